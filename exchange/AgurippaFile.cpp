@@ -152,8 +152,8 @@ int ReadAgurippaFileAt(const QString& FileName, TDateTime Today, DLLeftOut* Left
       }
       continue;
     }
-    // An entry without a date or an amount is left out, and counted; a line of empty fields is
-    // no entry.
+    // An entry without a date or an amount is left out and counted, not skipped unseen: no line of
+    // a user's file is dropped without a word. A line of empty fields is no entry.
     if (field(1).isEmpty()) {
       if (!TrimSpaces(fields.join(QString())).isEmpty()) ++leftOut[static_cast<int>(DLLineFault::NoDate)];
       continue;

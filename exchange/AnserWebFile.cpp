@@ -57,6 +57,8 @@ int ReadAnserWebFileAt(const QString& FileName, TDateTime Today, DLLeftOut* Left
       month = DayField(field(16));
       day = DayField(field(17));
     }
+    // Lines without a day or an amount are counted, not skipped unseen: no line of a user's file
+    // is dropped without a word.
     if (month == 0 || day == 0) {
       leave(DLLineFault::NoDate);
       continue;
