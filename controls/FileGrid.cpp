@@ -444,32 +444,31 @@ void TFileGrid::SetCells(int ACol, int ARow, const QString& Value) {
   int oldEnd = start;
   while (oldEnd < FRecordSize && IOBuf[static_cast<size_t>(oldEnd)] != 0) ++oldEnd;
   const int oldLen = oldEnd - start;
-  const int newLen = static_cast<int>(text.size());
   // Only the used part of the record (up to its last text unit) moves; the rest is NUL.
   const int usedEnd = std::max(FUsed, oldEnd);
-  int tailLen = 0;
-  if (newLen != oldLen) {
-    tailLen = usedEnd - oldEnd;
-    std::copy(IOBuf.begin() + oldEnd, IOBuf.begin() + usedEnd, WkBuf.begin());
+  const int tailLen = usedEnd - oldEnd;  // the NUL after the cell and the later cells
+  // A text longer than the room the record leaves it (the later cells kept, the last unit NUL)
+  // is cut there, at a character boundary, instead of raising the overflow error: the error
+  // abandoned a whole file read, good lines and all. Readers cut and count their texts first.
+  const int room = std::max(0, FRecordSize - 1 - start - tailLen);
+  if (text.size() > room) {
+    int keep = room;
+    if (keep > 0 && text.at(keep - 1).isHighSurrogate()) --keep;
+    text.truncate(keep);
   }
-  const int fit = std::clamp(FRecordSize - start, 0, newLen);
-  std::copy_n(reinterpret_cast<const char16_t*>(text.utf16()), fit, IOBuf.begin() + start);
-  int end = std::max(usedEnd, start + fit);
+  const int newLen = static_cast<int>(text.size());
+  if (newLen != oldLen) std::copy(IOBuf.begin() + oldEnd, IOBuf.begin() + usedEnd, WkBuf.begin());
+  std::copy_n(reinterpret_cast<const char16_t*>(text.utf16()), newLen, IOBuf.begin() + start);
+  int end = std::max(usedEnd, start + newLen);
   if (newLen != oldLen) {
-    const int at = start + fit;
-    const int n = std::min(tailLen, std::max(0, FRecordSize - at));
-    std::copy_n(WkBuf.begin(), n, IOBuf.begin() + at);
-    if (at + n < usedEnd) std::fill(IOBuf.begin() + at + n, IOBuf.begin() + usedEnd, 0);
-    end = at + n;
+    const int at = start + newLen;
+    std::copy_n(WkBuf.begin(), tailLen, IOBuf.begin() + at);
+    if (at + tailLen < usedEnd) std::fill(IOBuf.begin() + at + tailLen, IOBuf.begin() + usedEnd, 0);
+    end = at + tailLen;
   }
   while (end > 0 && IOBuf[static_cast<size_t>(end - 1)] == 0) --end;
   FUsed = end;
   FDirty = true;
-  if (IOBuf.back() != 0) {
-    FlushRecord();  // the cut record is stored before the error is raised
-    WritePending();
-    throw Exception(QStringLiteral("FileGrid バッファーオーバーフロー(Row=%1,Col=%2)").arg(ARow).arg(ACol));
-  }
 }
 
 int TFileGrid::UsedUnits() {
@@ -603,7 +602,7 @@ void TFileGrid::SetRowCells(int ARow, const QStringView* Values, int Count) {
   }
   // The new cells go to WkBuf, then the later cells of the record. Written one by one, each cell
   // leaves its new text followed by the old cells after it; should any of those steps reach the
-  // record's last unit, the cells go one by one so that the error and the cut record are SetCells's.
+  // record's last unit, the cells go one by one so that the cut is SetCells's.
   int at = 0;
   int oldNext = 0;  // where the old cell after the current one begins
   for (int c = 0; c < Count; ++c) {

@@ -14,8 +14,8 @@
 // past its stored units reads as NUL up to RecordSize. Cell c begins after the c-th NUL, so an
 // empty cell is a NUL alone and a row never written reads as all-empty.
 //
-// Invariants: a record fits in RecordSize units and its last unit is NUL (a write that would
-// fill it stores the cut record and raises the overflow error); cell texts hold no NUL; places of
+// Invariants: a record fits in RecordSize units and its last unit is NUL (a text that would
+// fill it is cut, at a character boundary, to the room left); cell texts hold no NUL; places of
 // different rows never overlap, and every place lies inside the file (or the collected run). A
 // record rewritten no longer than its place is written there; a longer one is appended at the
 // end and its old place becomes dead. When the dead bytes pass both the live ones and a few MiB,
@@ -107,12 +107,12 @@ class TFileGrid : public TDrawGrid {
   void ScanCells(int ACol, int FirstRow, int Count, const std::function<bool(int, QStringView)>& Visit);
   // The same for whole rows: Visit gets each row's record, to take several cells of it.
   void ScanRows(int FirstRow, int Count, const std::function<bool(int, const TFileGridRecord&)>& Visit);
-  // Raises Exception "FileGrid バッファーオーバーフロー(Row=r,Col=c)" after storing the cut
-  // record when the row no longer fits; EInOutError on file errors.
+  // A text that would not fit is cut, at a character boundary, to the room the record leaves it
+  // with the later cells kept; EInOutError on file errors.
   void SetCells(int ACol, int ARow, const QString& Value);
   // Writes Values[0 .. Count-1] into the first Count cells of ARow, keeping the later cells: what
   // SetCells does column by column, in one pass over the record during a bulk update. A row that
-  // would not fit goes cell by cell, with SetCells's overflow error.
+  // would not fit goes cell by cell, with SetCells's cut.
   void SetRowCells(int ARow, const QString* Values, int Count);
   // The same from views (texts a caller composed in a buffer of its own).
   void SetRowCells(int ARow, const QStringView* Values, int Count);

@@ -111,103 +111,7 @@ QStringList ReadImportLines(const QString& FileName, const std::function<void(qi
   return lines;
 }
 
-namespace {
-
-// Ten-thousandths of the cell, halves to even; nullopt beyond the range of an amount.
-std::optional<int64_t> ScaledAmount(const QString& Text) {
-  const int mode = std::fegetround();
-  std::fesetround(FE_TONEAREST);
-  const long double scaled = std::nearbyintl(ParseFloat(Text) * 10000.0L);
-  std::fesetround(mode);
-  if (!std::isfinite(scaled) || std::fabs(scaled) > 9.2e18L) return std::nullopt;
-  return static_cast<int64_t>(scaled);
-}
-
-}  // namespace
-
-QString ImportFieldText(const QString& Text, int Units, bool& Cut) {
-  if (Text.size() <= Units) return Text;
-  Cut = true;
-  return LeftWhole(Text, Units);
-}
-
-namespace {
-
-bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
-// Characters up to U+0020 off both ends, as the number reader trims.
-QStringView TrimmedCell(const QString& Text) {
-  QStringView s(Text);
-  while (!s.isEmpty() && s.front().unicode() <= 0x20) s = s.mid(1);
-  while (!s.isEmpty() && s.back().unicode() <= 0x20) s.chop(1);
-  return s;
-}
-
-}  // namespace
-
-bool ImportAmountReadWhole(const QString& Text) {
-  const QStringView s = TrimmedCell(Text);
-  bool digits = false;
-  for (QChar c : s)
-    if (c.isDigit()) digits = true;
-  if (!digits) return true;  // no amount written: 0, as the reader gives it
-  // Blanks and double quotes are passed over by the reader; the rest is one decimal number:
-  // a yen mark first, a sign, digits grouped by commas in threes, one point, a final "円".
-  QString t;
-  for (QChar c : s)
-    if (c != u' ' && c != u'"') t += c;
-  if (t.endsWith(u'円')) t.chop(1);
-  qsizetype i = 0;
-  if (i < t.size() && (t[i] == u'\\' || t[i] == QChar(0x00A5))) ++i;
-  if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) ++i;
-  const qsizetype intStart = i;
-  int group = -1;  // digits since the last comma; -1 before any comma
-  while (i < t.size() && (IsAsciiDigit(t[i]) || t[i] == u',')) {
-    if (t[i] == u',') {
-      if (i == intStart || (group >= 0 && group != 3)) return false;
-      group = 0;
-    } else if (group >= 0) {
-      ++group;
-    }
-    ++i;
-  }
-  if (group >= 0 && group != 3) return false;
-  const bool whole = i > intStart;
-  bool fraction = false;
-  if (i < t.size() && t[i] == u'.') {
-    ++i;
-    for (; i < t.size() && IsAsciiDigit(t[i]); ++i) fraction = true;
-  }
-  if (i != t.size() || (!whole && !fraction)) return false;
-  // The reader takes the first 20 characters only: a number running past them is not read whole.
-  qsizetype lastDigit = s.size() - 1;
-  while (lastDigit >= 0 && !IsAsciiDigit(s[lastDigit])) --lastDigit;
-  return lastDigit < 20;
-}
-
-bool ImportDateReadWhole(const QString& Text, bool Month, bool& YearBelow100) {
-  YearBelow100 = false;
-  QString t;
-  for (QChar c : TrimmedCell(Text))
-    if (c != u'"') t += c;
-  // An era letter, up to three runs of digits apart by the date separators or blanks, and
-  // nothing after them but a time of day after the third.
-  static const QRegularExpression form(QStringLiteral(
-      R"(^([MTSHmtsh]?) *([0-9]+)(?:[ /.,:;-]+([0-9]+)(?:[ /.,:;-]+([0-9]+)(?: +[0-9]{1,2}:[0-9]{2}(?::[0-9]{2})?)?)?)?$)"));
-  const QRegularExpressionMatch m = form.match(t);
-  if (!m.hasMatch()) return false;
-  if (!m.captured(1).isEmpty()) return true;  // an era year
-  // A year written with three or four digits is that year, never one of a two-digit century.
-  const QString first = m.captured(2);
-  const int runs = 1 + !m.captured(3).isEmpty() + !m.captured(4).isEmpty();
-  QString year;
-  if (runs == 1 && first.size() == (Month ? 6 : 8)) year = first.left(4);
-  else if (runs == (Month ? 2 : 3)) year = first;
-  YearBelow100 = year.size() >= 3 && year.toInt() < 100;
-  return true;
-}
-
-QString ImportClosingNote(int BeyondRange, int Cut, bool Groups) {
+QString ImportClosingNote(int BeyondRange, int Cut, bool Groups, int Stripped) {
   QStringList lines;
   if (BeyondRange > 0)
     lines << QStringLiteral("残高が大きすぎるため取り込まなかった明細データがあります：%1件").arg(BeyondRange);
@@ -215,12 +119,12 @@ QString ImportClosingNote(int BeyondRange, int Cut, bool Groups) {
     lines << (Groups ? QStringLiteral("メモまたはグループが長すぎるため、末尾を切り詰めて取り込んだ明細データがあります：%1件")
                      : QStringLiteral("メモが長すぎるため、末尾を切り詰めて取り込んだ明細データがあります：%1件"))
                  .arg(Cut);
+  if (Stripped > 0)
+    lines << (Groups ? QStringLiteral("メモまたはグループのタブや改行などの制御文字を取り除いて取り込んだ明細データがあります：%1件")
+                     : QStringLiteral("メモのタブや改行などの制御文字を取り除いて取り込んだ明細データがあります：%1件"))
+                 .arg(Stripped);
   return lines.join(u'\r');
 }
-
-Currency ImportAmount(const QString& Text) { return Currency::FromRaw(ScaledAmount(Text).value_or(0)); }
-
-bool ImportAmountFits(const QString& Text) { return ScaledAmount(Text).has_value(); }
 
 QString ImportStartDateText(bool transfer, const QString& start, const QString& name) {
   return (transfer ? QStringLiteral("資金移動のアカウントの開始日： ") : QStringLiteral("アカウントの開始日： ")) + start +

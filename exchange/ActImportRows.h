@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/Currency.h"
+#include "store/ImportRules.h"
 #include "store/TypeDef.h"
 
 class TConvertList;
@@ -47,30 +48,11 @@ bool IsCsvImportFile(const QString& FileName);
 // and then (a line's characters and its end).
 QStringList ReadImportLines(const QString& FileName, const std::function<void(qint64)>& Progress = {});
 
-// What a stored memo and group hold (UTF-16 units).
-constexpr int kImportMemoUnits = 120;
-constexpr int kImportGroupUnits = 40;
-// Text as a stored field of Units takes it (LeftWhole); Cut is set when anything was left off.
-QString ImportFieldText(const QString& Text, int Units, bool& Cut);
-
 // The note shown after storing, one line per kind of change, empty when nothing was changed:
 // lines left out because the running balance would leave the range of an amount, and lines
 // whose memo (or group, with Groups) was cut to what the stored line holds.
-QString ImportClosingNote(int BeyondRange, int Cut, bool Groups);
-
-// The amount of a cell: ParseFloat, then four decimals with halves to even; 0 when it lies
-// beyond the range of an amount.
-Currency ImportAmount(const QString& Text);
-// False when the cell reads as an amount beyond the range (ImportAmount gives 0 for it).
-bool ImportAmountFits(const QString& Text);
-// False when an amount cell holds more than the reader takes from it: characters after the
-// number ("5-", "1e5", "10x"), commas out of their places ("1,2,3"), digits it never reads. A
-// cell without any digit reads as no amount and passes.
-bool ImportAmountReadWhole(const QString& Text);
-// False when a date cell (a month cell with Month) holds characters the date reader stops at;
-// a time of day after the date is allowed. YearBelow100: the year is written with three or four
-// digits and is below 100 (the reader would take it for a year of this or the last century).
-bool ImportDateReadWhole(const QString& Text, bool Month, bool& YearBelow100);
+// Stripped: lines whose memo (or group) lost control characters (TAB, line breaks).
+QString ImportClosingNote(int BeyondRange, int Cut, bool Groups, int Stripped = 0);
 
 // The OK/Cancel warning of the imports for a line dated before an account's start date (Start
 // "yyyy/mm/dd", Name the account's own name); Transfer for the other account of a transfer.

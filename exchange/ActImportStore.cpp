@@ -88,7 +88,7 @@ void TActImportForm::StoreRows() {
     Currency balance;
     int lineNo = 0;
     nk::RegisterAppendPoint(*reg, p, balance, lineNo);
-    int beyondRange = 0, cutLines = 0;
+    int beyondRange = 0, cutLines = 0, strippedLines = 0;
     ProgBarOpen(this, QStringLiteral("「ノカル６」に明細データを取り込み中です。"), rows - 1, 0, false);
     auto closeProgress = qScopeGuard([] { ProgBarClose(); });
     // The data set's tables stay open for the whole import instead of once per line.
@@ -128,9 +128,12 @@ void TActImportForm::StoreRows() {
       // Memo and group as the stored line holds them: a file's text of any length never
       // overflows the register's row.
       bool cut = r < static_cast<int>(CutAtConversion.size()) && CutAtConversion[r];
-      memo = nk::ImportFieldText(memo, nk::kImportMemoUnits, cut);
-      const QString group = actual ? nk::ImportFieldText(g->Cells(8, r), nk::kImportGroupUnits, cut) : QString();
+      bool stripped = false;
+      memo = nk::ImportFieldText(memo, nk::kImportMemoUnits, cut, &stripped);
+      const QString group =
+          actual ? nk::ImportFieldText(g->Cells(8, r), nk::kImportGroupUnits, cut, &stripped) : QString();
       if (cut) ++cutLines;
+      if (stripped) ++strippedLines;
       balance = next;
       ++lineNo;
       const QString e;
@@ -167,7 +170,7 @@ void TActImportForm::StoreRows() {
     ProgBarClose();
     reg->SetRowCount(p);
     if (reg->RowCount() > 1 && reg->FixedRows() < 1) reg->SetFixedRows(1);
-    const QString note = nk::ImportClosingNote(beyondRange, cutLines, actual);
+    const QString note = nk::ImportClosingNote(beyondRange, cutLines, actual, strippedLines);
     if (!note.isEmpty()) ShowInfoMessage(note);
   }
 

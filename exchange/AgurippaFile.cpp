@@ -11,8 +11,11 @@
 #include "store/FileDef.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
+#include "store/ImportRules.h"
 
-int ReadAgurippaFile(const QString& FileName) { return nk::ReadAgurippaFileAt(FileName, nk::Today()); }
+int ReadAgurippaFile(const QString& FileName, nk::DLLeftOut* LeftOut) {
+  return nk::ReadAgurippaFileAt(FileName, nk::Today(), LeftOut);
+}
 
 namespace nk {
 
@@ -71,7 +74,12 @@ QString EntryDate(const QString& field, TDateTime today) {
   const QString text = TrimSpaces(field);
   if (text.isEmpty()) return QString();
   int month = 0, day = 0;
-  if (!ReadMonthDay(text, month, day)) return DateOrText(ParseDate(text), text);
+  if (!ReadMonthDay(text, month, day)) {
+    // A date read whole or not at all: the import refuses the text it stops short of.
+    TDateTime date = 0;
+    const ImportDateFault fault = ReadImportDate(text, date);
+    return fault == ImportDateFault::None ? FormatDateText(date) : text;
+  }
   int year = 0, thisMonth = 0, thisDay = 0;
   DecodeDate(today, year, thisMonth, thisDay);
   const bool later = month > thisMonth || (month == thisMonth && day > thisDay);
@@ -94,10 +102,12 @@ QString PayDate(const QString& field, const QString& entryDate, TDateTime today)
 
 }  // namespace
 
-int ReadAgurippaFileAt(const QString& FileName, TDateTime Today) {
+int ReadAgurippaFileAt(const QString& FileName, TDateTime Today, DLLeftOut* LeftOut) {
+  DLLeftOut leftOut{};
   TDLFileWriter out;
   if (!QFileInfo(FileName).isFile()) {
     out.Close();
+    if (LeftOut) *LeftOut = leftOut;
     return -1;
   }
   int result = -1;
@@ -142,20 +152,31 @@ int ReadAgurippaFileAt(const QString& FileName, TDateTime Today) {
       }
       continue;
     }
-    if (field(1).isEmpty()) continue;
+    // An entry without a date or an amount is left out and counted, not skipped unseen: no line of
+    // a user's file is dropped without a word. A line of empty fields is no entry.
+    if (field(1).isEmpty()) {
+      if (!TrimSpaces(fields.join(QString())).isEmpty()) ++leftOut[static_cast<int>(DLLineFault::NoDate)];
+      continue;
+    }
     QString withdrawalText = DLAmountField(field(5));
     bool withdrawn = DLAmountGiven(field(5));
-    if (block == Block::Card && ImportAmountFits(field(5)) && ImportAmountFits(field(7))) {
+    const auto readsWhole = [](const QString& t) { return ImportAmountFits(t) && ImportAmountReadWhole(t); };
+    if (block == Block::Card && !readsWhole(field(5))) {
+      // too large or not read whole: the import refuses the line as it stands
+    } else if (block == Block::Card && readsWhole(field(7))) {
       const Currency first = ImportAmount(field(5)), second = ImportAmount(field(7));
       Currency sum;
       const bool fits = CheckedAdd(first, second, sum);
       withdrawalText = fits ? DLAmountText(sum) : BeyondRangeSum(first, second);
       withdrawn = !fits || !sum.IsZero();
-    } else if (block == Block::Card && !ImportAmountFits(field(7))) {
-      withdrawalText = DLAmountField(field(7));  // too large either way: the import refuses it
+    } else if (block == Block::Card) {
+      withdrawalText = DLAmountField(field(7));  // too large or not read whole: the import refuses it
       withdrawn = true;
     }
-    if (!DLAmountGiven(field(3)) && !withdrawn) continue;
+    if (!DLAmountGiven(field(3)) && !withdrawn) {
+      ++leftOut[static_cast<int>(DLLineFault::NoAmount)];
+      continue;
+    }
     const QString date = EntryDate(field(1), Today);
     QStringList line{date, TrimSpaces(field(2)), account, DLAmountField(field(3)),
                      withdrawalText, QString(), block == Block::Card ? QStringLiteral("21") : QStringLiteral("12")};
@@ -165,6 +186,7 @@ int ReadAgurippaFileAt(const QString& FileName, TDateTime Today) {
   }
   CloseReadText();
   out.Close();
+  if (LeftOut) *LeftOut = leftOut;
   return result;
 }
 

@@ -13,6 +13,7 @@
 // 5 withdrawal; card entries add field 7 to the withdrawal and carry the pay date in field 9.
 #include <QString>
 
+#include "exchange/DLFile.h"
 #include "platform/DateTime.h"
 
 // Writes the entries into DLFile.TXT (date, description, account name, deposit, withdrawal,
@@ -21,8 +22,8 @@
 // date that cannot be read, or a day its year does not have, is written as its text (the import
 // refuses such lines with its message). Returns the lines written, 0 without any, -1 for a
 // missing file or one without the signature.
-int ReadAgurippaFile(const QString& FileName);
+int ReadAgurippaFile(const QString& FileName, nk::DLLeftOut* LeftOut = nullptr);
 
 namespace nk {
-int ReadAgurippaFileAt(const QString& FileName, TDateTime Today);
+int ReadAgurippaFileAt(const QString& FileName, TDateTime Today, DLLeftOut* LeftOut = nullptr);
 }  // namespace nk

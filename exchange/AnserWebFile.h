@@ -9,14 +9,15 @@
 //   20        amount            22  description
 #include <QString>
 
+#include "exchange/DLFile.h"
 #include "platform/DateTime.h"
 
 // Writes the statement lines into DLFile.TXT (date, description, account name, deposit,
 // withdrawal); a line's year is this year, or last year when its month lies after the current
 // month. Returns the lines written, or -1 when the file does not exist.
-int ReadAnserWebFile(const QString& FileName);
+int ReadAnserWebFile(const QString& FileName, nk::DLLeftOut* LeftOut = nullptr);
 
 namespace nk {
 // The same with the given day as today.
-int ReadAnserWebFileAt(const QString& FileName, TDateTime Today);
+int ReadAnserWebFileAt(const QString& FileName, TDateTime Today, DLLeftOut* LeftOut = nullptr);
 }  // namespace nk

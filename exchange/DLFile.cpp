@@ -1,12 +1,16 @@
 // The intermediate statement file "Temp/DLFile.TXT": its path, writer and reader.
 #include "exchange/DLFile.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "exchange/ActImportRows.h"
 #include "store/FileDef.h"
+#include "store/ImportRules.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/TypeDef.h"
@@ -36,11 +40,41 @@ QString DLAmountText(Currency Value) {
   return negative ? u'-' + text : text;
 }
 
+namespace {
+
+bool ReadsAsAmount(const QString& Text) { return ImportAmountFits(Text) && ImportAmountReadWhole(Text); }
+
+}  // namespace
+
 QString DLAmountField(const QString& Text) {
-  return ImportAmountFits(Text) ? DLAmountText(ImportAmount(Text)) : TrimSpaces(Text);
+  return ReadsAsAmount(Text) ? DLAmountText(ImportAmount(Text)) : TrimSpaces(Text);
 }
 
-bool DLAmountGiven(const QString& Text) { return !ImportAmountFits(Text) || !ImportAmount(Text).IsZero(); }
+bool DLAmountGiven(const QString& Text) { return !ReadsAsAmount(Text) || !ImportAmount(Text).IsZero(); }
+
+QString DLLeftOutMessage(const DLLeftOut& LeftOut) {
+  static const std::pair<DLLineFault, const char16_t*> kFaultTexts[] = {
+      {DLLineFault::NoDate, u"　　日付が登録されていない："},
+      {DLLineFault::LooseDate, u"　　日付の書き方が正しくない："},
+      {DLLineFault::Early, u"　　1980年より前の日付："},
+      {DLLineFault::Late, u"　　2100年以降の日付："},
+      // A card line's pay date that is no date and an amount an amount cannot hold are refused
+      // too: stored, they would give a line the register cannot show or a wrong sum.
+      {DLLineFault::BadPayDate, u"　　支払日が正しくない："},
+      {DLLineFault::TooLarge, u"　　金額が大きすぎる："},
+      {DLLineFault::NoAmount, u"　　金額が登録されていない："},
+      {DLLineFault::BothAmounts, u"　　入金額、出金額が共にある："},
+      {DLLineFault::BadAmount, u"　　金額の書き方が正しくない："},
+      // What a statement's parser leaves out is told too, so no transaction vanishes unseen.
+      {DLLineFault::Unclosed, u"　　明細の終わり（</STMTTRN>）がない："}};
+  std::vector<std::pair<QString, int>> kinds;
+  // A date that is no date counts as a missing one.
+  kinds.emplace_back(QString::fromUtf16(kFaultTexts[0].second),
+                     LeftOut[static_cast<int>(DLLineFault::NoDate)] + LeftOut[static_cast<int>(DLLineFault::BadDate)]);
+  for (std::size_t i = 1; i < std::size(kFaultTexts); ++i)
+    kinds.emplace_back(QString::fromUtf16(kFaultTexts[i].second), LeftOut[static_cast<int>(kFaultTexts[i].first)]);
+  return LeftOutLinesMessage(kinds);
+}
 
 TDLFileWriter::TDLFileWriter() {
   QDir().mkpath(QFileInfo(DLFilePath()).absolutePath());
@@ -94,18 +128,28 @@ QStringList ReadDLFileLines(const QString& path) {
 
 namespace {
 
-// A date of the file: "yyyy/mm/dd" only, unless Lenient; 0 when it is no date.
-TDateTime FileDate(const QString& Text, bool Lenient) {
-  if (!Lenient) {
-    if (Text.size() != 10 || Text[4] != u'/' || Text[7] != u'/') return 0;
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-      if (Text[i] < u'0' || Text[i] > u'9') return 0;
-  }
-  return ParseDate(Text);
+// A date of the file: "yyyy/mm/dd" as the parsers write it, else read by the import's date rules
+// (the handheld file's own text, or a text a parser could not read).
+ImportDateFault FileDate(const QString& Text, TDateTime& Date) {
+  const bool written = Text.size() == 10 && Text[4] == u'/' && Text[7] == u'/' &&
+                       std::all_of(Text.begin(), Text.end(), [](QChar c) { return c == u'/' || (c >= u'0' && c <= u'9'); });
+  const ImportDateFault fault = ReadImportDate(Text, Date);
+  // A parser writes "yyyy/mm/dd" for every date it read; another text is one it could not read
+  // (one it stopped short of, as "2025/03/11x", is told as such).
+  return fault == ImportDateFault::None && !written ? ImportDateFault::BadDate : fault;
 }
 
-// The years the import takes: from 1980 to 2099.
-bool InYears(TDateTime Date) { return Date >= EncodeDate(1980, 1, 1) && Date < EncodeDate(2100, 1, 1); }
+DLLineFault DateFault(ImportDateFault Fault) {
+  switch (Fault) {
+    case ImportDateFault::None: return DLLineFault::None;
+    case ImportDateFault::NoDate: return DLLineFault::NoDate;
+    case ImportDateFault::BadDate: return DLLineFault::BadDate;
+    case ImportDateFault::Loose: return DLLineFault::LooseDate;
+    case ImportDateFault::Early: return DLLineFault::Early;
+    case ImportDateFault::Late: return DLLineFault::Late;
+  }
+  return DLLineFault::BadDate;
+}
 
 }  // namespace
 
@@ -114,16 +158,17 @@ DLLine ReadDLLine(const QString& Line, bool Handheld, bool PayDates) {
   const QStringList f = Line.split(u'\t');
   const auto field = [&](int i) { return i <= f.size() ? f[i - 1] : QString(); };
   const QString dateText = TrimSpaces(field(1));
-  const TDateTime date = FileDate(dateText, Handheld);
+  TDateTime date = 0;
+  const ImportDateFault dateFault = Handheld ? ReadImportDate(dateText, date) : FileDate(dateText, date);
   out.deposit = ImportAmount(field(4));
   out.withdrawal = ImportAmount(field(5));
   const QString payText = PayDates && field(7) == QLatin1String("21") ? TrimSpaces(field(8)) : QString();
-  const TDateTime payDate = payText.isEmpty() ? 0 : FileDate(payText, false);
-  if (dateText.isEmpty()) out.fault = DLLineFault::NoDate;
-  else if (date <= 0) out.fault = DLLineFault::BadDate;
-  else if (!InYears(date)) out.fault = date < EncodeDate(1980, 1, 1) ? DLLineFault::Early : DLLineFault::Late;
-  else if (!payText.isEmpty() && !InYears(payDate)) out.fault = DLLineFault::BadPayDate;
+  TDateTime payDate = 0;
+  const bool payBad = !payText.isEmpty() && FileDate(payText, payDate) != ImportDateFault::None;
+  if (dateFault != ImportDateFault::None) out.fault = DateFault(dateFault);
+  else if (payBad) out.fault = DLLineFault::BadPayDate;
   else if (!ImportAmountFits(field(4)) || !ImportAmountFits(field(5))) out.fault = DLLineFault::TooLarge;
+  else if (!ImportAmountReadWhole(field(4)) || !ImportAmountReadWhole(field(5))) out.fault = DLLineFault::BadAmount;
   else if (out.deposit.IsZero() && out.withdrawal.IsZero()) out.fault = DLLineFault::NoAmount;
   else if (!out.deposit.IsZero() && !out.withdrawal.IsZero()) out.fault = DLLineFault::BothAmounts;
   if (out.fault != DLLineFault::None) return out;

@@ -40,10 +40,11 @@ bool DeleteDLFile();
 // Amount text of the file: 1234.5, 0, 0.0001.
 QString DLAmountText(Currency Value);
 // The amount field of a parser's line from the input's text: DLAmountText of its amount; a number
-// beyond the range of an amount keeps its own text, so the import refuses the line as too large
-// instead of finding no amount in it and dropping it unseen.
+// beyond the range of an amount, or one not read whole ("1e5", "5-"), keeps its own text, so the
+// import refuses the line with its reason instead of storing another amount or none.
 QString DLAmountField(const QString& Text);
-// False for a field whose amount is zero; a number beyond the range counts as an amount.
+// False for a field whose amount is zero; a number beyond the range or not read whole counts as
+// an amount (the import refuses it).
 bool DLAmountGiven(const QString& Text);
 
 // Writes the whole file: Open, one Line per statement line, Close. A writer that is destroyed
@@ -77,19 +78,23 @@ enum class DLLineFault {
   None,
   NoDate,       // no date text
   BadDate,      // a date text that is no date ("2025/02/29", "xx/yy")
+  LooseDate,    // a date followed by what the date reader stops at ("2025/03/11x"), or a month
+                // or day that is none (month 13)
   Early,        // before 1980/01/01
   Late,         // on or after 2100/01/01
   BadPayDate,   // a card line's pay date that is no date or lies outside those years
   TooLarge,     // an amount beyond the range of an amount
   NoAmount,     // deposit and withdrawal both 0
   BothAmounts,  // deposit and withdrawal both not 0
-  // Faults a parser finds in a transaction it leaves out (never in a line of the file):
-  BadAmount,    // an amount text that is no number ("-５００")
+  // Faults a parser finds in a transaction it leaves out:
+  BadAmount,    // an amount text that is not read whole ("-５００", "1e5", "5-", "1,2,3")
   Unclosed,     // a transaction whose block never ended before the next one began
 };
 constexpr int kDLLineFaults = static_cast<int>(DLLineFault::Unclosed) + 1;
 // Transactions a parser left out, counted by their fault (DLLineFault as index).
 using DLLeftOut = std::array<int, kDLLineFaults>;
+// The message of lines left out, one line per fault that occurred; empty when none was.
+QString DLLeftOutMessage(const DLLeftOut& LeftOut);
 struct DLLine {
   DLLineFault fault = DLLineFault::None;
   QString date;         // "yyyy/mm/dd"
@@ -99,9 +104,9 @@ struct DLLine {
   Currency deposit, withdrawal;
   QString payDate;      // "yyyy/mm/dd" or empty
 };
-// Handheld: the date is the handheld file's own text (read leniently) and field 6 the memo;
-// otherwise the date is "yyyy/mm/dd" as the parsers write it (a parser writes another text only
-// for a date it could not read). PayDates: field 8 of a card line (field 7 "21") is its pay date.
+// Handheld: the date is the handheld file's own text (read by the import's date rules) and
+// field 6 the memo; otherwise the date is "yyyy/mm/dd" as the parsers write it (a parser writes
+// another text only for a date it could not read). Amounts are read whole or refused. PayDates: field 8 of a card line (field 7 "21") is its pay date.
 DLLine ReadDLLine(const QString& Line, bool Handheld, bool PayDates);
 
 }  // namespace nk

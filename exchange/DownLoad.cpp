@@ -50,31 +50,6 @@ namespace {
 const QString kSystem = QStringLiteral("SYSTEM");
 const QString kNoData = QStringLiteral("ファイルに有効なデータがありませんでした。");
 
-// The message of the lines left out by the parser or refused while loading, one line per fault
-// that occurred; empty when none was.
-QString RefusedLinesMessage(const nk::DLLeftOut& refusedBy) {
-  static const std::pair<nk::DLLineFault, const char16_t*> kFaultTexts[] = {
-      {nk::DLLineFault::NoDate, u"　　日付が登録されていない："},
-      {nk::DLLineFault::Early, u"　　1980年より前の日付："},     {nk::DLLineFault::Late, u"　　2100年以降の日付："},
-      // A card line's pay date that is no date and an amount an amount cannot hold are refused
-      // too: stored, they would give a line the register cannot show or a wrong sum.
-      {nk::DLLineFault::BadPayDate, u"　　支払日が正しくない："}, {nk::DLLineFault::TooLarge, u"　　金額が大きすぎる："},
-      {nk::DLLineFault::NoAmount, u"　　金額が登録されていない："},
-      {nk::DLLineFault::BothAmounts, u"　　入金額、出金額が共にある："},
-      // What a statement's parser leaves out is told too, so no transaction vanishes unseen.
-      {nk::DLLineFault::BadAmount, u"　　金額が数値ではない："},
-      {nk::DLLineFault::Unclosed, u"　　明細の終わり（</STMTTRN>）がない："}};
-  int refused = 0;
-  for (int n : refusedBy) refused += n;
-  if (refused == 0) return {};
-  QString message = QStringLiteral("指定したファイルにはエラーデータがあります。");
-  for (const auto& [fault, text] : kFaultTexts) {
-    const int n = refusedBy[static_cast<int>(fault)];
-    if (n > 0) message += u'\r' + QString::fromUtf16(text) + QString::number(n) + QStringLiteral("件");
-  }
-  return message + QStringLiteral("\r\rこれらのデータは読み込まれませんでした。");
-}
-
 QString DefaultFolder() { return UserPath + QStringLiteral("Output/"); }
 QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath() + QLatin1Char('/'); }
 
@@ -366,10 +341,10 @@ bool TDownLoadForm::RunParser(const QString& Path, QString& Version, QString& Us
     result = ReadOfxFile(Path, &ParserLeftOut);
     notKind = QStringLiteral("指定したファイルはMoney電子明細データファイルではありません。");
   } else if (ext == QLatin1String("API")) {
-    result = ReadAnserWebFile(Path);
+    result = ReadAnserWebFile(Path, &ParserLeftOut);
     notKind = QStringLiteral("指定したファイルはAnserWeb明細データファイルではありません。");
   } else {
-    result = ReadAgurippaFile(Path);
+    result = ReadAgurippaFile(Path, &ParserLeftOut);
     notKind = QStringLiteral("指定したファイルはAgurippa電子明細データファイルではありません。");
   }
   if (result > 0) return true;
@@ -378,7 +353,7 @@ bool TDownLoadForm::RunParser(const QString& Path, QString& Version, QString& Us
   else if (Handheld() && Version.toUpper() != QLatin1String("VER.4.0"))
     ShowInfoMessage(QStringLiteral("指定したPalmデータファイルのバージョンは VER.4.0 ではありません。"));
   else {
-    const QString leftOut = RefusedLinesMessage(ParserLeftOut);
+    const QString leftOut = nk::DLLeftOutMessage(ParserLeftOut);
     if (!leftOut.isEmpty()) ShowInfoMessage(leftOut);
     ShowInfoMessage(kNoData);
   }
@@ -456,9 +431,7 @@ void TDownLoadForm::LoadIntermediateFile(const QString& Version, const QString& 
     if (TrimSpaces(line).isEmpty()) continue;
     const nk::DLLine in = nk::ReadDLLine(line, Handheld(), Source == 5);
     if (in.fault != nk::DLLineFault::None) {
-      // A date that is no date counts as a missing one.
-      const nk::DLLineFault fault = in.fault == nk::DLLineFault::BadDate ? nk::DLLineFault::NoDate : in.fault;
-      ++refusedBy[static_cast<int>(fault)];
+      ++refusedBy[static_cast<int>(in.fault)];
       continue;
     }
     const QString& name = in.account;
@@ -504,6 +477,7 @@ void TDownLoadForm::LoadIntermediateFile(const QString& Version, const QString& 
     held.emplace(std::initializer_list<TBTree*>{DataForm->ActualTable});
   }
   QHash<QString, QString> startOf;  // account -> its start date
+  int beforeStart = 0;              // rows that start excluded for lying before it
   for (int r = 1; r <= static_cast<int>(rows.size()); ++r) {
     if (claims) {
       const Currency value = SignedAmount(r);
@@ -519,13 +493,19 @@ void TDownLoadForm::LoadIntermediateFile(const QString& Version, const QString& 
     if (!acc.isEmpty() && AccountList) {
       auto it = startOf.find(acc);
       if (it == startOf.end()) it = startOf.insert(acc, GetTabField(nk::RowOfCode(*AccountList, acc), 6));
-      if (!it->isEmpty() && g->Cells(0, r) < *it) CheckList[r] = 1;
+      if (!it->isEmpty() && g->Cells(0, r) < *it && CheckList[r] == 0) {
+        CheckList[r] = 1;
+        ++beforeStart;
+      }
     }
   }
   held.reset();
 
-  const QString refused = RefusedLinesMessage(refusedBy);
-  if (!refused.isEmpty()) ShowInfoMessage(refused);
+  // Rows before their account's start date are left out only by their cleared check mark: said
+  // with the refused lines, in one message.
+  QStringList notes{nk::DLLeftOutMessage(refusedBy), nk::StartDateNote(beforeStart)};
+  notes.removeAll(QString());
+  if (!notes.isEmpty()) ShowInfoMessage(notes.join(QStringLiteral("\r\r")));
   if (rows.empty()) {
     ShowInfoMessage(kNoData);
     ClearFileData();

@@ -69,7 +69,7 @@ void TDownLoadForm::StoreRows() {
 
   TFileGrid* reg = nk::ExchangeServices().RegisterGrid ? nk::ExchangeServices().RegisterGrid() : nullptr;
   if (reg != nullptr && DataForm != nullptr) {
-    int p = 1, lineNo = 0, beyondRange = 0, cutLines = 0;
+    int p = 1, lineNo = 0, beyondRange = 0, cutLines = 0, strippedLines = 0;
     Currency balance;
     nk::RegisterAppendPoint(*reg, p, balance, lineNo);
     ProgBarOpen(this, QStringLiteral("「ノカル６」に明細データを取り込み中です。"), rows - 1, 0, false);
@@ -123,9 +123,10 @@ void TDownLoadForm::StoreRows() {
       }
       // The memo as the stored line holds it: a statement's text of any length never overflows
       // the register's row.
-      bool cut = false;
-      memo = nk::ImportFieldText(memo, nk::kImportMemoUnits, cut);
+      bool cut = false, stripped = false;
+      memo = nk::ImportFieldText(memo, nk::kImportMemoUnits, cut, &stripped);
       if (cut) ++cutLines;
+      if (stripped) ++strippedLines;
       balance = next;
       ++lineNo;
       const QString e;
@@ -143,7 +144,7 @@ void TDownLoadForm::StoreRows() {
     ProgBarClose();
     reg->SetRowCount(p);
     if (reg->RowCount() > 1 && reg->FixedRows() < 1) reg->SetFixedRows(1);
-    const QString note = nk::ImportClosingNote(beyondRange, cutLines, false);
+    const QString note = nk::ImportClosingNote(beyondRange, cutLines, false, strippedLines);
     if (!note.isEmpty()) ShowInfoMessage(note);
   }
 

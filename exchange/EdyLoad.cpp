@@ -347,9 +347,8 @@ void TEdyLoadForm::LoadHistory(const QStringList& Lines) {
   TFileGrid* g = EdyGrid();
   CheckList.assign(static_cast<size_t>(std::max(total, 1)), 0);
   Currency balance = EdyCarry;
-  int counts[6] = {0, 0, 0, 0, 0, 0};
-  static const TDateTime first = nk::EncodeDate(1980, 1, 1);
-  static const TDateTime last = nk::EncodeDate(2100, 1, 1);
+  nk::DLLeftOut leftOut{};
+  int cutLines = 0, strippedLines = 0, beforeStart = 0;
   const QString start = EdyAccNo.isEmpty() ? QString() : GetTabField(AccountList->DataOfKey(EdyAccNo), 6);
   nk::ClaimedActNos claims;
   int row = 0;
@@ -359,24 +358,33 @@ void TEdyLoadForm::LoadHistory(const QStringList& Lines) {
     if (TrimSpaces(line).isEmpty()) continue;
     const QStringList f = line.split(u'\t');
     const QString dateText = TrimSpaces(f.value(0));
-    const QString text = TrimSpaces(f.value(1));
+    // The history's text becomes the stored line's memo: cut to what the memo holds, so a text
+    // of any length neither overflows the grid's row nor is stored longer than the field.
+    bool cut = false, stripped = false;
+    const QString text = nk::ImportFieldText(TrimSpaces(f.value(1)), nk::kImportMemoUnits, cut, &stripped);
     const Currency deposit = nk::ImportAmount(f.value(2));
     const Currency withdrawal = nk::ImportAmount(f.value(3));
-    const TDateTime date = ParseDate(dateText);
-    int failed = -1;
-    if (date <= 0) failed = 0;
-    else if (date < first) failed = 1;
-    else if (date >= last) failed = 2;
-    else if (!nk::ImportAmountFits(f.value(2)) || !nk::ImportAmountFits(f.value(3))) failed = 5;
-    else if (deposit.IsZero() && withdrawal.IsZero()) failed = 3;
-    else if (!deposit.IsZero() && !withdrawal.IsZero()) failed = 4;
+    TDateTime date = 0;
+    const nk::ImportDateFault dateFault = nk::ReadImportDate(dateText, date);
+    nk::DLLineFault failed = nk::DLLineFault::None;
+    if (dateFault == nk::ImportDateFault::NoDate || dateFault == nk::ImportDateFault::BadDate) failed = nk::DLLineFault::NoDate;
+    else if (dateFault == nk::ImportDateFault::Loose) failed = nk::DLLineFault::LooseDate;
+    else if (dateFault == nk::ImportDateFault::Early) failed = nk::DLLineFault::Early;
+    else if (dateFault == nk::ImportDateFault::Late) failed = nk::DLLineFault::Late;
+    else if (!nk::ImportAmountFits(f.value(2)) || !nk::ImportAmountFits(f.value(3))) failed = nk::DLLineFault::TooLarge;
+    else if (!nk::ImportAmountReadWhole(f.value(2)) || !nk::ImportAmountReadWhole(f.value(3))) failed = nk::DLLineFault::BadAmount;
+    else if (deposit.IsZero() && withdrawal.IsZero()) failed = nk::DLLineFault::NoAmount;
+    else if (!deposit.IsZero() && !withdrawal.IsZero()) failed = nk::DLLineFault::BothAmounts;
     // Nor may a line carry the card's balance out of the range.
     Currency next;
-    if (failed < 0 && !nk::CheckedAdd(balance, deposit.IsZero() ? -withdrawal : deposit, next)) failed = 5;
-    if (failed >= 0) {
-      ++counts[failed];
+    if (failed == nk::DLLineFault::None && !nk::CheckedAdd(balance, deposit.IsZero() ? -withdrawal : deposit, next))
+      failed = nk::DLLineFault::TooLarge;
+    if (failed != nk::DLLineFault::None) {
+      ++leftOut[static_cast<int>(failed)];
       continue;
     }
+    if (cut) ++cutLines;
+    if (stripped) ++strippedLines;
     QString cat;
     if (!deposit.IsZero()) {
       FindCatNoByText(&ConvertCatList, text + u':' + EdyNo, u'6', cat);
@@ -403,22 +411,21 @@ void TEdyLoadForm::LoadHistory(const QStringList& Lines) {
       claims.Claim(row, lineNo);
     }
     g->SetCells(0, row, lineNo);
-    if (!lineNo.isEmpty() || (!start.isEmpty() && dateText < start)) CheckList[row] = 1;
+    if (!lineNo.isEmpty()) {
+      CheckList[row] = 1;
+    } else if (!start.isEmpty() && nk::DateToText(date) < start) {
+      CheckList[row] = 1;
+      ++beforeStart;
+    }
     ++row;
   }
   ProgBarClose();
-  const int sum = counts[0] + counts[1] + counts[2] + counts[3] + counts[4] + counts[5];
-  if (sum > 0) {
-    // The last, an amount an amount cannot hold, is refused too: stored, it would give a wrong sum.
-    static const char* const kinds[6] = {"　　日付が登録されていない：", "　　1980年より前の日付：", "　　2100年以降の日付：",
-                                         "　　金額が登録されていない：", "　　入金額、出金額が共にある：",
-                                         "　　金額が大きすぎる："};
-    QString message = QStringLiteral("指定したファイルにはエラーデータがあります。");
-    for (int i = 0; i < 6; ++i)
-      if (counts[i] > 0) message += u'\r' + QString::fromUtf8(kinds[i]) + QString::number(counts[i]) + QStringLiteral("件");
-    message += QStringLiteral("\r\rこれらのデータは読み込まれませんでした。");
-    ShowInfoMessage(message);
-  }
+  // One message: the lines left out with their reasons, the texts cut or cleaned, and the lines
+  // that start excluded for lying before the account's start date.
+  QStringList notes{nk::DLLeftOutMessage(leftOut), nk::ImportClosingNote(0, cutLines, false, strippedLines),
+                    nk::StartDateNote(beforeStart)};
+  notes.removeAll(QString());
+  if (!notes.isEmpty()) ShowInfoMessage(notes.join(QStringLiteral("\r\r")));
   if (row == 0) {
     ShowInfoMessage(QStringLiteral("ファイルに有効なデータがありませんでした。"));
     return;

@@ -251,6 +251,15 @@ QString PostedDate(const QString& value) {
   return digits.size() == 8 && d.isValid() ? d.toString(QStringLiteral("yyyy/MM/dd")) : QString();
 }
 
+// False when a posting date holds more than OFX's date form: the date, a time of day with
+// seconds and milliseconds, a time zone in brackets ("20250311120000.000[-5:EST]"). The date is
+// read from the first eight characters, so "20250311x" would be taken for the 11th unseen.
+bool PostedDateWhole(const QString& value) {
+  static const QRegularExpression form(QStringLiteral(
+      R"(^[0-9]{8}(?:[0-9]{4}(?:[0-9]{2}(?:[.][0-9]{1,3})?)?)?(?:\[[+-]?[0-9]{1,2}(?:[.][0-9]{1,2})?(?::[A-Za-z]*)?\])?$)"));
+  return form.match(value.trimmed()).hasMatch();
+}
+
 }  // namespace
 
 int ReadOfxFile(const QString& FileName, nk::DLLeftOut* LeftOut) {
@@ -273,6 +282,7 @@ int ReadOfxFile(const QString& FileName, nk::DLLeftOut* LeftOut) {
   Currency amount;
   QString amountText;  // the amount as written, grouping taken out
   QString beyond;  // the text of an amount beyond the range
+  bool looseAmount = false;  // an amount the reader stops short of ("1.2.3", "-1e3")
   int direction = 0;  // 1 deposit, -1 withdrawal, 0 none
   bool inTransaction = false;  // between <STMTTRN> and its </STMTTRN>
   static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
@@ -303,6 +313,7 @@ int ReadOfxFile(const QString& FileName, nk::DLLeftOut* LeftOut) {
         amount = Currency();
         amountText.clear();
         beyond.clear();
+        looseAmount = false;
         direction = 0;
         name = kNoName;
         memo.clear();
@@ -315,6 +326,10 @@ int ReadOfxFile(const QString& FileName, nk::DLLeftOut* LeftOut) {
       } else if (token == QLatin1String("<TRNAMT>")) {
         amountText = nk::OfxAmountText(TakeValue(line, token));
         const Currency v = nk::ImportAmount(amountText);
+        // Read whole or not at all ("1.2.3" is not 1.2, "-1e3" not 1,000); one beyond the range is
+        // told as such. Commas are OFX's grouping marks wherever they stand, as other OFX readers
+        // take them, so they are out of the text before it is judged.
+        looseAmount = nk::ImportAmountFits(amountText) && !nk::ImportAmountReadWhole(amountText);
         direction = v.raw > 0 ? 1 : v.raw < 0 ? -1 : 0;
         amount = v.raw < 0 ? -v : v;
         // A number beyond the range of an amount goes to the import as written, which refuses it
@@ -331,6 +346,14 @@ int ReadOfxFile(const QString& FileName, nk::DLLeftOut* LeftOut) {
         const QString date = PostedDate(posted);
         if (date.isEmpty()) {
           leave(nk::DLLineFault::NoDate);
+          continue;
+        }
+        if (!PostedDateWhole(posted)) {
+          leave(nk::DLLineFault::LooseDate);
+          continue;
+        }
+        if (looseAmount) {
+          leave(nk::DLLineFault::BadAmount);
           continue;
         }
         if (amount.IsZero() && beyond.isEmpty()) {

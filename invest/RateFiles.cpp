@@ -9,6 +9,7 @@
 #include "store/FileDef.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
+#include "store/ImportRules.h"
 #include "store/TypeDef.h"
 
 namespace nk {
@@ -51,8 +52,15 @@ RateFileLine ReadRateFileLine(const QString& line, bool csv) {
     dateText = line.section(u'\t', 0, 0);
     valueText = line.contains(u'\t') ? line.section(u'\t', 1, 1) : QString();
   }
-  const TDateTime date = ParseDate(dateText);
-  if (date != 0 && date < EncodeDate(2100, 1, 1)) result.date = date;
+  TDateTime date = 0;
+  const ImportDateFault dateFault = ReadImportDate(dateText, date);
+  // The rate window takes no day before 1980: such a line would become the rate of 1980/01/01
+  // and after. It is left out and counted, as is a date or value the reader stops short of.
+  if (dateFault == ImportDateFault::Early) result.leftOut = RateLineLeftOut::Early;
+  else if (dateFault == ImportDateFault::Loose) result.leftOut = RateLineLeftOut::LooseDate;
+  else if (dateFault == ImportDateFault::None && !ImportAmountReadWhole(valueText)) result.leftOut = RateLineLeftOut::LooseValue;
+  if (result.leftOut != RateLineLeftOut::None) return result;
+  result.date = date;  // 0 for no date, none that is a day, or one on or after 2100/01/01
   const long double value = RoundHalfUp(6, ParseFloat(valueText));
   // A value that could not be stored as shown (too large for a double, or more digits than are
   // read back) is no rate: stored, it would become 0 (deleting the stored rate of that date) or
@@ -61,6 +69,13 @@ RateFileLine ReadRateFileLine(const QString& line, bool csv) {
   result.text = FormatValue(0, 6, QStringLiteral("f"), value, QString());
   result.value = static_cast<double>(ParseFloat(result.text));
   return result;
+}
+
+QString RateLeftOutMessage(const int (&Counts)[kRateLineLeftOutKinds], const QString& Value) {
+  return LeftOutLinesMessage({{QStringLiteral("　　1980年より前の日付："), Counts[int(RateLineLeftOut::Early)]},
+                              {QStringLiteral("　　日付の書き方が正しくない："), Counts[int(RateLineLeftOut::LooseDate)]},
+                              {QStringLiteral("　　") + Value + QStringLiteral("の書き方が正しくない："),
+                               Counts[int(RateLineLeftOut::LooseValue)]}});
 }
 
 QString RateImportFilter() { return QStringLiteral("ﾃｷｽﾄ ﾀﾌﾞ区切り(*.TXT)|*.txt|CSV ｶﾝﾏ区切り(*.CSV)|*.csv"); }

@@ -15,9 +15,19 @@
 
 namespace nk {
 
+// Why a line is left out without a question (the window counts them by reason).
+enum class RateLineLeftOut {
+  None,
+  Early,      // dated before 1980/01/01 (or a year below 100), which the rate window refuses
+  LooseDate,  // a date followed by what the date reader stops at ("2025/03/11x")
+  LooseValue, // a value the number reader stops short of ("1e5", "5-", "1,2,3", full-width digits)
+};
+constexpr int kRateLineLeftOutKinds = 4;
+
 // One line of a rate file as the import reads it.
 struct RateFileLine {
   bool blank = false;  // empty or only blanks: skipped without a question
+  RateLineLeftOut leftOut = RateLineLeftOut::None;  // set: the line is left out and counted
   TDateTime date = 0;  // 0 when there is no valid date (none, unreadable, or on or after 2100/01/01)
   double value = 0;    // rounded half away from zero at 6 decimals; 0 when it is no rate (not
                        // above 0, not finite, or not below kRateValueLimit)
@@ -31,8 +41,12 @@ constexpr double kRateValueLimit = 1e13;
 
 // Reads every line of the file; raises (platform/Exception.h) when it cannot be read.
 QStringList ReadRateFileLines(const QString& path);
-// The date and value of one line; csv selects the comma-separated form.
+// The date and value of one line; csv selects the comma-separated form. Dates and values are
+// read by the imports' rules (store/ImportRules.h): whole, and dates from 1980 on.
 RateFileLine ReadRateFileLine(const QString& line, bool csv);
+// The message of the lines left out (counts indexed by RateLineLeftOut); Value names the value
+// ("通貨レート" or "相場価格"); empty when none was.
+QString RateLeftOutMessage(const int (&Counts)[kRateLineLeftOutKinds], const QString& Value);
 
 // The export formats: 1 tab-separated text, 2 comma-separated, 3 SYLK, 4 HTML.
 QString RateExportFilter();

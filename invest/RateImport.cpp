@@ -193,10 +193,15 @@ void TRateImportForm::ReadFile(const QString& path, const QString& initialFolder
   ProgBarOpen(nk::LifecycleLinks().MainWindow, QStringLiteral("データを読み込んでいます。　　しばらくお待ちください。"), count,
               100, false);
   const QString ask = QStringLiteral("が登録されていないデータがあります。\rこのデータは読み込まれません。\r\r次のデータの読み込みを続行しますか？");
+  int leftOut[nk::kRateLineLeftOutKinds] = {};
   for (int i = 0; i < count; ++i) {
     ProgBarStep(QStringLiteral(" %1 / %2").arg(i + 1).arg(count), 1, false);
     const nk::RateFileLine line = nk::ReadRateFileLine(lines[i], csv);
     if (line.blank) continue;
+    if (line.leftOut != nk::RateLineLeftOut::None) {
+      ++leftOut[static_cast<int>(line.leftOut)];
+      continue;
+    }
     QString question;
     if (line.date == 0)
       question = QStringLiteral("日付") + ask;
@@ -219,6 +224,8 @@ void TRateImportForm::ReadFile(const QString& path, const QString& initialFolder
     }
   }
   ProgBarClose();
+  const QString leftOutNote = nk::RateLeftOutMessage(leftOut, ValueTitle(RateType));
+  if (!leftOutNote.isEmpty()) ShowInfoMessage(leftOutNote);
   if (FRows == 0) {
     ShowInfoMessage(QStringLiteral("ファイルに有効なデータがありませんでした。"));
     return;

@@ -94,23 +94,31 @@ TEST(FileGridStore, ReplacingACellKeepsLaterCells) {
   }
 }
 
-TEST(FileGridStore, OverflowAtTheExactLimit) {
+TEST(FileGridStore, TextPastTheRecordIsCutAtACharacterBoundary) {
   TFileGrid grid;
   grid.SetRecordSize(511);
   grid.SetCells(0, 0, QString(300, 'a'));
   grid.SetCells(1, 0, QString(209, 'b'));  // 300 + NUL + 209 + NUL = 511 units: fits
-  try {
-    grid.SetCells(1, 0, QString(210, 'b'));  // the last unit would hold text
-    FAIL() << "no overflow raised";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), QString("FileGrid バッファーオーバーフロー(Row=0,Col=1)"));
-  }
+  EXPECT_NO_THROW(grid.SetCells(1, 0, QString(210, 'b')));  // the last unit would hold text
   LetGo(grid);
   EXPECT_EQ(grid.Cells(0, 0), QString(300, 'a'));
-  EXPECT_EQ(grid.Cells(1, 0), QString(210, 'b')) << "the cut record was stored";
+  EXPECT_EQ(grid.Cells(1, 0), QString(209, 'b')) << "cut to the room the record leaves";
 
-  EXPECT_THROW(grid.SetCells(0, 1, QString(600, 'c')), Exception);
-  EXPECT_EQ(grid.Cells(0, 1), QString(511, 'c')) << "text past the record's end is dropped";
+  // A long first cell keeps the later cells; a pair of surrogates is never split.
+  grid.SetCells(1, 1, QStringLiteral("later"));
+  grid.SetCells(2, 1, QStringLiteral("last"));
+  const QString pair = QString::fromUtf16(u"\U00020BB7");  // one character, two units
+  QString longText = QString(498, 'c') + pair + QString(100, 'd');
+  EXPECT_NO_THROW(grid.SetCells(0, 1, longText));
+  LetGo(grid);
+  // 511 units less the last NUL, "later" and "last" with their NULs: 499 units for cell 0, which
+  // end inside the pair, so the pair goes too.
+  EXPECT_EQ(grid.Cells(0, 1), QString(498, 'c'));
+  EXPECT_EQ(grid.Cells(1, 1), QStringLiteral("later"));
+  EXPECT_EQ(grid.Cells(2, 1), QStringLiteral("last"));
+
+  EXPECT_NO_THROW(grid.SetCells(0, 2, QString(600, 'c')));
+  EXPECT_EQ(grid.Cells(0, 2), QString(510, 'c')) << "text past the record's end is dropped";
 }
 
 TEST(FileGridStore, RandomEditsMatchAPlainModel) {
@@ -317,9 +325,8 @@ TEST(FileGridBulk, OverflowAndClearInsideAnUpdate) {
   grid.SetRecordSize(511);
   grid.BeginUpdate();
   grid.SetCells(0, 0, "first row");
-  EXPECT_THROW(grid.SetCells(0, 1, QString(600, 'c')), Exception);
-  // The cut record is in the file at once, as outside an update.
-  EXPECT_EQ(QFileInfo(grid.FileName()).size(), (9 + 511) * 2);
+  EXPECT_NO_THROW(grid.SetCells(0, 1, QString(600, 'c')));
+  EXPECT_EQ(grid.Cells(0, 1), QString(510, 'c')) << "cut to the record";
   grid.Clear();
   EXPECT_EQ(grid.Cells(0, 0), "");
   grid.SetCells(0, 1, "after clear");

@@ -318,15 +318,18 @@ TEST_F(BudgetTest, ReadListsTheCellsMonthsWithoutTheEndMonth) {
                                               may + "|2021/05|6A000001||300|300;100|",
                                               june + "|2021/06|7A000001||-400|-400;-300|"}));
 
-  // A failure part way (a row that does not fit the grid's record) gives the form and the flag
-  // back and leaves no table open.
-  TFileGrid tiny;
-  tiny.SetRecordSize(16);
-  EXPECT_ANY_THROW(form_->BudgetRead(&caller, rtAct, &tiny, cell, 0));
+  // A failure while reading (a memo table that cannot be read) gives the form and the flag back
+  // and leaves no table open. (A row longer than the grid's record is cut, no longer a failure.)
+  const QString notesFile = form_->NotesTable->TableName() + ".BTF";
+  const QByteArray notesBytes = nktest::ReadAllBytes(notesFile);
+  ASSERT_TRUE(nktest::WriteAllBytes(notesFile, QByteArray(40, 'x')));
+  TFileGrid failing;
+  EXPECT_ANY_THROW(form_->BudgetRead(&caller, rtAct, &failing, cell, 0));
   EXPECT_TRUE(caller.isEnabled());
   EXPECT_FALSE(RegisterReading);
   EXPECT_FALSE(form_->BudgetTable->Active());
   EXPECT_FALSE(form_->NotesTable->Active());
+  ASSERT_TRUE(nktest::WriteAllBytes(notesFile, notesBytes));
 
   // A cell over months without lines leaves the grid empty.
   EXPECT_EQ(form_->BudgetRead(nullptr, rtAct, &g, BudgetCell("7A000001", nk::EncodeDate(2022, 1, 1),

@@ -378,7 +378,7 @@ TEST_F(DownLoadFormTest, EveryTransactionLeftOutIsCountedWithItsReason) {
                           trn("20260113", "-300", "閉じない一", false) + trn("20260114", "-400", "閉じない二", false);
   const QString message = QStringLiteral(
       "指定したファイルにはエラーデータがあります。\r　　日付が登録されていない：2件\r　　金額が大きすぎる：1件\r"
-      "　　金額が登録されていない：1件\r　　金額が数値ではない：1件\r　　明細の終わり（</STMTTRN>）がない：2件\r\r"
+      "　　金額が登録されていない：1件\r　　金額の書き方が正しくない：1件\r　　明細の終わり（</STMTTRN>）がない：2件\r\r"
       "これらのデータは読み込まれませんでした。");
   const QString noData = QStringLiteral("ファイルに有効なデータがありませんでした。");
   struct Case {

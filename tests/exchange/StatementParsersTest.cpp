@@ -103,6 +103,17 @@ TEST_F(StatementParsersTest, ImportLineFaults) {
       {"2024/04/01\tx\tacc\t1\t2", false, false, F::BothAmounts, "", ""},
       {" 2024/4/1 \tx\tacc\t0\t500\tmemo", true, false, F::None, "2024/04/01", ""},  // handheld dates as typed
       {"2024/4/31\tx\tacc\t0\t500\tmemo", true, false, F::BadDate, "", ""},
+      // Dates and amounts are read whole or the line is refused, handheld text as parsers' lines.
+      {"0099/12/31\tx\tacc\t0\t500\tmemo", true, false, F::Early, "", ""},  // not 1999
+      {"2025/03/11x\tx\tacc\t0\t500\tmemo", true, false, F::LooseDate, "", ""},
+      {"2025/03/11x\tx\tacc\t0\t500", false, false, F::LooseDate, "", ""},
+      {"2025/03/11\tx\tacc\t0\t1e5\tmemo", true, false, F::BadAmount, "", ""},
+      {"2025/03/11\tx\tacc\t0\t5-\tmemo", true, false, F::BadAmount, "", ""},
+      {"2025/03/11\tx\tacc\t0\t1,2,3\tmemo", true, false, F::BadAmount, "", ""},
+      {"2025/03/11\tx\tacc\t1.2.3\t0", false, false, F::BadAmount, "", ""},
+      {"2025/03/11\tx\tacc\t0\t１２００\tmemo", true, false, F::BadAmount, "", ""},
+      {"2025/03/11\tx\tacc\t0\t1,200\tmemo", true, false, F::None, "2025/03/11", ""},
+      {"2025/03/11\tx\tacc\t0\t\\1,200\tmemo", true, false, F::None, "2025/03/11", ""},
   };
   for (const Case& c : cases) {
     const nk::DLLine line = nk::ReadDLLine(QString::fromUtf8(c.line), c.handheld, c.payDates);
@@ -184,9 +195,17 @@ TEST_F(StatementParsersTest, AnserWeb) {
       row("", "入金", "4", "2", "0", "0", "0", "no amount"),               // skipped
       row("ゆうちょ//98765", "入金", "13", "1", "0", "0", "5", "bad month"),  // account taken, line skipped
       row("", "入金", "2", "29", "0", "0", "7", "leap"),
+      row("", "入金", "4", "3x", "0", "0", "9", "loose day"),            // skipped
   }.join(QStringLiteral("\n"));
   const TDateTime today = nk::EncodeDate(2025, 4, 20);
-  EXPECT_EQ(nk::ReadAnserWebFileAt(Input("s.API", nk::ToAnsi(text)), today), 4);
+  nk::DLLeftOut leftOut{};
+  EXPECT_EQ(nk::ReadAnserWebFileAt(Input("s.API", nk::ToAnsi(text)), today, &leftOut), 4);
+  // Every skipped line of a kind is counted for the window's message: month 13 and a day read in
+  // part as dates written wrongly.
+  using F = nk::DLLineFault;
+  EXPECT_EQ(leftOut[int(F::NoDate)], 1);
+  EXPECT_EQ(leftOut[int(F::NoAmount)], 1);
+  EXPECT_EQ(leftOut[int(F::LooseDate)], 2);
   EXPECT_EQ(Lines(), QStringList({"2025/04/10|給与|みずほ 本店 1234567|50000|0", "2024/11/30|ATM|みずほ 本店 1234567|0|3000",
                                   "2025/04/12|書店|みずほ 本店 1234567|0|800", "2025/02/28|leap|ゆうちょ  98765|7|0"}));
   EXPECT_EQ(nk::ReadAnserWebFileAt(Input("e.API", "x\ty\r\n"), today), 0);

@@ -40,10 +40,12 @@ inline void CheckDLFile(int result, int minFields, int maxFields, bool handheld,
     const QStringList f = line.split(u'\t');
     NKFUZZ_CHECK(f.size() >= minFields && f.size() <= maxFields);
     // Amounts are plain decimal texts that read back as themselves; one beyond the range of an
-    // amount (a card block's sum, say) is written as it is and the import refuses its line.
+    // amount (a card block's sum, say) or one not read whole ("1e5") is written as it is and the
+    // import refuses its line.
     const nk::DLLine in = nk::ReadDLLine(line, handheld, payDates);
     for (int i : {3, 4}) {
-      if (nk::ImportAmountFits(f[i])) NKFUZZ_CHECK(nk::DLAmountText(nk::ImportAmount(f[i])) == f[i]);
+      if (nk::ImportAmountFits(f[i]) && nk::ImportAmountReadWhole(f[i]))
+        NKFUZZ_CHECK(nk::DLAmountText(nk::ImportAmount(f[i])) == f[i]);
       else NKFUZZ_CHECK(in.fault != nk::DLLineFault::None);
     }
     if (in.fault != nk::DLLineFault::None) continue;

@@ -33,10 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       NKFUZZ_CHECK(line.date == 0);
       continue;
     }
+    if (line.leftOut != nk::RateLineLeftOut::None) {
+      NKFUZZ_CHECK(line.date == 0 && line.value == 0);
+      continue;
+    }
     if (line.date == 0 || !(line.value > 0)) continue;
-    // A taken line has a date before 2100 (years before 1900 included) and a real number, both
+    // A taken line has a date the rate window takes (1980 up to 2100) and a real number, both
     // shown in the grid as texts that read back as themselves.
-    NKFUZZ_CHECK(line.date < nk::EncodeDate(2100, 1, 1) && ParseDate(FormatDateText(line.date)) == line.date);
+    NKFUZZ_CHECK(line.date >= nk::EncodeDate(1980, 1, 1) && line.date < nk::EncodeDate(2100, 1, 1) &&
+                 ParseDate(FormatDateText(line.date)) == line.date);
     NKFUZZ_CHECK(std::isfinite(line.value));
     NKFUZZ_CHECK(!FormatValue(0, 6, QStringLiteral("f"), line.value, QString()).isEmpty());
     ++taken;

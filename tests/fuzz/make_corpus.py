@@ -216,6 +216,18 @@ def ofx_seeds(folder):
                 + trn("20260114", "-400", "二", False) + trn("20260115", "-1,500", "ガス\0料金"))
     write(folder, "left_out", (OFX_HEAD.format(enc="UTF-8", cs="NONE") + "<OFX>\r\n" + left_out + "</OFX>\r\n")
           .encode("utf-8"))
+    # The bad lines, with OFX's own date forms (time, zone) beside them.
+    bad = "".join(trn(d.replace("/", ""), "-" + a, t) for d, a, t in BAD_LINES)
+    bad += trn("20250314120000.000[+9:JST]", "-1,234.5", "時刻と時間帯") + trn("20250315[-5:EST]", "-1", "時間帯")
+    write(folder, "bad_lines", (OFX_HEAD.format(enc="UTF-8", cs="NONE") + "<OFX>\r\n" + bad + "</OFX>\r\n").encode("utf-8"))
+
+
+# ---- the table of bad lines every import reads: a long text, dates and amounts read only in
+# part, dates before 1980, a full-width amount (date, amount, text)
+BAD_LINES = [("2025/03/10", "1200", "昼食"), ("2025/03/11", "800", "あ" * 600), ("0099/12/31", "100", "百年"),
+             ("1979/12/31", "100", "古い"), ("2025/03/11x", "100", "日付の後ろ"), ("2025/03/12", "1e5", "指数"),
+             ("2025/03/12", "5-", "符号"), ("2025/03/12", "1,2,3", "区切り"), ("2025/03/12", "1.2.3", "小数点"),
+             ("2025/03/12", "１２００", "全角"), ("2025/03/13", "7", "タブ\x01と\x7f制御")]
 
 
 # ---- Agurippa statement files (comma text, CP932)
@@ -233,6 +245,8 @@ def agurippa_seeds(folder):
                                 "2024/01/20,,0,,2,,,,x\n<END_CP>\n").encode("cp932"))
     # A card line whose amount and fee add up beyond the range of an amount: the parser writes
     # the sum as it is, and the import refuses the line as too large.
+    write(folder, "bad_lines", ("あぐりっぱ\r\n<START_CP_CARD_PAY>\r\nカード\r\n" + "".join(
+        "%s,%s,0,,\"%s\",,\"%s\",,01/27\r\n" % (d, t, a, a) for d, a, t in BAD_LINES) + "<END_CP>\r\n").encode("utf-8"))
     write(folder, "card_sum_beyond_range", ("あぐりっぱ\n<START_CP_CARD_PAY>\nカード\n"
                                             "2024/12/20,大きい,0,,900000000000000,,900000000000000,,01/27\n"
                                             "12/21,小さい,0,,500,,0,,01/27\n<END_CP>\n").encode("cp932"))
@@ -253,6 +267,10 @@ def anserweb_seeds(folder):
                          row("", "入金", "2", "29", "0", "0", "7", "閏日"), row("", "入金", "13", "1", "0", "0", "5", "月")])
     write(folder, "statement", text.encode("cp932"))
     write(folder, "utf16le_bom", b"\xff\xfe" + text.encode("utf-16-le"))
+    # Month and day read whole, months outside 1 to 12, loose amounts.
+    bad = "\r\n".join(row("銀行", "出金", d.split("/")[1], d.split("/")[2], "0", "0", a, t) for d, a, t in BAD_LINES)
+    bad += "\r\n" + row("", "入金", "13", "1", "0", "0", "5", "十三月") + "\r\n" + row("", "入金", "0", "1", "-1", "1", "5", "負")
+    write(folder, "bad_lines", b"\xef\xbb\xbf" + bad.encode("utf-8"))
 
 
 # ---- the handheld edition's data file
@@ -262,6 +280,8 @@ def handheld_seeds(folder):
             "<ACTUAL END>\r\n<ACTUAL START>\r\nH06/04/03\t給与\t銀行\t250000\t0\t\r\n<ACTUAL END>\r\n")
     write(folder, "two_blocks", text.encode("cp932"))
     write(folder, "utf16be_bom", b"\xfe\xff" + text.replace("\r\n", "\r").encode("utf-16-be"))
+    write(folder, "bad_lines", b"\xef\xbb\xbf" + ("DATAVERSION=VER.4.0\r\n<ACTUAL START>\r\n" + "".join(
+        "%s\t食費\t財布\t0\t%s\t%s\r\n" % (d, a, t) for d, a, t in BAD_LINES) + "<ACTUAL END>\r\n").encode("utf-8"))
     write(folder, "other_version", "DATAVERSION=VER.3.0\n<ACTUAL START>\n2024/04/01\ta\tb\t1\t0\t\n".encode("cp932"))
 
 
@@ -273,6 +293,8 @@ def dlfile_seeds(folder):
     write(folder, "utf16le", b"\xff\xfe" + "\r\n".join(lines).encode("utf-16-le") + b"\r\x00\n\x00")
     write(folder, "cp932_no_mark", "\n".join(lines).encode("cp932"))
     write(folder, "edy", b"\xff\xfe" + "1234567890123456\r\n2024/05/01\tチャージ\t1000\t0\r\n".encode("utf-16-le"))
+    write(folder, "bad_lines", b"\xff\xfe" + "\r\n".join(
+        "%s\t%s\t財布\t0\t%s\t%s" % (d, t, a, t) for d, a, t in BAD_LINES).encode("utf-16-le"))
 
 
 # ---- text and CSV files of the line import; the first byte: bit 0 CSV, bit 1 budget mode
@@ -304,6 +326,13 @@ def ratefile_seeds(folder):
     write(folder, "csv", b"\x01" + "\"2024/01/04\",\"1,234.5\"\r\n2024/01/05, 142 \r\nR06/01/09,0.000000499\r\n".encode("cp932"))
     write(folder, "csv_utf16le", b"\x01\xff\xfe" + "2024/01/04,141.25\r\n".encode("utf-16-le"))
     write(folder, "old_years", b"\x00" + "0276/01/01\t1\r\n1899/12/30\t2\r\n1899/12/29\t3\r\n".encode("cp932"))
+    write(folder, "bad_lines", b"\x01\xef\xbb\xbf" + "".join('%s,"%s"\r\n' % (d, a) for d, a, t in BAD_LINES).encode("utf-8"))
+
+
+# ---- Bank.lst: a heading, then "code,name[,...]" lines
+def banklist_seeds(folder):
+    write(folder, "cp932", "銀行コード,銀行名\r\n0001,みずほ銀行,x\r\n0005,三菱ＵＦＪ銀行\r\n0001,重複\r\n".encode("cp932"))
+    write(folder, "odd_lines", b"\xef\xbb\xbfheading\n,\n0009\n\"0010\",\"quoted, name\"\n" + ("0002," + "長" * 600).encode("utf-8"))
 
 
 # ---- the conversion tables in the data set's settings file
@@ -540,6 +569,7 @@ def main():
     dlfile_seeds(os.path.join(root, "fuzz_dlfile"))
     textimport_seeds(os.path.join(root, "fuzz_textimport"))
     ratefile_seeds(os.path.join(root, "fuzz_ratefile"))
+    banklist_seeds(os.path.join(root, "fuzz_banklist"))
     convert_seeds(os.path.join(root, "fuzz_convert"))
     update_seeds(os.path.join(root, "fuzz_update"))
     request_seeds(os.path.join(root, "fuzz_reportrequest"), graphs=False)

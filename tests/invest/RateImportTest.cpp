@@ -33,6 +33,7 @@ TEST(RateFileLine, DatesAndValuesOfOneLine) {
     bool csv;
     const char* date;  // "" = no valid date
     double value;
+    nk::RateLineLeftOut leftOut = nk::RateLineLeftOut::None;
   } cases[] = {
       {"2024/05/10\t150.5", false, "2024/05/10", 150.5},
       {"2024/05/10\t150.5\tnote", false, "2024/05/10", 150.5},
@@ -41,7 +42,7 @@ TEST(RateFileLine, DatesAndValuesOfOneLine) {
       {"2024/05/10,1,234", true, "2024/05/10", 1},   // unquoted, the comma splits the value
       {" 2024/05/10 , 99 ", true, "2024/05/10", 99},
       {"2024/05/10\t-3", false, "2024/05/10", 0},   // no rate: the import asks about it
-      {"2024/05/10\t1e309", false, "2024/05/10", 0},  // beyond a double
+      {"2024/05/10\t1e309", false, "", 0, nk::RateLineLeftOut::LooseValue},  // an exponent is not read whole
       {"2024/05/10\t12345678901234567890", false, "2024/05/10", 0},  // more whole digits than are kept
       {"2024/05/10\t10000000000000", false, "2024/05/10", 0},
       {"2024/05/10\t9999999999999.5", false, "2024/05/10", 9999999999999.5},
@@ -51,12 +52,24 @@ TEST(RateFileLine, DatesAndValuesOfOneLine) {
       {"日付\t相場価格", false, "", 0},
       {"2024/02/30\t1", false, "", 1},
       {"\\1,500\t", false, "", 0},
+      // Left out and counted: a date the rate window refuses, or a date or value read in part.
+      {"1979/12/31\t100", false, "", 0, nk::RateLineLeftOut::Early},
+      {"0099/12/31\t100", false, "", 0, nk::RateLineLeftOut::Early},  // not 1999
+      {"2025/03/11x\t100", false, "", 0, nk::RateLineLeftOut::LooseDate},
+      {"2024/05/10\t1e5", false, "", 0, nk::RateLineLeftOut::LooseValue},
+      {"2024/05/10\t5-", false, "", 0, nk::RateLineLeftOut::LooseValue},
+      {"2024/05/10,\"1,2,3\"", true, "", 0, nk::RateLineLeftOut::LooseValue},
+      {"2024/05/10\t1.2.3", false, "", 0, nk::RateLineLeftOut::LooseValue},
+      {"2024/05/10\t１２０", false, "", 0, nk::RateLineLeftOut::LooseValue},  // full-width digits
+      {"2024/05/10\t\\1,500", false, "2024/05/10", 1500},  // a yen mark and grouping are the number's own
+      {"1980/01/01\t1", false, "1980/01/01", 1},
   };
   for (const auto& c : cases) {
     const nk::RateFileLine l = nk::ReadRateFileLine(QString::fromUtf8(c.line), c.csv);
     EXPECT_FALSE(l.blank) << c.line;
     EXPECT_EQ(l.date == 0 ? QString() : FormatDateText(l.date), QString::fromUtf8(c.date)) << c.line;
     EXPECT_DOUBLE_EQ(l.value, c.value) << c.line;
+    EXPECT_EQ(l.leftOut, c.leftOut) << c.line;
   }
   for (const char* blank : {"", "   ", "\t"}) EXPECT_EQ(nk::ReadRateFileLine(blank, false).blank, QString(blank).trimmed().isEmpty());
 }

@@ -193,7 +193,7 @@ TEST_F(RepoDataTest, UnknownCurrencyAndBrandGiveDefaultsAndLeaveTheCaches) {
   EXPECT_EQ(prices(), cachedPrices);
 }
 
-TEST_F(RepoDataTest, GridRowsOfMoreThan255UnitsAreRefused) {
+TEST_F(RepoDataTest, GridRowsOfMoreThan255UnitsAreCut) {
   std::unique_ptr<TFileGrid> grid(nk::repo::CreateReportGrid(nullptr));
   EXPECT_EQ(grid->RecordSize(), 255);
   grid->SetColCount(3);
@@ -204,12 +204,10 @@ TEST_F(RepoDataTest, GridRowsOfMoreThan255UnitsAreRefused) {
   grid->SetCells(2, 1, QString(10, u'y'));
   EXPECT_EQ(grid->Cells(0, 1), QString(120, u'メ'));
   EXPECT_EQ(grid->Cells(2, 1), QString(10, u'y'));
-  try {
-    grid->SetCells(2, 1, QString(20, u'z'));
-    ADD_FAILURE() << "a row of 263 units was taken";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "FileGrid バッファーオーバーフロー(Row=1,Col=2)");
-  }
+  // A row of 263 units: the last cell is cut to the 12 units left before the record's last NUL.
+  EXPECT_NO_THROW(grid->SetCells(2, 1, QString(20, u'z')));
+  EXPECT_EQ(grid->Cells(2, 1), QString(12, u'z'));
+  EXPECT_EQ(grid->Cells(0, 1), QString(120, u'メ'));
 }
 
 TEST_F(RepoDataTest, RepoDataRowsTakeTheirMemoAndGroupFromTheModule) {
