@@ -36,7 +36,7 @@ QString WriteRateFile(qint64 bytes) {
   if (QFile::exists(path)) return path;
   QFile f(path);
   f.open(QIODevice::WriteOnly);
-  const TDateTime first = EncodeDate(1980, 1, 1);
+  const TDateTime first = nk::EncodeDate(1980, 1, 1);
   QByteArray block;
   qint64 written = 0;
   for (qint64 n = 0; written < bytes; ++n) {

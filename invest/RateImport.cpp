@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 
 #include <algorithm>
@@ -294,8 +295,14 @@ void TRateImportForm::AccessBtnClick() {
         if (date.size() == 10) byDate[ParseDate(date)] = static_cast<double>(ParseFloat(row.Cell(1).toString()));
         return true;
       });
-      if (!ProgBarCancelled())
+      if (!ProgBarCancelled()) {
+        // The work table stays open over the writes (opened and closed for each, a large file
+        // took minutes).
+        TSRateTable& work = *DataForm->SRateTable;
+        work.Open(1);
+        const auto close = qScopeGuard([&work] { work.Close(); });
         for (const auto& [date, value] : byDate) DataForm->RateSWrite(date, value);
+      }
     } catch (...) {
       ProgBarClose();
       throw;
