@@ -1,6 +1,8 @@
 #pragma once
 // Clicks Cancel on the progress window as a user does, as soon as the window shows it: while the
 // operation that opened it runs (its steps let events through), not after it has finished.
+#include <QByteArray>
+#include <QString>
 #include <QTimer>
 
 #include "controls/ProgBar.h"
@@ -18,6 +20,9 @@ class CancelOnProgress {
       if (clicked_ || window == nullptr || !window->isVisible() || !window->CancelBtn->isVisible()) return;
       clicked_ = true;
       timer_.stop();
+      // A picture for a person to look at, when NK_GRAB_DIR names a folder.
+      const QByteArray dir = qgetenv("NK_GRAB_DIR");
+      if (!dir.isEmpty()) window->grab().save(QString::fromLocal8Bit(dir) + "/progress_cancel.png");
       UserClick(window->CancelBtn);
     });
     timer_.start();
