@@ -50,6 +50,7 @@ struct ProgBarUnit {
   QElapsedTimer lastEvents;       // since a step last handled pending events
   bool shown = false;             // the last open made a window
   bool cancelled = false;
+  bool cancelable = false;        // the window offers its Cancel button (nk::ProgBarOfferCancel)
   bool windowless = false;        // a process without a screen: opens make no window
   nk::ProgBarCounter counter;
 };
@@ -225,6 +226,7 @@ void ResetUnit(QWidget* form, bool shown) {
   u.counter = nk::ProgBarCounter();
   u.shown = shown && !u.windowless;
   u.cancelled = false;
+  u.cancelable = false;
 }
 
 }  // namespace
@@ -266,6 +268,26 @@ TProgBarForm* ProgBarWindow() { return Unit().form; }
 void SetProgBarWindowless(bool windowless) { Unit().windowless = windowless; }
 
 const ProgBarCounter& ProgBarProgress() { return Unit().counter; }
+
+// The imports of a user's file of any size offer what the other operations do not: a file of
+// hundreds of megabytes holds the program for minutes, and the user must have a way out.
+void ProgBarOfferCancel() {
+  ProgBarUnit& u = Unit();
+  if (!u.shown || !u.form) return;
+  u.cancelable = true;
+  TProgBarForm* form = u.form;
+  form->setFixedSize(kClientWidth, kClientHeight);
+  form->CancelBtn->show();
+  form->CancelBtn->setEnabled(true);
+  QObject::connect(form->CancelBtn, &QPushButton::clicked, form, [form] { form->close(); });
+  // The window has no parent: under the modal import window its button would take no click.
+  form->hide();
+  form->setWindowModality(Qt::ApplicationModal);
+  form->show();
+  form->DummyBtn->setFocus();
+}
+
+bool ProgBarCancelOffered() { return Unit().cancelable; }
 
 }  // namespace nk
 
@@ -321,9 +343,19 @@ void TProgBarForm::showEvent(QShowEvent* event) {
 
 // The window has no close box and offers no cancelling: neither the window manager's close nor
 // Escape may take it away from under the running operation.
-void TProgBarForm::closeEvent(QCloseEvent* event) { event->ignore(); }
+// Where the window offers cancelling (nk::ProgBarOfferCancel), both ask the operation to stop: it
+// stops at its next step and closes the window itself.
+void TProgBarForm::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  reject();
+}
 
-void TProgBarForm::reject() {}
+void TProgBarForm::reject() {
+  ProgBarUnit& u = Unit();
+  if (u.form != this || !u.cancelable || u.cancelled) return;
+  u.cancelled = true;
+  CancelBtn->setEnabled(false);
+}
 
 void ProgBarOpen(QWidget* Form, const QString& Caption, int Total, int MinTotal, bool Cancelable) {
   ResetUnit(Form, Total >= MinTotal);
@@ -377,7 +409,7 @@ bool Step(const QString& Text, int Count, bool IsAbsolute, bool ForcePaint) {
     QCoreApplication::processEvents();
     u.lastEvents.start();
   }
-  return false;
+  return u.cancelled;
 }
 
 }  // namespace
@@ -395,7 +427,8 @@ void ProgBarClose() {
     // lies beneath it once it is gone.
     QCoreApplication::removePostedEvents(u.form);
     const qint64 left = kMinShowMs - u.openTime.elapsed();
-    if (left > 0) WaitOutMinimum(u.form, left);
+    // A window that offered Cancel is modal: left standing, it would hold back the user's input.
+    if (left > 0 && !u.cancelable) WaitOutMinimum(u.form, left);
   }
   // The window that was active before a window without a calling form took the keyboard gets it
   // back while the closed window waits out its time.

@@ -49,8 +49,8 @@ int64_t ProgBarDays(TDateTime startDate, TDateTime endDate);
 
 }  // namespace nk
 
-// The window: a message line, a small picture and a bar of 100 steps. No cancel button is ever
-// offered; the hourglass cursor is on from the window's first showing until it is destroyed.
+// The window: a message line, a small picture and a bar of 100 steps. A cancel button is offered
+// only where the caller asks for it (nk::ProgBarOfferCancel); the hourglass cursor is on from the window's first showing until it is destroyed.
 class TProgBarForm : public QDialog {
   Q_OBJECT
  public:
@@ -93,5 +93,11 @@ TProgBarForm* ProgBarWindow();
 void SetProgBarWindowless(bool windowless);
 // The bookkeeping of the last open.
 const ProgBarCounter& ProgBarProgress();
+// Shows the Cancel button on the window the last open made (nothing without one). A click on it,
+// Escape or the close box then sets the cancelled flag, which ProgBarStep returns and
+// ProgBarCancelled reports until the next open; the caller stops at its next step and closes.
+void ProgBarOfferCancel();
+// The last open's window offers its Cancel button.
+bool ProgBarCancelOffered();
 
 }  // namespace nk

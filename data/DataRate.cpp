@@ -87,10 +87,22 @@ void OpenTable(TBTree& t, int index) {
 }
 
 // Opens a table for one scope and closes it on every way out.
+// A table its caller already holds open (an import writing thousands of values) is used as it
+// is and left open.
 struct OpenedRate {
   TBTree& t;
-  OpenedRate(TBTree& table, int index) : t(table) { OpenTable(t, index); }
+  bool held = false;
+  OpenedRate(TBTree& table, int index) : t(table) {
+    if (t.Active()) {
+      held = true;
+      if (t.KeyIndex() != index) t.SetKeyIndex(index);
+      t.First();
+      return;
+    }
+    OpenTable(t, index);
+  }
   ~OpenedRate() {
+    if (held) return;
     try {
       if (t.Active()) t.Close();
     } catch (...) {
@@ -454,9 +466,10 @@ void TDataForm::BRateGridWrite(const QString& Brand, TFileGrid* Grid) {
   BRateWrite(Brand);
 }
 
-void TDataForm::RateSWrite(TDateTime PDate, double SRate) {
-  OpenedRate so(*SRateTable, 1);
-  TSRateTable& sr = *SRateTable;
+namespace {
+
+// One value into the open SRATE table: changes, deletes (SRate 0) or appends.
+void WriteSRate(TSRateTable& sr, TDateTime PDate, double SRate) {
   const QString key = FormatDateText(PDate);
   if (sr.Find(key)) {
     if (SRate != 0) {
@@ -473,6 +486,14 @@ void TDataForm::RateSWrite(TDateTime PDate, double SRate) {
     sr.Post();
   }
 }
+
+}  // namespace
+
+void TDataForm::RateSWrite(TDateTime PDate, double SRate) {
+  OpenedRate so(*SRateTable, 1);
+  WriteSRate(*SRateTable, PDate, SRate);
+}
+
 
 namespace {
 

@@ -69,12 +69,26 @@ bool ClaimedActNos::IsClaimedByOther(const QString& ActNo, Integer Row) const {
 
 namespace {
 
-// The first stored line of PDate equal to the imported one that IsClaimed does not refuse.
+// A line the statement or e-money import stored (its data source Web or Edy). Such a line is
+// the import's own: taken in again, it is the same transaction whatever category it went under.
+bool TakenInFromStatement(const QString& ActType) {
+  QString source;
+  GetActSourceName(ActType, source);
+  return source == QStringLiteral("Web") || source == QStringLiteral("Edy");
+}
+
+// The first stored line of PDate equal to the imported one that IsClaimed does not refuse; when
+// none is, the first line taken in from a statement with the same account side and amount under
+// any category. A row without a category is stored under the fallback category (Web出金 and the
+// like) and may have been given another one in the register since: it is recognised by the
+// second search only, as a line typed by hand needs its category to be the same.
 QString FindSameActNo(TActualTable& a, const QString& PDate, const QString& PAccNo, const QString& PCatNo,
                       Currency PValue, const QString& PPayDate, const std::function<bool(const QString&)>& IsClaimed) {
-  if (IsZeroText(PDate) || IsZeroText(PAccNo) || IsZeroText(PCatNo) || PValue.IsZero()) return QString();
+  if (IsZeroText(PDate) || IsZeroText(PAccNo) || PValue.IsZero()) return QString();
   nk::OpenedTable open(a, 1);
-  const bool transfer = IsAccNo(PCatNo);
+  const bool categorised = !IsZeroText(PCatNo);
+  const bool transfer = categorised && IsAccNo(PCatNo);
+  QString takenIn;  // the first unclaimed statement line of the same account and amount
   for (a.Find(PDate); !a.Eof(); a.Next()) {
     const QString key = a.JKey();
     if (nk::KeyDate(key) != PDate) break;
@@ -82,16 +96,29 @@ QString FindSameActNo(TActualTable& a, const QString& PDate, const QString& PAcc
     QString cat = a.JCatNo();
     Currency v = a.JAValue();
     Currency w = a.JCValue();
-    bool match = acc == PAccNo && cat == PCatNo && v == PValue;
-    if (!match && transfer && IsAccNo(cat)) {
-      SwapAccCatValue(acc, cat, v, w);
-      match = acc == PAccNo && cat == PCatNo && v == PValue;
+    const bool otherSide = IsAccNo(cat);
+    bool match = categorised && acc == PAccNo && cat == PCatNo && v == PValue;
+    if (!match && transfer && otherSide) {
+      QString acc2 = acc, cat2 = cat;
+      Currency v2 = v, w2 = w;
+      SwapAccCatValue(acc2, cat2, v2, w2);
+      match = acc2 == PAccNo && cat2 == PCatNo && v2 == PValue;
     }
-    if (!match || !PayDateHolds(PAccNo, PPayDate, a.JActType(), a.JPayDate())) continue;
+    if (!PayDateHolds(PAccNo, PPayDate, a.JActType(), a.JPayDate())) continue;
     const QString actNo = nk::KeyActNo(key);
-    if (!IsClaimed(actNo)) return actNo;
+    if (match) {
+      if (!IsClaimed(actNo)) return actNo;
+      continue;
+    }
+    if (!takenIn.isEmpty() || !TakenInFromStatement(a.JActType())) continue;
+    bool sameSide = acc == PAccNo && v == PValue;
+    if (!sameSide && otherSide) {
+      SwapAccCatValue(acc, cat, v, w);
+      sameSide = acc == PAccNo && v == PValue;
+    }
+    if (sameSide && !IsClaimed(actNo)) takenIn = actNo;
   }
-  return QString();
+  return takenIn;
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "store/FileDef.h"
 #include "store/Funcs.h"
 #include "store/FuncsScreen.h"
+#include "store/TextFileLines.h"
 #include "store/TypeDef.h"
 
 namespace {
@@ -424,9 +425,10 @@ bool TActImportForm::LoadFile(const QString& Path) {
   const int total = static_cast<int>(std::min<qint64>(size, INT_MAX));
   setEnabled(false);  // the progress window lets events through: no click reaches a half-read file
   ProgBarOpen(this, QStringLiteral("データを読み込んでいます。　　しばらくお待ちください。"), total, 1 << 22, false);
+  nk::ProgBarOfferCancel();
   try {
     RawLines = nk::ReadImportLines(Path, [total](qint64 read) {
-      ProgBarStep(QString(), static_cast<int>(std::min<qint64>(read, total)), true);
+      return !ProgBarStep(QString(), static_cast<int>(std::min<qint64>(read, total)), true);
     });
   } catch (const std::exception&) {
     RawLines.clear();
@@ -434,9 +436,16 @@ bool TActImportForm::LoadFile(const QString& Path) {
   const TTextEncodingUsed encoding = ReadTextEncoding();
   const bool csv = nk::IsCsvImportFile(Path);
   ImportColCount = 0;
+  if (ProgBarCancelled()) RawLines.clear();
   for (const QString& line : RawLines) ImportColCount = std::max(ImportColCount, nk::CountImportCells(line, csv));
+  const bool cancelled = ProgBarCancelled();
   ProgBarClose();
   setEnabled(true);
+  if (cancelled) {
+    ClearFileData();
+    ShowInfoMessage(nk::ReadCancelledMessage());
+    return false;
+  }
   if (ImportColCount == 0) {
     FileNameLabel->clear();
     ShowInfoMessage(QStringLiteral("ファイルに有効なデータがありませんでした。"));
@@ -519,19 +528,37 @@ void TActImportForm::NextBtnClick() {
   setEnabled(false);
   const int total = static_cast<int>(RawLines.size());
   ProgBarOpen(this, QStringLiteral("データを読み込んでいます。　　しばらくお待ちください。"), total, 0, false);
+  nk::ProgBarOfferCancel();
   const bool csv = nk::IsCsvImportFile(FileName);
   nk::TImportLookup lookup(ActMode == amActual ? &ConvertAccList : nullptr, &ConvertCatList);
-  std::vector<QStringList> rows;
+  // The rows go straight into the grid (a row list of a large file took several times its size
+  // in memory). A converted row is its line's cells plus codes and amounts: the records are made
+  // that much wider than the longest line, and wider still should a row need it.
+  TFileGrid* g = ImportGrid();
+  qsizetype longest = 0;
+  for (const QString& line : RawLines) longest = std::max(longest, line.size());
+  g->Clear();
+  g->SetRecordSize(static_cast<int>(std::min<qsizetype>(INT_MAX / 2, std::max<qsizetype>(1023, longest + 256))));
+  SetupImportGrid();
+  g->SetRowCount(total + 1);
   std::vector<bool> cutRows;
+  int stored = 0;
   bool stopped = false;
+  g->BeginUpdate();
   for (int n = 1; n <= total; ++n) {
-    ProgBarStep(QStringLiteral(" %1 / %2").arg(n).arg(total), 1, false);
+    if (ProgBarStep(QStringLiteral(" %1 / %2").arg(n).arg(total), 1, false)) {
+      stopped = true;
+      break;
+    }
     QStringList row;
     bool cut = false;
     const QString message = nk::ConvertImportRow(nk::SplitImportLine(RawLines[n - 1], csv, ImportColCount), n, cols,
                                                  ActMode, lookup, row, &cut);
     if (message.isEmpty()) {
-      rows.push_back(row);
+      int length = 1;
+      for (const QString& cell : row) length += static_cast<int>(cell.size()) + 1;
+      if (length > g->RecordSize()) g->SetRecordSize(length);
+      g->SetRowCells(++stored, row.constData(), static_cast<int>(row.size()));
       cutRows.push_back(cut);
       continue;
     }
@@ -542,33 +569,23 @@ void TActImportForm::NextBtnClick() {
     }
     ProgBarShow();
   }
+  g->EndUpdate();
+  const bool cancelled = ProgBarCancelled();
   ProgBarClose();
   setEnabled(true);
-  if (stopped) {
-    LoadRawRows();
-    return;
-  }
-  if (rows.empty()) {
+  if (stopped || stored == 0) {
+    g->Clear();
+    SetupImportGrid();
+    g->SetRowCount(2);
+    if (cancelled) ShowInfoMessage(nk::ReadCancelledMessage());
+    if (stopped) {
+      LoadRawRows();
+      return;
+    }
     ShowInfoMessage(QStringLiteral("ファイルに有効なデータがありませんでした。"));
     return;
   }
-
-  // The rows go into the grid whose records are made wide enough for the longest one.
-  TFileGrid* g = ImportGrid();
-  int record = 1023;
-  for (const QStringList& row : rows) {
-    int length = 1;
-    for (const QString& cell : row) length += static_cast<int>(cell.size()) + 1;
-    record = std::max(record, length);
-  }
-  g->Clear();
-  g->SetRecordSize(record);
-  SetupImportGrid();
-  g->SetRowCount(static_cast<int>(rows.size()) + 1);
-  g->BeginUpdate();
-  for (size_t i = 0; i < rows.size(); ++i)
-    g->SetRowCells(static_cast<int>(i) + 1, rows[i].constData(), static_cast<int>(rows[i].size()));
-  g->EndUpdate();
+  g->SetRowCount(stored + 1);
   CheckList.assign(static_cast<size_t>(g->RowCount()), 0);
   CutAtConversion.assign(1, false);
   CutAtConversion.insert(CutAtConversion.end(), cutRows.begin(), cutRows.end());

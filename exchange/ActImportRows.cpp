@@ -14,6 +14,7 @@
 #include "store/FileDef.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
+#include "store/TextFileLines.h"
 
 namespace nk {
 
@@ -86,28 +87,16 @@ QStringList SplitImportLine(const QString& Line, bool Csv, int Count) {
   return cells;
 }
 
-QStringList ReadImportLines(const QString& FileName, const std::function<void(qint64)>& Progress) {
+QStringList ReadImportLines(const QString& FileName, const std::function<bool(qint64)>& Progress) {
   QStringList lines;
-  OpenReadText(FileName, true);
-  qint64 read = 0, told = 0;
-  try {
-    while (!EofReadText()) {
-      QString line;
-      // A line ends at CR LF, LF or CR: a file written on this platform (LF only) is not one line.
-      ReadTextLine(line, TLineEnds::Any);
-      read += line.size() + 1;
-      if (Progress && read - told >= (1 << 20)) {
-        told = read;
-        Progress(read);
-      }
-      line.remove(QChar(u'\0'));  // a NUL is no text: it would end a cell of the grid
-      if (!IsBlankImportLine(line)) lines << line;
-    }
-  } catch (...) {
-    CloseReadText();
-    throw;
-  }
-  CloseReadText();
+  ForEachTextLine(
+      FileName,
+      [&lines](QString& line) {
+        line.remove(QChar(u'\0'));  // a NUL is no text: it would end a cell of the grid
+        if (!IsBlankImportLine(line)) lines << std::move(line);
+        return true;
+      },
+      Progress);
   return lines;
 }
 

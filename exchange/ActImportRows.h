@@ -44,9 +44,9 @@ QStringList SplitImportLine(const QString& Line, bool Csv, int Count);
 bool IsCsvImportFile(const QString& FileName);
 
 // The non-blank lines of a file, in order, without NUL characters. Raises the store's file
-// errors when it cannot be read. Progress (when given) is told the characters read so far, now
-// and then (a line's characters and its end).
-QStringList ReadImportLines(const QString& FileName, const std::function<void(qint64)>& Progress = {});
+// errors when it cannot be read. Progress (when given) is told the bytes read so far, now and
+// then; when it returns false the reading stops and the lines read so far are returned.
+QStringList ReadImportLines(const QString& FileName, const std::function<bool(qint64)>& Progress = {});
 
 // The note shown after storing, one line per kind of change, empty when nothing was changed:
 // lines left out because the running balance would leave the range of an amount, and lines

@@ -88,9 +88,12 @@ void TActImportForm::StoreRows() {
     Currency balance;
     int lineNo = 0;
     nk::RegisterAppendPoint(*reg, p, balance, lineNo);
+    const int firstLineNo = lineNo;
     int beyondRange = 0, cutLines = 0, strippedLines = 0;
     ProgBarOpen(this, QStringLiteral("「ノカル６」に明細データを取り込み中です。"), rows - 1, 0, false);
+    nk::ProgBarOfferCancel();
     auto closeProgress = qScopeGuard([] { ProgBarClose(); });
+    QString lastDate;  // of the last line stored
     // The data set's tables stay open for the whole import instead of once per line.
     std::optional<nk::HeldTables> held;
     if (DataForm != nullptr)
@@ -104,7 +107,7 @@ void TActImportForm::StoreRows() {
     auto endUpdate = qScopeGuard([reg] { reg->EndUpdate(); });
     for (int r = 1; r < rows; ++r) {
       const QString date = g->Cells(0, r);
-      ProgBarStep(date, 1, false);
+      if (ProgBarStep(date, 1, false)) break;
       if ((r < static_cast<int>(CheckList.size()) && CheckList[r] == 1) || date.size() != (actual ? 10 : 7)) continue;
       const Currency income = StoredAmount(g->Cells(IncomeCol(), r));
       const Currency expense = StoredAmount(g->Cells(IncomeCol() + 1, r));
@@ -161,8 +164,10 @@ void TActImportForm::StoreRows() {
         nk::ActLineModifiedFlag() = true;
         DataForm->BudGridWrite(reg, p, true);
       }
+      lastDate = date;
       p += 2;
     }
+    const bool cancelled = ProgBarCancelled();
     endUpdate.dismiss();
     reg->EndUpdate();
     held.reset();
@@ -171,6 +176,7 @@ void TActImportForm::StoreRows() {
     reg->SetRowCount(p);
     if (reg->RowCount() > 1 && reg->FixedRows() < 1) reg->SetFixedRows(1);
     const QString note = nk::ImportClosingNote(beyondRange, cutLines, actual, strippedLines);
+    if (cancelled) ShowInfoMessage(nk::ImportCancelledNote(lineNo - firstLineNo, lastDate));
     if (!note.isEmpty()) ShowInfoMessage(note);
   }
 

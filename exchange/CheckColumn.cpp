@@ -12,6 +12,16 @@
 
 namespace nk {
 
+namespace {
+
+// The rows' places are measured in a column in sight: column 0 has none once the grid is
+// scrolled sideways past it (the marks went with it).
+TRect RowRect(TFileGrid* grid, int row) {
+  return grid->CellRect(grid->FixedCols() > 0 ? 0 : std::max(0, grid->LeftCol()), row);
+}
+
+}  // namespace
+
 void PaintCheckColumn(TPaintBox* box, TFileGrid* grid, QWidget* form, TColor headColor,
                       const std::function<CheckRowMark(int row)>& markOf) {
   TCanvas* c = box->Canvas();
@@ -20,7 +30,7 @@ void PaintCheckColumn(TPaintBox* box, TFileGrid* grid, QWidget* form, TColor hea
   c->Brush.Color = clBtnFace;
   c->FillRect(Rect(0, 0, box->width(), box->height()));
   const QPoint origin = box->mapFrom(form, g->viewport()->mapTo(form, QPoint(0, 0)));
-  const TRect head = g->CellRect(0, 0);
+  const TRect head = RowRect(g, 0);
   c->Brush.Color = headColor;
   c->FillRect(Rect(0, origin.y() + head.Top, box->width(), origin.y() + head.Bottom));
   static const QImage headMark = ExchangeMarkImage(ExchangeMark::CheckHeader);
@@ -30,7 +40,7 @@ void PaintCheckColumn(TPaintBox* box, TFileGrid* grid, QWidget* form, TColor hea
   c->Painter().drawImage(QPoint(8, origin.y() + head.Top + 4), headMark);
   int painted = 0;
   for (int row = std::max(1, g->TopRow()); row < g->RowCount() && painted < 1000; ++row, ++painted) {
-    const TRect r = g->CellRect(0, row);
+    const TRect r = RowRect(g, row);
     if (r.Height() <= 0) break;
     if (g->Cells(0, row).isEmpty()) continue;
     const QPoint at(4, origin.y() + r.Top + 1);
@@ -52,7 +62,7 @@ void PaintCheckColumn(TPaintBox* box, TFileGrid* grid, QWidget* form, TColor hea
 int CheckColumnRowAt(TFileGrid* grid, QWidget* box, QWidget* form, int Y) {
   const QPoint origin = box->mapFrom(form, grid->viewport()->mapTo(form, QPoint(0, 0)));
   for (int row = std::max(1, grid->TopRow()); row < grid->RowCount(); ++row) {
-    const TRect r = grid->CellRect(0, row);
+    const TRect r = RowRect(grid, row);
     if (r.Height() <= 0) break;
     if (Y >= origin.y() + r.Top && Y < origin.y() + r.Bottom) return row;
   }

@@ -9,8 +9,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 #include <vector>
 
@@ -43,12 +45,15 @@
 #include "store/DataLifecycle.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
+#include "store/TextFileLines.h"
 #include "store/TypeDef.h"
 
 namespace {
 
 const QString kSystem = QStringLiteral("SYSTEM");
 const QString kNoData = QStringLiteral("ファイルに有効なデータがありませんでした。");
+// Units of a grid row's record, made wider for a longer row.
+constexpr int kGridRecordSize = 1023;
 
 QString DefaultFolder() { return UserPath + QStringLiteral("Output/"); }
 QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath() + QLatin1Char('/'); }
@@ -335,7 +340,28 @@ bool TDownLoadForm::RunParser(const QString& Path, QString& Version, QString& Us
   QString notKind;
   ParserLeftOut = {};
   if (Handheld()) {
-    result = ReadHandheldFile(Path, Version, User, &ParserLeftOut);
+    // A handheld file may be large: it is read under the progress window, which offers Cancel.
+    const int total = static_cast<int>(std::min<qint64>(QFileInfo(Path).size(), INT_MAX));
+    setEnabled(false);  // the progress window lets events through: no click reaches a half-read file
+    ProgBarOpen(this, QStringLiteral("データを読み込んでいます。　　しばらくお待ちください。"), total, 1 << 20, false);
+    nk::ProgBarOfferCancel();
+    try {
+      result = ReadHandheldFile(Path, Version, User, &ParserLeftOut, [total](qint64 read) {
+        return !ProgBarStep(QString(), static_cast<int>(std::min<qint64>(read, total)), true);
+      });
+    } catch (...) {
+      ProgBarClose();
+      setEnabled(true);
+      throw;
+    }
+    ProgBarClose();
+    setEnabled(true);
+    if (result == kHandheldReadStopped) {
+      nk::DeleteDLFile();
+      ClearFileData();
+      ShowInfoMessage(nk::ReadCancelledMessage());
+      return false;
+    }
     notKind = QStringLiteral("指定したファイルはPalmデータファイルではありません。");
   } else if (ext == QLatin1String("OFX")) {
     result = ReadOfxFile(Path, &ParserLeftOut);
@@ -402,71 +428,91 @@ void TDownLoadForm::RememberFolder(const QString& Path, const QString& Start) {
 }
 
 void TDownLoadForm::LoadIntermediateFile(const QString& Version, const QString& User) {
-  QStringList lines;
-  try {
-    lines = nk::ReadDLFileLines();
-  } catch (const std::exception&) {
-    lines.clear();
-  }
   FileNameLabel->setText(QFileInfo(FileName).fileName());
   if (Handheld()) {
     NameLabel1->setText(Version);
     NameLabel2->setText(User);
   }
-  if (lines.isEmpty()) {
-    ShowInfoMessage(kNoData);
-    return;
-  }
-  const int total = static_cast<int>(lines.size());
-  ProgBarOpen(this, QStringLiteral("データを読み込んでいます。　　しばらくお待ちください。"), total, 0, false);
-  ANameList.clear();
-  // Refused lines by their fault, after those the parser left out.
-  nk::DLLeftOut refusedBy = ParserLeftOut;
-  std::vector<QStringList> rows;
-  // A statement repeats its names on many lines: each is looked up once.
-  nk::TImportLookup lookup(&ConvertAccList, &ConvertCatList);
-  for (int n = 0; n < total; ++n) {
-    ProgBarStep(QStringLiteral(" %1 / %2").arg(n + 1).arg(total), 1, false);
-    const QString& line = lines[n];
-    if (TrimSpaces(line).isEmpty()) continue;
-    const nk::DLLine in = nk::ReadDLLine(line, Handheld(), Source == 5);
-    if (in.fault != nk::DLLineFault::None) {
-      ++refusedBy[static_cast<int>(in.fault)];
-      continue;
-    }
-    const QString& name = in.account;
-    QString acc = lookup.AccNo(name);
-    const qsizetype paren = name.indexOf(u'(');
-    if (acc.isEmpty() && paren > 0) acc = lookup.AccNo(name.left(paren));
-    const QString cat = lookup.CatNo(in.description, in.deposit.IsZero() ? u'7' : u'6');
-    rows.push_back({in.date, in.description, in.memo, name, in.deposit.IsZero() ? QString() : nk::DLAmountText(in.deposit),
-                    in.withdrawal.IsZero() ? QString() : nk::DLAmountText(in.withdrawal), cat, acc, in.payDate});
-    if (!ANameList.contains(name)) ANameList << name;
-  }
-  ProgBarClose();
-
   TFileGrid* g = Grid();
-  int record = 1023;
-  for (const QStringList& row : rows) {
-    int length = 1;
-    for (const QString& cell : row) length += static_cast<int>(cell.size()) + 1;
-    record = std::max(record, length);
-  }
-  if (record != g->RecordSize()) {
-    // The titles come back with the larger records; the columns keep the widths the user gave them.
+  if (g->RecordSize() != kGridRecordSize) {
+    // The titles come back with the records of the first size; the columns keep the widths the
+    // user gave them.
     std::vector<int> widths;
     for (int c = 0; c < g->ColCount(); ++c) widths.push_back(g->ColWidths(c));
     g->Clear();
-    g->SetRecordSize(record);
+    g->SetRecordSize(kGridRecordSize);
     SetupGrid();
     for (int c = 0; c < g->ColCount() && c < static_cast<int>(widths.size()); ++c) g->SetColWidths(c, widths[c]);
   }
-  g->SetRowCount(std::max<int>(2, static_cast<int>(rows.size()) + 1));
-  CheckList.assign(static_cast<size_t>(g->RowCount()), 0);
+  // The lines go from the intermediate file straight into the grid, one at a time (a list of
+  // them took several times a large file's size in memory); a row longer than the grid's
+  // records makes them wider. The lines are not counted first: the bar runs over the bytes.
+  const QString path = nk::DLFilePath();
+  const int total = static_cast<int>(std::min<qint64>(QFileInfo(path).size(), INT_MAX));
+  ProgBarOpen(this, QStringLiteral("データを読み込んでいます。　　しばらくお待ちください。"), total, 0, false);
+  nk::ProgBarOfferCancel();
+  ANameList.clear();
+  QSet<QString> names;
+  // Refused lines by their fault, after those the parser left out.
+  nk::DLLeftOut refusedBy = ParserLeftOut;
+  // A statement repeats its names on many lines: each is looked up once.
+  nk::TImportLookup lookup(&ConvertAccList, &ConvertCatList);
+  int rows = 0;
+  bool anyLine = false;
   g->BeginUpdate();
-  for (size_t i = 0; i < rows.size(); ++i)
-    g->SetRowCells(static_cast<int>(i) + 1, rows[i].constData(), static_cast<int>(rows[i].size()));
+  try {
+    nk::ForEachTextLine(
+        path,
+        [&](QString& line) {
+          if (TrimSpaces(line).isEmpty()) return true;
+          anyLine = true;
+          const nk::DLLine in = nk::ReadDLLine(line, Handheld(), Source == 5);
+          if (in.fault != nk::DLLineFault::None) {
+            ++refusedBy[static_cast<int>(in.fault)];
+            return true;
+          }
+          const QString& name = in.account;
+          QString acc = lookup.AccNo(name);
+          const qsizetype paren = name.indexOf(u'(');
+          if (acc.isEmpty() && paren > 0) acc = lookup.AccNo(name.left(paren));
+          const QString cat = lookup.CatNo(in.description, in.deposit.IsZero() ? u'7' : u'6');
+          const QString cells[9] = {in.date, in.description, in.memo, name,
+                                    in.deposit.IsZero() ? QString() : nk::DLAmountText(in.deposit),
+                                    in.withdrawal.IsZero() ? QString() : nk::DLAmountText(in.withdrawal), cat, acc,
+                                    in.payDate};
+          int length = 1;
+          for (const QString& cell : cells) length += static_cast<int>(cell.size()) + 1;
+          if (length > g->RecordSize()) g->SetRecordSize(length);
+          ++rows;
+          if (g->RowCount() <= rows) g->SetRowCount(std::max(rows + 1, g->RowCount() + g->RowCount() / 2));
+          g->SetRowCells(rows, cells, 9);
+          if (!names.contains(name)) {
+            names.insert(name);
+            ANameList << name;
+          }
+          return true;
+        },
+        [total](qint64 read) { return !ProgBarStep(QString(), static_cast<int>(std::min<qint64>(read, total)), true); });
+  } catch (const std::exception&) {
+    rows = 0;
+    anyLine = false;
+  }
   g->EndUpdate();
+  const bool cancelled = ProgBarCancelled();
+  ProgBarClose();
+  if (cancelled) {
+    ClearFileData();
+    ShowInfoMessage(nk::ReadCancelledMessage());
+    return;
+  }
+  if (!anyLine) {
+    g->SetRowCount(2);
+    for (int c = 0; c < g->ColCount(); ++c) g->SetCells(c, 1, QString());
+    ShowInfoMessage(kNoData);
+    return;
+  }
+  g->SetRowCount(std::max(2, rows + 1));
+  CheckList.assign(static_cast<size_t>(g->RowCount()), 0);
 
   // Equal stored lines, each claimed by one row only; a line before its account's start date
   // starts excluded.
@@ -478,7 +524,7 @@ void TDownLoadForm::LoadIntermediateFile(const QString& Version, const QString& 
   }
   QHash<QString, QString> startOf;  // account -> its start date
   int beforeStart = 0;              // rows that start excluded for lying before it
-  for (int r = 1; r <= static_cast<int>(rows.size()); ++r) {
+  for (int r = 1; r <= rows; ++r) {
     if (claims) {
       const Currency value = SignedAmount(r);
       const QString no = nk::GetSameActNo(*DataForm, *claims, r, g->Cells(0, r), g->Cells(7, r), g->Cells(6, r), value,
@@ -506,7 +552,7 @@ void TDownLoadForm::LoadIntermediateFile(const QString& Version, const QString& 
   QStringList notes{nk::DLLeftOutMessage(refusedBy), nk::StartDateNote(beforeStart)};
   notes.removeAll(QString());
   if (!notes.isEmpty()) ShowInfoMessage(notes.join(QStringLiteral("\r\r")));
-  if (rows.empty()) {
+  if (rows == 0) {
     ShowInfoMessage(kNoData);
     ClearFileData();
     return;

@@ -148,7 +148,7 @@ class TDownLoadForm : public QDialog {
   void EnterToNext();
 
   // Storing (DownLoadStore.cpp).
-  void StoreRows();
+  bool StoreRows();  // false when Cancel stopped it
   void StageHandheldFile();
 
   QStringList PopupLines;

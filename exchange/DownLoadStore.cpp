@@ -47,14 +47,15 @@ void TDownLoadForm::AccessBtnClick() {
   // Enabled again on every way out, an error raised while storing included.
   const auto enable = qScopeGuard([this] { setEnabled(true); });
   if (!CheckImportRows()) return;
-  StoreRows();
-  if (Handheld()) StageHandheldFile();
+  // A handheld file stored only in part stays where it is.
+  if (StoreRows() && Handheld()) StageHandheldFile();
   DataChanged = true;
   setEnabled(true);
   done(mrOk);
 }
 
-void TDownLoadForm::StoreRows() {
+bool TDownLoadForm::StoreRows() {
+  bool completed = true;
   TFileGrid* g = Grid();
   const int rows = g->RowCount();
   const QString incomeName = Handheld() ? QStringLiteral("Palm入金") : QStringLiteral("Web入金");
@@ -72,7 +73,10 @@ void TDownLoadForm::StoreRows() {
     int p = 1, lineNo = 0, beyondRange = 0, cutLines = 0, strippedLines = 0;
     Currency balance;
     nk::RegisterAppendPoint(*reg, p, balance, lineNo);
+    const int firstLineNo = lineNo;
+    QString lastDate;  // of the last line stored
     ProgBarOpen(this, QStringLiteral("「ノカル６」に明細データを取り込み中です。"), rows - 1, 0, false);
+    nk::ProgBarOfferCancel();
     auto closeProgress = qScopeGuard([] { ProgBarClose(); });
     std::optional<nk::HeldTables> held;
     held.emplace(std::initializer_list<TBTree*>{DataForm->ViewerTable, DataForm->ActualTable, DataForm->NotesTable,
@@ -84,7 +88,7 @@ void TDownLoadForm::StoreRows() {
     auto endUpdate = qScopeGuard([reg] { reg->EndUpdate(); });
     for (int r = 1; r < rows; ++r) {
       const QString date = g->Cells(0, r);
-      ProgBarStep(date, 1, false);
+      if (ProgBarStep(date, 1, false)) break;
       if (Excluded(r) || date.size() != 10) continue;
       QString cat = g->Cells(6, r);
       const QString acc = g->Cells(7, r);
@@ -135,8 +139,10 @@ void TDownLoadForm::StoreRows() {
                      e, e, e, QString::number(lineNo));
       nk::ActLineModifiedFlag() = true;
       DataForm->ActGridWrite(reg, p, true, false);
+      lastDate = date;
       p += 2;
     }
+    completed = !ProgBarCancelled();
     endUpdate.dismiss();
     reg->EndUpdate();
     held.reset();
@@ -145,6 +151,7 @@ void TDownLoadForm::StoreRows() {
     reg->SetRowCount(p);
     if (reg->RowCount() > 1 && reg->FixedRows() < 1) reg->SetFixedRows(1);
     const QString note = nk::ImportClosingNote(beyondRange, cutLines, false, strippedLines);
+    if (!completed) ShowInfoMessage(nk::ImportCancelledNote(lineNo - firstLineNo, lastDate));
     if (!note.isEmpty()) ShowInfoMessage(note);
   }
 
@@ -156,6 +163,7 @@ void TDownLoadForm::StoreRows() {
     if (g->Cells(0, r).size() == 10 && UpdateConvertCat(ConvertCatList, g->Cells(1, r), g->Cells(6, r))) catChanged = true;
   if (accChanged) WriteConvertAccList(ConvertAccList);
   if (catChanged) WriteConvertCatList(ConvertCatList);
+  return completed;
 }
 
 // The stored handheld file leaves its folder for the staging copy Temp/Nokaru_<n>.BTP, n its

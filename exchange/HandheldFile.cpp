@@ -7,6 +7,7 @@
 #include "exchange/DLFile.h"
 #include "store/FileDef.h"
 #include "store/Funcs.h"
+#include "store/TextFileLines.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ QString AfterEquals(const QString& line) {
 
 }  // namespace
 
-int ReadHandheldFile(const QString& FileName, QString& DataVersion, QString& UserName, nk::DLLeftOut* LeftOut) {
+int ReadHandheldFile(const QString& FileName, QString& DataVersion, QString& UserName, nk::DLLeftOut* LeftOut,
+                     const std::function<bool(qint64)>& Progress) {
   nk::DLLeftOut leftOut{};
   DataVersion.clear();
   UserName.clear();
@@ -27,34 +29,31 @@ int ReadHandheldFile(const QString& FileName, QString& DataVersion, QString& Use
     out.Close();
     return result;
   }
-  OpenReadText(FileName, true);
   bool inBlock = false;
-  QString raw;
-  while (!EofReadText()) {
-    ReadTextLine(raw, TLineEnds::Any);
+  bool stopped = false;  // stopped by Progress, not by the file
+  const auto visit = [&](const QString& raw) {
     const QString line = TrimSpaces(raw);
     const QString upper = line.toUpper();
     if (!inBlock) {
-      if (upper.startsWith(QLatin1String("PRCVERSION"))) continue;
+      if (upper.startsWith(QLatin1String("PRCVERSION"))) return true;
       if (upper.startsWith(QLatin1String("DATAVERSION"))) {
         DataVersion = AfterEquals(line);
-        if (DataVersion.toUpper() != QLatin1String("VER.4.0")) break;
-        continue;
+        return DataVersion.toUpper() == QLatin1String("VER.4.0");
       }
       if (upper.startsWith(QLatin1String("USERNAME"))) {
         UserName = AfterEquals(line);
-        continue;
+        return true;
       }
       if (upper == QLatin1String("<ACTUAL START>")) {
         inBlock = true;
         // Lines of every block count: a file whose last block is empty still has data.
         if (result < 0) result = 0;
       }
-      continue;
+      return true;
     }
     if (upper == QLatin1String("<ACTUAL END>")) {
       inBlock = false;
-      continue;
+      return true;
     }
     const QStringList fields = raw.split(u'\t');
     const auto field = [&](int n) { return n <= fields.size() ? fields[n - 1] : QString(); };
@@ -63,18 +62,23 @@ int ReadHandheldFile(const QString& FileName, QString& DataVersion, QString& Use
     // no line of data.
     if (date.isEmpty()) {
       if (!line.isEmpty()) ++leftOut[static_cast<int>(nk::DLLineFault::NoDate)];
-      continue;
+      return true;
     }
     if (!nk::DLAmountGiven(field(4)) && !nk::DLAmountGiven(field(5))) {
       ++leftOut[static_cast<int>(nk::DLLineFault::NoAmount)];
-      continue;
+      return true;
     }
     out.Line({date, TrimSpaces(field(2)), TrimSpaces(field(3)), nk::DLAmountField(field(4)),
               nk::DLAmountField(field(5)), TrimSpaces(field(6))});
     ++result;
-  }
-  CloseReadText();
+    return true;
+  };
+  nk::ForEachTextLine(FileName, [&](QString& raw) { return visit(raw); },
+                      [&](qint64 read) {
+                        stopped = Progress && !Progress(read);
+                        return !stopped;
+                      });
   out.Close();
   if (LeftOut) *LeftOut = leftOut;
-  return result;
+  return stopped ? kHandheldReadStopped : result;
 }

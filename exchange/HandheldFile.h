@@ -11,12 +11,17 @@
 //   <ACTUAL END>                closes it
 #include <QString>
 
+#include <functional>
+
 #include "exchange/DLFile.h"
 
 // Writes every line of every block with a date and an amount into DLFile.TXT (date as in the
 // file, category text, account text, deposit, withdrawal, memo). Returns the number of lines
 // written, 0 for a handheld file without usable lines, -1 for a missing file or one without a
 // block (also one whose version line, before any block, names another version). LeftOut, when
-// given, counts the lines of a block it left out (no date, no amount) by their fault.
+// given, counts the lines of a block it left out (no date, no amount) by their fault. Progress,
+// when given, gets the bytes read now and then; when it returns false the reading stops and the
+// result is kHandheldReadStopped (DLFile.TXT then holds only the lines before the stop).
+constexpr int kHandheldReadStopped = -2;
 int ReadHandheldFile(const QString& FileName, QString& DataVersion, QString& UserName,
-                     nk::DLLeftOut* LeftOut = nullptr);
+                     nk::DLLeftOut* LeftOut = nullptr, const std::function<bool(qint64)>& Progress = {});

@@ -153,4 +153,11 @@ void AssignSameText(TFileGrid& Grid, int Row, int TextCol, int CodeCol, int InCo
       if (takesPart(r)) Assign(r);
 }
 
+QString ImportCancelledNote(int Stored, const QString& LastDate) {
+  if (Stored == 0) return QStringLiteral("取り込みを中止しました。\r\r明細データは取り込まれていません。");
+  return QStringLiteral("取り込みを中止しました。\r\r中止するまでに取り込んだ明細データ：%1件（%2 まで）")
+      .arg(Stored)
+      .arg(LastDate);
+}
+
 }  // namespace nk

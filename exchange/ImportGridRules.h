@@ -44,4 +44,8 @@ void MoveAmountToKind(TFileGrid& Grid, int Row, int InCol, const QString& Code, 
 void AssignSameText(TFileGrid& Grid, int Row, int TextCol, int CodeCol, int InCol, bool ByDirection,
                     const QString& Code, const QString& Question, const std::function<void(int row)>& Assign);
 
+// What an import says when the user stopped its storing with Cancel: the lines stored up to then
+// stay stored (each went into the journal whole), so it says how many and up to which date.
+QString ImportCancelledNote(int Stored, const QString& LastDate);
+
 }  // namespace nk

@@ -10,6 +10,7 @@
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/ImportRules.h"
+#include "store/TextFileLines.h"
 #include "store/TypeDef.h"
 
 namespace nk {
@@ -18,22 +19,14 @@ namespace {
 
 const QString kSystem = QStringLiteral("SYSTEM");
 
-// Closes the input file on every way out.
-struct ReadTextScope {
-  ~ReadTextScope() { CloseReadText(); }
-};
-
 }  // namespace
 
 QStringList ReadRateFileLines(const QString& path) {
   QStringList lines;
-  ReadTextScope scope;
-  OpenReadText(path, true);
-  while (!EofReadText()) {
-    QString line;
-    ReadTextLine(line, TLineEnds::Any);
-    lines << line;
-  }
+  ForEachTextLine(path, [&lines](QString& line) {
+    lines << std::move(line);
+    return true;
+  });
   return lines;
 }
 

@@ -4,7 +4,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
+
+#include <algorithm>
+#include <climits>
+#include <map>
 
 #include "controls/EditEs.h"
 #include "controls/EditGrid.h"
@@ -24,6 +29,7 @@
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
+#include "store/TextFileLines.h"
 
 namespace {
 
@@ -153,9 +159,10 @@ void TRateImportForm::ImportGridClear() {
 void TRateImportForm::AppendRow(const QString& date, const QString& value) {
   TFileGrid* grid = RateFrame->Grid;
   const int row = ++FRows;
-  if (grid->RowCount() <= row) grid->SetRowCount(row + 1);
-  grid->SetCells(0, row, date);
-  grid->SetCells(1, row, value);
+  // The rows grow by half again at a time: one row at a time made a large file's read quadratic.
+  if (grid->RowCount() <= row) grid->SetRowCount(std::max(row + 1, grid->RowCount() + grid->RowCount() / 2));
+  const QString cells[2] = {date, value};
+  grid->SetRowCells(row, cells, 2);
 }
 
 void TRateImportForm::OpenBtnClick() {
@@ -180,59 +187,75 @@ void TRateImportForm::ReadFile(const QString& path, const QString& initialFolder
     ShowInfoMessage(QStringLiteral("ファイルが見つかりませんでした。"));
     return;
   }
-  QStringList lines;
+  const bool csv = ext == u"CSV";
+  // The lines are not counted before the read: the file's size stands for them (a hundred lines
+  // of a date and a value are about 2 KB) and the bar runs over its bytes.
+  const qint64 size = QFileInfo(path).size();
+  const int total = static_cast<int>(std::min<qint64>(size, INT_MAX));
+  TFileGrid* grid = RateFrame->Grid;
+  ProgBarOpen(nk::LifecycleLinks().MainWindow, QStringLiteral("データを読み込んでいます。　　しばらくお待ちください。"), total,
+              2048, false);
+  nk::ProgBarOfferCancel();
+  const QString ask = QStringLiteral("が登録されていないデータがあります。\rこのデータは読み込まれません。\r\r次のデータの読み込みを続行しますか？");
+  bool refused = false;  // a question answered with Cancel
+  int leftOut[nk::kRateLineLeftOutKinds] = {};
+  QString failure;
+  grid->BeginUpdate();
   try {
-    lines = nk::ReadRateFileLines(path);
+    nk::ForEachTextLine(
+        path,
+        [&](QString& text) {
+          const nk::RateFileLine line = nk::ReadRateFileLine(text, csv);
+          if (line.blank) return true;
+          if (line.leftOut != nk::RateLineLeftOut::None) {
+            ++leftOut[static_cast<int>(line.leftOut)];
+            return true;
+          }
+          QString question;
+          if (line.date == 0)
+            question = QStringLiteral("日付") + ask;
+          // Zero, unreadable or out of range: no value. A negative value is asked about too, not
+          // taken: as a rate or price it would turn every converted or valued amount to the other sign.
+          else if (!(line.value > 0))
+            question = ValueTitle(RateType) + ask;
+          if (question.isEmpty()) {
+            AppendRow(FormatDateText(line.date), line.text);
+            return true;
+          }
+          ProgBarHide();
+          const int answer = MessageDlg(question, mtConfirmation, mbYes | mbCancel);
+          ProgBarShow();
+          refused = answer != mrYes;
+          return !refused;
+        },
+        [total](qint64 read) { return !ProgBarStep(QString(), static_cast<int>(std::min<qint64>(read, total)), true); });
   } catch (const Exception& e) {
-    ShowInfoMessage(QStringLiteral("ファイルを読み込めませんでした。\r\r") + e.Message());
+    failure = e.Message();
+  }
+  grid->EndUpdate();
+  const bool cancelled = ProgBarCancelled();
+  ProgBarClose();
+  if (!failure.isEmpty() || cancelled) {
+    ImportGridClear();
+    ShowInfoMessage(cancelled ? nk::ReadCancelledMessage() : QStringLiteral("ファイルを読み込めませんでした。\r\r") + failure);
     return;
   }
   FileNameLabel->setText(QFileInfo(path).fileName());
-  const bool csv = ext == u"CSV";
-  const int count = static_cast<int>(lines.size());
-  ProgBarOpen(nk::LifecycleLinks().MainWindow, QStringLiteral("データを読み込んでいます。　　しばらくお待ちください。"), count,
-              100, false);
-  const QString ask = QStringLiteral("が登録されていないデータがあります。\rこのデータは読み込まれません。\r\r次のデータの読み込みを続行しますか？");
-  int leftOut[nk::kRateLineLeftOutKinds] = {};
-  for (int i = 0; i < count; ++i) {
-    ProgBarStep(QStringLiteral(" %1 / %2").arg(i + 1).arg(count), 1, false);
-    const nk::RateFileLine line = nk::ReadRateFileLine(lines[i], csv);
-    if (line.blank) continue;
-    if (line.leftOut != nk::RateLineLeftOut::None) {
-      ++leftOut[static_cast<int>(line.leftOut)];
-      continue;
-    }
-    QString question;
-    if (line.date == 0)
-      question = QStringLiteral("日付") + ask;
-    // Zero, unreadable or out of range: no value. A negative value is asked about too, not taken:
-    // as a rate or price it would turn every converted or valued amount to the other sign.
-    else if (!(line.value > 0))
-      question = ValueTitle(RateType) + ask;
-    if (question.isEmpty()) {
-      AppendRow(FormatDateText(line.date), line.text);
-      continue;
-    }
-    ProgBarHide();
-    const int answer = MessageDlg(question, mtConfirmation, mbYes | mbCancel);
-    ProgBarShow();
-    if (answer != mrYes) {
-      // The rows read so far stay in sight; nothing of this file can be imported.
-      ProgBarClose();
-      RateFrame->Grid->InvalidateGrid();
-      return;
-    }
-  }
-  ProgBarClose();
+  grid->SetRowCount(std::max(FRows, 1) + 1);
   const QString leftOutNote = nk::RateLeftOutMessage(leftOut, ValueTitle(RateType));
   if (!leftOutNote.isEmpty()) ShowInfoMessage(leftOutNote);
+  if (refused) {
+    // The rows read so far stay in sight; nothing of this file can be imported.
+    RateFrame->SetBarSize();
+    grid->InvalidateGrid();
+    return;
+  }
   if (FRows == 0) {
     ShowInfoMessage(QStringLiteral("ファイルに有効なデータがありませんでした。"));
     return;
   }
-  RateFrame->Grid->SetRowCount(FRows + 1);
   RateFrame->SetBarSize();
-  RateFrame->Grid->InvalidateGrid();
+  grid->InvalidateGrid();
   EnableImport(true);
   nk::RememberFolder(QStringLiteral("ImportPath"), nk::FolderOf(path), initialFolder);
   KeyEdit->setFocus();
@@ -263,22 +286,41 @@ void TRateImportForm::AccessBtnClick() {
     FormDisabled disabled(this);
     ProgBarOpen(this, currency ? QStringLiteral("ノカルに通貨レートを取り込み中です。") : QStringLiteral("ノカルに相場価格を取り込み中です。"),
                 FRows, 1, false);
+    nk::ProgBarOfferCancel();
+    // The rows are read in one pass over the grid's records and only the last value of each date
+    // reaches the work table (the rows of a large file repeat their dates many times over); the
+    // stored rates change only in the write after it, so a cancel before then stores nothing.
+    std::map<TDateTime, double> byDate;
     try {
       if (currency)
         DataForm->MRateRead(S_Key, this);
       else
         DataForm->BRateRead(S_Key, this);
-      TFileGrid* grid = RateFrame->Grid;
-      for (int row = 1; row <= FRows; ++row) {
-        const QString date = grid->Cells(0, row);
-        ProgBarStep(date, 1, false);
-        if (date.size() == 10) DataForm->RateSWrite(ParseDate(date), static_cast<double>(ParseFloat(grid->Cells(1, row))));
+      RateFrame->Grid->ScanRows(1, FRows, [&](int, const TFileGridRecord& row) {
+        const QString date = row.Cell(0).toString();
+        if (ProgBarStep(date, 1, false)) return false;
+        if (date.size() == 10) byDate[ParseDate(date)] = static_cast<double>(ParseFloat(row.Cell(1).toString()));
+        return true;
+      });
+      if (!ProgBarCancelled()) {
+        // The work table stays open over the writes (opened and closed for each, a large file
+        // took minutes).
+        TSRateTable& work = *DataForm->SRateTable;
+        work.Open(1);
+        const auto close = qScopeGuard([&work] { work.Close(); });
+        for (const auto& [date, value] : byDate) DataForm->RateSWrite(date, value);
       }
     } catch (...) {
       ProgBarClose();
       throw;
     }
+    const bool cancelled = ProgBarCancelled();
     ProgBarClose();
+    if (cancelled) {
+      ShowInfoMessage(QStringLiteral("取り込みを中止しました。\r\r") +
+                      (currency ? QStringLiteral("通貨レートは取り込まれていません。") : QStringLiteral("相場価格は取り込まれていません。")));
+      return;
+    }
     if (currency)
       DataForm->MRateWrite(S_Key);
     else

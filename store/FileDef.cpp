@@ -375,6 +375,11 @@ void OpenReadText(const QString& FileName, bool AsStream) {
 
 TTextEncodingUsed ReadTextEncoding() { return Reader().used; }
 
+qint64 ReadTextPosition() {
+  const ReadState& r = Reader();
+  return r.open ? r.file.pos() : 0;
+}
+
 bool EofReadText() {
   ReadState& r = Reader();
   if (!r.open) return true;

@@ -34,6 +34,9 @@ struct TTextEncodingUsed {
   bool certain = true;  // false when a caller should tell the user which reading was taken
 };
 TTextEncodingUsed ReadTextEncoding();
+// Bytes of the open input file read so far (in blocks: ahead of the lines delivered by up to a
+// block); 0 when none is open. For a progress bar over the file's size.
+qint64 ReadTextPosition();
 // True when every byte has been read and every line delivered.
 bool EofReadText();
 // Which breaks end a line read in stream mode; text mode always takes all three.

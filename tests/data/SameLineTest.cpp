@@ -75,5 +75,41 @@ TEST_F(SameLineTest, CardSettlementDateOnlyTellsWebLinesApart) {
   EXPECT_EQ(Same(1, "2024/04/06", kSameLineCard, kSameLineFood, -3000, "2024/06/10"), h);
 }
 
+// A line the statement or e-money import stored is the same transaction when taken in again,
+// whatever category it went under: a row without a category was stored under the fallback one,
+// and any line may have been given another category in the register since. A line typed by hand
+// still needs the row's own category; an equal line of the row's category comes first.
+TEST_F(SameLineTest, LinesTakenInFromAStatementAreFoundUnderAnyCategory) {
+  const QString kOther = QStringLiteral("7A800000");
+  const QString web = Store(Line("2024/04/07", kBank, kOther, -2200, "0020000"));
+  const QString edy = Store(Line("2024/04/08", kBank, kOther, -300, "0040000"));
+  Store(Line("2024/04/09", kBank, kOther, -400));
+  const QString palm = Store(Line("2024/04/10", kBank, kOther, -500, "0030000"));
+  const QString handFood = Store(Line("2024/04/11", kBank, kSameLineFood, -600));
+  const QString webOther = Store(Line("2024/04/11", kBank, kOther, -600, "0020000"));
+  MakeGrid(2);
+  struct Case {
+    const char* what;
+    QString date, cat;
+    int64_t value;
+    QString found;
+  } cases[] = {
+      {"web line, row without category", "2024/04/07", QString(), -2200, web},
+      {"web line, row of another category", "2024/04/07", kSameLineFood, -2200, web},
+      {"web line, other amount", "2024/04/07", QString(), -2201, QString()},
+      {"e-money line", "2024/04/08", QString(), -300, edy},
+      {"typed by hand", "2024/04/09", QString(), -400, QString()},
+      {"typed by hand, other category", "2024/04/09", kSameLineFood, -400, QString()},
+      {"handheld line", "2024/04/10", QString(), -500, QString()},
+      {"the row's own category first", "2024/04/11", kSameLineFood, -600, handFood},
+      {"row without category", "2024/04/11", QString(), -600, webOther},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Same(1, c.date, kBank, c.cat, c.value), c.found) << c.what;
+
+  // Claimed by another row: the second row without a category finds none.
+  grid_.SetCells(1, 1, web);
+  EXPECT_EQ(Same(2, "2024/04/07", kBank, QString(), -2200), QString());
+}
+
 }  // namespace
 }  // namespace nktest

@@ -24,6 +24,7 @@
 #include "store/Funcs.h"
 #include "store/NKTable.h"
 #include "store/DataLifecycle.h"
+#include "tests/common/ProgressCancel.h"
 #include "tests/common/UserInput.h"
 #include "tests/data/JournalFixture.h"
 #include "tests/exchange/PickLists.h"
@@ -104,6 +105,56 @@ const QStringList kActualFile = {
     "2024/05/04\t金額なし\t普通預金\t\t\t\t",
     "2024/05/25\t給料\t普通預金\t250000\t\t 手当 \t",
 };
+
+// A large file is read, converted and stored under the progress window, whose Cancel stops each
+// step: the read keeps nothing of the file, the conversion stays on the file page, the store
+// says that it stored nothing.
+TEST_F(ActImportFormTest, CancelOnTheProgressWindowStopsTheReadTheConversionAndTheStore) {
+  QStringList large;
+  for (int i = 0; i < 150000; ++i) large << kActualFile[i % 3];  // above the 4 MB the window needs
+  const QString largeFile = WriteFile("large.txt", large);
+  const QString smallFile = WriteFile("small.txt", {kActualFile[0], kActualFile[1], kActualFile[4]});
+  TActImportForm form(nullptr, amActual);
+  QStringList messages;
+  nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+    messages << m.text;
+    return m.type == mtConfirmation ? mrYes : mrOk;
+  });
+  bool readCancelled = false, convertCancelled = false, storeCancelled = false;
+  bool nextAfterRead = true, gridAfterConvert = true;
+  const int result = RunModal(&form, {
+      [&] {
+        chosen_ = largeFile;
+        nktest::CancelOnProgress cancel;
+        UserClick(form.OpenBtn);
+        readCancelled = cancel.Clicked();
+        nextAfterRead = form.NextBtn->isEnabled() || !form.FileNameLabel->text().isEmpty();
+        chosen_ = smallFile;
+      },
+      [&] { UserClick(form.OpenBtn); },
+      [&] {
+        nktest::CancelOnProgress cancel;
+        UserClick(form.NextBtn);
+        convertCancelled = cancel.Clicked();
+        gridAfterConvert = form.GridPageShown();
+      },
+      [&] { UserClick(form.NextBtn); },
+      [&] {
+        nktest::CancelOnProgress cancel;
+        UserClick(form.AccessBtn);
+        storeCancelled = cancel.Clicked();
+      },
+  });
+  EXPECT_TRUE(readCancelled);
+  EXPECT_FALSE(nextAfterRead);
+  EXPECT_TRUE(convertCancelled);
+  EXPECT_FALSE(gridAfterConvert);
+  EXPECT_TRUE(storeCancelled);
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(messages.count(QStringLiteral("ファイルの読み込みを中止しました。")), 2) << messages.join(" | ").toStdString();
+  EXPECT_EQ(messages.last(), QStringLiteral("取り込みを中止しました。\r\r明細データは取り込まれていません。"));
+  EXPECT_TRUE(Keys().isEmpty());
+}
 
 // The whole way: file chosen, a bad line skipped with Yes, a category chosen for one row that
 // the other row of the same text takes silently, rows without a category stored under the

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include "controls/EditGrid.h"
@@ -25,6 +26,7 @@
 #include "store/DataLifecycle.h"
 #include "store/Funcs.h"
 #include "tests/common/Pixels.h"
+#include "tests/common/ProgressCancel.h"
 #include "tests/common/UserInput.h"
 #include "tests/data/JournalFixture.h"
 #include "tests/exchange/PickLists.h"
@@ -198,6 +200,108 @@ TEST_F(DownLoadFormTest, NewCategoryTakesTheSectionOfTheChosenLine) {
   EXPECT_EQ(row, QStringLiteral(".27A000000"));
 }
 
+// A statement taken in twice: the row given a category in the window and the row stored without
+// one (under the fallback Web出金, after the question) are both marked as taken in when the same
+// statement is opened again, and taking it in again stores nothing twice.
+TEST_F(DownLoadFormTest, AStatementTakenInAgainMarksEveryStoredRow) {
+  const int other = CategoryList->IndexOfKey(QStringLiteral("7A800000"));
+  CategoryList->Insert(other, QStringLiteral(".37A000002\t水道代\t\t7A"));
+  CategoryList->Insert(other, QStringLiteral("-27F000002\t水道光熱費\t\t7F"));
+  CategoryList->Insert(CategoryList->IndexOfKey(QStringLiteral("9H900000")),
+                       QStringLiteral(".27N900000\t新しい支出カテゴリーを作る．．．\t\t7N"));
+  WriteIniList(nk::WorkSettingsFile(), kConvertAccSection, QStringList{"みずほ銀行(555)\t1A000001"}, 0);
+  WriteIniList(nk::WorkSettingsFile(), kConvertCatSection, QStringList{"電気\t7A000001"}, 0);
+  chosen_ = WriteFile("twice", "may.OFX",
+                      "OFXHEADER:100\r\nDATA:OFXSGML\r\nENCODING:UTF-8\r\n\r\n<OFX>\r\n<BANKACCTFROM>\r\n<BANKID>0001\r\n"
+                      "<ACCTID>555\r\n</BANKACCTFROM>\r\n"
+                      "<STMTTRN>\r\n<DTPOSTED>20240505\r\n<TRNAMT>-2200\r\n<NAME>水道局\r\n</STMTTRN>\r\n"
+                      "<STMTTRN>\r\n<DTPOSTED>20240506\r\n<TRNAMT>-2200\r\n<NAME>ネット決済\r\n</STMTTRN>\r\n"
+                      "<STMTTRN>\r\n<DTPOSTED>20240507\r\n<TRNAMT>-1000\r\n<NAME>電気\r\n</STMTTRN>\r\n</OFX>\r\n");
+  QStringList messages;
+  nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+    messages << m.text;
+    return m.type == mtConfirmation ? mrYes : mrOk;
+  });
+  const auto cellPoint = [](TDownLoadForm& form, int col, int r) {
+    const TRect rect = form.Grid()->CellRect(col, r);
+    return QPoint(rect.Left + rect.Width() / 2, rect.Top + rect.Height() / 2);
+  };
+  {
+    TDownLoadForm form(nullptr);
+    const int result = RunModal(&form, {
+        [&] { UserClick(form.OpenBtn); },
+        [&] { UserClick(form.Grid()->viewport(), cellPoint(form, 6, 1)); },
+        [&] { UserClick(form.DownLoadFrame->Btn); },  // the list opens at the expense section
+        [&] { EXPECT_TRUE(nktest::PickCode("7A000002")); },
+        [&] { UserClick(form.AccessBtn); },
+    });
+    ASSERT_EQ(result, mrOk);
+  }
+  ASSERT_TRUE(messages.contains(QStringLiteral("指定されていないカテゴリーが存在します。\r\rこのまま\"取り込み\"を行いますか？")));
+  ASSERT_EQ(Keys().size(), 3);
+  EXPECT_EQ(register_->Cells(2, 1).left(8), "7A000002");
+
+  QStringList again;
+  {
+    TDownLoadForm form(nullptr);
+    RunModal(&form, {
+        [&] { UserClick(form.OpenBtn); },
+        [&] {
+          TFileGrid* g = form.Grid();
+          for (int r = 1; r < g->RowCount(); ++r)
+            again << g->Cells(1, r) + "|" + (g->Cells(2, r).isEmpty() ? "new" : "taken in") + "|" +
+                         QString::number(form.CheckList[r]);
+          UserClick(form.AccessBtn);
+        },
+    });
+  }
+  EXPECT_EQ(again, QStringList({QStringLiteral("水道局|taken in|1"), QStringLiteral("ネット決済|taken in|1"),
+                                QStringLiteral("電気|taken in|1")}));
+  EXPECT_EQ(Keys().size(), 3) << "nothing stored twice";
+}
+
+// The check column keeps its marks while the grid is scrolled sideways: a column widened by its
+// edge, then the grid scrolled right with its scroll bar, the first column out of sight.
+TEST_F(DownLoadFormTest, CheckMarksStayWhenTheGridIsScrolledSideways) {
+  Store(Line("2024/04/02", "1A000001", "7A000001", -1000));
+  WriteIniList(nk::WorkSettingsFile(), kConvertAccSection, QStringList{"みずほ銀行(555)\t1A000001"}, 0);
+  WriteIniList(nk::WorkSettingsFile(), kConvertCatSection, QStringList{"電気\t7A000001"}, 0);
+  chosen_ = WriteFile("sideways", "april.OFX", kStatement);
+  TDownLoadForm form(nullptr);
+  nktest::ScopedMessageResponder answers(mrOk);
+  const auto marks = [&form] {
+    const QImage column = form.CheckPaintBox->grab().toImage();
+    const TRect head = form.Grid()->CellRect(form.Grid()->LeftCol(), 0);
+    const QPoint below = form.CheckPaintBox->mapFrom(&form, form.Grid()->viewport()->mapTo(&form, QPoint(0, head.Bottom)));
+    return nktest::InkCount(column, QRect(2, below.y() + 1, column.width() - 4, column.height() - below.y() - 3),
+                            [](QRgb p) { return qAbs(qRed(p) - qBlue(p)) > 60 || qGray(p) < 90; });
+  };
+  int before = 0, after = 0, left = 0;
+  RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] {
+        before = marks();
+        TFileGrid* g = form.Grid();
+        const TRect edge = g->CellRect(1, 0);
+        nktest::UserPress(g->viewport(), QPoint(edge.Right - 1, edge.Top + edge.Height() / 2));
+        nktest::UserMove(g->viewport(), QPoint(edge.Right + 400, edge.Top + edge.Height() / 2));
+        nktest::UserRelease(g->viewport(), QPoint(edge.Right + 400, edge.Top + edge.Height() / 2));
+      },
+      [&] {
+        QScrollBar* bar = form.Grid()->horizontalScrollBar();
+        UserClick(bar, QPoint(bar->width() - 6, bar->height() / 2));
+      },
+      [&] {
+        left = form.Grid()->LeftCol();
+        after = marks();
+        GrabWindow(&form, "download_sideways");
+      },
+  });
+  EXPECT_GT(before, 100) << "three marks";
+  EXPECT_GT(left, 0) << "scrolled sideways";
+  EXPECT_EQ(after, before);
+}
+
 // Amounts beyond the range: a card line whose two amounts sum beyond it is refused when the
 // file is read, and a line that would carry the register's running balance beyond it is left out
 // when storing; the line between them is stored (both once went in as wrapped-around sums).
@@ -324,6 +428,54 @@ TEST_F(DownLoadFormTest, HandheldFileStagedAndWrittenBack) {
   EXPECT_EQ(nktest::ReadAllBytes(beside), data);
   ASSERT_EQ(told.size(), 1);
   EXPECT_TRUE(told[0].contains(beside));
+}
+
+// A large handheld file is read and stored under the progress window, whose Cancel stops
+// either: the read leaves the window empty; the store says what it stored and leaves the file
+// where it is.
+TEST_F(DownLoadFormTest, CancelOnTheProgressWindowStopsTheReadAndTheStore) {
+  ActualListType = 3;
+  QByteArray data = nk::ToAnsi(QStringLiteral("DATAVERSION=VER.4.0\r\nUSERNAME=山田\r\n<ACTUAL START>\r\n"));
+  const QByteArray line = nk::ToAnsi(QStringLiteral("2024/05/03\t外食\t普通預金\t0\t1500\t昼\r\n"));
+  while (data.size() < (3 << 19)) data += line;
+  data += "<ACTUAL END>\r\n";
+  chosen_ = WriteFile("palm", "large.BTP", data);
+  TDownLoadForm form(nullptr);
+  QStringList messages;
+  nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+    messages << m.text;
+    return m.type == mtConfirmation ? mrYes : mrOk;
+  });
+  bool readCancelled = false, storeCancelled = false, accessAfterRead = true;
+  int rowsAfterRead = -1, rowsRead = -1;
+  const int result = RunModal(&form, {
+      [&] {
+        nktest::CancelOnProgress cancel;
+        UserClick(form.OpenBtn);
+        readCancelled = cancel.Clicked();
+        rowsAfterRead = form.Grid()->RowCount();
+        accessAfterRead = form.AccessBtn->isEnabled() || !form.Grid()->Cells(0, 1).isEmpty();
+      },
+      [&] { UserClick(form.OpenBtn); },
+      [&] {
+        rowsRead = form.Grid()->RowCount() - 1;
+        nktest::CancelOnProgress cancel;
+        UserClick(form.AccessBtn);
+        storeCancelled = cancel.Clicked();
+      },
+  });
+  EXPECT_TRUE(readCancelled);
+  EXPECT_EQ(rowsAfterRead, 2);
+  EXPECT_FALSE(accessAfterRead);
+  EXPECT_GT(rowsRead, 10000);
+  EXPECT_TRUE(storeCancelled);
+  EXPECT_EQ(result, mrOk);
+  ASSERT_GE(messages.size(), 2);
+  EXPECT_EQ(messages[0], QStringLiteral("ファイルの読み込みを中止しました。"));
+  EXPECT_EQ(messages.last(), QStringLiteral("取り込みを中止しました。\r\r明細データは取り込まれていません。"));
+  EXPECT_TRUE(Keys().isEmpty());
+  EXPECT_TRUE(QFileInfo::exists(chosen_)) << "a file not stored whole stays in its folder";
+  EXPECT_TRUE(HandheldFileList.isEmpty());
 }
 
 // Files the window refuses, each with its message, the window staying empty.

@@ -19,6 +19,7 @@
 #include "store/DataLifecycle.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
+#include "tests/common/ProgressCancel.h"
 #include "tests/invest/InvestDialogFixture.h"
 
 namespace {
@@ -233,6 +234,44 @@ TEST_F(RateImportTest, CancelInAQuestionKeepsTheRowsButImportsNothing) {
   EXPECT_EQ(answers.Texts().size(), 1);
   EXPECT_DOUBLE_EQ(form_->GetMRate("US", "2024/05/01"), 150);
   EXPECT_EQ(Setting("ImportPath"), "<none>") << "remembered only after a successful read";
+}
+
+// A large file is read and taken in under the progress window, whose Cancel stops either: the
+// read leaves the window empty, the taking-in stores nothing and leaves the window open.
+TEST_F(RateImportTest, CancelOnTheProgressWindowStopsTheReadAndTheTakingIn) {
+  form_->PutMRate("EU", "2024/04/01", 140);
+  QString text;
+  for (int i = 0; i < 40000; ++i) text += FormatDateText(nk::EncodeDate(2000, 1, 1) + i % 9000) + "\t151\n";
+  chosen_ = File("large.txt", text);
+  nktest::ScopedMessageResponder answers(mrOk);
+  bool readCancelled = false, storeCancelled = false, accessAfterRead = true;
+  QStringList rowsAfterRead;
+  WhenShown<TRateImportForm>([&](TRateImportForm& f) {
+    {
+      nktest::CancelOnProgress cancel;
+      Click(f.OpenBtn);
+      readCancelled = cancel.Clicked();
+    }
+    rowsAfterRead = Rows(f);
+    accessAfterRead = f.AccessBtn->isEnabled();
+    Click(f.OpenBtn);  // read whole this time
+    ChooseKey(f, "EU");
+    {
+      nktest::CancelOnProgress cancel;
+      Click(f.AccessBtn);
+      storeCancelled = cancel.Clicked();
+    }
+    Click(f.CancelBtn);
+  });
+  QString key;
+  EXPECT_EQ(ExecuteRateImport("Viewer", rtMType, key), mrCancel);
+  EXPECT_TRUE(readCancelled);
+  EXPECT_EQ(rowsAfterRead, QStringList({" "}));
+  EXPECT_FALSE(accessAfterRead);
+  EXPECT_TRUE(storeCancelled);
+  EXPECT_EQ(answers.Texts(), QStringList({QStringLiteral("ファイルの読み込みを中止しました。"),
+                                          QStringLiteral("取り込みを中止しました。\r\r通貨レートは取り込まれていません。")}));
+  EXPECT_DOUBLE_EQ(form_->GetMRate("EU", "2024/05/01"), 140) << "nothing taken in";
 }
 
 TEST_F(RateImportTest, RefusedFilesAndAMissingKey) {

@@ -1,0 +1,74 @@
+// Handheld data import of a large file: a handheld data file of 20 or 200 MB (one block of
+// ordinary lines) opened in the import window: read into the intermediate file, then into the
+// window's grid. Counters: the milliseconds to load, the grid's rows, and the peak resident
+// memory of the process in MB against the file's size. Run one case per process for the peak.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <sys/resource.h>
+
+#include "bench/BenchMain.h"
+#include "controls/FileGrid.h"
+#include "exchange/DownLoad.h"
+#include "platform/Cp932.h"
+#include "store/TypeDef.h"
+
+namespace {
+
+QString gFolder;
+
+double PeakMb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024.0;
+}
+
+QString WriteHandheldFile(qint64 bytes) {
+  const QString path = gFolder + QStringLiteral("/mini_%1.BTP").arg(bytes >> 20);
+  if (QFile::exists(path)) return path;
+  QFile f(path);
+  f.open(QIODevice::WriteOnly);
+  f.write("DATAVERSION=VER.4.0\r\nUSERNAME=yamada\r\n<ACTUAL START>\r\n");
+  const QByteArray line = nk::ToAnsi(QStringLiteral("2024/05/03\t外食\t普通預金\t0\t1500\t昼の定食\r\n"));
+  QByteArray block;
+  for (qint64 written = 0; written < bytes; written += line.size()) {
+    block += line;
+    if (block.size() >= (1 << 20)) {
+      f.write(block);
+      block.clear();
+    }
+  }
+  f.write(block);
+  f.write("<ACTUAL END>\r\n");
+  return path;
+}
+
+void Load(benchmark::State& state) {
+  const QString file = WriteHandheldFile(state.range(0) << 20);
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    ActualListType = 3;
+    TDownLoadForm dialog(nullptr);
+    dialog.show();
+    dialog.LoadFile(file);
+    state.counters["load_ms"] = clock.elapsed();
+    state.counters["grid_rows"] = dialog.Grid()->RowCount() - 1;
+    dialog.hide();
+  }
+  state.counters["file_MB"] = QFile(file).size() / 1048576.0;
+  state.counters["peak_MB"] = PeakMb();
+}
+BENCHMARK(Load)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  nkbench::BenchRun run;
+  run.setUp = [] { QDir().mkpath(UserPath + QStringLiteral("Temp")); };
+  return nkbench::RunBenchmarks(argc, argv, gFolder, run);
+}

@@ -1,0 +1,38 @@
+#include "store/TextFileLines.h"
+
+#include "store/FileDef.h"
+
+namespace nk {
+
+namespace {
+
+constexpr qint64 kProgressBytes = 256 * 1024;
+
+// Closes the input file on every way out.
+struct ReadTextScope {
+  ~ReadTextScope() { CloseReadText(); }
+};
+
+}  // namespace
+
+bool ForEachTextLine(const QString& FileName, const std::function<bool(QString&)>& Visit,
+                     const std::function<bool(qint64)>& Progress) {
+  ReadTextScope scope;
+  OpenReadText(FileName, true);
+  qint64 told = 0;
+  QString line;
+  while (!EofReadText()) {
+    ReadTextLine(line, TLineEnds::Any);
+    if (!Visit(line)) return false;
+    if (!Progress) continue;
+    const qint64 read = ReadTextPosition();
+    if (read - told < kProgressBytes) continue;
+    told = read;
+    if (!Progress(read)) return false;
+  }
+  return true;
+}
+
+QString ReadCancelledMessage() { return QStringLiteral("ファイルの読み込みを中止しました。"); }
+
+}  // namespace nk

@@ -1,0 +1,22 @@
+#pragma once
+// The reading loop every import of a user's text file shares: the file's lines one at a time,
+// never the whole file in memory, with a call for a progress bar and a way to stop.
+#include <QString>
+
+#include <functional>
+
+namespace nk {
+
+// Reads FileName in stream mode (the encoding of its mark or of its bytes; lines end at CR LF,
+// LF or a lone CR) and hands each line to Visit, which may take it over (move from it). Every
+// 256 KiB or so of the file Progress gets the bytes read so far. Either returning false stops the
+// reading; the result is then false. Raises what OpenReadText and ReadTextLine raise; the file
+// is closed on every way out.
+bool ForEachTextLine(const QString& FileName, const std::function<bool(QString&)>& Visit,
+                     const std::function<bool(qint64)>& Progress = {});
+
+// What an import says when the user stopped the reading of a file with Cancel: the window keeps
+// nothing of the file.
+QString ReadCancelledMessage();
+
+}  // namespace nk
