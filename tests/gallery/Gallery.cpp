@@ -65,21 +65,29 @@ class Gallery : public HouseholdTest {
   void SetUp() override {
     HouseholdTest::SetUp();
     nk::InstallFontSubstitutions();  // as the program does at its start
+    hostUser_ = qgetenv("NK_USER_PATH");
     shots_ = std::make_unique<nkgallery::Shots>(GalleryFolder() + QStringLiteral("/font%1").arg(GalleryFont()));
   }
   void TearDown() override {
     catcher_.reset();
     qputenv("NK_NO_MODAL", "1");
+    qputenv("NK_USER_PATH", hostUser_);
+    qunsetenv("NK_ROOT_PATH");
     nk::SetPassWordFormResponder({});
     HouseholdTest::TearDown();
   }
 
   // The window at a size a user's screen gives it, the font size item of the run chosen.
   void Prepare() {
+    GraphColors = nk::DefaultGraphColors();  // the series colours the program's start-up sets
     form->resize(1280, 900);
     QApplication::processEvents();
     if (FrameType != ftNone && GalleryFont() != FontSize) Choose("ViewerMenu", {"FontMenu", QStringLiteral("Font%1Menu").arg(GalleryFont())});
     catcher_ = std::make_unique<nkgallery::WindowCatcher>(*shots_, form.get(), form->menuBar());
+    // The libraries come from the program folder of the build and find the data set's work
+    // folder where this window keeps it.
+    qputenv("NK_USER_PATH", UserPath.toLocal8Bit());
+    qputenv("NK_ROOT_PATH", QByteArrayLiteral(NK_PROGRAM_DIR));
     // The windows show as in the program (the catcher closes them); message boxes stay answered.
     qunsetenv("NK_NO_MODAL");
   }
@@ -204,11 +212,12 @@ class Gallery : public HouseholdTest {
       QTest::qWait(50);
       break;
     }
-    // A leaf line with a budget: its budget cell's pop-up, then its lines in the budget register.
+    // A line with a budget (its name as the household's or the generated set's): its budget and
+    // actual cells' pop-ups, then their lines in the budget register and the register.
     for (int r = 1; r < bud->BudGrid->RowCount(); ++r) {
       const QString line = bud->GetRowData(r);
-      if (line.isEmpty() || line[0] != u'.') continue;
-      for (int col = 3; col < bud->BudGrid->ColCount() && col < 6; ++col) {
+      if (!line.contains(QStringLiteral("\t食費\t")) && !line.contains(QStringLiteral("\t食料品\t"))) continue;
+      for (int col = 2; col < bud->BudGrid->ColCount() && col < 4; ++col) {
         const TRect cell = bud->BudGrid->CellRect(col, r);
         if (cell.Right <= cell.Left) continue;
         const QPoint at((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
@@ -250,9 +259,6 @@ class Gallery : public HouseholdTest {
   }
 
   void TakeRegisters(const QString& name, const QString& account) {
-    Enter(kInv);
-    if (InView(kInv)) Take(name + QStringLiteral("_investment_analysis"));
-    Leave();
     // The account's register from a cell of the money viewer.
     TBaseViewFrame* view = form->BaseView;
     const int row = BaseRow(view->AccGrid, 0, account);
@@ -278,6 +284,7 @@ class Gallery : public HouseholdTest {
     Leave();
   }
 
+  QByteArray hostUser_;
   std::unique_ptr<nkgallery::Shots> shots_;
   std::unique_ptr<nkgallery::WindowCatcher> catcher_;
 };
@@ -295,7 +302,10 @@ TEST_F(Gallery, Household) {
   TakeMoneyViewer(QStringLiteral("household"));
   TakeBudgetViewer(QStringLiteral("household"));
   TakeStatus(QStringLiteral("household"));
-  TakeRegisters(QStringLiteral("household"), QStringLiteral("クレジットカード"));
+  TakeRegisters(QStringLiteral("household"), QStringLiteral("財布"));
+  Enter(kInv);
+  if (InView(kInv)) Take(QStringLiteral("household_investment_analysis"));
+  Leave();
   for (View v : {kBase, kBud, kInfo, kInv, kCellRegister}) {
     Leave();
     Enter(v);
