@@ -214,9 +214,11 @@ class Gallery : public HouseholdTest {
     }
     // A line with a budget (its name as the household's or the generated set's): its budget and
     // actual cells' pop-ups, then their lines in the budget register and the register.
+    QStringList food;
+    for (const QString& row : CategoryList->Lines())
+      if (GetTabField(row, 2) == QStringLiteral("食費") || GetTabField(row, 2) == QStringLiteral("食料品")) food << row.mid(2, 8);
     for (int r = 1; r < bud->BudGrid->RowCount(); ++r) {
-      const QString line = bud->GetRowData(r);
-      if (!line.contains(QStringLiteral("\t食費\t")) && !line.contains(QStringLiteral("\t食料品\t"))) continue;
+      if (!food.contains(bud->GetRowData(r).mid(2, 8))) continue;
       for (int col = 2; col < bud->BudGrid->ColCount() && col < 4; ++col) {
         const TRect cell = bud->BudGrid->CellRect(col, r);
         if (cell.Right <= cell.Left) continue;
@@ -226,7 +228,7 @@ class Gallery : public HouseholdTest {
         RightClick(bud->BudGrid, col, r, name + QStringLiteral("_budget_viewer_cell%1").arg(col));
         UserClick(bud->BudGrid->viewport(), at);
         QTest::qWait(30);
-        UserClick(bud->BudGrid->viewport(), at);
+        if (FrameType != ftActual) UserKey(bud->BudGrid, Qt::Key_Return);
         QTest::qWait(100);
         if (FrameType == ftActual) {
           Take(name + (BudgetMode == amBudget ? QStringLiteral("_budget_register") : QStringLiteral("_register_from_budget_viewer")));
