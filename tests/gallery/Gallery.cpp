@@ -20,14 +20,17 @@
 
 #include "entry/Actual.h"
 #include "platform/Fonts.h"
+#include "shell/Calc.h"
 #include "store/DataLifecycle.h"
 #include "store/FuncsScreen.h"
 #include "store/PassWord.h"
 #include "store/PassWordForm.h"
 #include "tests/gallery/Shots.h"
 #include "tests/tour/HouseholdFixture.h"
+#include "viewers/Diary.h"
 #include "viewers/InfoView.h"
 #include "viewers/InfoViewRules.h"
+#include "viewers/ViewPop.h"
 
 namespace nktest {
 namespace {
@@ -70,6 +73,12 @@ class Gallery : public HouseholdTest {
   }
   void TearDown() override {
     catcher_.reset();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w != form.get() && w->isVisible() && qobject_cast<QMenu*>(w) == nullptr) w->close();
+    QApplication::processEvents();
+    nk::ResetCalcState();
+    delete ViewPopForm;
+    ViewPopForm = nullptr;
     qputenv("NK_NO_MODAL", "1");
     qputenv("NK_USER_PATH", hostUser_);
     qunsetenv("NK_ROOT_PATH");
@@ -84,6 +93,8 @@ class Gallery : public HouseholdTest {
     QApplication::processEvents();
     if (FrameType != ftNone && GalleryFont() != FontSize) Choose("ViewerMenu", {"FontMenu", QStringLiteral("Font%1Menu").arg(GalleryFont())});
     catcher_ = std::make_unique<nkgallery::WindowCatcher>(*shots_, form.get(), form->menuBar());
+    // The cell pop-up list the program makes at its start, over the main window.
+    if (ViewPopForm == nullptr) ViewPopForm = new TViewPopForm(form.get());
     // The libraries come from the program folder of the build and find the data set's work
     // folder where this window keeps it.
     qputenv("NK_USER_PATH", UserPath.toLocal8Bit());
@@ -228,8 +239,10 @@ class Gallery : public HouseholdTest {
         RightClick(bud->BudGrid, col, r, name + QStringLiteral("_budget_viewer_cell%1").arg(col));
         UserClick(bud->BudGrid->viewport(), at);
         QTest::qWait(30);
+        catcher_->Pause(true);
         if (FrameType != ftActual) UserKey(bud->BudGrid, Qt::Key_Return);
-        QTest::qWait(100);
+        (void)QTest::qWaitFor([] { return FrameType == ftActual && QApplication::activeModalWidget() == nullptr; }, 4000);
+        catcher_->Pause(false);
         if (FrameType == ftActual) {
           Take(name + (BudgetMode == amBudget ? QStringLiteral("_budget_register") : QStringLiteral("_register_from_budget_viewer")));
           Leave();
@@ -280,9 +293,16 @@ class Gallery : public HouseholdTest {
       }
       Leave();
     }
+    // The search window is filled by the walk itself: the catcher leaves it alone.
+    catcher_->Pause(true);
     Enter(kSearchRegister);
-    (void)QTest::qWaitFor([this] { return InView(kSearchRegister) || QApplication::activeModalWidget() == nullptr; }, 4000);
-    if (InView(kSearchRegister)) Take(name + QStringLiteral("_search_register"));
+    (void)QTest::qWaitFor([this] { return InView(kSearchRegister) && QApplication::activeModalWidget() == nullptr; }, 5000);
+    catcher_->Pause(false);
+    if (InView(kSearchRegister)) {
+      Take(name + QStringLiteral("_search_register"));
+      if (auto* reg = form->findChild<TActualFrame*>())
+        RightClick(reg->Grid, 1, std::max(1, reg->Grid->RowCount() - 2), name + QStringLiteral("_search_register_line"));
+    }
     Leave();
   }
 
@@ -335,6 +355,39 @@ TEST_F(Gallery, Password) {
   const QString stored = IniReadString(nk::WorkSettingsFile(), QStringLiteral("SYSTEM"), QStringLiteral("PassWord"), QString());
   CheckPassWord(ProgramTitle, stored, 640, 450);
   for (const QString& t : answers.Texts()) Note(QStringLiteral("messages.txt"), QStringLiteral("password: ") + t);
+}
+
+// The windows of their own: the calculator with a sum typed, the diary of a day with an entry.
+TEST_F(Gallery, WindowsOfTheirOwn) {
+  OpenHousehold();
+  Prepare();
+  catcher_->Pause(true);
+  const auto shown = [](const char* cls) -> QWidget* {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->inherits(cls)) return w;
+    return nullptr;
+  };
+  Choose("ViewerMenu", {"CalcuratorMenu"});
+  if (QTest::qWaitFor([&] { return shown("TCalcForm") != nullptr; }, 3000)) {
+    QWidget* calc = shown("TCalcForm");
+    shots_->Take(calc, QStringLiteral("household_calculator"));
+    for (QChar c : QStringLiteral("12800*1.1="))
+      UserKey(calc, c == u'*' ? Qt::Key_Asterisk : c == u'.' ? Qt::Key_Period : c == u'=' ? Qt::Key_Equal : Qt::Key_0 + c.digitValue());
+    QTest::qWait(50);
+    shots_->Take(calc, QStringLiteral("household_calculator_with_a_sum"));
+    calc->close();
+  }
+  for (const auto& [day, name] : {std::pair{Day(0, 8), QStringLiteral("household_diary_with_an_entry")},
+                                  std::pair{Day(0, 9), QStringLiteral("household_diary_empty")}}) {
+    ExecuteDiary(form.get(), ParseDate(day));
+    if (QTest::qWaitFor([&] { return shown("TDiaryForm") != nullptr; }, 3000)) {
+      QWidget* diary = shown("TDiaryForm");
+      shots_->Take(diary, name);
+      diary->close();
+      QTest::qWait(50);
+    }
+  }
+  catcher_->Pause(false);
 }
 
 // The views over a large generated data set, shown by year.

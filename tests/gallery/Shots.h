@@ -34,6 +34,9 @@ class WindowCatcher : public QObject {
   // menus of `menuBar` are left to the one who opened them.
   WindowCatcher(Shots& shots, QWidget* main, QWidget* menuBar);
   void SetPrefix(const QString& prefix) { prefix_ = prefix; }
+  // While paused the windows that open are left alone (a search window the walk fills itself,
+  // the wait box of a register being read).
+  void Pause(bool paused) { paused ? timer_.stop() : timer_.start(); }
   // The classes of the windows taken since the catcher was made.
   const QStringList& Taken() const { return taken_; }
 
