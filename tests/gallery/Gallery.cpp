@@ -230,13 +230,15 @@ class Gallery : public HouseholdTest {
       if (GetTabField(row, 2) == QStringLiteral("食費") || GetTabField(row, 2) == QStringLiteral("食料品")) food << row.mid(2, 8);
     for (int r = 1; r < bud->BudGrid->RowCount(); ++r) {
       if (!food.contains(bud->GetRowData(r).mid(2, 8))) continue;
-      for (int col = 2; col < bud->BudGrid->ColCount() && col < 4; ++col) {
+      // The budget and the actual cell of the first period in sight.
+      const int first = bud->BudGrid->LeftCol();
+      for (int col = first; col < bud->BudGrid->ColCount() && col < first + 2; ++col) {
         const TRect cell = bud->BudGrid->CellRect(col, r);
         if (cell.Right <= cell.Left) continue;
         const QPoint at((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
         UserClick(bud->BudGrid->viewport(), at);
         QTest::qWait(30);
-        RightClick(bud->BudGrid, col, r, name + QStringLiteral("_budget_viewer_cell%1").arg(col));
+        RightClick(bud->BudGrid, col, r, name + (col == first ? QStringLiteral("_budget_viewer_budget_cell") : QStringLiteral("_budget_viewer_actual_cell")));
         UserClick(bud->BudGrid->viewport(), at);
         QTest::qWait(30);
         catcher_->Pause(true);
@@ -300,8 +302,20 @@ class Gallery : public HouseholdTest {
     catcher_->Pause(false);
     if (InView(kSearchRegister)) {
       Take(name + QStringLiteral("_search_register"));
-      if (auto* reg = form->findChild<TActualFrame*>())
+      if (auto* reg = form->findChild<TActualFrame*>()) {
         RightClick(reg->Grid, 1, std::max(1, reg->Grid->RowCount() - 2), name + QStringLiteral("_search_register_line"));
+        // The button cell of each line from the last up (a loan line's button opens its
+        // window with the loan's data), until a window opened.
+        catcher_->SetPrefix(name + QStringLiteral("_search_register_button"));
+        const qsizetype before = catcher_->Taken().size();
+        for (int r = reg->Grid->RowCount() - 1; r > 1 && catcher_->Taken().size() == before && InView(kSearchRegister); --r) {
+          const TRect cell = reg->Grid->CellRect(6, r);
+          if (cell.Right <= cell.Left) continue;
+          UserClick(reg->Grid->viewport(), QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
+          Settle();
+        }
+        catcher_->SetPrefix(QString());
+      }
     }
     Leave();
   }
