@@ -311,8 +311,12 @@ class Gallery : public HouseholdTest {
         for (int r = reg->Grid->RowCount() - 1; r > 1 && catcher_->Taken().size() == before && InView(kSearchRegister); --r) {
           const TRect cell = reg->Grid->CellRect(6, r);
           if (cell.Right <= cell.Left) continue;
-          UserClick(reg->Grid->viewport(), QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
-          Settle();
+          // The first click makes the line current, the second presses its button.
+          for (int click = 0; click < 2 && catcher_->Taken().size() == before; ++click) {
+            const TRect now = reg->Grid->CellRect(6, r);
+            UserClick(reg->Grid->viewport(), QPoint((now.Left + now.Right) / 2, (now.Top + now.Bottom) / 2));
+            Settle();
+          }
         }
         catcher_->SetPrefix(QString());
       }
