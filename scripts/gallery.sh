@@ -8,7 +8,8 @@
 #   (two years of lines, budgets, a loan, a stock) and over a generated set of 20,000 lines: the
 #   views in their states (open and closed groups, a selected cell, a highlighted slice, the
 #   journal, budget and search registers), each menu opened, every window that each enabled menu
-#   item opens in each view (with its tab pages), the context menus, the password windows.
+#   item opens in each view (with its tab pages), the context menus and the cells' pop-up lists,
+#   the loan window of a loan line, the calculator and the diary, the password windows.
 #   Each folder's index.txt lists the pictures (class, size, caption), faults.txt the texts that
 #   do not fit and windows past the screen, messages.txt the message boxes met on the way.
 # OUT/pages: every dialog page by page as the text-fit check walks them, at both font sizes.
