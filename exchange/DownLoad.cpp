@@ -220,9 +220,12 @@ void TDownLoadForm::LayoutControls() {
   NameLabel1->setGeometry(w - 212, 40, 200, 18);
   NameTitleLabel2->setGeometry(w - 209 - 92, 62, 90, 18);
   NameLabel2->setGeometry(w - 209, 62, 200, 18);
-  AgurippaLabel->setGeometry(w - 55 - 220, 66, 220, 18);
+  // The texts at the right edge keep their room and at least the width they have always had.
+  const int linkWidth = std::max(220, AgurippaLabel->sizeHint().width());
+  AgurippaLabel->setGeometry(w - 55 - linkWidth, 66, linkWidth, 18);
   AgurippaBtn->setGeometry(w - 55, 63, 48, 24);
-  AccCheckBox->setGeometry(w - 241, 66, 236, 20);
+  const int checkWidth = std::max(236, AccCheckBox->sizeHint().width());
+  AccCheckBox->setGeometry(w - 5 - checkWidth, 66, checkWidth, 20);
 
   const int gridHeight = std::max(40, h - nk::kDownLoadGridLess);
   CheckPaintBox->setGeometry(8, nk::kDownLoadGridTop, nk::kDownLoadCheckWidth, gridHeight);

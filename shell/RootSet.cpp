@@ -120,6 +120,7 @@ bool TRootSetForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TRootSetForm::FormShow(QObject*) {
   RootPathEdit->setText(RootPath);
+  RootPathEdit->setCursorPosition(0);  // a long path shows its start
   // Unsaved changes would be lost when the data set is read again from under the new root.
   const bool open = CanChangeRootPath() && !DataChanged;
   RootPathPanel->setEnabled(open);
@@ -134,6 +135,7 @@ void TRootSetForm::RootPathBtnClick(QObject*) {
       nk::BrowseForFolder(this, QStringLiteral("システムファイルの保存先を選んでください"), RootPathEdit->text());
   if (folder.isEmpty()) return;
   RootPathEdit->setText(WithFinalSlash(folder));
+  RootPathEdit->setCursorPosition(0);
 }
 
 void TRootSetForm::EditExit(QObject*) { RootPathEdit->setText(nk::RootPathEditText(RootPathEdit->text())); }

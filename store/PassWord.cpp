@@ -131,12 +131,12 @@ int InputNewPassWord(const QString& Caption, const QString& Current, QString& Pa
   if (!Current.isEmpty()) {
     form.PlaceLabels(34, 54);
     form.Label1->setText(Text("新しいパスワードを入力してください。"));
-    form.Label2->setText(Text(kRulesChange));
+    form.SetRules(Text(kRulesChange));
     form.Label3->show();
   } else {
     form.PlaceLabels(51, 71);
     form.Label1->setText(Text(kEnterPassWord));
-    form.Label2->setText(Text(kRulesNew));
+    form.SetRules(Text(kRulesNew));
     form.Label3->hide();
   }
   form.SetMasked(false);

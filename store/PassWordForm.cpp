@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProxyStyle>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -41,6 +42,14 @@ class StarMaskStyle : public QProxyStyle {
   }
 };
 
+// The texts pad a line to the label's edge with blanks, measured in the original's fixed font; this
+// platform's font measures otherwise, and the padding alone broke "ＯＫ" across two lines: a run of
+// blanks is shown as the line break it stands for.
+QString PaddedLines(QString text) {
+  static const QRegularExpression padding(QStringLiteral("[ \\x{3000}]{2,}"));
+  return text.replace(padding, QStringLiteral("\n"));
+}
+
 QFont PixelFont(const char* family) {
   QFont f(QString::fromUtf8(family));
   f.setPixelSize(12);
@@ -59,8 +68,12 @@ TPassWordForm::TPassWordForm(QWidget* parent)
   Label1 = new QLabel(this);
   Label2 = new QLabel(this);
   Label2->setWordWrap(true);
-  Label3 = new QLabel(QStringLiteral("※パスワードを解除するときは、何も入力しないで     ＯＫボタンを押して下さい。"), this);
+  // The rules start at the label's top, as the prompt beside the icon does; centred in their
+  // label they ran into the removal hint below.
+  Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Label3 = new QLabel(PaddedLines(QStringLiteral("※パスワードを解除するときは、何も入力しないで     ＯＫボタンを押して下さい。")), this);
   Label3->setWordWrap(true);
+  Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Label3->setGeometry(kLabelLeft, kLabel3Top, kLabelWidth, 28);
 
   PassWordEdit = new QLineEdit(this);
@@ -88,6 +101,8 @@ void TPassWordForm::PlaceLabels(int top, int label2Top) {
   Label1->setGeometry(kLabelLeft, top, kLabelWidth, 16);
   Label2->setGeometry(kLabelLeft, label2Top, kLabelWidth, kLabel3Top - label2Top + 28);
 }
+
+void TPassWordForm::SetRules(const QString& text) { Label2->setText(PaddedLines(text)); }
 
 void TPassWordForm::SetMasked(bool masked) {
   PassWordEdit->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);

@@ -21,6 +21,9 @@ class TPassWordForm : public QDialog {
 
   // Places the icon and Label1 at top, and Label2 at label2Top.
   void PlaceLabels(int top, int label2Top);
+  // Shows the rules in Label2, a run of blanks that pads a line to the label's edge taken as the
+  // line's end.
+  void SetRules(const QString& text);
   // Masks the entry with '*' or shows it in plain text.
   void SetMasked(bool masked);
   // Empties and focuses the entry field (done again each time the window is shown).

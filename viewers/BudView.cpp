@@ -395,6 +395,8 @@ void TBudViewFrame::resizeEvent(QResizeEvent* event) {
 }
 
 void TBudViewFrame::FrameResize() {
+  // Laid out only while shown: a hidden viewer has no data set to ask for its last date.
+  if (ViewType != vtBud) return;
   const int s = GridSOpened == 1 ? nk::kBudCollapsedWidth : nk::BudGroupWidth(BudActMode);
   const int w = width(), bar = nk::kBudBarWidth;
   const int th = std::max(CharHeight, 12) * 3 + 2;

@@ -48,7 +48,7 @@ void TBudViewFrame::GridDrawCell(TGridEs* Grid, int ACol, int ARow, const TRect&
   // A value column cut off by the summary columns shows nothing, as in the money viewer: of its
   // amounts only the first digits would show, and they would read as other amounts.
   if (inBudGrid && ACol >= 2 && ACol > Grid->LeftCol() && Rect.Right > Grid->ClientWidth()) {
-    Fill(p, r, ARow == 0 ? SchemeColors.SchemeColor1 : Grid->Color());
+    Fill(p, r, Grid->Color());
     return;
   }
   const int mode = BudActMode;
@@ -220,7 +220,6 @@ void TBudViewFrame::DatePaintBoxPaint() {
   TCanvas* canvas = DatePaintBox->Canvas();
   if (canvas == nullptr || ViewType != vtBud || FColSizeS == 0) return;
   QPainter& p = canvas->Painter();
-  p.fillRect(DatePaintBox->rect(), Q(SchemeColors.SchemeColor1));
   const int W = nk::BudGroupWidth(BudActMode);
   const int left = BudGrid->LeftCol();
   const int pos = (left - 2) % FColSizeS;
@@ -246,6 +245,10 @@ void TBudViewFrame::DatePaintBoxPaint() {
     if (c > left && NameColWidth + shownRight + BudGrid->ColWidths(c) > BudGrid->ClientWidth()) break;
     shownRight += BudGrid->ColWidths(c);
   }
+  // The titles' colour ends with them; over the cut column the panel shows, as in the money viewer.
+  const TColor light = SchemeColors.ButtonFaceLight ? SchemeColors.ButtonFaceLight : clBtnFace;
+  p.fillRect(DatePaintBox->rect(), Q(light));
+  p.fillRect(QRect(0, 0, std::min(shownRight, DatePaintBox->width()), DatePaintBox->height()), Q(SchemeColors.SchemeColor1));
   const QFontMetrics boldMetrics(bold);
   int i = 0;
   for (;; ++i) {

@@ -355,8 +355,8 @@ void TInfoViewFrame::FrameResize() {
     btnLeft = w - kInfoButtonWidth;
   }
   Page->resize(pageWidth, std::max(pageHeight, h));
-  // The body keeps its 753 pixels instead of stretching to the right edge: its panels, the pie
-  // and the pie's labels stand at fixed places, and the page around it is white.
+  // The body keeps its 753 pixels instead of stretching to the right edge: the pie's white box
+  // stretched would run under the legend beside it and past the green panel that holds it.
   HeaderPanel->setGeometry(left, 0, std::max(kInfoBodyWidth, pageWidth - left), kInfoHeaderHeight);
   InfoPanel->move(left, kInfoHeaderHeight + 4);
   BtnPanel->move(std::max(0, btnLeft), 0);

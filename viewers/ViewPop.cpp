@@ -410,7 +410,12 @@ void TViewPopForm::ViewPopShow(QWidget* PForm, TActualMode PMode, const TObjRec&
   Grid->setFont(nk::MakeFont(QString::fromUtf8(kPopFont), PopFontSize));
   Grid->SetDefaultRowHeight(H + 4);
   Grid->SetFixedRows(1);
-  const std::array<int, 7> widths = PopColumnWidths(rules, texts, W, journal && cls != u'M', FldLength);
+  std::array<int, 7> widths = PopColumnWidths(rules, texts, W, journal && cls != u'M', FldLength);
+  // A column is never narrower than its title: measured by the lines alone, a short account
+  // name leaves "アカウント" cut at the larger font sizes.
+  for (int c = 1; c < 7; ++c)
+    if (widths[std::size_t(c)] > 0)
+      widths[std::size_t(c)] = std::max(widths[std::size_t(c)], TextWidthIn(titles[c] + u' ', QString::fromUtf8(kPopFont), PopFontSize, 0) + 4);
   RowMax = rows - 1;
   if (journal)
     while (RowMax > 0 && IsTotal(Grid->Cells(0, RowMax))) --RowMax;

@@ -27,6 +27,7 @@
 #include "store/Funcs.h"
 #include "tests/common/Pixels.h"
 #include "tests/common/ProgressCancel.h"
+#include "tests/common/TextFit.h"
 #include "tests/common/UserInput.h"
 #include "tests/data/JournalFixture.h"
 #include "tests/exchange/PickLists.h"
@@ -583,6 +584,20 @@ TEST_F(DownLoadFormTest, AgurippaDateFaults) {
   EXPECT_EQ(loaded, QStringList({QStringLiteral("2024/12/20|通販|1000|2025/01/27|0")}));
   EXPECT_EQ(messages, QStringList({QStringLiteral("指定したファイルにはエラーデータがあります。\r　　日付が登録されていない：1件\r"
                                                   "　　支払日が正しくない：2件\r\rこれらのデータは読み込まれませんでした。")}));
+}
+
+// Every text of the window has its room, for each kind of file it reads: the account-name
+// check box and the Agurippa label at the right edge included.
+TEST_F(DownLoadFormTest, EveryTextFitsForEachSource) {
+  nk::ExchangeServices().AgurippaPageAddress = [] { return QStringLiteral("https://example.com/download/nokaru/"); };
+  for (int source : {3, 4, 5}) {
+    SCOPED_TRACE(source);
+    ActualListType = source;
+    TDownLoadForm form(nullptr);
+    QStringList faults;
+    RunModal(&form, {[&] { faults = nktest::TextFitFaults(&form); }});
+    EXPECT_EQ(faults, QStringList());
+  }
 }
 
 // The link is drawn blue while it can be followed; with no address it is drawn grey, like any

@@ -20,6 +20,7 @@
 #include "store/Common.h"
 #include "store/TypeDef.h"
 #include "tests/common/Pixels.h"
+#include "tests/common/TextFit.h"
 #include "tests/shell/FileMenuFixture.h"
 
 namespace {
@@ -157,6 +158,28 @@ TEST_F(FileMenuTest, AfterANewSystemFolderTheDataSetOpensAgainUnderIt) {
   EXPECT_TRUE(QFileInfo(TempDBPath + QStringLiteral("Nokaru.BTF")).isFile());
   EXPECT_TRUE(answers.Texts().contains(QStringLiteral("システムファイルの保存先を変更しました。\r\rデータを再読み込みします。")))
       << answers.Texts().join(" | ").toStdString();
+}
+
+// A path longer than the field shows its start, as the dialog opens and after a browse, while
+// the focus is on a button.
+TEST_F(RootSetTest, ALongPathShowsItsStart) {
+  const QString before = RootPath;
+  const QString deep = UserPath + QStringLiteral("家計簿のデータ/二〇二六年/共有フォルダー/ノカルのシステムファイル/保存先/");
+  const QString browsed = UserPath + QStringLiteral("新しい保存先/家族みんなの家計簿/ノカルのシステムファイル/二〇二七年から");
+  nk::SetFolderDialogResponder([&](const QString&, const QString&) { return browsed; });
+  RootPath = deep;
+  QStringList opened, afterBrowse;
+  EXPECT_EQ(RunRootSet([&](TRootSetForm* f) {
+              opened = nktest::TextFitFaults(f);
+              QTest::mouseClick(f->RootPathBtn, Qt::LeftButton);
+              EXPECT_EQ(f->RootPathEdit->text(), browsed + u'/');
+              afterBrowse = nktest::TextFitFaults(f);
+            }),
+            2);
+  nk::SetFolderDialogResponder({});
+  RootPath = before;
+  EXPECT_EQ(opened, QStringList());
+  EXPECT_EQ(afterBrowse, QStringList());
 }
 
 }  // namespace

@@ -4,17 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextLayout>
 #include <QWindow>
 
 #include <deque>
 
 #include "common/TestSupport.h"
+#include "common/TextFit.h"
 #include "common/UserInput.h"
 #include "platform/Cp932.h"
+#include "platform/Fonts.h"
 #include "store/PassWordForm.h"
 
 namespace {
@@ -281,3 +285,61 @@ TEST(PassWordChange, CancelsAndFailuresLeaveTheStoredValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lines a word-wrapping label shows, each without its leading and trailing blanks.
+QStringList ShownLines(const QLabel* label) {
+  QStringList lines;
+  for (const QString& paragraph : label->text().split(u'\n')) {
+    QTextLayout layout(paragraph, label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(label->contentsRect().width());
+      lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+  }
+  return lines;
+}
+
+}  // namespace
+
+// The window that asks for a new password, with and without a password set: its rules and the
+// removal hint break their lines where the texts' padding ends a line, and no text runs into
+// another.
+TEST(PassWordWindow, RulesAndRemovalHintShowTheirLinesApart) {
+  nk::InstallFontSubstitutions();
+  struct Case {
+    const char* current;
+    QStringList rules, hint;  // hint: empty when it is not shown
+  };
+  const Case cases[] = {
+      {"", {"※使用できる文字は、半角の英数字20桁以内。", "英大文字と英小文字は区別されます。", "例：A と a は区別されます。"}, {}},
+      {"pbkdf2-sha256$1000$00$00",
+       {"※使用できる文字は、半角の英数字20桁以内。", "英大文字と英小文字は区別されます。"},
+       {"※パスワードを解除するときは、何も入力しないで", "ＯＫボタンを押して下さい。"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.current);
+    QStringList rules, hint, faults;
+    nk::SetPassWordFormResponder([&](TPassWordForm& form) {
+      form.show();
+      QApplication::processEvents();
+      rules = ShownLines(form.Label2);
+      if (form.Label3->isVisible()) hint = ShownLines(form.Label3);
+      faults = nktest::TextFitFaults(&form);
+      form.hide();
+      return int(mrCancel);
+    });
+    QString entry;
+    EXPECT_EQ(InputNewPassWord(QStringLiteral("パスワード"), QString::fromUtf8(c.current), entry), mrCancel);
+    nk::SetPassWordFormResponder({});
+    EXPECT_EQ(rules.join(u'|').toStdString(), c.rules.join(u'|').toStdString());
+    EXPECT_EQ(hint.join(u'|').toStdString(), c.hint.join(u'|').toStdString());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+  }
+}

@@ -5,6 +5,8 @@
 // /tmp/budview_*.png.
 #include "BudViewFixture.h"
 
+#include <stdexcept>
+
 #include "common/Steps.h"
 
 namespace {
@@ -77,9 +79,49 @@ TEST_F(BudViewFrameTest, PeriodGridFillsTheRoomLeftOfTheSummaryAtEveryWidth) {
       };
       EXPECT_EQ(darkFrom(g->viewport()->grab().toImage(), g->CellRect(shown, 1).Left), 0);
       EXPECT_EQ(darkFrom(frame->DatePaintBox->grab().toImage(), g->CellRect(shown, 1).Left - NameColWidth), 0);
+      // Nor does the title colour reach over it, above the grid or in its title row.
+      const auto titleFrom = [](const QImage& image, int left, int bottom) {
+        const QRgb title = nk::ToQColor(SchemeColors.SchemeColor1).rgb();
+        int n = 0;
+        for (int y = 0; y < std::min(bottom, image.height()); ++y)
+          for (int x = std::max(left, 0); x < image.width(); ++x) n += image.pixel(x, y) == title;
+        return n;
+      };
+      const int cutLeft = g->CellRect(shown, 1).Left;
+      EXPECT_EQ(titleFrom(frame->DatePaintBox->grab().toImage(), cutLeft - NameColWidth, frame->DatePaintBox->height()), 0);
+      EXPECT_EQ(titleFrom(g->viewport()->grab().toImage(), cutLeft, g->CellRect(shown, 0).Bottom), 0);
+      EXPECT_GT(titleFrom(frame->DatePaintBox->grab().toImage(), 0, frame->DatePaintBox->height()), 0);
     }
   }
   Shot("year_mode5_700_collapsed");
+}
+
+// While another view is shown the hidden budget viewer is not laid out: with no data set open
+// the last date it would ask for does not exist. Back in the budget viewer it follows the size.
+TEST_F(BudViewFrameTest, AHiddenViewerIsNotLaidOut) {
+  Open(duYearly);
+  int asked = 0;
+  nk::ViewerServices().LastDataDate = [&asked]() -> TDateTime {
+    ++asked;
+    throw std::runtime_error("no data set");
+  };
+  ViewType = vtBase;
+  const QRect grid = frame->BudGrid->geometry();
+  EXPECT_NO_THROW({
+    frame->resize(900, 500);
+    Run([] {});
+  });
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(frame->BudGrid->geometry(), grid);
+  nk::ViewerServices().LastDataDate = [&asked] {
+    ++asked;
+    return D("2024/12/31");
+  };
+  ViewType = vtBud;
+  frame->resize(950, 500);
+  Run([] {});
+  EXPECT_GT(asked, 0);
+  EXPECT_EQ(frame->BudGrid->width(), 950 - nk::BudGroupWidth(BudActMode) - nk::kBudBarWidth);
 }
 
 // Both grids take the grid font size in the same pixels as the grid metrics and the money

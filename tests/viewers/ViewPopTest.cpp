@@ -9,6 +9,7 @@
 #include "common/DrawnTexts.h"
 #include "common/UserInput.h"
 #include "controls/FileGrid.h"
+#include "platform/Fonts.h"
 #include "store/Common.h"
 #include "viewers/BaseViewCalls.h"
 #include "viewers/ViewPop.h"
@@ -254,6 +255,24 @@ TEST_F(ViewPopTest, AccountCellListsItsLinesWithCarryAndTotals) {
   EXPECT_EQ(keys, QStringList({QStringLiteral("1;SYSLINE1")}));
   EXPECT_EQ(opened[0].Code, QStringLiteral(".21A000001"));
   EXPECT_FALSE(pop->isVisible());
+}
+
+// Every shown column is as wide as its title at each font size the viewers offer, also where
+// the lines' texts are shorter than the title.
+TEST_F(ViewPopTest, TitlesFitTheirColumnsAtEveryFontSize) {
+  nk::InstallFontSubstitutions();  // the program's fonts, as at its start
+  for (int size : {10, 18}) {
+    SCOPED_TRACE(size);
+    // A cell at the screen's left edge: the list has the room to its right and keeps its widths.
+    Run([&] { pop->ViewPopShow(frame, amActual, Cell(".21A000001", "2024/01/01", "2024/02/01"), QRect(0, 40, 20, 20), size); });
+    ASSERT_TRUE(pop->isVisible());
+    const QFontMetrics metrics(pop->Grid->font());
+    for (int c = 1; c < 7; ++c) {
+      if (pop->Grid->ColWidths(c) == 0) continue;
+      EXPECT_LE(metrics.horizontalAdvance(pop->Grid->Cells(c, 0)), pop->Grid->ColWidths(c)) << pop->Grid->Cells(c, 0).toStdString();
+    }
+    Run([&] { QTest::keyClick(pop->Grid, Qt::Key_Escape); });
+  }
 }
 
 // Down walks the lines to the second-last row; the totals' row below it only comes into view.
