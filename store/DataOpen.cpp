@@ -394,6 +394,7 @@ bool TDataForm::LoadDataSet(QString& SDataFile) {
   }
 
   DataFileTime = nk::FileTimeOf(SDataFile);
+  FDataFileIdentity = nk::TakeDataFileIdentity(SDataFile);
   SetTableName(TempDBPath);
   FOldMemoFormat = version != QLatin1String("Ver. 6.2");
   QStringList files;
