@@ -140,15 +140,13 @@ void ReadIniList(const nk::MemIniFile& Ini, const QString& Section, TStringListE
 
 bool WriteIniList(const QString& FileName, const QString& Section, const QStringList& List, int Mode) {
   nk::MemIniFile ini(FileName);
-  const int oldCount = ini.ReadInteger(Section, QStringLiteral("COUNT"), 0);
   const int n = static_cast<int>(List.size());
   for (int i = 0; i < n; ++i)
     ini.WriteString(Section, QString::number(i + 1), Mode == 1 ? List[i] : TabToCommaText(List[i]));
   ini.WriteInteger(Section, QStringLiteral("COUNT"), n);
-  ini.DeleteKeysIf(Section, [&](const QString& key) {
-    const int k = EntryNumber(key);
-    return k > n && k <= oldCount;
-  });
+  // Every numbered key past the new count goes, not only those up to the old COUNT: a damaged
+  // COUNT (negative, too small) would leave old rows that a repaired count brings back.
+  ini.DeleteKeysIf(Section, [&](const QString& key) { return EntryNumber(key) > n; });
   return ini.UpdateFile();
 }
 

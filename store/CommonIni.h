@@ -48,7 +48,8 @@ void ReadIniList(const QString& FileName, const QString& Section, TStringListEs&
 void ReadIniList(const nk::MemIniFile& Ini, const QString& Section, QStringList& Lines, int Mode);
 void ReadIniList(const nk::MemIniFile& Ini, const QString& Section, TStringListEs& Lines, int Mode);
 // Writes the entries as keys 1 .. n (Mode other than 1: each TAB row as comma text), COUNT = n,
-// removes the keys n+1 .. old COUNT and writes the file. Failures are ignored (the old file
-// stays as it was); the result tells whether the file was written.
+// removes every numbered key above n (whatever the old COUNT said) and writes the file.
+// Failures are ignored (the old file stays as it was); the result tells whether the file was
+// written.
 bool WriteIniList(const QString& FileName, const QString& Section, const QStringList& List, int Mode);
 bool WriteIniList(const QString& FileName, const QString& Section, const TStringListEs& List, int Mode);

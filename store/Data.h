@@ -485,6 +485,9 @@ class TDataForm : public QObject {
   // The in-use file of the data set being opened as it was before the open wrote its entry;
   // kept until the table check has passed, so that a refused open leaves it as it found it.
   std::optional<nk::LockFileSnapshot> FOpenLock;
+  // The data-set file as this program opened or last saved it (DataFileTime's companion): the
+  // overwrite save asks when the file on the disk is another.
+  nk::DataFileIdentity FDataFileIdentity;
   bool FOldMemoFormat = false;  // a 6.0 or 6.1 data set is unpacked: memo and diary in the old format
 };
 

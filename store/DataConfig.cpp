@@ -9,6 +9,6 @@ void TDataForm::DBConfigClose(const QString& PName) { nk::DBConfigClose(PName, n
 
 void TDataForm::DBConfigUpdate(const QString& F) { nk::DBConfigUpdate(F, DataFileTime, nk::CurrentLockOwner()); }
 
-bool TDataForm::CheckConcurrentUpdate(const QString& F) { return nk::CheckConcurrentUpdate(F, DataFileTime); }
+bool TDataForm::CheckConcurrentUpdate(const QString& F) { return nk::CheckConcurrentUpdate(F, DataFileTime, FDataFileIdentity); }
 
 bool TDataForm::CheckTargetInUse(const QString& F) { return nk::CheckTargetInUse(F, nk::CurrentLockOwner()); }

@@ -1,6 +1,7 @@
 #include "store/DataLock.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/IniFile.h"
@@ -225,19 +227,45 @@ void DBConfigUpdate(const QString& F, TDateTime dataFileTime, const LockOwner& m
   ini.UpdateFile();
 }
 
-bool CheckConcurrentUpdate(const QString& F, TDateTime dataFileTime) {
+DataFileIdentity TakeDataFileIdentity(const QString& path) {
+  DataFileIdentity id;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return id;
+  struct stat st {};
+  if (::fstat(file.handle(), &st) != 0) return id;
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  if (!hash.addData(&file)) return id;
+  const auto ns = [](const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
+  id.path = path;
+  id.size = qint64(st.st_size);
+  id.modified = ns(st.st_mtim);
+  id.changed = ns(st.st_ctim);
+  id.device = quint64(st.st_dev);
+  id.inode = quint64(st.st_ino);
+  id.checksum = hash.result();
+  return id;
+}
+
+bool CheckConcurrentUpdate(const QString& F, TDateTime dataFileTime, const DataFileIdentity& known) {
   if (!Usable(F) || IsBackupFile(F)) return false;
   if (dataFileTime <= 0 || !QFileInfo::exists(F)) return false;
   const TDateTime fileTime = FileTimeOf(F);
+  // A file time alone misses a replacement that kept or went back in time (a copy with its
+  // times, a restore): the file's identity since the open or the last save tells.
+  const bool changed = known.path == F ? TakeDataFileIdentity(F) != known : fileTime > dataFileTime;
+  if (!changed) return false;
+  // Without the in-use file the question is asked all the same (it only names the saver): a
+  // removed or unwritable in-use file must not let a changed file be saved over unasked.
   const QString path = LockFileName(F);
-  if (fileTime <= dataFileTime || !QFileInfo::exists(path)) return false;
-  const MemIniFile ini(path);
   const QString ft = DateTimeToText(fileTime);
   QString details;
-  for (const QString& section : ini.ReadSections()) {
-    if (ini.ReadString(section, kUpdateTime, {}) != ft) continue;
-    details = QStringLiteral("\r\r") + Details(ini, section, QStringLiteral("  更新日時 = "), ft);
-    break;
+  if (QFileInfo::exists(path)) {
+    const MemIniFile ini(path);
+    for (const QString& section : ini.ReadSections()) {
+      if (ini.ReadString(section, kUpdateTime, {}) != ft) continue;
+      details = QStringLiteral("\r\r") + Details(ini, section, QStringLiteral("  更新日時 = "), ft);
+      break;
+    }
   }
   QString text;
   if (!details.isEmpty())

@@ -75,9 +75,27 @@ void DBConfigClose(const QString& PName, const LockOwner& me);
 // Refreshes this entry after a save; dataFileTime is the saved file's time.
 void DBConfigUpdate(const QString& F, TDateTime dataFileTime, const LockOwner& me);
 
-// Before an overwrite save: true (cancel) when F changed since dataFileTime and the user does not
-// want to overwrite it.
-bool CheckConcurrentUpdate(const QString& F, TDateTime dataFileTime);
+// What tells one state of a data-set file from another: taken when the data set is opened and
+// after each save, so that a file another program put in its place is noticed whatever its
+// modification time (a copy that keeps the old time, a restore of an older file).
+struct DataFileIdentity {
+  QString path;          // the file described; empty: nothing taken
+  qint64 size = -1;      // bytes
+  qint64 modified = 0;   // modification time, nanoseconds since 1970
+  qint64 changed = 0;    // status-change time, nanoseconds since 1970 (no program can set it back)
+  quint64 device = 0;    // file system
+  quint64 inode = 0;     // file on it (a rename over the file gives another)
+  QByteArray checksum;   // SHA-256 of the contents
+  bool operator==(const DataFileIdentity&) const = default;
+};
+// The identity of path as it is now; path empty when it cannot be read.
+DataFileIdentity TakeDataFileIdentity(const QString& path);
+
+// Before an overwrite save: true (cancel) when F changed since it was opened or saved here and
+// the user does not want to overwrite it. Changed means: another identity than known (when known
+// describes F), else a file time later than dataFileTime. Nothing is asked before the data set
+// was opened or saved here (dataFileTime 0) or when F is gone.
+bool CheckConcurrentUpdate(const QString& F, TDateTime dataFileTime, const DataFileIdentity& known = {});
 
 // Before saving under a new name: true (cancel) when F is active elsewhere and the user does
 // not want to overwrite it.

@@ -24,6 +24,7 @@
 #include "store/AtomicFile.h"
 #include "store/Backup.h"
 #include "store/Common.h"
+#include "store/CommonIni.h"
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
 #include "store/DataLock.h"
@@ -394,6 +395,7 @@ bool TDataForm::LoadDataSet(QString& SDataFile) {
   }
 
   DataFileTime = nk::FileTimeOf(SDataFile);
+  FDataFileIdentity = nk::TakeDataFileIdentity(SDataFile);
   SetTableName(TempDBPath);
   FOldMemoFormat = version != QLatin1String("Ver. 6.2");
   QStringList files;
@@ -566,6 +568,54 @@ std::optional<QString>& ListReadDamage() {
   return detail;
 }
 
+// Why the account or category list of the settings file cannot be the data set's: a section
+// missing, a count below 1 or no row (a save would write the empty list over the data set's),
+// or a code the journal uses that the list (as read into memory) does not hold. Empty when sound.
+QString ListSectionDamage(const nk::MemIniFile& ini, const QString& section) {
+  const QString where = QStringLiteral("Nokaru.BTF [") + section + QStringLiteral("]");
+  if (!ini.SectionExists(section)) return where + QStringLiteral(" is missing");
+  const QString count = ini.ReadString(section, QStringLiteral("COUNT"), QString());
+  if (ParseInt(count) < 1) return where + QStringLiteral(" COUNT ") + (count.isEmpty() ? QStringLiteral("missing") : count);
+  QStringList rows;
+  ReadIniList(ini, section, rows, 0);
+  if (rows.isEmpty()) return where + QStringLiteral(" holds no rows");
+  return {};
+}
+
+QString MasterListDamage(TDataForm& form) {
+  const nk::MemIniFile ini(nk::WorkSettingsFile());
+  for (const QString& section : {QStringLiteral("ACCOUNT"), QStringLiteral("CATEGORY")})
+    if (QString damage = ListSectionDamage(ini, section); !damage.isEmpty()) return damage;
+  TActualTable& journal = *form.ActualTable;
+  // A journal without its file or index is made again by the table check, which reports it.
+  if (!AccountList || !CategoryList || !QFileInfo::exists(journal.TableName() + QStringLiteral(".BTF")) ||
+      !QFileInfo::exists(journal.TableName() + QStringLiteral(".BT1")))
+    return {};
+  const auto missing = [](const TStringListEs& list, const QString& code) {
+    return !code.isEmpty() && !IsZeroText(code) && list.IndexOfKey(code) < 0;
+  };
+  QString damage;
+  journal.Open(1);
+  try {
+    for (bool more = journal.First(); more && !journal.Eof() && damage.isEmpty(); more = journal.Next()) {
+      const QString account = journal.JAccNo(), category = journal.JCatNo();
+      // A counter-account of a transfer is left alone: its own lines name it as their account.
+      const bool isAccount = category.startsWith(u'1') || category.startsWith(u'2');
+      if (missing(*AccountList, account))
+        damage = QStringLiteral("journal line %1 has the account %2, which Nokaru.BTF [ACCOUNT] does not hold")
+                     .arg(journal.JKey(), account);
+      else if (!isAccount && missing(*CategoryList, category))
+        damage = QStringLiteral("journal line %1 has the category %2, which Nokaru.BTF [CATEGORY] does not hold")
+                     .arg(journal.JKey(), category);
+    }
+  } catch (...) {
+    journal.Close();
+    throw;
+  }
+  journal.Close();
+  return damage;
+}
+
 }  // namespace
 
 namespace nk {
@@ -574,6 +624,7 @@ bool ReadOpenedDataSet(TDataForm& form, const std::function<void()>& readLists) 
   ListReadDamage().reset();
   try {
     readLists();
+    if (QString damage = MasterListDamage(form); !damage.isEmpty()) ListReadDamage() = damage;
   } catch (const std::exception& e) {
     ListReadDamage() = DetailOf(e);
   } catch (...) {

@@ -270,8 +270,11 @@ int TDataForm::DBConfirmSave(QString& SDataFile) {
 bool TDataForm::PrepareOverwriteSave(QString& SDataFile) {
   if (SDataFile.isEmpty()) return false;
   const bool inBackupFolder = IsSameFile(SDataFile, nk::AutoBackupFolder() + QFileInfo(SDataFile).fileName());
-  if (!inBackupFolder && !IsNewDataName(GetLongFileName(SDataFile))) return CheckConcurrentUpdate(SDataFile);
-  if (inBackupFolder) Inform(Msg("現在処理中のデータはバックアップ用のデータです。"));
+  // Any backup opened (a user's ".btk" too) gets a name first: saved over, the backup the user
+  // opened would be gone, and the data set it was made from would not hold the work either.
+  const bool backup = inBackupFolder || QFileInfo(SDataFile).suffix().compare(QLatin1String("btk"), Qt::CaseInsensitive) == 0;
+  if (!backup && !IsNewDataName(GetLongFileName(SDataFile))) return CheckConcurrentUpdate(SDataFile);
+  if (backup) Inform(Msg("現在処理中のデータはバックアップ用のデータです。"));
   const QString name = GetSaveFileName(SDataFile);
   if (name.isEmpty() || RefuseReadOnlyTarget(name) || CheckTargetInUse(name)) return true;
   DBConfigClose(SDataFile);
@@ -298,6 +301,7 @@ bool TDataForm::NKDataSave(uint8_t BkType, const QString& SDataFile) {
     if (keep <= 0 && saved == CopyResult::CopyFailed) ReportNotSaved(SDataFile, error);
     if (saved != CopyResult::Done) return false;
     DataFileTime = nk::FileTimeOf(SDataFile);
+    FDataFileIdentity = nk::TakeDataFileIdentity(SDataFile);
     DBConfigUpdate(SDataFile);
     SessionDate = nk::Today();
     DataChanged = false;
@@ -319,7 +323,8 @@ void TDataForm::NKDataMonthSave(TDateTime BackupMonth, const QString& SDataFile)
   // is a copy of its bytes (with the viewer table it carries), packed again only when the file
   // has changed on the disk since the open or cannot be copied.
   bool copied = false;
-  if (!DataChanged && DataFileTime != 0 && nk::FileTimeOf(SDataFile) == DataFileTime) {
+  if (!DataChanged && DataFileTime != 0 && FDataFileIdentity.path == SDataFile &&
+      nk::TakeDataFileIdentity(SDataFile) == FDataFileIdentity) {
     QDir().mkpath(QFileInfo(target).absolutePath());
     copied = nk::CopyFileAtomically(SDataFile, target, nullptr, SDataFile);
   }

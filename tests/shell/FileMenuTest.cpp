@@ -276,6 +276,55 @@ TEST_F(FileMenuTest, UserBackupKeepsDataChangedUnlessItsFolderIsRemembered) {
   }
 }
 
+// A user backup opened from the menu stays as it was: Ctrl+S says that the data is a backup and
+// asks where to save, the backup's name proposed as a data set; the data set is then the file
+// saved, and the backup is not written.
+TEST_F(FileMenuTest, AnOpenedBackupStaysAsItWasAndItsFirstSaveAsksWhereToSave) {
+  const QString a = DataSet("sato.bts");
+  MakeWindow();
+  OpenInWindow(a);
+  nktest::ScopedMessageResponder answers;
+  QDir().mkpath(UserPath + "Data/bk");
+  const QString backup = UserPath + "Data/bk/sato.btk";
+  dialogAnswer = backup;
+  ClickBackupItem("UserBackupSaveMenu");
+  ASSERT_TRUE(QFileInfo(backup).isFile()) << answers.Texts().join(" | ").toStdString();
+  DataChanged = false;
+  ClickBackupItem("UserBackupOpenMenu");
+  ASSERT_EQ(DataFileName, backup) << answers.Texts().join(" | ").toStdString();
+  ASSERT_EQ(FrameType, ftViewer);
+  EXPECT_TRUE(form->windowTitle().endsWith(backup)) << form->windowTitle().toStdString();
+  const QByteArray before = nktest::ReadAllBytes(backup);
+
+  const QString saved = UserPath + "Data/bk/sato.bts";
+  nk::FileDialogRequest asked;
+  nk::LifecycleLinks().FileDialog = [&](const nk::FileDialogRequest& r) {
+    asked = r;
+    return saved;
+  };
+  const qsizetype shown = answers.Texts().size();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  nktest::UserKey(form.get(), Qt::Key_S, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(answers.Texts().mid(shown), QStringList({QStringLiteral("現在処理中のデータはバックアップ用のデータです。")}));
+  EXPECT_TRUE(asked.save);
+  EXPECT_EQ(asked.fileName, "sato.bts");
+  EXPECT_EQ(nktest::ReadAllBytes(backup), before);
+  EXPECT_EQ(DataFileName, saved);
+  EXPECT_TRUE(QFileInfo(saved).isFile());
+  EXPECT_TRUE(form->windowTitle().endsWith(saved)) << form->windowTitle().toStdString();
+
+  // The next save writes the data set it now is, without a question.
+  const qsizetype after = answers.Texts().size();
+  asked = {};
+  nktest::UserKey(form.get(), Qt::Key_S, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(answers.Texts().size(), after) << answers.Texts().join(" | ").toStdString();
+  EXPECT_FALSE(asked.save);
+  EXPECT_EQ(nktest::ReadAllBytes(backup), before);
+}
+
 TEST_F(FileMenuTest, ANewPasswordIsStoredAndMarksTheDataSetChanged) {
   const QString a = DataSet("a.bts");
   MakeWindow();

@@ -109,19 +109,35 @@ TEST(IniList, WritesTheSectionAndReadsItBack) {
   EXPECT_EQ(back, rows);
 }
 
+// Whatever the old COUNT said (five, a damaged -5, one below the rows there are), no numbered
+// key is left above the new count: a later repair of the count would bring old rows back.
 TEST(IniList, ShrinkingRemovesTheKeysAboveTheNewCount) {
-  const QString path = IniPath("inilist_shrink");
-  ASSERT_TRUE(WriteIniList(path, "L", QStringList{"a", "b", "c", "d", "e"}, 0));
-  nk::MemIniFile other(path);
-  other.WriteString("L", "9", "beyond the old count");
-  other.WriteString("OTHER", "1", "x");
-  ASSERT_TRUE(other.UpdateFile());
-
-  ASSERT_TRUE(WriteIniList(path, "L", QStringList{"A", "B"}, 0));
-  nk::MemIniFile ini(path);
-  EXPECT_EQ(ini.ReadSection("L"), QStringList({"1", "2", "COUNT", "9"}));  // key 9 lies above the old COUNT
-  EXPECT_EQ(ini.ReadString("L", "COUNT", ""), "2");
-  EXPECT_EQ(ini.ReadString("OTHER", "1", ""), "x");
+  struct Case {
+    const char* name;
+    const char* oldCount;
+    int rows;  // keys 1 .. rows there before
+  };
+  const Case cases[] = {{"count as written", "5", 5}, {"negative count", "-5", 29}, {"count too small", "3", 29}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = IniPath(QStringLiteral("inilist_shrink_%1").arg(c.rows) + c.oldCount);
+    {
+      nk::MemIniFile before(path);
+      for (int k = 1; k <= c.rows; ++k) before.WriteString("L", QString::number(k), QStringLiteral("row %1").arg(k));
+      before.WriteString("L", "COUNT", c.oldCount);
+      before.WriteString("L", "9", "beyond the old count");
+      before.WriteString("L", "Name", "not a row");
+      before.WriteString("OTHER", "1", "x");
+      ASSERT_TRUE(before.UpdateFile());
+    }
+    ASSERT_TRUE(WriteIniList(path, "L", QStringList{"A", "B"}, 0));
+    nk::MemIniFile ini(path);
+    QStringList keys = ini.ReadSection("L");
+    keys.sort();
+    EXPECT_EQ(keys, QStringList({"1", "2", "COUNT", "Name"}));
+    EXPECT_EQ(ini.ReadString("L", "COUNT", ""), "2");
+    EXPECT_EQ(ini.ReadString("OTHER", "1", ""), "x");
+  }
 }
 
 TEST(IniList, ReadsLenientlyAndSafely) {

@@ -186,11 +186,17 @@ TEST(DataLock, ConcurrentSaveNamesTheSaverOrShowsTheNewTime) {
   const TDateTime openedAt = nk::FileTimeOf(f) - 1.0 / 24;
   const QString ft = nk::DateTimeToText(nk::FileTimeOf(f));
 
-  {  // no in-use file, or an unchanged file: nothing is asked
+  {  // an unchanged file, or one never opened or saved here: nothing is asked
     nktest::ScopedMessageResponder responder(mrNo);
-    EXPECT_FALSE(nk::CheckConcurrentUpdate(f, openedAt));
+    EXPECT_FALSE(nk::CheckConcurrentUpdate(f, nk::FileTimeOf(f)));
     EXPECT_FALSE(nk::CheckConcurrentUpdate(f, 0));
     EXPECT_TRUE(responder.Texts().isEmpty());
+  }
+  {  // no in-use file names the saver: the file's new time is shown
+    nktest::ScopedMessageResponder responder(mrNo);
+    EXPECT_TRUE(nk::CheckConcurrentUpdate(f, openedAt));
+    EXPECT_EQ(responder.Texts(), QStringList{f + "\r\rこのデータの更新日時が [" + ft +
+                                             "] に変更されています。\r\rデータを上書き保存してもいいですか？"});
   }
   nktest::WriteAllBytes(nk::LockFileName(f), "\xFF\xFE");
   {

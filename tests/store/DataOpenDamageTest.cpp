@@ -12,7 +12,9 @@
 
 #include "platform/Registry.h"
 #include "store/Common.h"
+#include "store/CommonIni.h"
 #include "store/FuncsDate.h"
+#include "store/OpenedDataSet.h"
 #include "tests/store/DataSetFixture.h"
 
 namespace {
@@ -204,12 +206,23 @@ TEST_F(DataOpenDamageTest, JournalSlotsThatAreNoRecordsAreRefused) {
 
 // Files that read as records but are not this data set's: a rate table holding the brand prices
 // (records of the same size), a record copied beside itself, a block of zeros in the settings file
-// that holds the lists. Each is refused as damage, with the offer of the backup.
+// that holds the lists, an account or category list gone, counted below one or cut short of the
+// codes the journal uses. Each is refused as damage, with the offer of the backup, by the open
+// and the reading of its lists that follows.
 TEST_F(DataOpenDamageTest, RecordsOfAnotherFormOrTwiceAreRefused) {
   MakeTables();
   {
     TDataForm maker;
     maker.SetTableName(Src());
+    TActualTable& a = *maker.ActualTable;
+    a.Open(1);
+    a.Append();
+    a.SetJKey("2024/01/060001000000020000");
+    a.SetJAccNo("1A000002");
+    a.SetJCatNo("7A000001");
+    a.SetJAValue(Currency::FromRaw(-9800000));
+    a.Post();
+    a.Close();
     TMRateTable& m = *maker.MRateTable;
     m.Open(1);
     for (const char* key : {"US2024/01/05", "US2024/01/06", "EU2024/01/05"}) {
@@ -239,8 +252,26 @@ TEST_F(DataOpenDamageTest, RecordsOfAnotherFormOrTwiceAreRefused) {
     }
     u.Close();
   }
-  WriteSettings(QStringLiteral("Ver. 6.2"), {{"ACCOUNT.0001", "1A000001\t現金\t0"}, {"ACCOUNT.0002", "1A000002\t普通預金\t0"},
-                                           {"CATEGORY.0001", "2A000001\t食費\t0"}});
+  // The lists as the program writes them: COUNT, then one row of comma text per key.
+  const QList<QPair<QString, QString>> accounts = {
+      {"ACCOUNT.COUNT", "3"}, {"ACCOUNT.1", "-11H900000,資産アカウント,,1H"}, {"ACCOUNT.2", ".21A000001,現金,,11"},
+      {"ACCOUNT.3", ".21A000002,普通預金,,12"}};
+  const QList<QPair<QString, QString>> categories = {
+      {"CATEGORY.COUNT", "2"}, {"CATEGORY.1", "-17H900000,支出カテゴリー,,7H"}, {"CATEGORY.2", ".27A000001,食費,,71"}};
+  const auto settingsWith = [&](const QList<QPair<QString, QString>>& keys) {
+    WriteSettings(QStringLiteral("Ver. 6.2"), keys, false);
+    return nktest::ReadAllBytes(Src() + "Nokaru.BTF");
+  };
+  const auto counted = [](QList<QPair<QString, QString>> keys, const char* count) {
+    keys[0].second = QString::fromLatin1(count);
+    return keys;
+  };
+  const QByteArray noAccounts = settingsWith(categories);
+  const QByteArray accountsBelowOne = settingsWith(counted(accounts, "-5") + categories);
+  const QByteArray accountsCut = settingsWith(counted(accounts, "2") + categories);
+  const QByteArray noCategories = settingsWith(accounts);
+  const QByteArray categoriesCut = settingsWith(accounts + counted(categories, "1"));
+  WriteSettings(QStringLiteral("Ver. 6.2"), accounts + categories, false);
   QMap<QString, QByteArray> files;
   for (const QString& name : QDir(Src()).entryList(QDir::Files)) files[name] = nktest::ReadAllBytes(Src() + name);
   const QByteArray settings = files["Nokaru.BTF"];
@@ -264,6 +295,16 @@ TEST_F(DataOpenDamageTest, RecordsOfAnotherFormOrTwiceAreRefused) {
       {"a rate twice", "MRate.BTF", copiedSlot(files["MRate.BTF"], 24, 1), "slots 1 and 3 hold the same key US2024/01/06"},
       {"a budget line twice", "Budget.BTF", copiedSlot(files["Budget.BTF"], 48, 0), "slots 0 and 2 hold the same key 00000001"},
       {"zeros in the settings", "Nokaru.BTF", QByteArray(settings).replace(40, 16, QByteArray(16, '\0')), "Nokaru.BTF holds NUL characters"},
+      {"no account list", "Nokaru.BTF", noAccounts, "Nokaru.BTF [ACCOUNT] is missing"},
+      {"account count below one", "Nokaru.BTF", accountsBelowOne, "Nokaru.BTF [ACCOUNT] COUNT -5"},
+      {"account list cut short", "Nokaru.BTF", accountsCut, "has the account 1A000002, which Nokaru.BTF [ACCOUNT] does not hold"},
+      {"no category list", "Nokaru.BTF", noCategories, "Nokaru.BTF [CATEGORY] is missing"},
+      {"category list cut short", "Nokaru.BTF", categoriesCut, "has the category 7A000001, which Nokaru.BTF [CATEGORY] does not hold"},
+  };
+  // The reading of the lists after the open, as far as the store does it.
+  const auto readLists = [] {
+    ReadIniList(nk::WorkSettingsFile(), QStringLiteral("ACCOUNT"), *AccountList, 0);
+    ReadIniList(nk::WorkSettingsFile(), QStringLiteral("CATEGORY"), *CategoryList, 0);
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -273,7 +314,12 @@ TEST_F(DataOpenDamageTest, RecordsOfAnotherFormOrTwiceAreRefused) {
     const QString path = Pack(QStringLiteral("form%1.bts").arg(++n));
     nktest::ScopedMessageResponder answers;
     QString file = path;
-    const bool opened = form_->NKDataLoad(file);
+    bool opened = form_->NKDataLoad(file);
+    if (opened) {
+      DataFileName = file;
+      opened = nk::ReadOpenedDataSet(*form_, readLists);
+      file = std::exchange(DataFileName, QString());
+    }
     const QString shown = answers.Texts().join("|");
     if (!c.detail) {
       EXPECT_TRUE(opened) << shown.toStdString();

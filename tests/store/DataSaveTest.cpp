@@ -9,6 +9,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "common/OtherUser.h"
+#include "store/AtomicFile.h"
 #include "store/Backup.h"
 #include "store/Common.h"
 #include "tests/store/DataSetFixture.h"
@@ -272,24 +274,129 @@ TEST_F(DataSaveTest, ConfirmSaveAnswers) {
   DispUnit = 1;
 }
 
+// Another program puts another file in the open data set's place (a sync tool, a restore that
+// keeps the file's times, a second copy of this program under another user): the overwrite save
+// asks, whatever the new file's time and whether the in-use file is there; told No, the file on
+// the disk stays as the other program left it.
+TEST_F(DataSaveTest, ReplacedFileIsNotSavedOverUnasked) {
+  struct Case {
+    const char* name;
+    qint64 secondsMoved;  // the replacement's time against the file's at the open
+    bool lockRemoved;     // the in-use file is gone before the save
+    bool otherUser;       // a second copy of the program, under another user, saves it
+  };
+  const Case cases[] = {
+      {"same time", 0, false, false},
+      {"older time", -86400, false, false},
+      {"in-use file missing", 60, true, false},
+      {"second copy under another user", 0, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.otherUser && !nktest::CanRunAsOtherUser()) continue;
+    form_ = std::make_unique<TDataForm>();
+    nktest::SharedFolder shared;
+    const QString name = QString::fromLatin1(c.name).replace(' ', '_');
+    QString file = OpenChanged(name + ".bts");
+    if (c.otherUser) {  // the data set lies in a folder both users may write
+      const QString there = shared.Path() + "/" + name + ".bts";
+      ASSERT_TRUE(QFile::copy(file, there));
+      file = there;
+      form_ = std::make_unique<TDataForm>();
+      Open(file);
+      AddJournalLine(*form_, "2024/02/010001000000020000", 700);
+      DataChanged = true;
+      DataFileName = file;
+    }
+    AddJournalLine(*form_, "2024/03/010001000000030000", 300);
+    const QByteArray original = nktest::ReadAllBytes(file);
+    const QDateTime openedAt = QFileInfo(file).lastModified();
+    {  // the other program's file: the source tables with two lines of its own
+      TDataForm maker;
+      maker.SetTableName(Src());
+      AddJournalLine(maker, "2024/04/010001000000040000", 4000);
+      AddJournalLine(maker, "2024/04/020001000000050000", 5000);
+    }
+    const QByteArray replacement = nktest::ReadAllBytes(Pack("other-" + name + ".bts"));
+    ASSERT_NE(replacement, original);
+    if (c.otherUser) {
+      // Its save: the whole file renamed over the data set, and its entry in the in-use file.
+      const QString other = shared.Path() + "/other.bts";
+      ASSERT_TRUE(nktest::WriteAllBytes(other, replacement));
+      ::chmod(QFile::encodeName(other).constData(), 0644);
+      ::chmod(QFile::encodeName(file).constData(), 0666);  // a data set both users may write
+      ASSERT_EQ(nktest::RunAsOtherUser([&] {
+                  if (!nk::CopyFileAtomically(other, file)) return 1;
+                  nk::DBConfigUpdate(file, nk::FileTimeOf(file), {"host", "nobody", 0});
+                  return 0;
+                }),
+                0);
+    } else {
+      // Written in place, as a copy over the file does, then given its time.
+      ASSERT_TRUE(nktest::WriteAllBytes(file, replacement));
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(f.setFileTime(openedAt.addSecs(c.secondsMoved), QFileDevice::FileModificationTime));
+    }
+    if (c.lockRemoved) {
+      ASSERT_TRUE(QFile::remove(nk::LockFileName(file)));
+    }
+
+    QString saved = file;
+    {
+      nktest::ScopedMessageResponder answers(mrNo);
+      EXPECT_FALSE(form_->DBRestore(saved));
+      ASSERT_EQ(answers.Texts().size(), 1);
+      EXPECT_TRUE(answers.Texts().first().startsWith(file + "\r\r")) << answers.Texts().first().toStdString();
+      EXPECT_TRUE(answers.Texts().first().endsWith(QStringLiteral("データを上書き保存してもいいですか？")));
+      EXPECT_EQ(nktest::ReadAllBytes(file), replacement);
+      EXPECT_TRUE(DataChanged);
+    }
+    // Told Yes, the save goes on; the next save asks nothing more.
+    nktest::ScopedMessageResponder yes(mrYes);
+    EXPECT_TRUE(form_->DBRestore(saved));
+    EXPECT_EQ(yes.Texts().size(), 1);
+    DataChanged = true;
+    EXPECT_TRUE(form_->DBRestore(saved));
+    EXPECT_EQ(yes.Texts().size(), 1) << yes.Texts().join("|").toStdString();
+    form_->DBConfigClose(file);
+  }
+}
+
+// A backup opened, from the automatic backup folder or the user's own, is never saved over: the
+// save asks for a name first, and cancelled, the backup stays as it was.
 TEST_F(DataSaveTest, DataSetFromTheBackupFolderIsSavedOnlyUnderANewName) {
   OpenChanged();
-  QString file = UserPath + "Backup/kakei_Backup_20200101.btk";
-  QFile::copy(UserPath + "Data/kakei.bts", file);
-  nk::FileDialogRequest asked;
-  nk::LifecycleLinks().FileDialog = [&](const nk::FileDialogRequest& r) {
-    asked = r;
-    return QString();  // cancelled
+  struct Case {
+    const char* backup;        // under UserPath
+    const char* startFolder;   // where the dialog starts, under UserPath
+    const char* proposed;
   };
-  nktest::ScopedMessageResponder answers;
-  const QByteArray before = nktest::ReadAllBytes(file);
-  EXPECT_FALSE(form_->DBRestore(file));
-  EXPECT_EQ(answers.Texts(), QStringList({QStringLiteral("現在処理中のデータはバックアップ用のデータです。")}));
-  EXPECT_TRUE(asked.save);
-  EXPECT_EQ(QDir::cleanPath(asked.startFolder), QDir::cleanPath(UserPath + "Data"));
-  EXPECT_EQ(asked.fileName, "kakei_Backup_20200101.bts");
-  EXPECT_TRUE(DataChanged);
-  EXPECT_EQ(nktest::ReadAllBytes(file), before);
+  const Case cases[] = {
+      {"Backup/kakei_Backup_20200101.btk", "Data", "kakei_Backup_20200101.bts"},
+      {"Data/bk/sato.btk", "Data/bk", "sato.bts"},
+      {"Data/bk/SATO2.BTK", "Data/bk", "SATO2.bts"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.backup);
+    QString file = UserPath + c.backup;
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile::copy(UserPath + "Data/kakei.bts", file);
+    nk::FileDialogRequest asked;
+    nk::LifecycleLinks().FileDialog = [&](const nk::FileDialogRequest& r) {
+      asked = r;
+      return QString();  // cancelled
+    };
+    nktest::ScopedMessageResponder answers;
+    const QByteArray before = nktest::ReadAllBytes(file);
+    EXPECT_FALSE(form_->DBRestore(file));
+    EXPECT_EQ(answers.Texts(), QStringList({QStringLiteral("現在処理中のデータはバックアップ用のデータです。")}));
+    EXPECT_TRUE(asked.save);
+    EXPECT_EQ(QDir::cleanPath(asked.startFolder), QDir::cleanPath(UserPath + c.startFolder));
+    EXPECT_EQ(asked.fileName, c.proposed);
+    EXPECT_TRUE(DataChanged);
+    EXPECT_EQ(nktest::ReadAllBytes(file), before);
+  }
 }
 
 TEST_F(DataSaveTest, NewDataSetIsSavedThroughTheDialogWithoutAProposedName) {

@@ -66,12 +66,20 @@ class DataSetTest : public ::testing::Test {
 
   QString Src() const { return UserPath + QStringLiteral("src/"); }
 
-  // Writes the source folder's settings file: [SYSTEM] with the version and extra keys.
-  void WriteSettings(const QString& version, const QList<QPair<QString, QString>>& keys = {}) {
+  // Writes the source folder's settings file: [SYSTEM] with the version and extra keys, and
+  // unless lists is false, an account list that holds the journal's account 1A000001 and a
+  // category list of one header (an open refuses a data set without them).
+  void WriteSettings(const QString& version, const QList<QPair<QString, QString>>& keys = {}, bool lists = true) {
     QFile::remove(Src() + "Nokaru.BTF");
     nk::MemIniFile ini(Src() + "Nokaru.BTF");
     if (!version.isNull()) ini.WriteString("SYSTEM", "DataVersion", version);
     ini.WriteString("SYSTEM", "UserName", "Tester");
+    if (lists) {
+      ini.WriteString("ACCOUNT", "1", QStringLiteral(".11A000001,現金,,11"));
+      ini.WriteString("ACCOUNT", "COUNT", "1");
+      ini.WriteString("CATEGORY", "1", QStringLiteral(".17H900000,支出,,7H"));
+      ini.WriteString("CATEGORY", "COUNT", "1");
+    }
     for (const auto& [k, v] : keys) {
       const qsizetype dot = k.indexOf('.');
       if (dot < 0) ini.WriteString("SYSTEM", k, v);
