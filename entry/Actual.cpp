@@ -252,7 +252,7 @@ void TActualFrame::FrameShow(const TObjRec& ObjRec, const QString& Title, const 
   CurrentRow = -1;
   ColWidthChanged = true;
   ActLineModified = false;
-  CarryStopped = CarryStopTold = false;
+  CarryStopped = CarryStopTold = LineEntered = false;
   ViewRecalcNeeded = ViewReshowNeeded = RateMsgPending = false;
   AccListChanged = CatListChanged = true;
   BrandRegister = !Budget() && ActualListType == 0 && nk::CharAtIndex(ObjRec.Code, 2) == u'1' && IsBrandRow(ObjRec.Code);
@@ -1081,6 +1081,7 @@ void TActualFrame::EditExit() {
           Edit->SetAsString(text);
         }
         Grid->SetCells(EditCol, EditRow, Grid->Cells(EditCol, EditRow).section(u';', 0, 0) + u';' + text);
+        LineEntered = true;
       } else {
         Grid->SetCells(EditCol, EditRow, text);
       }
@@ -1367,7 +1368,7 @@ bool TActualFrame::SelectLine(int R, bool F) {
     CurrentRow = line;
     RepaintGridRow(old);
     RepaintGridRow(line);
-    if (old != line) ActLineModified = false;
+    if (old != line) ActLineModified = LineEntered = false;
   }
   if (CurrentRow > 0 && GetLineTopRow(Grid->Row()) != CurrentRow) {
     HideEditor();
@@ -1382,7 +1383,8 @@ bool TActualFrame::SelectLine(int R, bool F) {
 bool TActualFrame::AmountlessLineLeft(int Top) {
   // A new line without an amount is not stored. Where the user gave it a category (and an
   // account) it is asked first: a line lost without a word is a purchase missing from the data.
-  if (!ActLineModified || Top <= 0 || Top + 1 >= Grid->RowCount() || !IsZeroText(Grid->Cells(0, Top))) return true;
+  if (!ActLineModified || !LineEntered || Top <= 0 || Top + 1 >= Grid->RowCount() || !IsZeroText(Grid->Cells(0, Top)))
+    return true;
   if (!LineAmountsZero(Grid, Top) || IsZeroText(Grid->Cells(2, Top))) return true;
   if (!Budget() && IsZeroText(Grid->Cells(3, Top))) return true;
   int amountCol = -1;

@@ -267,8 +267,9 @@ class TActualFrame : public QFrame {
   void DropLine(int Top);
   // Takes out every line of the grid whose key's main number is in Numbers.
   void RemoveLinesOf(const QStringList& Numbers);
-  // True when the line at Top may be left: false when it is a new line with a category (and an
-  // account) but no amount and the user, asked, chose to give the amount (its cell is selected).
+  // True when the line at Top may be left: false when it is a new line the user gave a category,
+  // an account, a memo or a group, with no amount, and the user, asked, chose to give the amount
+  // (its cell is selected).
   bool AmountlessLineLeft(int Top);
   // Writes the total and the number of line i when they moved since they were written.
   void WriteCarry(int i);
@@ -289,6 +290,8 @@ class TActualFrame : public QFrame {
   std::vector<int> CarryNumber;      // per line: its number, 0 for a system line
   bool CarryStopped = false;         // a running total stopped at the end of the range
   bool CarryStopTold = false;        // and the user was told so
+  bool LineEntered = false;          // the user picked a category or account, or wrote a memo or
+                                     // group, on the current line (not only the program's defaults)
   bool EditorQueued = false;         // a placement of the editor waits for the event loop
   bool Storing = false;              // a line is being stored (the editor's exit stays quiet)
   bool BarLock = false;              // scroll bar and top row being moved together
