@@ -19,6 +19,7 @@
 #include "controls/PopList.h"
 #include "controls/TStringListEs.h"
 #include "data/AccInfo.h"
+#include "data/AmountRange.h"
 #include "data/Catalogue.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueNames.h"
@@ -962,6 +963,12 @@ bool TAccountForm::CheckInput() {
     const QString q = nk::DeleteQuestion(e);
     return !q.isEmpty() && MessageDlg(q, mtWarning, mbOKCancel) != mrOk;
   }
+  for (TEditEs* amount : {CarryEdit, Card.CardLimitEdit, Loan.BonusTotalEdit, Loan.MonthPayValueEdit, Loan.BonusPayValueEdit})
+    if (!nk::AmountFits(amount->AsFloat())) {
+      MessageDlg(nk::AmountBeyondRangeMessage(), mtInformation, mbOK);
+      if (amount->isVisible()) amount->setFocus();
+      return true;
+    }
   const nk::AccountCheck c = nk::CheckAccountEntry(e, NameLabel->text(), DateLabel->text());
   if (c.number == 0) {
     if (SType == u"13") return CheckHoldings();

@@ -17,6 +17,7 @@
 #include "controls/TStringListEs.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
+#include "data/AmountRange.h"
 #include "data/AmountText.h"
 #include "data/CatalogueNames.h"
 #include "data/Journal.h"
@@ -31,6 +32,7 @@
 #include "entry/Search.h"
 #include "platform/Color.h"
 #include "platform/Cp932.h"
+#include "platform/CurrencyChecked.h"
 #include "platform/MessageDlg.h"
 #include "store/Common.h"
 #include "store/CommonIni.h"
@@ -250,6 +252,7 @@ void TActualFrame::FrameShow(const TObjRec& ObjRec, const QString& Title, const 
   CurrentRow = -1;
   ColWidthChanged = true;
   ActLineModified = false;
+  CarryStopped = CarryStopTold = LineEntered = false;
   ViewRecalcNeeded = ViewReshowNeeded = RateMsgPending = false;
   AccListChanged = CatListChanged = true;
   BrandRegister = !Budget() && ActualListType == 0 && nk::CharAtIndex(ObjRec.Code, 2) == u'1' && IsBrandRow(ObjRec.Code);
@@ -1043,14 +1046,21 @@ void TActualFrame::EditExit() {
     const QStringList pair = Grid->Cells(4, top).split(u';');
     const Currency oldA = CurrencyOfText(pair.value(0));
     const Currency cValue = CurrencyOfText(pair.value(1));
-    const Currency typed = Currency::FromDouble(Edit->AsFloat());
-    const Currency a = EditCol == 4 ? typed : -typed;
     const auto dec = static_cast<uint8_t>(std::clamp(AccountDecimals(EditRow), 0, 4));
     // The amount changes only when its text does: an amount with more decimals than its
     // currency shows keeps them while the cursor merely passes through its cell.
     const nk::EditFormat shown{etNum, dec, dec, QString()};
     const QString oldText = FormatValue(dec, dec, QStringLiteral("n"), (EditCol == 4 ? oldA : -oldA).ToExtended(), QString());
-    if (nk::NormalizedEditText(shown, Edit->text()) != oldText && a.raw != oldA.raw) {
+    Currency typed;
+    const bool textChanged = nk::NormalizedEditText(shown, Edit->text()) != oldText;
+    // An amount beyond the range (a paste, a calculator's result) is refused: the cell keeps
+    // its amount and the editor shows it again.
+    if (textChanged && !nk::EnteredAmount(Edit->AsFloat(), typed)) {
+      Edit->SetAsString(oldText);
+      typed = EditCol == 4 ? oldA : -oldA;
+    }
+    const Currency a = EditCol == 4 ? typed : -typed;
+    if (textChanged && a.raw != oldA.raw) {
       // The old amount as the cell shows it, with every stored decimal kept for the undo.
       SetUndoInfo(QStringLiteral("ActGridEditChange"),
                   FormatValue(dec, 4, QStringLiteral("n"), (EditCol == 4 ? oldA : -oldA).ToExtended(), QStringLiteral("-")),
@@ -1071,6 +1081,7 @@ void TActualFrame::EditExit() {
           Edit->SetAsString(text);
         }
         Grid->SetCells(EditCol, EditRow, Grid->Cells(EditCol, EditRow).section(u';', 0, 0) + u';' + text);
+        LineEntered = true;
       } else {
         Grid->SetCells(EditCol, EditRow, text);
       }
@@ -1341,6 +1352,7 @@ bool TActualFrame::SelectLine(int R, bool F) {
       // leaving too: its rows would otherwise stay as a keyless new line amid the stored ones,
       // which a later entry would store again as a new line.
       const bool wasStored = IsStoredLine(store);
+      if (!AmountlessLineLeft(store)) return false;
       if (!StoreLine(store)) return false;
       ClearUndoInfo();
       const bool deleted = wasStored && IsZeroText(Grid->Cells(0, store));
@@ -1356,7 +1368,7 @@ bool TActualFrame::SelectLine(int R, bool F) {
     CurrentRow = line;
     RepaintGridRow(old);
     RepaintGridRow(line);
-    if (old != line) ActLineModified = false;
+    if (old != line) ActLineModified = LineEntered = false;
   }
   if (CurrentRow > 0 && GetLineTopRow(Grid->Row()) != CurrentRow) {
     HideEditor();
@@ -1366,6 +1378,30 @@ bool TActualFrame::SelectLine(int R, bool F) {
   }
   CheckPaintBox->update();
   return true;
+}
+
+bool TActualFrame::AmountlessLineLeft(int Top) {
+  // A new line without an amount is not stored. Where the user gave it a category (and an
+  // account) it is asked first: a line lost without a word is a purchase missing from the data.
+  if (!ActLineModified || !LineEntered || Top <= 0 || Top + 1 >= Grid->RowCount() || !IsZeroText(Grid->Cells(0, Top)))
+    return true;
+  if (!LineAmountsZero(Grid, Top) || IsZeroText(Grid->Cells(2, Top))) return true;
+  if (!Budget() && IsZeroText(Grid->Cells(3, Top))) return true;
+  int amountCol = -1;
+  for (int c : {4, 5})
+    if (amountCol < 0 && CellEditType(c, Top) != etNone) amountCol = c;
+  if (amountCol < 0) return true;
+  if (MessageDlg(QStringLiteral("金額が入力されていないため、この行は登録されません。\r\r金額を入力しますか？"), mtConfirmation,
+                 mbYesNo) != mrYes)
+    return true;
+  CurrentRow = Top;
+  PendingRow = -1;
+  Storing = true;
+  Grid->MoveTo(amountCol, Top);
+  Storing = false;
+  RepaintGridRow(Top);
+  CheckPaintBox->update();
+  return false;
 }
 
 bool TActualFrame::IsStoredLine(int Top) const {
@@ -1431,6 +1467,10 @@ void TActualFrame::DropLine(int Top) {
   CarryWritten.erase(CarryWritten.begin() + i0);
   CarryNumber.erase(CarryNumber.begin() + i0);
   if (value.IsZero() && !numbered) return;
+  if (value.raw == INT64_MIN || CarriesLeaveRange(i0, -value)) {
+    GridCarryCalc(-1);
+    return;
+  }
   for (size_t j = i0; j < CarryTotal.size(); ++j) {
     CarryTotal[j] -= value;
     if (numbered && CarryNumber[j] > 0) --CarryNumber[j];
@@ -1545,8 +1585,8 @@ int KnownLines(const nk::RegisterCarries* Known, int Lines) {
   Currency total;
   int number = 0;
   for (size_t i = 0; i < n; ++i) {
-    total += Known->Values[i];
-    if (total != Known->Totals[i]) return 0;
+    // A total beyond the range is worked out afresh, stopping at the range's end.
+    if (!nk::CheckedAdd(total, Known->Values[i], total) || total != Known->Totals[i]) return 0;
     const int expected = Known->Numbers[i] == 0 ? 0 : ++number;
     if (Known->Numbers[i] != expected) return 0;
   }
@@ -1599,7 +1639,7 @@ void TActualFrame::FullCarryCalc(nk::RegisterCarries* Known) {
       const QStringView first = semi < 0 ? cell : cell.left(semi);
       if (!nk::ReadCurrencyText(first, value)) value = CurrencyOfText(first.toString());
     }
-    total += value;
+    total = CarryAdd(total, value);
     CarryValue[i] = value;
     CarryTotal[i] = total;
     char16_t* end = nk::WriteCurrencyText(expected, value);
@@ -1614,6 +1654,7 @@ void TActualFrame::FullCarryCalc(nk::RegisterCarries* Known) {
     return true;
   });
   WriteCarryCells(writes);
+  TellCarryStopped();
 }
 
 void TActualFrame::GridCarryCalc(int PRow) {
@@ -1632,7 +1673,13 @@ void TActualFrame::GridCarryCalc(int PRow) {
   // no amount it could be recomputed from.
   const int i = (GetLineTopRow(PRow) - 1) / 2;
   const Currency value = IsSysLine(Grid->Cells(0, 2 * i + 1), 0) ? CarryValue[i] : LineValue(2 * i + 1);
-  const Currency delta = value - CarryValue[i];
+  Currency delta;
+  // Totals that stopped at the range's end, or would leave it, are summed afresh from the top.
+  if (CarryValue[i].raw == INT64_MIN || !nk::CheckedAdd(value, -CarryValue[i], delta) || CarriesLeaveRange(i, delta)) {
+    Grid->SetCells(6, 2 * i + 1, QStringLiteral("RECALC"));
+    FullCarryCalc();
+    return;
+  }
   CarryValue[i] = value;
   if (!delta.IsZero())
     for (int j = i; j < lines; ++j) {
@@ -1642,6 +1689,24 @@ void TActualFrame::GridCarryCalc(int PRow) {
   CarryWritten[i] = 0;
   WriteCarry(i);
   if (!delta.IsZero()) Grid->InvalidateCol(6);
+}
+
+Currency TActualFrame::CarryAdd(Currency Total, Currency Value) { return nk::SaturatedAdd(Total, Value, CarryStopped); }
+
+bool TActualFrame::CarriesLeaveRange(int From, Currency Delta) const {
+  if (Delta.IsZero()) return false;
+  Currency moved;
+  for (size_t j = size_t(std::max(0, From)); j < CarryTotal.size(); ++j)
+    if (nk::AtRangeEnd(CarryTotal[j]) || !nk::CheckedAdd(CarryTotal[j], Delta, moved)) return true;
+  return false;
+}
+
+void TActualFrame::TellCarryStopped() {
+  if (!CarryStopped || CarryStopTold) return;
+  CarryStopTold = true;
+  // Told once the step that summed is over (a read, a stored line), not in its midst; once in a
+  // session, as the viewer tells of its sums.
+  QTimer::singleShot(0, this, [] { nk::TellSumBeyondRange(); });
 }
 
 void TActualFrame::FlushCarry() {
@@ -1693,6 +1758,8 @@ void TActualFrame::SetFileButtons() {
   SearchBtn->setVisible(ActualListType == 1);
   const QToolButton* left = ImportBtn->isVisibleTo(TitlePanel) ? ImportBtn : ExportBtn;
   SearchBtn->setGeometry(left->x() - 40, left->y(), 36, 24);
+  // A budget search result's button opens the budget search, and its hint says so as the main
+  // window's search button does: "アクチュアルデータを検索します" there would name the other search.
   SearchBtn->setToolTip(Budget() ? QStringLiteral("予算データを検索します") : QStringLiteral("アクチュアルデータを検索します"));
 }
 

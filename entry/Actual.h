@@ -267,8 +267,18 @@ class TActualFrame : public QFrame {
   void DropLine(int Top);
   // Takes out every line of the grid whose key's main number is in Numbers.
   void RemoveLinesOf(const QStringList& Numbers);
+  // True when the line at Top may be left: false when it is a new line the user gave a category,
+  // an account, a memo or a group, with no amount, and the user, asked, chose to give the amount
+  // (its cell is selected).
+  bool AmountlessLineLeft(int Top);
   // Writes the total and the number of line i when they moved since they were written.
   void WriteCarry(int i);
+  // Total + Value, stopped at the end of the range (CarryStopped set) as the viewer's sums stop.
+  Currency CarryAdd(Currency Total, Currency Value);
+  // A total from line From on stands at the range's end, or would leave the range moved by Delta.
+  bool CarriesLeaveRange(int From, Currency Delta) const;
+  // Tells the user, once while the register shows, that a running total stopped.
+  void TellCarryStopped();
 
   QStringList Titles;
   int CachedRow = -1;   // first row of the line in CachedLine; -1 none (one read per line per paint)
@@ -278,6 +288,10 @@ class TActualFrame : public QFrame {
   std::vector<int> CarryWritten;     // per line: 1 when column 6 holds CarryValue;CarryTotal (and
                                      // the second row's column 6 its number)
   std::vector<int> CarryNumber;      // per line: its number, 0 for a system line
+  bool CarryStopped = false;         // a running total stopped at the end of the range
+  bool CarryStopTold = false;        // and the user was told so
+  bool LineEntered = false;          // the user picked a category or account, or wrote a memo or
+                                     // group, on the current line (not only the program's defaults)
   bool EditorQueued = false;         // a placement of the editor waits for the event loop
   bool Storing = false;              // a line is being stored (the editor's exit stays quiet)
   bool BarLock = false;              // scroll bar and top row being moved together

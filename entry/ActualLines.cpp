@@ -20,6 +20,7 @@
 #include "entry/Actual.h"
 #include "entry/ActualCalls.h"
 #include "entry/ActualLineRules.h"
+#include "platform/CurrencyChecked.h"
 #include "platform/MessageDlg.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
@@ -177,12 +178,16 @@ void TActualFrame::MoveGridLine(int F, int T) {
   // The running totals and line numbers of the lines between the two places.
   const int lo = std::min(F, T), hi = std::max(F, T);
   const int ilo = (lo - 1) / 2, ihi = (hi - 1) / 2;
-  if (static_cast<int>(CarryValue.size()) == LineCount()) {
+  // Totals that stopped at the range's end are summed afresh from the top.
+  const bool stopped = std::any_of(CarryTotal.begin(), CarryTotal.end(), [](Currency t) { return nk::AtRangeEnd(t); });
+  if (stopped) {
+    FullCarryCalc();
+  } else if (static_cast<int>(CarryValue.size()) == LineCount()) {
     if (T < F) std::rotate(CarryValue.begin() + ilo, CarryValue.begin() + ihi, CarryValue.begin() + ihi + 1);
     else std::rotate(CarryValue.begin() + ilo, CarryValue.begin() + ilo + 1, CarryValue.begin() + ihi + 1);
     Currency total = ilo > 0 ? CarryTotal[ilo - 1] : Currency();
     for (int i = ilo; i <= ihi; ++i) {
-      total += CarryValue[i];
+      total = CarryAdd(total, CarryValue[i]);
       CarryTotal[i] = total;
       CarryWritten[i] = 0;
     }

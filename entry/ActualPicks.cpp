@@ -159,7 +159,7 @@ void TActualFrame::PopupSelected(int Index) {
   if (!Panel->isVisible() || Index < 0 || Index >= NotesList.size()) return;
   if (NotesList[Index] != Edit->text()) {
     Edit->SetAsString(NotesList[Index]);
-    ActLineModified = true;
+    ActLineModified = LineEntered = true;
   }
   Edit->setFocus();
   GridNextCell(Qt::Key_Return);
@@ -233,6 +233,7 @@ void TActualFrame::SetLineCategory(int Top, const QString& Code) {
   Grid->SetCells(4, Top, Budget() ? nk::CurrencyText(change.aValue) : nk::CurrencyPairText(change.aValue, Currency()));
   Edit->SetAsString(GetCatName(Code, QStringLiteral("/")));
   Grid->SetCells(2, Top, Code);
+  LineEntered = true;
   QString dir;
   GetActDirection(QStringLiteral("0"), Code, dir, change.aValue);
   Grid->SetCells(5, Top + 1, dir);
@@ -246,7 +247,7 @@ void TActualFrame::SetLineAccount(int Top, const QString& Code) {
   SetUndoInfo(kUndoName, Grid->Cells(3, Top), 3, Top);
   Edit->SetAsString(GetAccName(Code, 0));
   Grid->SetCells(3, Top, Code);
-  ActLineModified = true;
+  ActLineModified = LineEntered = true;
   CachedRow = -1;
   GridCarryCalc(Top);
   RepaintGridRow(Top);

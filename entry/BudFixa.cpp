@@ -11,6 +11,7 @@
 #include "controls/FieldButtons.h"
 #include "controls/LPopList.h"
 #include "controls/PopList.h"
+#include "data/AmountRange.h"
 #include "data/CatalogueCodes.h"
 #include "data/CatalogueNames.h"
 #include "data/CataloguePickLists.h"
@@ -178,6 +179,11 @@ bool TBudFixaForm::ParmCheck() {
   if (start >= nk::EncodeDate(2100, 1, 1)) return fail(u"2100年以降の日付は登録できません。", DateEdit);
   if (count <= 0) return fail(u"回数を入力してください。", CountEdit);
   if (IsZeroText(FixCatNo)) return fail(u"カテゴリー(分類)を指定してください。", CatEdit);
+  if (!nk::AmountFits(ValueEdit->AsFloat())) {
+    ShowInfoMessage(nk::AmountBeyondRangeMessage());
+    ValueEdit->setFocus();
+    return true;
+  }
   if (ValueEdit->text().isEmpty() || Currency::FromDouble(ValueEdit->AsFloat()) == Currency())
     return fail(u"金額を入力してください。", ValueEdit);
   const int step = nk::IntervalStepMonths(IntervalGroup->ItemIndex());

@@ -118,25 +118,27 @@ TBudSearchForm::TBudSearchForm(QWidget* AOwner) : QDialog(AOwner) {
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(HelpBtn, &QPushButton::clicked, this, [this] { ExecuteHelpDisp(QStringLiteral("h29"), this); });
 
-  AttachPicker(DateEdit1, DateBtn1, &TBudSearchForm::DateBtnClick);
-  AttachPicker(DateEdit2, DateBtn2, &TBudSearchForm::DateBtnClick);
-  AttachPicker(ValueEdit1, ValueBtn1, &TBudSearchForm::ValueBtnClick);
-  AttachPicker(ValueEdit2, ValueBtn2, &TBudSearchForm::ValueBtnClick);
-  AttachPicker(NotesEdit1, NotesBtn1, &TBudSearchForm::NotesBtnClick);
-  AttachPicker(NotesEdit2, NotesBtn2, &TBudSearchForm::NotesBtnClick);
-  AttachPicker(NotesEdit3, NotesBtn3, &TBudSearchForm::NotesBtnClick);
+  // A double click opens the picker of a month field only.
+  AttachPicker(DateEdit1, DateBtn1, &TBudSearchForm::DateBtnClick, true);
+  AttachPicker(DateEdit2, DateBtn2, &TBudSearchForm::DateBtnClick, true);
+  AttachPicker(ValueEdit1, ValueBtn1, &TBudSearchForm::ValueBtnClick, false);
+  AttachPicker(ValueEdit2, ValueBtn2, &TBudSearchForm::ValueBtnClick, false);
+  AttachPicker(NotesEdit1, NotesBtn1, &TBudSearchForm::NotesBtnClick, false);
+  AttachPicker(NotesEdit2, NotesBtn2, &TBudSearchForm::NotesBtnClick, false);
+  AttachPicker(NotesEdit3, NotesBtn3, &TBudSearchForm::NotesBtnClick, false);
 }
 
 TBudSearchForm::~TBudSearchForm() = default;
 
-void TBudSearchForm::AttachPicker(TEditEs* edit, QToolButton* button, void (TBudSearchForm::*open)(TEditEs*)) {
+void TBudSearchForm::AttachPicker(TEditEs* edit, QToolButton* button, void (TBudSearchForm::*open)(TEditEs*),
+                                  bool onDoubleClick) {
   connect(button, &QToolButton::clicked, this, [this, edit, open] { (this->*open)(edit); });
   edit->OnKeyDown = [this, edit, open](QObject*, int& key, TShiftState shift) {
     if (key != Qt::Key_Down || (shift & (ssCtrl | ssShift))) return;
     key = 0;
     (this->*open)(edit);
   };
-  edit->OnDblClickEs = [this, edit, open](QObject*) { (this->*open)(edit); };
+  if (onDoubleClick) edit->OnDblClickEs = [this, edit, open](QObject*) { (this->*open)(edit); };
 }
 
 void TBudSearchForm::showEvent(QShowEvent* event) {

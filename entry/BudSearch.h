@@ -72,7 +72,9 @@ class TBudSearchForm : public QDialog {
   void DateBtnClick(TEditEs* edit);
   void ValueBtnClick(TEditEs* edit);
   void NotesBtnClick(TEditEs* edit);
-  void AttachPicker(TEditEs* edit, QToolButton* button, void (TBudSearchForm::*open)(TEditEs*));
+  // The field's button, and the Down key in the field, open its picker; so does a double click on
+  // it when onDoubleClick is set.
+  void AttachPicker(TEditEs* edit, QToolButton* button, void (TBudSearchForm::*open)(TEditEs*), bool onDoubleClick);
 
   QStringList CatRows;   // the lines CatFrame shows
   QStringList PickRows;  // the lines of an open memo pick list

@@ -13,6 +13,7 @@
 #include "controls/FieldButtons.h"
 #include "controls/LPopList.h"
 #include "controls/PopList.h"
+#include "data/AmountRange.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
 #include "data/CatalogueNames.h"
@@ -473,6 +474,11 @@ bool TFixationForm::ParmCheck() {
   if (s.count <= 0) return fail(u"回数を入力してください。", CountEdit);
   if (IsZeroText(FixCatNo)) return fail(u"カテゴリー(分類)を指定してください。", CatEdit);
   if (IsZeroText(FixAccNo)) return fail(u"アカウント(口座)を指定してください。", AccEdit);
+  if (!nk::AmountFits(AValueEdit->AsFloat())) {
+    ShowInfoMessage(nk::AmountBeyondRangeMessage());
+    AValueEdit->setFocus();
+    return true;
+  }
   if (FixAValue == Currency()) return fail(u"金額を入力してください。", AValueEdit);
   if (ShiftToBusinessDay(s.restType, s.start) >= nk::EncodeDate(2100, 1, 1))
     return fail(u"2100年以降の日付は登録できません。", DateEdit);

@@ -18,6 +18,7 @@
 #include "controls/HelpDisp.h"
 #include "controls/LPopList.h"
 #include "controls/TStringListEs.h"
+#include "data/AmountRange.h"
 #include "data/Catalogue.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
@@ -114,7 +115,7 @@ constexpr int kValueEditWidth = 140;
 
 Currency EditValue(const TEditEs* e) {
   if (e->text().trimmed().isEmpty()) return {};
-  return Currency::FromRaw(static_cast<int64_t>(std::llround(e->AsFloat() * 10000.0L)));
+  return Currency::FromDouble(e->AsFloat());
 }
 
 void ShowValue(TEditEs* e, Currency v) { e->SetAsFloat(v.ToExtended()); }
@@ -475,6 +476,12 @@ void TMovingForm::EditChange() {
 
 void TMovingForm::OKBtnClick() {
   const bool two = TwoCurrencies();
+  for (TEditEs* amount : {ValueEdit, ValueEdit1, ValueEdit2})
+    if (amount->isEnabled() && !nk::AmountFits(amount->AsFloat())) {
+      ShowInfoMessage(nk::AmountBeyondRangeMessage(), ProgramTitle);
+      amount->setFocus();
+      return;
+    }
   if (AccNo1.isEmpty() || AccNo2.isEmpty() || (!two && EditValue(ValueEdit).IsZero()) ||
       (two && (EditValue(ValueEdit1).IsZero() || EditValue(ValueEdit2).IsZero()))) {
     done(mrCancel);

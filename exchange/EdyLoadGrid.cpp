@@ -15,6 +15,7 @@
 #include "controls/LPopList.h"
 #include "controls/PopList.h"
 #include "controls/TStringListEs.h"
+#include "data/AmountRange.h"
 #include "data/Catalogue.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
@@ -100,7 +101,12 @@ void TEdyLoadForm::SetupActGrid() {
   ActFrame->OnShowGridEdit = [this](QObject*, int c, int r, const TRect& rect, TEditType) { ActShowGridEdit(c, r, rect); };
   ActFrame->OnShowSubForms = [this](QObject*, int c, int r) { ActShowSubForms(c, r); };
   ActFrame->OnGetGridEditText = [this](QObject*, int c, int r) { return ActGetGridEditText(c, r); };
-  ActFrame->OnCheckGridCell = [this](QObject*, int c, int r, QString&) {
+  ActFrame->OnCheckGridCell = [this](QObject*, int c, int r, QString& message) {
+    // An amount beyond the range keeps the editor on its cell until it is mended.
+    if ((c == 3 || c == 4) && !nk::AmountFits(ActFrame->Edit->AsFloat())) {
+      message = nk::AmountBeyondRangeMessage();
+      return true;
+    }
     if (c == 3 || c == 4) {
       RecalcBalances(r);
       ShowBalanceDifference();

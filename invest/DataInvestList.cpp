@@ -660,7 +660,12 @@ void TDataForm::InvestProfitCalc(TInvKind InvKind, bool BaseMTypeChecked, TDateT
   // 1. Detail and holding rows, from the bottom.
   QHash<QString, KeyInfo> infos;  // row key characters 3-13 -> what they name
   double qty = 0;
-  Currency sMV, sCost, sProfit, sMVAcc, sProfitAcc, sMVBase, sProfitBase;
+  Currency sMV, sCost, sProfit, sMVAcc, sProfitAcc, sMVBase, sProfitBase, sCostAcc, sCostBase;
+  // The fee of each holding row in the account's and in the base currency, for the group and
+  // total rows, which sum the fee as they sum the values and profits (without it they showed a
+  // fee of 0 beside a profit that counts it).
+  std::vector<Currency> feeAcc(static_cast<size_t>(InvestList.Count()));
+  std::vector<Currency> feeBase(static_cast<size_t>(InvestList.Count()));
   for (int i = InvestList.Count() - 1; i >= 0; --i) {
     Row r = Split(InvestList[i], 30);
     const QString key = r[0];
@@ -672,9 +677,8 @@ void TDataForm::InvestProfitCalc(TInvKind InvKind, bool BaseMTypeChecked, TDateT
     if (known == infos.end()) known = infos.insert(key.mid(2, 11), InfoOfKey(key));
     const KeyInfo& k = *known;
     const auto value = [&](double n, Currency cost, Currency& mv, Currency& mvAcc, Currency& mvBase, Currency& p,
-                           Currency& pAcc, Currency& pBase, double& price) {
+                           Currency& pAcc, Currency& pBase, double& price, Currency& costAcc, Currency& costBase) {
       int valueDec = 0, accDec = 0;
-      Currency costAcc, costBase;
       ValueCalc(k, sdate, BaseMTypeChecked, valueDec, accDec, n, price, mv, mvAcc, mvBase, cost, costAcc, costBase);
       p = mv - cost - RV(valueDec, n * Dbl(r, 11) / k.unit);
       pAcc = mvAcc - costAcc - RV(accDec, n * Dbl(r, 22) / k.unit);
@@ -686,8 +690,8 @@ void TDataForm::InvestProfitCalc(TInvKind InvKind, bool BaseMTypeChecked, TDateT
       double n = static_cast<double>(Dbl(r, 13));
       double price = static_cast<double>(Dbl(r, 14));
       const Currency cost = Cur(r, 16);
-      Currency mv, mvAcc, mvBase, p, pAcc, pBase;
-      value(n, cost, mv, mvAcc, mvBase, p, pAcc, pBase, price);
+      Currency mv, mvAcc, mvBase, p, pAcc, pBase, costAcc, costBase;
+      value(n, cost, mv, mvAcc, mvBase, p, pAcc, pBase, price, costAcc, costBase);
       if (IsShortOpening(T)) {
         n = -n, mv = -mv, p = -p, pAcc = -pAcc, pBase = -pBase, mvAcc = -mvAcc, mvBase = -mvBase;
       }
@@ -700,7 +704,7 @@ void TDataForm::InvestProfitCalc(TInvKind InvKind, bool BaseMTypeChecked, TDateT
       SetCur(r, 30, pBase);
       qty = R6(static_cast<long double>(qty) + n);
       sMV += mv, sCost += cost, sProfit += p, sMVAcc += mvAcc, sProfitAcc += pAcc, sMVBase += mvBase,
-          sProfitBase += pBase;
+          sProfitBase += pBase, sCostAcc += costAcc, sCostBase += costBase;
       InvestList.Put(i, r.join(u'\t'));
     } else if (level == u'2') {
       if (positionKind) {
@@ -714,11 +718,14 @@ void TDataForm::InvestProfitCalc(TInvKind InvKind, bool BaseMTypeChecked, TDateT
         SetCur(r, 24, sProfitAcc);
         SetCur(r, 29, sMVBase);
         SetCur(r, 30, sProfitBase);
+        feeAcc[static_cast<size_t>(i)] = sCostAcc;
+        feeBase[static_cast<size_t>(i)] = sCostBase;
       } else {
         const double n = static_cast<double>(Dbl(r, 13));
         double price = static_cast<double>(Dbl(r, 14));
         Currency mv, mvAcc, mvBase, p, pAcc, pBase;
-        value(n, Cur(r, 16), mv, mvAcc, mvBase, p, pAcc, pBase, price);
+        value(n, Cur(r, 16), mv, mvAcc, mvBase, p, pAcc, pBase, price, feeAcc[static_cast<size_t>(i)],
+              feeBase[static_cast<size_t>(i)]);
         SetCur(r, 15, mv);
         SetCur(r, 17, p);
         SetDbl(r, 18, SafeDiv(p.ToExtended(), Cur(r, 10).ToExtended()));
@@ -728,45 +735,52 @@ void TDataForm::InvestProfitCalc(TInvKind InvKind, bool BaseMTypeChecked, TDateT
         SetCur(r, 30, pBase);
       }
       qty = 0;
-      sMV = sCost = sProfit = sMVAcc = sProfitAcc = sMVBase = sProfitBase = Currency();
+      sMV = sCost = sProfit = sMVAcc = sProfitAcc = sMVBase = sProfitBase = sCostAcc = sCostBase = Currency();
       InvestList.Put(i, r.join(u'\t'));
     }
   }
   // 2. Group rows from their holding rows.
-  Currency gValue, gProfit, gBase, gBaseProfit;
+  Currency gValue, gProfit, gBase, gBaseProfit, gFee, gBaseFee;
   for (int i = InvestList.Count() - 1; i >= 0; --i) {
     const QString& line = InvestList[i];
     if (line.size() < 2) continue;
+    const auto at = static_cast<size_t>(i);
     if ((line[0] == u'+' || line[0] == u'-') && line[1] == u'1') {
       Row r = Split(line, 30);
       SetCur(r, 15, gValue);
+      SetCur(r, 16, gFee);
       SetCur(r, 17, gProfit);
       SetCur(r, 29, gBase);
       SetCur(r, 30, gBaseProfit);
       InvestList.Put(i, r.join(u'\t'));
-      gValue = gProfit = gBase = gBaseProfit = Currency();
+      feeBase[at] = gBaseFee;
+      gValue = gProfit = gBase = gBaseProfit = gFee = gBaseFee = Currency();
     } else if (line[1] == u'2') {
       const Row r = Split(line, 30);
       gValue += Cur(r, inBase ? 29 : 23);
       gProfit += Cur(r, inBase ? 30 : 24);
       gBase += Cur(r, 29);
       gBaseProfit += Cur(r, 30);
+      gFee += inBase ? feeBase[at] : feeAcc[at];
+      gBaseFee += feeBase[at];
     }
   }
   // 3. Total rows from the group rows above them.
-  Currency tValue, tProfit;
+  Currency tValue, tProfit, tFee;
   for (int i = 0; i < InvestList.Count(); ++i) {
     const QString& line = InvestList[i];
     if (line.size() < 2 || line[1] != u'1') continue;
     Row r = Split(line, 18);
     if (line[0] == u'.') {
       SetCur(r, 15, tValue);
+      SetCur(r, 16, tFee);
       SetCur(r, 17, tProfit);
       InvestList.Put(i, r.join(u'\t'));
-      tValue = tProfit = Currency();
+      tValue = tProfit = tFee = Currency();
     } else {
       tValue += Cur(r, 29);
       tProfit += Cur(r, 30);
+      tFee += feeBase[static_cast<size_t>(i)];
     }
   }
 }

@@ -12,6 +12,7 @@
 #include "controls/LPopList.h"
 #include "controls/PopList.h"
 #include "controls/TStringListEs.h"
+#include "data/AmountRange.h"
 #include "data/Catalogue.h"
 #include "data/CatalogueNames.h"
 #include "data/Journal.h"
@@ -111,7 +112,12 @@ void TLoanForm::SetupGrid() {
         return e->text();
     }
   };
-  LoanFrame->OnCheckGridCell = [this](QObject*, int c, int r, QString&) {
+  LoanFrame->OnCheckGridCell = [this](QObject*, int c, int r, QString& message) {
+    // An amount beyond the range keeps the editor on its cell until it is mended.
+    if ((c == 3 || c == 4) && !nk::AmountFits(LoanFrame->Edit->AsFloat())) {
+      message = nk::AmountBeyondRangeMessage();
+      return true;
+    }
     if (c == 3 || c == 4) RecalcBalance(false);
     if (c == 8 || c == 9) {
       const QString cell = Grid()->Cells(c, r);

@@ -19,6 +19,7 @@
 #include "controls/LPopList.h"
 #include "controls/PopList.h"
 #include "controls/TStringListEs.h"
+#include "data/AmountRange.h"
 #include "data/Catalogue.h"
 #include "data/CataloguePickLists.h"
 #include "data/RegisterRows.h"
@@ -299,6 +300,8 @@ bool TLoanForm::CheckToolInput(int Kind) {
       if (!IsSet(ExtraDateEdit)) return fail(QStringLiteral("臨時返済日を指定してください。"));
       if (ExtraValueEdit->AsFloat() < 0) return fail(QStringLiteral("臨時返済額を入力してください。"));
       if (ExtraValueBEdit->AsFloat() < 0) return fail(QStringLiteral("ボーナス返済充当分を入力してください。"));
+      if (!nk::AmountFits(ExtraValueEdit->AsFloat()) || !nk::AmountFits(ExtraValueBEdit->AsFloat()))
+        return fail(nk::AmountBeyondRangeMessage());
       if (ExtraValueBEdit->AsFloat() > ExtraValueEdit->AsFloat())
         return fail(
             QStringLiteral("ボーナス返済充当分が、臨時返済額を超えています。\r\r"
@@ -315,6 +318,8 @@ bool TLoanForm::CheckToolInput(int Kind) {
       if (MonthPayValueEdit->AsFloat() <= 0) return fail(QStringLiteral("毎月の返済額を入力してください。"));
       if (S_BonusTotal > Currency() && BonusPayValueEdit->AsFloat() <= 0)
         return fail(QStringLiteral("ボーナス月の返済額を入力してください。"));
+      if (!nk::AmountFits(MonthPayValueEdit->AsFloat()) || !nk::AmountFits(BonusPayValueEdit->AsFloat()))
+        return fail(nk::AmountBeyondRangeMessage());
       if (!IsSet(PayValueDateEdit)) return fail(QStringLiteral("変更適用日を指定してください。"));
       return false;
     case 4: {

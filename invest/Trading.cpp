@@ -16,6 +16,7 @@
 #include "controls/PopList.h"
 #include "controls/TStringListEs.h"
 #include "data/AccInfo.h"
+#include "data/AmountRange.h"
 #include "data/Catalogue.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
@@ -744,6 +745,7 @@ void TTradingForm::OKBtnClick() {
   if (S_TRType == ttNone) return fail(QStringLiteral("運用方法を指定してください。"), TradeEdit);
   if (S_AccNo.isEmpty()) return fail(QStringLiteral("投資アカウント(口座)を指定してください。"), AccEdit);
   if (!CheckStartDate(S_AccNo, false)) return;
+  if (QWidget* field = FieldBeyondRange()) return fail(nk::AmountBeyondRangeMessage(), field);
   const double q = static_cast<double>(CountEdit->AsFloat());
   switch (S_TRType) {
     case ttBuy: case ttSell: case ttRepay: case ttReDis: case ttReinv:
@@ -802,6 +804,29 @@ void TTradingForm::OKBtnClick() {
                   QStringLiteral("開始日の通貨レートを登録してください。"));
   if (ExecuteRate(QStringLiteral("Trading"), rtMType, mtype, nk::TextToDate(date)) == mrOk)
     nk::InvestServices().BaseViewDisp();
+}
+
+QWidget* TTradingForm::FieldBeyondRange() const {
+  const auto beyond = [](long double v) { return !nk::AmountFits(v); };
+  switch (S_TRType) {
+    case ttDiv: case ttInt: case ttDis: case ttIncome: case ttExpend:
+      if (beyond(BValueEdit->AsFloat())) return BValueEdit;
+      break;
+    case ttSplit: case ttMove: case ttInc: case ttDec:
+      return nullptr;  // quantities only
+    default: {
+      // The amount SaveTrade makes of quantity x price.
+      const double q = static_cast<double>(CountEdit->AsFloat());
+      const double p = static_cast<double>(BRateEdit->AsFloat());
+      const auto bdec = static_cast<uint8_t>(std::clamp(GetMTypeDecimals(BrandMType()), 0, 6));
+      const long double unit = GetBrandUnit(S_Brand);
+      if (beyond(RoundValue(bdec, bdec, q * (p / (unit != 0 ? unit : 1))))) return CountEdit;
+    }
+  }
+  if (!IValueEdit->isHidden() && beyond(IValueEdit->AsFloat())) return IValueEdit;
+  for (TEditEs* cost : {Cost1Edit, Cost2Edit, Cost3Edit})
+    if (beyond(cost->AsFloat())) return cost;
+  return nullptr;
 }
 
 void TTradingForm::SaveTrade(TTradeData& d) const {

@@ -134,6 +134,9 @@ class TTradingForm : public QDialog {
   void LoadTrade(const TTradeData& TradeData);
   // Writes the controls back (after OK).
   void SaveTrade(TTradeData& TradeData) const;
+  // The first field whose amount (typed, or quantity x price) lies beyond what an amount holds;
+  // null when every amount fits.
+  QWidget* FieldBeyondRange() const;
   void Layout();
   void OKBtnClick();
   void CountEditEnter();

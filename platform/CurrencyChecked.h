@@ -16,4 +16,16 @@ constexpr bool CheckedAdd(Currency a, Currency b, Currency& out) {
   return true;
 }
 
+// a + b, or, when the sum leaves the range, the end of the range on the side it left (never
+// wrapping round to the other sign); Stopped is then set and otherwise left as it was.
+constexpr Currency SaturatedAdd(Currency a, Currency b, bool& Stopped) {
+  Currency sum;
+  if (CheckedAdd(a, b, sum)) [[likely]] return sum;
+  Stopped = true;
+  return Currency::FromRaw(b.raw > 0 ? INT64_MAX : INT64_MIN);
+}
+
+// The end of the range, where a stopped sum stands.
+constexpr bool AtRangeEnd(Currency a) { return a.raw == INT64_MAX || a.raw == INT64_MIN; }
+
 }  // namespace nk

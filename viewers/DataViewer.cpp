@@ -40,6 +40,7 @@
 #include "controls/ProgBar.h"
 #include "controls/TStringListEs.h"
 #include "data/AccountFacts.h"
+#include "data/AmountRange.h"
 #include "data/Catalogue.h"
 #include "data/CatalogueCodes.h"
 #include "data/Journal.h"
@@ -131,15 +132,10 @@ using nk::viewer::SaturatedSum;
 
 // The note of a sum stopped at the end of the range (see SaturatedSum), once in a session (one
 // line posts to many entries).
-bool gSaturationTold = false;
-
 void TellSaturatedSums() {
   if (!nk::viewer::gSumSaturated) return;
   nk::viewer::gSumSaturated = false;
-  if (gSaturationTold) return;
-  gSaturationTold = true;
-  ShowInfoMessage(QStringLiteral("集計した金額が扱える範囲を超えました。\r\r")
-                  + QStringLiteral("範囲を超えた集計は、扱える最大の金額で表示されます。大きすぎる金額のデータを確認してください。"));
+  nk::TellSumBeyondRange();
 }
 
 // Adds Value to the viewer table's entry Key (made when missing, deleted when it becomes 0).

@@ -70,10 +70,7 @@ struct EntryLess {
 extern bool gSumSaturated;
 
 [[gnu::always_inline]] inline int64_t SaturatedSum(int64_t a, int64_t b) {
-  Currency sum;
-  if (nk::CheckedAdd(Currency::FromRaw(a), Currency::FromRaw(b), sum)) [[likely]] return sum.raw;
-  gSumSaturated = true;
-  return b > 0 ? INT64_MAX : INT64_MIN;
+  return nk::SaturatedAdd(Currency::FromRaw(a), Currency::FromRaw(b), gSumSaturated).raw;
 }
 
 [[gnu::always_inline]] inline Currency SaturatedSum(Currency a, Currency b) { return Currency::FromRaw(SaturatedSum(a.raw, b.raw)); }

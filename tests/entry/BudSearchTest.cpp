@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "controls/CompoEsControls.h"
+#include "controls/CompoEsPopup.h"
 #include "controls/EditEs.h"
 #include "controls/ShutGrid.h"
 #include "data/Periods.h"
@@ -201,6 +202,53 @@ TEST_F(BudSearchTest, MemoWordsAndTheClearedList) {
   EXPECT_EQ(BudSearchFormInstance()->SearchInfo.Notes1, QStringLiteral("食費"));
   EXPECT_TRUE(BudSearchFormInstance()->SearchInfo.CatStr.isEmpty());
   EXPECT_EQ(FoundMonths(), QStringList({"2024/05"}));
+}
+
+// A double click opens the month picker on a month field; on an amount or a memo field it opens
+// nothing (the button and the Down key open those pickers).
+TEST_F(BudSearchTest, ADoubleClickOpensThePickerOfAMonthFieldOnly) {
+  nktest::ScopedMessageResponder boxes;
+  nk::CreateSharedPopups();
+  uint32_t now = 100000;  // both clicks of a double click well within its half second
+  TEditEs::TickSource = [&now] { return now += 10; };
+  struct Case {
+    TEditEs* TBudSearchForm::*field;
+    const char* name;
+    bool opens;
+  };
+  const Case cases[] = {
+      {&TBudSearchForm::DateEdit1, "DateEdit1", true},   {&TBudSearchForm::DateEdit2, "DateEdit2", true},
+      {&TBudSearchForm::ValueEdit1, "ValueEdit1", false}, {&TBudSearchForm::ValueEdit2, "ValueEdit2", false},
+      {&TBudSearchForm::NotesEdit1, "NotesEdit1", false}, {&TBudSearchForm::NotesEdit2, "NotesEdit2", false},
+      {&TBudSearchForm::NotesEdit3, "NotesEdit3", false},
+  };
+  // A pop-up seen while a case runs is that case's (its own loop included) and is closed.
+  std::vector<int> opened(std::size(cases), 0);
+  size_t current = 0;
+  QTimer watch;
+  watch.setInterval(5);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (QWidget* popup = nktest::OpenPopup()) {
+      opened[current] = 1;
+      nktest::UserKey(popup, Qt::Key_Escape);
+    }
+  });
+  std::vector<std::function<void(TBudSearchForm*)>> steps{[](TBudSearchForm* f) {
+    for (QCheckBox* box : {f->CheckBox1, f->CheckBox4, f->CheckBox6}) ClickBudMark(box);
+  }};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    steps.push_back([&, i](TBudSearchForm* f) {
+      current = i;
+      TEditEs* edit = f->*cases[i].field;
+      nktest::UserClick(edit);
+      nktest::UserClick(edit);
+    });
+  }
+  watch.start();
+  Search(steps);
+  watch.stop();
+  TEditEs::TickSource = nullptr;
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(opened[i], int(cases[i].opens)) << cases[i].name;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "controls/CompoEsCalc.h"
 #include "common/UserInput.h"
 #include "data/CatalogueCodes.h"
+#include "invest/InvGridCells.h"
 #include "tests/invest/InvViewFixture.h"
 
 namespace nktest {
@@ -311,4 +312,27 @@ TEST_F(InvForecastTest, TheBaseCurrencyBoxConvertsPriceAndFeeAtTheRate) {
 }
 
 }  // namespace
+// A fee typed on a brand row counts in its account row and in the TOTAL, as the sale amount and
+// the profit do (they showed a fee of 0 beside a profit that counts it).
+TEST_F(InvForecastTest, TheFeeSumsIntoTheAccountRowAndTheTotal) {
+  const int sony = GridRow("+2 ソニーグループ");
+  const int account = GridRow("-1 証券２");
+  const int total = GridRow(".1 TOTAL");
+  ASSERT_GT(sony, 0);
+  ASSERT_GT(account, 0);
+  ASSERT_GT(total, 0);
+  Act({ClickCell(13, sony), Type("1500"), Key(Qt::Key_Return)});
+  Act({ClickCell(15, sony), Type("1000"), Key(Qt::Key_Return)});
+  Act({ClickCell(13, sony), Type("1510"), Key(Qt::Key_Return)});
+  ASSERT_EQ(Field(sony, 14), "1510");
+  ASSERT_EQ(Field(sony, 16), "1000");
+  if (qEnvironmentVariableIsSet("NK_SHOT_DIR")) frame_->grab().save(qEnvironmentVariable("NK_SHOT_DIR") + "/forecast-fee.png");
+  // What the fee column shows on each row, and the profit beside it.
+  for (int row : {sony, account, total}) {
+    SCOPED_TRACE(Names().value(row - 1).toStdString());
+    const QString text = (*frame_->InvestList)[frame_->IndexList[row]];
+    EXPECT_EQ(nk::inv::NumberCellText(itExpect, text, 15, 0), "1,000");
+  }
+}
+
 }  // namespace nktest

@@ -3,6 +3,8 @@
 // with buy-backs, and the holdings seen again after the account wizard stored some.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -12,6 +14,7 @@
 
 #include "controls/EditEs.h"
 #include "controls/LPopList.h"
+#include "data/AmountRange.h"
 #include "data/CatalogueTrees.h"
 #include "invest/Brand.h"
 #include "invest/Rate.h"
@@ -427,6 +430,50 @@ namespace {
 
 // The work tables and look-ups of the data module itself, so that the holding panel shows what
 // is stored at each moment.
+// An amount past what an amount holds, typed as quantity and price or pasted into a fee, is
+// refused with a message and the trade window stays on the field; nothing is returned.
+TEST_F(TradingTest, AnAmountPastTheRangeIsRefusedAndTheWindowStays) {
+  struct Case {
+    const char* name;
+    const char* count;
+    const char* price;
+    const char* pastedFee;  // into the first fee field with Ctrl+V; null for none
+  };
+  const Case cases[] = {
+      {"quantity x price", "999999999999", "999999999999", nullptr},
+      {"a fee pasted", "100", "1000", "999999999999999"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nktest::ScopedMessageResponder answers;
+    bool stayed = false;
+    QWidget* focused = nullptr;
+    QWidget* expected = nullptr;
+    WhenShown<TTradingForm>([&](TTradingForm& f) {
+      TypeText(f.CountEdit, QString::fromLatin1(c.count));
+      TypeText(f.BRateEdit, QString::fromLatin1(c.price));
+      expected = f.CountEdit;
+      if (c.pastedFee != nullptr) {
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.pastedFee));
+        f.Cost1Edit->setFocus();
+        f.Cost1Edit->selectAll();
+        nktest::UserKey(f.Cost1Edit, Qt::Key_V, Qt::ControlModifier);
+        expected = f.Cost1Edit;
+      }
+      Click(f.OKBtn);
+      stayed = f.isVisible();
+      focused = QApplication::focusWidget();
+      Click(f.CancelBtn);
+    });
+    TTradeData d = NewTrade(ttBuy, "10001");
+    EXPECT_EQ(ExecuteTrading("000000000000", d), mrCancel);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(focused, expected);
+    EXPECT_EQ(answers.Texts(), QStringList{nk::AmountBeyondRangeMessage()});
+    nk::ClearShownMessages();
+  }
+}
+
 class TradingHoldingsTest : public InvestDialogTest {
  protected:
   // What the account wizard stores for a new investment account with starting holdings: the

@@ -1,0 +1,40 @@
+#include "data/AmountRange.h"
+
+#include "store/Funcs.h"
+#include "store/FuncsScreen.h"
+
+namespace nk {
+
+QString AmountBeyondRangeMessage() { return QStringLiteral("扱える範囲を超える金額を入力することはできません。"); }
+
+QString SumBeyondRangeMessage() {
+  return QStringLiteral("集計した金額が扱える範囲を超えました。\r\r") +
+         QStringLiteral("範囲を超えた集計は、扱える最大の金額で表示されます。大きすぎる金額のデータを確認してください。");
+}
+
+namespace {
+bool gSumBeyondRangeTold = false;
+}  // namespace
+
+void TellSumBeyondRange() {
+  if (gSumBeyondRangeTold) return;
+  gSumBeyondRangeTold = true;
+  ShowInfoMessage(SumBeyondRangeMessage());
+}
+
+void ResetSumBeyondRangeTold() { gSumBeyondRangeTold = false; }
+
+bool EnteredAmount(long double Value, Currency& Out) {
+  if (Currency::FromDoubleChecked(Value, Out)) return true;
+  ShowInfoMessage(AmountBeyondRangeMessage());
+  return false;
+}
+
+bool EnteredAmountText(const QString& Text, Currency& Out) { return EnteredAmount(ParseFloat(Text), Out); }
+
+bool AmountFits(long double Value) {
+  Currency c;
+  return Currency::FromDoubleChecked(Value, c);
+}
+
+}  // namespace nk

@@ -1,0 +1,232 @@
+// The register's amounts at the ends of what an amount holds, and a new line left without its
+// amount: an amount past the range, pasted (typing stops at twelve digits, the calculator's
+// result below ten digits), is refused with a message and
+// the cell keeps its amount; running totals past the range stop at its end and say so; a line
+// given a category and an account but no amount is not dropped without a word.
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "controls/CompoEsCalc.h"
+#include "controls/CompoEsPopup.h"
+#include "controls/LPopList.h"
+#include "data/AmountRange.h"
+#include "tests/entry/ActualFixture.h"
+
+namespace nktest {
+namespace {
+
+class ActualAmountRangeTest : public ActualFrameTest {
+ protected:
+  void SetUp() override {
+    ActualFrameTest::SetUp();
+    nk::CreateSharedPopups();
+  }
+  void TearDown() override {
+    BudgetMode = amActual;
+    ActualFrameTest::TearDown();
+  }
+  // Steps a few milliseconds apart; the next one is due before a step runs, so that a step that
+  // opens a pop-up with a loop of its own (the calculator) is followed inside that loop.
+  void Steps(std::vector<std::function<void()>> steps) {
+    QEventLoop loop;
+    auto next = std::make_shared<std::function<void(size_t)>>();
+    *next = [&, next](size_t i) {
+      if (i >= steps.size()) {
+        loop.quit();
+        return;
+      }
+      QTimer::singleShot(40, [next, i] { (*next)(i + 1); });
+      steps[i]();
+    };
+    QTimer::singleShot(40, [next] { (*next)(0); });
+    loop.exec();
+    for (int guard = 0; OpenPopup() != nullptr && guard < 5; ++guard) OpenPopup()->close();
+  }
+  static TLPopListForm* OpenLevelList() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = qobject_cast<TLPopListForm*>(w); f && f->isVisible()) return f;
+    return nullptr;
+  }
+  // Chooses the row of code in the open levelled list with the arrow keys and Enter.
+  static void ChooseCode(const QString& code) {
+    TLPopListForm* list = OpenLevelList();
+    ASSERT_NE(list, nullptr) << "the pick list opened";
+    int row = -1;
+    for (int r = 0; r < list->RowCount(); ++r)
+      if (list->BaseList->at(list->IndexList[static_cast<size_t>(r)]).mid(2, 8) == code) row = r;
+    ASSERT_GE(row, 0) << code.toStdString();
+    for (int guard = 0; list->CurrentRow < row && guard < 200; ++guard) UserKey(list, Qt::Key_Down);
+    for (int guard = 0; list->CurrentRow > row && guard < 200; ++guard) UserKey(list, Qt::Key_Up);
+    UserKey(list, Qt::Key_Return);
+  }
+};
+
+// The main window takes Tab on its release and moves the register's editor (the press moves
+// nothing); the host of these tests routes it the same way.
+class TabAsTheMainWindowRoutesIt : public QObject {
+ public:
+  TabAsTheMainWindowRoutesIt(QWidget* host, TActualFrame* frame) : host_(host), frame_(frame) {
+    qApp->installEventFilter(this);
+  }
+  ~TabAsTheMainWindowRoutesIt() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Tab || !watched->isWidgetType() || !host_->isAncestorOf(static_cast<QWidget*>(watched)))
+      return false;
+    if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat() && watched == QApplication::focusWidget())
+      frame_->GridNextCell(Qt::Key_Return);
+    return true;
+  }
+
+ private:
+  QWidget* host_;
+  TActualFrame* frame_;
+};
+
+// Each way an amount past the range reaches a register cell: refused with the message, the
+// cell keeps its amount and no line is stored with a wrapped amount.
+TEST_F(ActualAmountRangeTest, AnAmountPastTheRangeIsRefusedWhereItIsEntered) {
+  enum class Way { Paste, Calculator };
+  struct Case {
+    const char* name;
+    bool budget;
+    Way way;
+    const char* text;  // pasted, or typed into the calculator
+  };
+  const Case cases[] = {
+      {"expense pasted, fifteen nines", false, Way::Paste, "999999999999999"},
+      {"expense pasted, one past the end", false, Way::Paste, "922337203685478"},
+      {"budget amount pasted", true, Way::Paste, "999999999999999"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedMessageResponder boxes;
+    BudgetMode = c.budget ? amBudget : amActual;
+    FrameType = ftViewer;
+    if (c.budget)
+      frame_->FrameShow(TObjRec{u".27A000001"_qs, nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1), u"7A000001"_qs},
+                        QString(), QString());
+    else
+      Open();
+    ASSERT_EQ(FrameType, ftActual);
+    const int top = frame_->Grid->RowCount() - 2;
+    const QString before = frame_->Grid->Cells(4, top);
+    int amountCol = -1;
+    const QString text = QString::fromLatin1(c.text);
+    Steps({
+        [&] { Press(Qt::Key_Return); },  // from the date to the category
+        [&] { Press(Qt::Key_Return); },  // to the account (a journal line), or the amount
+        [&] {
+          if (!c.budget) Press(Qt::Key_Return);
+        },
+        [&] {
+          amountCol = frame_->EditCol;
+          if (c.way == Way::Paste) {
+            QGuiApplication::clipboard()->setText(text);
+            frame_->Edit->selectAll();
+            UserKey(frame_->Edit, Qt::Key_V, Qt::ControlModifier);
+          } else {
+            Press(Qt::Key_Down);  // the calculator
+          }
+        },
+        [&] {
+          if (c.way == Way::Calculator) {
+            ASSERT_NE(qobject_cast<nk::CalcForm*>(OpenPopup()), nullptr);
+            QTest::keyClicks(OpenPopup(), text);
+          }
+        },
+        [&] {
+          if (c.way == Way::Calculator) UserKey(OpenPopup(), Qt::Key_Return);  // the result into the cell
+          else Press(Qt::Key_Return);
+        },
+        [&] { UserClick(frame_->CloseBtn); },
+    });
+    EXPECT_TRUE(amountCol == 4 || amountCol == 5) << amountCol;
+    EXPECT_TRUE(boxes.Texts().contains(nk::AmountBeyondRangeMessage())) << boxes.Texts().join(u'\n').toStdString();
+    EXPECT_EQ(frame_->Grid->Cells(4, top), before);
+    if (!c.budget) {
+      for (const QString& stored : StoredAmounts()) EXPECT_FALSE(stored.contains(u"922337203685477")) << stored.toStdString();
+      EXPECT_EQ(StoredAmounts().size(), 6);
+    }
+    if (FrameType == ftActual) frame_->Closed();
+  }
+}
+
+// Two expenses of 900,000,000,000,000 take the running total past the range: it stops at the
+// range's end (never wrapping round to a positive balance) and the user is told once, as the
+// viewer tells of its sums.
+TEST_F(ActualAmountRangeTest, ARunningTotalPastTheRangeStopsAtItsEnd) {
+  ScopedMessageResponder boxes;
+  Store(Line(u"2024/05/26"_qs, u"1A000001"_qs, u"7A000001"_qs, -900000000000000));
+  Store(Line(u"2024/05/27"_qs, u"1A000001"_qs, u"7A000001"_qs, -900000000000000));
+  // The viewer's sums stopped as the lines were stored, and it said so: the register tells on
+  // its own where the viewer has not.
+  nk::ClearShownMessages();
+  nk::ResetSumBeyondRangeTold();
+  Open();
+  Run({[] {}});  // the message follows the read
+  int last = -1;
+  for (int r = 1; r + 2 < frame_->Grid->RowCount(); r += 2)
+    if (frame_->Grid->Cells(1, r) == u"2024/05/27") last = r;
+  ASSERT_GT(last, 0);
+  const Currency total = Currency::FromRaw(INT64_MIN);
+  EXPECT_EQ(frame_->Grid->Cells(6, last).section(u';', 1, 1), nk::CurrencyText(total));
+  // Every total from the first past the range on stays at the end; none turns positive.
+  for (int r = last; r + 2 < frame_->Grid->RowCount(); r += 2)
+    EXPECT_EQ(frame_->Grid->Cells(6, r).section(u';', 1, 1), nk::CurrencyText(total)) << r;
+  EXPECT_EQ(boxes.Texts(), QStringList{nk::SumBeyondRangeMessage()});
+}
+
+// A new line given an account from its list, the Tab after the choice moves on from the amount
+// (the choice already moved the editor there), and "777" lands in the memo: leaving the line
+// without an amount asks first. Asked to give the amount, the register stays on the line's
+// amount cell; declined, the line is left unstored as before.
+TEST_F(ActualAmountRangeTest, ALineWithCategoryAndAccountButNoAmountIsNotLeftUnasked) {
+  struct Case {
+    const char* name;
+    int answer;
+    bool stays;
+  };
+  const Case cases[] = {{"asked, gives the amount", mrYes, true}, {"asked, leaves it", mrNo, false}};
+  const QString question = u"金額が入力されていないため、この行は登録されません。\r\r金額を入力しますか？"_qs;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedMessageResponder boxes(c.answer);
+    TabAsTheMainWindowRoutesIt tab(host_.get(), frame_);
+    FrameType = ftViewer;
+    Open();
+    const int top = frame_->Grid->RowCount() - 2;
+    int colAfterChoice = -1;
+    Steps({
+        [&] { UserKey(frame_->Edit, Qt::Key_Tab); },  // the category
+        [&] { UserKey(frame_->Edit, Qt::Key_Tab); },  // the account
+        [&] {
+          EXPECT_EQ(frame_->EditCol, 3);
+          UserClick(frame_->Btn);  // its list
+        },
+        [&] { ChooseCode(u"2A000007"_qs); },  // the card
+        [&] {
+          colAfterChoice = frame_->EditCol;
+          UserKey(frame_->Edit, Qt::Key_Tab);
+        },
+        [&] { QTest::keyClicks(frame_->Edit, u"777"_qs); },
+        [&] { UserClick(frame_->CloseBtn); },
+    });
+    EXPECT_EQ(colAfterChoice, 5) << "the choice moves the editor on to the amount";
+    EXPECT_EQ(frame_->Grid->Cells(3, top), u"2A000007");
+    EXPECT_EQ(nk::TextAfterNumber(frame_->Grid->Cells(2, top + 1)), u"777");
+    EXPECT_EQ(boxes.Texts(), QStringList{question});
+    EXPECT_EQ(StoredAmounts().size(), 6);  // nothing stored without an amount
+    EXPECT_EQ(FrameType == ftActual, c.stays);
+    if (c.stays) {
+      EXPECT_EQ(frame_->CurrentRow, top);
+      EXPECT_EQ(frame_->Grid->Row(), top);
+      EXPECT_EQ(frame_->Grid->Col(), 5);
+      frame_->Closed();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace nktest
