@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 
 #include "bench/BenchMain.h"
+#include "bench/LargeFiles.h"
 #include "controls/EditGrid.h"
 #include "controls/FileGrid.h"
 #include "exchange/ActImport.h"
@@ -20,30 +21,14 @@
 
 namespace {
 
+using nkbench::PeakMb;
+
 QString gFolder;
 
-double PeakMb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024.0;
-}
-
 QString WriteBudgetFile(qint64 bytes) {
-  const QString path = gFolder + QStringLiteral("/budget_%1.txt").arg(bytes >> 20);
-  if (QFile::exists(path)) return path;
-  QFile f(path);
-  f.open(QIODevice::WriteOnly);
   const QByteArray line = nk::ToAnsi(QStringLiteral("2024/05\t食費\t\t1,200\t月の食費の予算\r\n"));
-  QByteArray block;
-  for (qint64 written = 0; written < bytes; written += line.size()) {
-    block += line;
-    if (block.size() >= (1 << 20)) {
-      f.write(block);
-      block.clear();
-    }
-  }
-  f.write(block);
-  return path;
+  return nkbench::WriteLargeFile(gFolder + QStringLiteral("/budget_%1.txt").arg(bytes >> 20), bytes, {},
+                                 [&line](qint64) { return line; });
 }
 
 void LoadAndConvert(benchmark::State& state) {

@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 
 #include "bench/BenchMain.h"
+#include "bench/LargeFiles.h"
 #include "controls/FileGrid.h"
 #include "exchange/DownLoad.h"
 #include "platform/Cp932.h"
@@ -19,32 +20,15 @@
 
 namespace {
 
+using nkbench::PeakMb;
+
 QString gFolder;
 
-double PeakMb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024.0;
-}
-
 QString WriteHandheldFile(qint64 bytes) {
-  const QString path = gFolder + QStringLiteral("/mini_%1.BTP").arg(bytes >> 20);
-  if (QFile::exists(path)) return path;
-  QFile f(path);
-  f.open(QIODevice::WriteOnly);
-  f.write("DATAVERSION=VER.4.0\r\nUSERNAME=yamada\r\n<ACTUAL START>\r\n");
   const QByteArray line = nk::ToAnsi(QStringLiteral("2024/05/03\t外食\t普通預金\t0\t1500\t昼の定食\r\n"));
-  QByteArray block;
-  for (qint64 written = 0; written < bytes; written += line.size()) {
-    block += line;
-    if (block.size() >= (1 << 20)) {
-      f.write(block);
-      block.clear();
-    }
-  }
-  f.write(block);
-  f.write("<ACTUAL END>\r\n");
-  return path;
+  return nkbench::WriteLargeFile(gFolder + QStringLiteral("/mini_%1.BTP").arg(bytes >> 20), bytes,
+                                 "DATAVERSION=VER.4.0\r\nUSERNAME=yamada\r\n<ACTUAL START>\r\n",
+                                 [&line](qint64) { return line; }, "<ACTUAL END>\r\n");
 }
 
 void Load(benchmark::State& state) {

@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 
 #include "bench/BenchMain.h"
+#include "bench/LargeFiles.h"
 #include "bench/InvestBenchSet.h"
 #include "controls/EditGrid.h"
 #include "controls/FileGrid.h"
@@ -23,35 +24,16 @@
 
 namespace {
 
+using nkbench::PeakMb;
+
 QString gFolder;
 
-double PeakMb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024.0;
-}
-
 QString WriteRateFile(qint64 bytes) {
-  const QString path = gFolder + QStringLiteral("/rates_%1.txt").arg(bytes >> 20);
-  if (QFile::exists(path)) return path;
-  QFile f(path);
-  f.open(QIODevice::WriteOnly);
   const TDateTime first = nk::EncodeDate(1980, 1, 1);
-  QByteArray block;
-  qint64 written = 0;
-  for (qint64 n = 0; written < bytes; ++n) {
-    block += FormatDateText(first + static_cast<double>(n % 43000)).toLatin1();
-    block += '\t';
-    block += QByteArray::number(100 + n % 57);
-    block += ".25\r\n";
-    if (block.size() >= (1 << 20)) {
-      written += block.size();
-      f.write(block);
-      block.clear();
-    }
-  }
-  f.write(block);
-  return path;
+  return nkbench::WriteLargeFile(gFolder + QStringLiteral("/rates_%1.txt").arg(bytes >> 20), bytes, {}, [first](qint64 n) {
+    return FormatDateText(first + static_cast<double>(n % 43000)).toLatin1() + '\t' + QByteArray::number(100 + n % 57) +
+           ".25\r\n";
+  });
 }
 
 void SetUpDataSet() {

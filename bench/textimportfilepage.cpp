@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 
 #include "bench/BenchMain.h"
+#include "bench/LargeFiles.h"
 #include "controls/EditGrid.h"
 #include "controls/FileGrid.h"
 #include "exchange/ActImport.h"
@@ -19,13 +20,9 @@
 
 namespace {
 
-QString gFolder;
+using nkbench::PeakMb;
 
-double PeakMb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024.0;
-}
+QString gFolder;
 
 QString WriteFile(const QString& name, qint64 bytes, bool oneLine) {
   const QString path = gFolder + "/" + name;

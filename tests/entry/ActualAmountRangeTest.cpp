@@ -42,23 +42,6 @@ class ActualAmountRangeTest : public ActualFrameTest {
     loop.exec();
     for (int guard = 0; OpenPopup() != nullptr && guard < 5; ++guard) OpenPopup()->close();
   }
-  static TLPopListForm* OpenLevelList() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = qobject_cast<TLPopListForm*>(w); f && f->isVisible()) return f;
-    return nullptr;
-  }
-  // Chooses the row of code in the open levelled list with the arrow keys and Enter.
-  static void ChooseCode(const QString& code) {
-    TLPopListForm* list = OpenLevelList();
-    ASSERT_NE(list, nullptr) << "the pick list opened";
-    int row = -1;
-    for (int r = 0; r < list->RowCount(); ++r)
-      if (list->BaseList->at(list->IndexList[static_cast<size_t>(r)]).mid(2, 8) == code) row = r;
-    ASSERT_GE(row, 0) << code.toStdString();
-    for (int guard = 0; list->CurrentRow < row && guard < 200; ++guard) UserKey(list, Qt::Key_Down);
-    for (int guard = 0; list->CurrentRow > row && guard < 200; ++guard) UserKey(list, Qt::Key_Up);
-    UserKey(list, Qt::Key_Return);
-  }
 };
 
 // The main window takes Tab on its release and moves the register's editor (the press moves

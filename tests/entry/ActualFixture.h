@@ -12,6 +12,7 @@
 
 #include <random>
 
+#include "controls/LPopList.h"
 #include "entry/Actual.h"
 #include "data/CatalogueCodes.h"
 #include "entry/ActualCalls.h"
@@ -25,6 +26,24 @@ namespace nktest {
 
 class ActualFrameTest : public JournalTest {
  protected:
+  // The open levelled pick list (the category and account lists), or null.
+  static TLPopListForm* OpenLevelList() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = qobject_cast<TLPopListForm*>(w); f && f->isVisible()) return f;
+    return nullptr;
+  }
+  // Chooses the row of code in the open levelled list with the arrow keys and Enter.
+  static void ChooseCode(const QString& code) {
+    TLPopListForm* list = OpenLevelList();
+    ASSERT_NE(list, nullptr) << "the pick list opened";
+    int row = -1;
+    for (int r = 0; r < list->RowCount(); ++r)
+      if (list->BaseList->at(list->IndexList[static_cast<size_t>(r)]).mid(2, 8) == code) row = r;
+    ASSERT_GE(row, 0) << code.toStdString();
+    for (int guard = 0; list->CurrentRow < row && guard < 200; ++guard) UserKey(list, Qt::Key_Down);
+    for (int guard = 0; list->CurrentRow > row && guard < 200; ++guard) UserKey(list, Qt::Key_Up);
+    UserKey(list, Qt::Key_Return);
+  }
   void SetUp() override {
     JournalTest::SetUp();
     CharWidth = 7;
