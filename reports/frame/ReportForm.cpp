@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -52,10 +53,12 @@ namespace {
 
 const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 
-TSpeedButtonEs* TextButton(QWidget* parent, int x, int width, const QString& caption, const QString& hint) {
-  auto* b = new TSpeedButtonEs(parent);
+// A flat button with the platform's own caption: "&" marks its access key (Alt+C closes the window)
+// and is drawn as the underline, not as itself.
+QToolButton* TextButton(QWidget* parent, int x, int width, const QString& caption, const QString& hint) {
+  auto* b = new QToolButton(parent);
   b->setGeometry(x, 4, width, 25);
-  b->SetSCaption(caption);
+  b->setText(caption);
   b->setAutoRaise(true);
   b->setToolTip(hint);
   b->setFocusPolicy(Qt::NoFocus);

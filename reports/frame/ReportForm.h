@@ -279,10 +279,10 @@ class TReportForm : public QDialog {
   QFrame* Bevel1 = nullptr;
   QFrame* Bevel2 = nullptr;
   TPanelEs* SBtnPanel = nullptr;
-  TSpeedButtonEs* LayoutBtn = nullptr;
-  TSpeedButtonEs* PrinterBtn = nullptr;
-  TSpeedButtonEs* FileOutBtn = nullptr;
-  TSpeedButtonEs* CloseBtn = nullptr;
+  QToolButton* LayoutBtn = nullptr;
+  QToolButton* PrinterBtn = nullptr;
+  QToolButton* FileOutBtn = nullptr;
+  QToolButton* CloseBtn = nullptr;
   TPanelEs* ReportPanel = nullptr;
   TPreviewReport* ReportPagePanel = nullptr;
   TReportBand* HeaderPanel = nullptr;

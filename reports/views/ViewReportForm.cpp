@@ -135,7 +135,7 @@ TViewReportForm::TViewReportForm(const ReportCall& Request, QWidget* parent) : T
   Bevel2->show();
 
   // "表示設定" stands first among the right-hand buttons, which move right to make room.
-  for (TSpeedButtonEs* b : {LayoutBtn, PrinterBtn, FileOutBtn, CloseBtn}) b->move(b->x() + kViewSetBtnWidth + 2, b->y());
+  for (QToolButton* b : {LayoutBtn, PrinterBtn, FileOutBtn, CloseBtn}) b->move(b->x() + kViewSetBtnWidth + 2, b->y());
   ViewSetBtn = new TSpeedButtonEs(SBtnPanel);
   ViewSetBtn->setGeometry(0, 4, kViewSetBtnWidth, 25);
   ViewSetBtn->SetSCaption(QStringLiteral("表示設定"));

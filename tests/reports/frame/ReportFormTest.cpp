@@ -9,7 +9,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include "ReportFormFixture.h"
 #include "common/TestSupport.h"
@@ -163,6 +165,32 @@ TEST_F(ReportFormTest, PageKeysAndButtonsPageAndStopAtTheEnds) {
     EXPECT_FALSE(w->isVisible());
   });
   EXPECT_TRUE(RunSample(request_, work_, steps));
+}
+
+// The close button's access key works as its caption shows, like Escape; the caption keeps its
+// "&" as the access-key mark instead of drawing it.
+TEST_F(ReportFormTest, EscapeAndTheCloseButtonsAccessKeyCloseTheWindow) {
+  struct Case {
+    const char* what;
+    int key;
+    Qt::KeyboardModifiers mods;
+  };
+  const Case cases[] = {
+      {"Escape", Qt::Key_Escape, Qt::NoModifier},
+      {"Alt+C", Qt::Key_C, Qt::AltModifier},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseAccounts({{u'1', QStringLiteral("現金（財布）"), SampleEntries(3, 0)}});
+    const bool ran = RunSample(request_, work_, {
+        [&](QWidget* w) {
+          EXPECT_EQ(Form(w)->CloseBtn->text(), QStringLiteral("閉じる(&C)"));
+          UserKey(w, c.key, c.mods);
+          EXPECT_TRUE(QTest::qWaitFor([w] { return !w->isVisible(); }, 5000));
+        },
+    });
+    EXPECT_TRUE(ran);
+  }
 }
 
 TEST_F(ReportFormTest, WheelAndArrowsScrollThePageAndStopAtTheEnds) {
