@@ -164,8 +164,11 @@ TEST_F(BaseViewInMainWindow, TheRegisterOpenedFromACellTakesTheTypedDate) {
     }
   };
   const auto editorHasTheKeys = [&] {
+    // The register's editor takes the keys from the event loop once the register shows, which
+    // on a loaded machine is some while after the click: wait for it rather than a fixed time.
+    (void)QTest::qWaitFor([&] { return FrameType == ftActual && QApplication::focusWidget() == reg->Edit; },
+                          nktest::kWindowWaitMs);
     ASSERT_EQ(FrameType, ftActual);
-    QTest::qWait(40);
     RunWindow([&] {
       ASSERT_EQ(QApplication::focusWidget(), reg->Edit);
       EXPECT_EQ(reg->EditCol, 1);
