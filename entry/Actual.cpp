@@ -53,6 +53,10 @@ constexpr TColor kBlueAccent = RGBColor(0x85, 0x9E, 0xA6);
 constexpr TColor kWhiteAccent = RGBColor(0xE0, 0xE0, 0xE0);
 constexpr TColor kCurrentAccent = kWhiteAccent;  // the current line is white
 constexpr int kAmountInset = 4;  // amounts end this many pixels left of the cell's right edge
+// A frameless line edit shows its text 2 pixels in from each side and keeps a pixel for the caret
+// after it; text any wider scrolls its start out of sight.
+constexpr int kLineEditChrome = 2 * 2 + 1;
+constexpr int kMinEditorButton = 15;  // the 11-pixel picture and the button's own frame
 constexpr int kFrameWidth = 2;   // the current line's frame down its sides and along its bottom
 constexpr TColor kLightEdge = RGBColor(0xC0, 0xC0, 0xC0);
 constexpr TColor kDarkEdge = RGBColor(0xA0, 0xA0, 0xA0);
@@ -975,7 +979,8 @@ void TActualFrame::PlaceEditor() {
   Btn->setIcon(QPixmap::fromImage(nk::RegisterPicture(kind == etDate  ? QStringLiteral("Btn_PopupCal.Bmp")
                                                       : kind == etNum ? QStringLiteral("Btn_PopupCalc.Bmp")
                                                                       : QStringLiteral("Btn_Popup.Bmp"))));
-  Btn->setFixedSize(std::max(12, g.height()), std::max(12, g.height()));
+  const int btnSide = std::max(12, g.height());
+  Btn->setFixedSize(btnSide, btnSide);
   Edit->SetEditType(kind);
   Edit->setReadOnly(false);
   Edit->setMaxLength(32767);
@@ -1009,6 +1014,15 @@ void TActualFrame::PlaceEditor() {
   if (kind == etDate) {
     Edit->setMaxLength(Budget() ? 7 : 10);
     Edit->SetDisplayFormat(Budget() ? QStringLiteral("yyyy/mm") : QStringLiteral("yyyy/mm/dd"));
+  }
+  if (kind == etDate && !row2) {
+    // The date column leaves 22 pixels beside its ten characters, less than a square button at the
+    // larger font sizes: the button narrows so the whole date stays in sight.
+    const QFontMetrics fm(Edit->font());
+    const QString widest = Budget() ? QStringLiteral("0000/00") : QStringLiteral("0000/00/00");
+    const QMargins m = Edit->textMargins();
+    const int need = std::max(fm.horizontalAdvance(Edit->text()), fm.horizontalAdvance(widest)) + kLineEditChrome + m.left() + m.right();
+    Btn->setFixedWidth(std::min(btnSide, std::max(kMinEditorButton, g.width() - Panel->layout()->spacing() - need)));
   }
   if (kind == etStr && !row2) Edit->setReadOnly(true);
   Edit->setModified(false);

@@ -4,6 +4,7 @@
 // title bar fits a long name before the file buttons. A card: its debt totals without a sign.
 // The second rows, centred columns and the opening line's explanation.
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
 #include <QToolButton>
 
@@ -392,6 +393,81 @@ TEST_F(ActualPaintTest, PicturesOfTheTitleBarTheCheckColumnAndTheEditorButton) {
   ASSERT_FALSE(amountIcon.isNull());
   EXPECT_NE(dateIcon, amountIcon);
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+}
+
+// Left to right extent of the dark pixels of an image; 0 when none.
+int InkWidth(const QImage& img) {
+  int left = img.width(), right = -1;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (qGray(img.pixel(x, y)) < 110) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  return right < 0 ? 0 : right - left + 1;
+}
+
+// The width of the ink of text drawn alone in font.
+int TextInkWidth(const QString& text, const QFont& font) {
+  const QFontMetrics fm(font);
+  QImage img(fm.horizontalAdvance(text) + 20, fm.height() + 4, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  p.setFont(font);
+  p.setPen(Qt::black);
+  p.drawText(10, 2 + fm.ascent(), text);
+  p.end();
+  return InkWidth(img);
+}
+
+// The new line's date (a budget line's month) in its editor shows whole, first digit to last, at
+// the default and the largest font size, in a column as wide as its characters and 22 pixels.
+TEST_F(ActualPaintTest, TheNewLinesDateShowsWholeInItsEditorAtEveryFontSize) {
+  struct Case {
+    int fontSize;
+    bool budget;
+    const char* typed;
+  };
+  const Case cases[] = {
+      {10, false, "2026/12/16"},
+      {18, false, "2026/12/16"},
+      {10, true, "2026/12"},
+      {18, true, "2026/12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("size %1 %2").arg(c.fontSize).arg(QLatin1String(c.typed)).toStdString());
+    ScopedMessageResponder boxes;
+    FontSize = c.fontSize;
+    CalcGridMetrics();
+    BudgetMode = c.budget ? amBudget : amActual;
+    FrameType = ftViewer;
+    if (c.budget)
+      frame_->FrameShow(TObjRec{u".27A000001"_qs, nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1), u"7A000001"_qs},
+                        QString(), QString());
+    else
+      Open();
+    const QString typed = QString::fromLatin1(c.typed);
+    QImage shot;
+    Run({[&] {
+      ASSERT_EQ(frame_->EditCol, 1);
+      frame_->Edit->selectAll();
+      Type(typed);
+    },
+         [&] {
+           ASSERT_EQ(frame_->Edit->text(), typed);
+           EXPECT_EQ(frame_->Grid->ColWidths(1), nk::ColPixelWidth(1, c.budget ? 7 : 10, CharWidth));
+           const TRect cell = frame_->Grid->CellRect(1, frame_->EditRow);
+           EXPECT_LE(frame_->Panel->geometry().right(), cell.Right) << "the editor stays in its column";
+           EXPECT_GE(frame_->Btn->width(), 15) << "the button keeps room for its picture";
+           shot = frame_->Edit->grab().toImage();
+         }});
+    ASSERT_FALSE(shot.isNull());
+    // The caret may stand a pixel after the text; the first digit cut at the left shortens the ink more.
+    EXPECT_GE(InkWidth(shot), TextInkWidth(typed, frame_->Edit->font()) - 1);
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+    frame_->EndCellEdit();
+  }
+  BudgetMode = amActual;
 }
 
 // What the opening line's second row explains, by the amounts it holds.
