@@ -5,6 +5,7 @@
 
 #include "controls/TStringListEs.h"
 #include "data/AccInfo.h"
+#include "data/AmountRange.h"
 #include "data/Catalogue.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueTree.h"
@@ -195,6 +196,14 @@ void HoldingsCellChanged(int col, QStringList& row, const QString& accMType, con
   ConvertHoldingAmount(row, accMType, startDate);
 }
 
+bool HoldingsRowFits(const QStringList& row) {
+  const QString brand = Cell(row, kHoldBrand);
+  double unit = NoBrand(brand) ? 1 : GetBrandUnit(brand);
+  if (unit == 0) unit = 1;
+  return AmountFits(ParseFloat(Cell(row, kHoldQty)) * ParseFloat(Cell(row, kHoldPrice)) / unit) &&
+         AmountFits(ParseFloat(Cell(row, kHoldAmount))) && AmountFits(ParseFloat(Cell(row, kHoldFees)));
+}
+
 HoldingsCheck CheckHoldingsFrom(const std::vector<QStringList>& rows, const QString& accMType, int from) {
   const QString head = QStringLiteral("保有銘柄｢");
   for (int i = std::max(0, from); i < static_cast<int>(rows.size()); ++i) {
@@ -202,6 +211,7 @@ HoldingsCheck CheckHoldingsFrom(const std::vector<QStringList>& rows, const QStr
     const QString brand = Cell(row, kHoldBrand);
     if (brand.isEmpty()) continue;
     const QString name = BrandNameOf(brand);
+    if (!HoldingsRowFits(row)) return {5, i, AmountBeyondRangeMessage()};
     if (Cell(row, kHoldDate).isEmpty()) return {1, i, head + name + QStringLiteral("｣の取得日を設定してください。")};
     if (ParseFloat(Cell(row, kHoldQty)) == 0) return {2, i, head + name + QStringLiteral("｣の数量を設定してください。")};
     const bool priced = ParseFloat(Cell(row, kHoldPrice)) != 0;

@@ -73,14 +73,18 @@ void HoldingsCellChanged(int col, QStringList& row, const QString& accMType, con
 // The converted amount of a foreign-currency row; false when a rate is missing at the date.
 bool ConvertHoldingAmount(QStringList& row, const QString& accMType, const QString& startDate);
 
+// The row's quantity x price / price unit, its amount and its fees each lie within what an
+// amount holds.
+bool HoldingsRowFits(const QStringList& row);
+
 // The holdings checks (rows 0-based as the caller passes them; the grid's row is index + 1).
 struct HoldingsCheck {
-  int number = 0;     // 1 .. 4; 0 when every row passed
+  int number = 0;     // 1 .. 5 (5: an amount beyond the range); 0 when every row passed
   int row = -1;       // index of the failing row
   QString message;
   bool question = false;  // check 3: Yes lets the row pass
 };
-// Runs checks 1 .. 4 from row `from` on; questions the user already answered Yes to are skipped
+// Runs checks 1 .. 5 from row `from` on; questions the user already answered Yes to are skipped
 // by calling again with from = row + 1.
 HoldingsCheck CheckHoldingsFrom(const std::vector<QStringList>& rows, const QString& accMType, int from);
 // The currencies of the grid's brands that are not the base currency, each once.

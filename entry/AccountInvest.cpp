@@ -15,6 +15,7 @@
 #include "controls/PopList.h"
 #include "controls/TStringListEs.h"
 #include "data/AccInfo.h"
+#include "data/AmountRange.h"
 #include "data/Catalogue.h"
 #include "data/CatalogueAccess.h"
 #include "data/CataloguePickLists.h"
@@ -38,6 +39,12 @@ constexpr int kGridFontPixels = 12;
 // than the cell, and a line edit keeps 2 pixels free on each side of its text.
 constexpr int kPickEditorButton = 2;
 constexpr int kPickEditorMargin = 6 + 4;
+
+QStringList RowCells(TEditGridFrame* frame, int r) {
+  QStringList row;
+  for (int c = 0; c < nk::kHoldingsCols; ++c) row << frame->Grid->Cells(c, r);
+  return row;
+}
 
 QString CurrencySymbol(const QString& mtype) { return GetTabField(nk::RowOfCode(*MTypeList, mtype), 3); }
 
@@ -160,7 +167,13 @@ void TAccountForm::SetupInvFrame(TEditGridFrame* frame) {
   };
   frame->OnShowGridCell = [this, frame](QObject*, int c, int r, const TRect& rect) { ShowGridCell(frame, c, r, rect); };
   frame->OnGetGridEditText = [this, frame](QObject*, int c, int r) { return GetGridEditText(frame, c, r); };
-  frame->OnCheckGridCell = [this, frame](QObject*, int c, int r, QString&) {
+  frame->OnCheckGridCell = [this, frame](QObject*, int c, int r, QString& message) {
+    // A quantity, price, amount or fee whose amount lies beyond the range keeps the editor on
+    // its cell; the amount is not computed from it.
+    if (!nk::HoldingsRowFits(RowCells(frame, r))) {
+      message = nk::AmountBeyondRangeMessage();
+      return true;
+    }
     CheckGridCell(frame, c, r);
     return false;
   };
@@ -179,12 +192,6 @@ std::vector<QStringList> TAccountForm::HoldingsRows(TEditGridFrame* frame) const
 }
 
 namespace {
-
-QStringList RowCells(TEditGridFrame* frame, int r) {
-  QStringList row;
-  for (int c = 0; c < nk::kHoldingsCols; ++c) row << frame->Grid->Cells(c, r);
-  return row;
-}
 
 void PutRows(TEditGridFrame* frame, const std::vector<QStringList>& rows) {
   TFileGrid* g = frame->Grid;

@@ -18,6 +18,7 @@
 #include "controls/PopList.h"
 #include "controls/TStringListEs.h"
 #include "data/AccInfo.h"
+#include "data/AmountRange.h"
 #include "data/Catalogue.h"
 #include "data/CatalogueCodes.h"
 #include "entry/Account.h"
@@ -706,6 +707,48 @@ TEST_F(AccountInvestLoanFormTest, LoanPagesThroughTheLoanWindow) {
   EXPECT_EQ(deleted, mrOk);
   EXPECT_LT(nk::IndexOfCode(*AccountList, "2A000009"), 0);
   EXPECT_TRUE(GetAccInfo("2A000009").isEmpty());
+}
+
+
+// An amount beyond what an amount holds, typed as a quantity times a price, is refused where it
+// is entered with the message, and the window stays on it: the holdings editor stays on the
+// price with no amount computed.
+TEST_F(AccountInvestLoanFormTest, AnAmountPastTheRangeIsRefusedWhereItIsEntered) {
+  struct Case {
+    const char* name;
+    std::function<bool()> run;  // true when the window stayed on the refused value
+  };
+  const Case cases[] = {
+      {"holdings, quantity x price typed",
+       [&] {
+         TAccountForm f;
+         f.CalledForm = "Viewer";
+         TEditGridFrame* grid = f.InvFrame;
+         bool stayed = false;
+         RunModal(&f, ToHoldingsBrandList(f, {[&] { ChooseInPopList("10001"); },
+                                              [&] {
+                                                GridKey(grid, Qt::Key_Return);
+                                                GridType(grid, "2023/12/01");
+                                                GridType(grid, "999999999");
+                                                ASSERT_EQ(grid->Grid->Col(), nk::kHoldPrice);
+                                                grid->Edit->selectAll();
+                                                QTest::keyClicks(grid->Edit, "99999999");
+                                                GridKey(grid, Qt::Key_Return);
+                                                stayed = grid->Grid->Col() == nk::kHoldPrice && grid->EditorShown() &&
+                                                         grid->Grid->Cells(nk::kHoldAmount, 1).isEmpty();
+                                                f.reject();
+                                              }}));
+         return stayed;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedMessageResponder answers(mrOk);
+    EXPECT_TRUE(c.run());
+    // Told at least once; leaving the window from the refused field may tell again.
+    EXPECT_FALSE(answers.Texts().isEmpty());
+    for (const QString& text : answers.Texts()) EXPECT_EQ(text, nk::AmountBeyondRangeMessage());
+  }
 }
 
 }  // namespace
