@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include <QWindow>
 
 #include "common/TestSupport.h"
+#include "common/UserInput.h"
 #include "controls/HelpDisp.h"
 #include "controls/KLHTML.h"
 #include "store/TypeDef.h"
@@ -172,7 +174,7 @@ TEST(HelpWindowPlace, FrameStandsAtTheScreensRightEdge) {
     const QMargins m = w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
     return !m.isNull() && w->frameGeometry() == nk::HelpWindowClientRect(screen, m).marginsAdded(m);
   };
-  EXPECT_TRUE(QTest::qWaitFor(framed, 30000));
+  EXPECT_TRUE(QTest::qWaitFor(framed, nktest::kWindowWaitMs));
   const QRect frame = w->frameGeometry();
   EXPECT_EQ(frame.right(), screen.right()) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                                            << frame.height() << " on " << screen.width() << "x" << screen.height();
@@ -199,10 +201,17 @@ TEST(HelpWindowPlace, FrameStandsAtTheScreensRightEdgeUnderAWindowManager) {
   ASSERT_TRUE(number.contains('\n')) << "Xvfb gave no display: " << server.readAllStandardError().toStdString();
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DISPLAY"), u':' + QString::fromLatin1(number.trimmed()));
+  // The window manager runs its start-up command once it manages the screen: the test window is
+  // shown only then (shown before, on a loaded machine, it could stay unframed).
+  QTemporaryDir scratch;
+  ASSERT_TRUE(scratch.isValid());
+  const QString ready = scratch.filePath(QStringLiteral("ready"));
   QProcess manager;
   manager.setProcessEnvironment(env);
-  manager.start(openbox, {QStringLiteral("--sm-disable")});
+  manager.start(openbox, {QStringLiteral("--sm-disable"), QStringLiteral("--startup"), QStringLiteral("touch ") + ready});
   ASSERT_TRUE(manager.waitForStarted(30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(ready); }, nktest::kWindowWaitMs))
+      << "openbox did not start: " << manager.readAllStandardError().toStdString();
 
   QProcess test;
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
