@@ -47,7 +47,17 @@ bool ReadsAsAmount(const QString& Text) { return ImportAmountFits(Text) && Impor
 }  // namespace
 
 QString DLAmountField(const QString& Text) {
-  return ReadsAsAmount(Text) ? DLAmountText(ImportAmount(Text)) : TrimSpaces(Text);
+  if (ReadsAsAmount(Text)) return DLAmountText(ImportAmount(Text));
+  // The text stays one the import refuses: only what the amount reader passes over comes off the
+  // ends, and a control character inside (a NUL of a misread UTF-16 file), which the file would
+  // not keep, is written as "?" ("1\0,200" must not come back as 1,200).
+  QStringView s(Text);
+  while (!s.isEmpty() && s.front().unicode() <= 0x20) s = s.mid(1);
+  while (!s.isEmpty() && s.back().unicode() <= 0x20) s.chop(1);
+  QString kept = s.toString();
+  for (QChar& c : kept)
+    if (c.category() == QChar::Other_Control) c = u'?';
+  return kept;
 }
 
 bool DLAmountGiven(const QString& Text) { return !ReadsAsAmount(Text) || !ImportAmount(Text).IsZero(); }

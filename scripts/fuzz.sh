@@ -25,6 +25,9 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # The targets run in batches of as many as there are cores (at least four), so that each gets
 # time on a small machine; every target's scratch folders go when it ends, however it ends.
+# One seed for every run (NK_FUZZ_SEED), so that a run of the checks mutates the same way each time;
+# a longer search for findings sets another.
+seed="${NK_FUZZ_SEED:-1}"
 batch="${NK_FUZZ_JOBS:-$(( $(nproc) > 4 ? $(nproc) : 4 ))}"
 shm=/dev/shm
 [ -d "$shm" ] || shm="${TMPDIR:-/tmp}"
@@ -37,7 +40,7 @@ for ((first = 0; first < ${#targets[@]}; first += batch)); do
     work="$build/corpus/$t"
     found="$build/findings/$t"
     mkdir -p "$work" "$found"
-    "$build/fuzz/$t" "$work" "$seeds" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+    "$build/fuzz/$t" "$work" "$seeds" -seed="$seed" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
       -artifact_prefix="$found/" -print_final_stats=1 \
       >"$build/logs/$t.log" 2>&1 &
     pids+=("$!")

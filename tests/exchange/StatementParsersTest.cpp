@@ -159,6 +159,12 @@ TEST_F(StatementParsersTest, Handheld) {
       {"version 3.0", Ansi("DATAVERSION=VER.3.0\r\n<ACTUAL START>\r\n2024/04/01\ta\tb\t1\t0\t\r\n"), -1, "VER.3.0", "", {}},
       {"no block", Ansi("DATAVERSION=VER.4.0\r\nhello\r\n"), -1, "VER.4.0", "", {}},
       {"block without lines", Ansi("<ACTUAL START>\r\n<ACTUAL END>\r\n"), 0, "", "", {}},
+      // An amount the reader does not read whole keeps a text it still refuses: a NUL inside (a
+      // UTF-16 file read as bytes) is not dropped into "1,200", an ideographic blank stays.
+      {"amounts not read whole",
+       QByteArray("DATAVERSION=VER.4.0\r\n<ACTUAL START>\r\n2024/04/01\tx\ty\t0\t1\0,200\tm\r\n", 64) +
+           Ansi("2024/04/02\tx\ty\t0\t300　\tm\r\n"),
+       2, "VER.4.0", "", {"2024/04/01|x|y|0|1?,200|m", "2024/04/02|x|y|0|300　|m"}},
   };
   for (const Case& c : cases) {
     QString version = "x", user = "x";
