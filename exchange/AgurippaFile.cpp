@@ -12,9 +12,10 @@
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/ImportRules.h"
+#include "store/TextFileLines.h"
 
-int ReadAgurippaFile(const QString& FileName, nk::DLLeftOut* LeftOut) {
-  return nk::ReadAgurippaFileAt(FileName, nk::Today(), LeftOut);
+int ReadAgurippaFile(const QString& FileName, nk::DLLeftOut* LeftOut, const std::function<bool(qint64)>& Progress) {
+  return nk::ReadAgurippaFileAt(FileName, nk::Today(), LeftOut, Progress);
 }
 
 namespace nk {
@@ -102,7 +103,8 @@ QString PayDate(const QString& field, const QString& entryDate, TDateTime today)
 
 }  // namespace
 
-int ReadAgurippaFileAt(const QString& FileName, TDateTime Today, DLLeftOut* LeftOut) {
+int ReadAgurippaFileAt(const QString& FileName, TDateTime Today, DLLeftOut* LeftOut,
+                       const std::function<bool(qint64)>& Progress) {
   DLLeftOut leftOut{};
   TDLFileWriter out;
   if (!QFileInfo(FileName).isFile()) {
@@ -114,29 +116,26 @@ int ReadAgurippaFileAt(const QString& FileName, TDateTime Today, DLLeftOut* Left
   Block block = Block::None;
   int lineInBlock = 0;
   QString account;
-  OpenReadText(FileName, true);
-  QString raw;
-  while (!EofReadText()) {
-    ReadTextLine(raw, TLineEnds::Any);
+  const auto visit = [&](const QString& raw) {
     const QStringList fields = CommaToTabText(raw).split(u'\t');
     const auto field = [&](int n) { return n <= fields.size() ? fields[n - 1] : QString(); };
     if (result < 0) {
       if (field(1) == QStringLiteral("あぐりっぱ")) result = 0;
-      continue;
+      return true;
     }
     const QString first = TrimSpaces(field(1));
     if (first.startsWith(QLatin1String("<START_CP"))) {
       block = BlockKind(first);
       account.clear();
       lineInBlock = 0;
-      continue;
+      return true;
     }
     if (first.startsWith(QLatin1String("<END_CP"))) {
       block = Block::None;
       account.clear();
-      continue;
+      return true;
     }
-    if (block == Block::None || block == Block::Skipped) continue;
+    if (block == Block::None || block == Block::Skipped) return true;
     if (++lineInBlock == 1) {
       if (block == Block::Bank) {
         account = TrimSpaces(field(1));
@@ -150,13 +149,13 @@ int ReadAgurippaFileAt(const QString& FileName, TDateTime Today, DLLeftOut* Left
       } else {
         account = QStringLiteral("郵便貯金(") + TrimSpaces(field(1)) + u')';
       }
-      continue;
+      return true;
     }
     // An entry without a date or an amount is left out and counted, not skipped unseen: no line of
     // a user's file is dropped without a word. A line of empty fields is no entry.
     if (field(1).isEmpty()) {
       if (!TrimSpaces(fields.join(QString())).isEmpty()) ++leftOut[static_cast<int>(DLLineFault::NoDate)];
-      continue;
+      return true;
     }
     QString withdrawalText = DLAmountField(field(5));
     bool withdrawn = DLAmountGiven(field(5));
@@ -175,7 +174,7 @@ int ReadAgurippaFileAt(const QString& FileName, TDateTime Today, DLLeftOut* Left
     }
     if (!DLAmountGiven(field(3)) && !withdrawn) {
       ++leftOut[static_cast<int>(DLLineFault::NoAmount)];
-      continue;
+      return true;
     }
     const QString date = EntryDate(field(1), Today);
     QStringList line{date, TrimSpaces(field(2)), account, DLAmountField(field(3)),
@@ -183,9 +182,11 @@ int ReadAgurippaFileAt(const QString& FileName, TDateTime Today, DLLeftOut* Left
     if (block == Block::Card) line << PayDate(field(9), date, Today);
     out.Line(line);
     ++result;
-  }
-  CloseReadText();
+    return true;
+  };
+  const bool whole = ForEachTextLine(FileName, visit, Progress);
   out.Close();
+  if (!whole) return kDLReadStopped;
   if (LeftOut) *LeftOut = leftOut;
   return result;
 }

@@ -13,6 +13,8 @@
 // 5 withdrawal; card entries add field 7 to the withdrawal and carry the pay date in field 9.
 #include <QString>
 
+#include <functional>
+
 #include "exchange/DLFile.h"
 #include "platform/DateTime.h"
 
@@ -21,9 +23,12 @@
 // last year's; a month-and-day pay date as the first such day on or after the entry's date. A
 // date that cannot be read, or a day its year does not have, is written as its text (the import
 // refuses such lines with its message). Returns the lines written, 0 without any, -1 for a
-// missing file or one without the signature.
-int ReadAgurippaFile(const QString& FileName, nk::DLLeftOut* LeftOut = nullptr);
+// missing file or one without the signature. Progress, when given, gets the bytes read now and
+// then; when it returns false the reading stops and the result is nk::kDLReadStopped.
+int ReadAgurippaFile(const QString& FileName, nk::DLLeftOut* LeftOut = nullptr,
+                     const std::function<bool(qint64)>& Progress = {});
 
 namespace nk {
-int ReadAgurippaFileAt(const QString& FileName, TDateTime Today, DLLeftOut* LeftOut = nullptr);
+int ReadAgurippaFileAt(const QString& FileName, TDateTime Today, DLLeftOut* LeftOut = nullptr,
+                       const std::function<bool(qint64)>& Progress = {});
 }  // namespace nk

@@ -8,9 +8,10 @@
 #include "store/FileDef.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
+#include "store/TextFileLines.h"
 
-int ReadAnserWebFile(const QString& FileName, nk::DLLeftOut* LeftOut) {
-  return nk::ReadAnserWebFileAt(FileName, nk::Today(), LeftOut);
+int ReadAnserWebFile(const QString& FileName, nk::DLLeftOut* LeftOut, const std::function<bool(qint64)>& Progress) {
+  return nk::ReadAnserWebFileAt(FileName, nk::Today(), LeftOut, Progress);
 }
 
 namespace nk {
@@ -27,7 +28,8 @@ int DayField(const QString& Text) {
 
 }  // namespace
 
-int ReadAnserWebFileAt(const QString& FileName, TDateTime Today, DLLeftOut* LeftOut) {
+int ReadAnserWebFileAt(const QString& FileName, TDateTime Today, DLLeftOut* LeftOut,
+                       const std::function<bool(qint64)>& Progress) {
   DLLeftOut leftOut{};
   const auto leave = [&](DLLineFault fault) { ++leftOut[static_cast<int>(fault)]; };
   TDLFileWriter out;
@@ -39,16 +41,13 @@ int ReadAnserWebFileAt(const QString& FileName, TDateTime Today, DLLeftOut* Left
   int result = 0;
   const int thisYear = YearOf(Today), thisMonth = MonthOf(Today);
   QString account;
-  OpenReadText(FileName, true);
-  QString line;
-  while (!EofReadText()) {
-    ReadTextLine(line, TLineEnds::Any);
+  const auto visit = [&](const QString& line) {
     const QStringList fields = line.split(u'\t');
     const auto field = [&](int n) { return n <= fields.size() ? fields[n - 1] : QString(); };
-    if (field(1) != QStringLiteral("明細")) continue;
+    if (field(1) != QStringLiteral("明細")) return true;
     const QString kind = field(13);
     const bool deposit = kind.contains(QStringLiteral("入金"));
-    if (!deposit && !kind.contains(QStringLiteral("出金")) && !kind.contains(QStringLiteral("支払"))) continue;
+    if (!deposit && !kind.contains(QStringLiteral("出金")) && !kind.contains(QStringLiteral("支払"))) return true;
     const QString joined = field(7) + u' ' + field(8) + u' ' + field(9);
     if (!TrimSpaces(joined).isEmpty()) account = joined;
     // Month and day are read whole: "3x" is no month, as a date reader would stop at the "x".
@@ -61,29 +60,31 @@ int ReadAnserWebFileAt(const QString& FileName, TDateTime Today, DLLeftOut* Left
     // is dropped without a word.
     if (month == 0 || day == 0) {
       leave(DLLineFault::NoDate);
-      continue;
+      return true;
     }
     if (!DLAmountGiven(field(20))) {
       leave(DLLineFault::NoAmount);
-      continue;
+      return true;
     }
     // Kept out, and counted: the date routine would roll month 13 into January of the next year.
     if (month < 1 || month > 12 || day < 1) {
       leave(DLLineFault::LooseDate);
-      continue;
+      return true;
     }
     const TDateTime date = MonthDayDate(month > thisMonth ? thisYear - 1 : thisYear, month, day, false);
     if (date <= 0) {
       leave(DLLineFault::BadDate);
-      continue;
+      return true;
     }
     const QString text = DLAmountField(field(20));
     out.Line({FormatDateText(date), TrimSpaces(field(22)), TrimSpaces(account), deposit ? text : QStringLiteral("0"),
               deposit ? QStringLiteral("0") : text});
     ++result;
-  }
-  CloseReadText();
+    return true;
+  };
+  const bool whole = ForEachTextLine(FileName, visit, Progress);
   out.Close();
+  if (!whole) return kDLReadStopped;
   if (LeftOut) *LeftOut = leftOut;
   return result;
 }

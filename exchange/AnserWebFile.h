@@ -9,15 +9,21 @@
 //   20        amount            22  description
 #include <QString>
 
+#include <functional>
+
 #include "exchange/DLFile.h"
 #include "platform/DateTime.h"
 
 // Writes the statement lines into DLFile.TXT (date, description, account name, deposit,
 // withdrawal); a line's year is this year, or last year when its month lies after the current
-// month. Returns the lines written, or -1 when the file does not exist.
-int ReadAnserWebFile(const QString& FileName, nk::DLLeftOut* LeftOut = nullptr);
+// month. Returns the lines written, or -1 when the file does not exist. Progress, when given,
+// gets the bytes read now and then; when it returns false the reading stops and the result is
+// nk::kDLReadStopped.
+int ReadAnserWebFile(const QString& FileName, nk::DLLeftOut* LeftOut = nullptr,
+                     const std::function<bool(qint64)>& Progress = {});
 
 namespace nk {
 // The same with the given day as today.
-int ReadAnserWebFileAt(const QString& FileName, TDateTime Today, DLLeftOut* LeftOut = nullptr);
+int ReadAnserWebFileAt(const QString& FileName, TDateTime Today, DLLeftOut* LeftOut = nullptr,
+                       const std::function<bool(qint64)>& Progress = {});
 }  // namespace nk

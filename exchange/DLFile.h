@@ -31,6 +31,10 @@
 
 namespace nk {
 
+// What a statement parser returns when its Progress call asked it to stop: the window then
+// keeps nothing of the file (DLFile.TXT holds only the lines before the stop).
+constexpr int kDLReadStopped = -2;
+
 // UserPath + "Temp/DLFile.TXT".
 QString DLFilePath();
 // Deletes the file (before a parser or reader runs, so a stale history is never read); true when

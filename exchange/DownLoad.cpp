@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -339,42 +340,45 @@ void TDownLoadForm::OpenBtnClick() {
 // Runs the parser of the file's kind; false (after its message) when the file gave no line.
 bool TDownLoadForm::RunParser(const QString& Path, QString& Version, QString& User) {
   const QString ext = QFileInfo(Path).suffix().toUpper();
-  int result = -1;
-  QString notKind;
   ParserLeftOut = {};
+  QString notKind;
+  std::function<int(const std::function<bool(qint64)>&)> parse;
   if (Handheld()) {
-    // A handheld file may be large: it is read under the progress window, which offers Cancel.
-    const int total = static_cast<int>(std::min<qint64>(QFileInfo(Path).size(), INT_MAX));
-    setEnabled(false);  // the progress window lets events through: no click reaches a half-read file
-    ProgBarOpen(this, QStringLiteral("データを読み込んでいます。　　しばらくお待ちください。"), total, 1 << 20, false);
-    nk::ProgBarOfferCancel();
-    try {
-      result = ReadHandheldFile(Path, Version, User, &ParserLeftOut, [total](qint64 read) {
-        return !ProgBarStep(QString(), static_cast<int>(std::min<qint64>(read, total)), true);
-      });
-    } catch (...) {
-      ProgBarClose();
-      setEnabled(true);
-      throw;
-    }
-    ProgBarClose();
-    setEnabled(true);
-    if (result == kHandheldReadStopped) {
-      nk::DeleteDLFile();
-      ClearFileData();
-      ShowInfoMessage(nk::ReadCancelledMessage());
-      return false;
-    }
+    parse = [&](const auto& progress) { return ReadHandheldFile(Path, Version, User, &ParserLeftOut, progress); };
     notKind = QStringLiteral("指定したファイルはPalmデータファイルではありません。");
   } else if (ext == QLatin1String("OFX")) {
-    result = ReadOfxFile(Path, &ParserLeftOut);
+    parse = [&](const auto& progress) { return ReadOfxFile(Path, &ParserLeftOut, progress); };
     notKind = QStringLiteral("指定したファイルはMoney電子明細データファイルではありません。");
   } else if (ext == QLatin1String("API")) {
-    result = ReadAnserWebFile(Path, &ParserLeftOut);
+    parse = [&](const auto& progress) { return ReadAnserWebFile(Path, &ParserLeftOut, progress); };
     notKind = QStringLiteral("指定したファイルはAnserWeb明細データファイルではありません。");
   } else {
-    result = ReadAgurippaFile(Path, &ParserLeftOut);
+    parse = [&](const auto& progress) { return ReadAgurippaFile(Path, &ParserLeftOut, progress); };
     notKind = QStringLiteral("指定したファイルはAgurippa電子明細データファイルではありません。");
+  }
+  // A statement or handheld file may be large: it is read under the progress window, which
+  // offers Cancel.
+  const int total = static_cast<int>(std::min<qint64>(QFileInfo(Path).size(), INT_MAX));
+  setEnabled(false);  // the progress window lets events through: no click reaches a half-read file
+  ProgBarOpen(this, QStringLiteral("データを読み込んでいます。　　しばらくお待ちください。"), total, 1 << 20, false);
+  nk::ProgBarOfferCancel();
+  int result = -1;
+  try {
+    result = parse([total](qint64 read) {
+      return !ProgBarStep(QString(), static_cast<int>(std::min<qint64>(read, total)), true);
+    });
+  } catch (...) {
+    ProgBarClose();
+    setEnabled(true);
+    throw;
+  }
+  ProgBarClose();
+  setEnabled(true);
+  if (result == nk::kDLReadStopped) {
+    nk::DeleteDLFile();
+    ClearFileData();
+    ShowInfoMessage(nk::ReadCancelledMessage());
+    return false;
   }
   if (result > 0) return true;
   if (result < 0)

@@ -80,5 +80,5 @@ int ReadHandheldFile(const QString& FileName, QString& DataVersion, QString& Use
                       });
   out.Close();
   if (LeftOut) *LeftOut = leftOut;
-  return stopped ? kHandheldReadStopped : result;
+  return stopped ? nk::kDLReadStopped : result;
 }

@@ -21,7 +21,6 @@
 // block (also one whose version line, before any block, names another version). LeftOut, when
 // given, counts the lines of a block it left out (no date, no amount) by their fault. Progress,
 // when given, gets the bytes read now and then; when it returns false the reading stops and the
-// result is kHandheldReadStopped (DLFile.TXT then holds only the lines before the stop).
-constexpr int kHandheldReadStopped = -2;
+// result is nk::kDLReadStopped.
 int ReadHandheldFile(const QString& FileName, QString& DataVersion, QString& UserName,
                      nk::DLLeftOut* LeftOut = nullptr, const std::function<bool(qint64)>& Progress = {});

@@ -6,13 +6,14 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "exchange/ActImportRows.h"
 #include "exchange/DLFile.h"
 #include "platform/Cp932.h"
+#include "platform/Exception.h"
 #include "store/Common.h"
 #include "store/FileDef.h"
 #include "store/Funcs.h"
@@ -32,7 +33,7 @@ const char16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026
                                   0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-QString FromCp1252(const QByteArray& bytes) {
+QString FromCp1252(QByteArrayView bytes) {
   QString text;
   text.reserve(bytes.size());
   for (char b : bytes) {
@@ -45,7 +46,14 @@ QString FromCp1252(const QByteArray& bytes) {
   return text;
 }
 
-enum class Enc { Utf8, Cp932, Cp1252, Latin1 };
+using Enc = nk::OfxTextDecoder::Enc;
+
+QString FromUtf16BE(QByteArrayView bytes) {
+  QString text(bytes.size() / 2, Qt::Uninitialized);
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (qsizetype i = 0; i < text.size(); ++i) text[i] = QChar(static_cast<char16_t>(p[2 * i] << 8 | p[2 * i + 1]));
+  return text;
+}
 
 Enc EncodingNamed(QString name) {
   name = name.trimmed().toUpper().remove(u'-').remove(u'_');
@@ -64,24 +72,32 @@ Enc EncodingNamed(QString name) {
 
 namespace nk {
 
-QString DecodeOfxText(const QByteArray& Bytes) {
+OfxTextDecoder::OfxTextDecoder(const QByteArray& Head) {
   // Banks write their statements in the encoding the header names (often Shift_JIS), not always
   // UTF-8: the header decides, so names come through as written.
-  QByteArray bytes = Bytes;
-  if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
-  if (bytes.startsWith("\xFF\xFE")) return FromUtf16LE(bytes.constData() + 2, bytes.size() - 2);
-  if (bytes.startsWith("\xFE\xFF"))
-    return QStringDecoder(QStringConverter::Utf16BE, QStringConverter::Flag::Stateless).decode(QByteArrayView(bytes).sliced(2));
+  if (Head.startsWith("\xEF\xBB\xBF")) {
+    skip_ = 3;
+    return;
+  }
+  if (Head.startsWith("\xFF\xFE")) {
+    enc_ = Enc::Utf16LE;
+    skip_ = 2;
+    return;
+  }
+  if (Head.startsWith("\xFE\xFF")) {
+    enc_ = Enc::Utf16BE;
+    skip_ = 2;
+    return;
+  }
   // The header is ASCII in every encoding we read; look at what comes before "<OFX>" (a header
   // is a few short lines: only its first bytes are looked at).
-  const qsizetype body = bytes.indexOf("<OFX>");
-  const QString head = QString::fromLatin1(bytes.left(body < 0 ? kHeadBytes : std::min(body, kHeadBytes)));
-  Enc enc = Enc::Utf8;
+  const qsizetype body = Head.left(kOfxHeadBytes).indexOf("<OFX>");
+  const QString head = QString::fromLatin1(Head.left(body < 0 ? kHeadBytes : std::min(body, kHeadBytes)));
   static const QRegularExpression xmlDecl(QStringLiteral("<\\?xml[^>]*encoding\\s*=\\s*[\"']([^\"']+)[\"']"),
                                           QRegularExpression::CaseInsensitiveOption);
   const QRegularExpressionMatch m = xmlDecl.match(head);
   if (m.hasMatch()) {
-    enc = EncodingNamed(m.captured(1));
+    enc_ = EncodingNamed(m.captured(1));
   } else {
     static const QRegularExpression key(QStringLiteral("^[ \\t]*(ENCODING|CHARSET)[ \\t]*:[ \\t]*(\\S+)"),
                                         QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
@@ -92,17 +108,63 @@ QString DecodeOfxText(const QByteArray& Bytes) {
     }
     // ENCODING:UTF-8 (or UNICODE) is UTF-8 whatever the charset says; USASCII takes the charset.
     if (encoding == QLatin1String("USASCII") && !charset.isEmpty() && charset != QLatin1String("NONE"))
-      enc = EncodingNamed(charset);
+      enc_ = EncodingNamed(charset);
     else if (encoding.isEmpty() && !charset.isEmpty())
-      enc = EncodingNamed(charset);
+      enc_ = EncodingNamed(charset);
   }
-  switch (enc) {
-    case Enc::Cp932: return FromAnsi(bytes);
-    case Enc::Cp1252: return FromCp1252(bytes);
-    case Enc::Latin1: return QString::fromLatin1(bytes);
-    case Enc::Utf8: break;
+}
+
+QString OfxTextDecoder::Decode(QByteArrayView Bytes, bool Last) {
+  if (skip_ > 0) {
+    const qsizetype n = std::min(skip_, Bytes.size());
+    Bytes = Bytes.sliced(n);
+    skip_ -= n;
   }
-  return QString::fromUtf8(bytes);
+  // The bytes still waiting hold none a cut may follow: only the new ones are looked at, so a
+  // long run of such bytes is not looked at again with every block.
+  const qsizetype fresh = pending_.size();
+  pending_.append(Bytes.data(), Bytes.size());
+  // The text decoded now ends where a character surely ends; the rest waits for the next bytes.
+  qsizetype cut = pending_.size();
+  const auto cutAfterByteBelow = [&](unsigned char limit) {
+    while (cut > fresh && static_cast<unsigned char>(pending_[cut - 1]) >= limit) --cut;
+    if (cut == fresh) cut = 0;
+  };
+  if (!Last) {
+    switch (enc_) {
+      case Enc::Utf8:
+        cutAfterByteBelow(0x80);  // never part of a longer sequence
+        break;
+      case Enc::Cp932:
+        cutAfterByteBelow(0x40);  // never the second byte of a double-byte character
+        break;
+      case Enc::Utf16LE:
+      case Enc::Utf16BE:
+        cut -= cut % 2;  // surrogate pairs are left to the text: a pair split here is still joined
+        break;
+      case Enc::Cp1252:
+      case Enc::Latin1:
+        break;
+    }
+  }
+  const QByteArrayView part(pending_.constData(), cut);
+  QString text;
+  switch (enc_) {
+    case Enc::Utf8: text = QString::fromUtf8(part); break;
+    case Enc::Cp932: text = FromAnsi(part.data(), part.size()); break;
+    case Enc::Cp1252: text = FromCp1252(part); break;
+    case Enc::Latin1: text = QString::fromLatin1(part); break;
+    // An odd byte at the very end is no character: it stays unread.
+    case Enc::Utf16LE: text = FromUtf16LE(part.data(), part.size()); break;
+    case Enc::Utf16BE: text = FromUtf16BE(part); break;
+  }
+  pending_.remove(0, cut);
+  return text;
+}
+
+QString DecodeOfxText(const QByteArray& Bytes) {
+  OfxTextDecoder decoder(Bytes.left(kOfxHeadBytes));
+  return decoder.Decode(Bytes, true);
 }
 
 QString DecodeOfxEntities(const QString& Value) {
@@ -223,19 +285,101 @@ void MakeOfxAccountName(const QString& BankId, const QString& AcctId, const QStr
 
 namespace {
 
-// The value after a tag: up to the next tag or the end of the line; its own closing tag, when
-// that comes next, is taken with it.
-QString TakeValue(QString& line, const QString& tag) {
-  const QString close = QStringLiteral("</") + tag.mid(1);
-  QString value;
-  if (line.startsWith(u'<')) {  // no value: the next tag stays, unless it is the closing one
-    if (line.startsWith(close)) line.remove(0, close.size());
-    return value;
+// The bytes read from the file at a time.
+constexpr qint64 kBlockBytes = 256 * 1024;
+// A tag longer than this is none the reader knows: it is handed on as an empty token.
+constexpr qsizetype kLongestTag = 64;
+
+bool IsLineBreak(QChar c) { return c == u'\r' || c == u'\n'; }
+
+// The statement as tokens, read from the file a block at a time, so that a large file is never
+// held whole (nor its text, nor its lines). A token is a tag "<...>" (to the end of its line when
+// ">" is missing) or the text up to the next "<" or the line's end: a line break ends every token
+// and is none itself, so the tokens are those of the file cut into lines and each line into
+// tokens (NextOfxToken), in the same order, however long a line is.
+class OfxTokens {
+ public:
+  OfxTokens(QFile& file, const std::function<bool(qint64)>& progress)
+      : file_(file), progress_(progress), decoder_(file.peek(nk::kOfxHeadBytes)) {}
+
+  // The next token (a text token, which no reader looks at, is given as an empty one); false at
+  // the end of the file or when Progress stopped the reading.
+  bool Next(QString& token) {
+    token.clear();
+    // What was read before this token goes, now and then, so the text held stays small.
+    if (pos_ > kBlockBytes) {
+      text_.remove(0, pos_);
+      pos_ = 0;
+    }
+    for (;;) {
+      if (pos_ >= text_.size() && !Fill()) return false;
+      if (pos_ < text_.size() && !IsLineBreak(text_[pos_])) break;
+      if (pos_ < text_.size()) ++pos_;
+    }
+    const bool tag = text_[pos_] == u'<';
+    qsizetype end = Find(pos_ + 1, tag);
+    if (tag && end < text_.size() && text_[end] == u'>') ++end;
+    if (tag && end - pos_ <= kLongestTag) token = text_.mid(pos_, end - pos_);
+    pos_ = end;
+    return true;
   }
-  NextOfxToken(line, close, value);
-  // Values are escaped in the file ("A&amp;B"): the statement shows them as the bank meant them.
-  return nk::DecodeOfxEntities(value);
-}
+
+  // The value after Tag: the text up to the next tag or the end of the line, entities decoded;
+  // Tag's own closing tag, when that comes next, is taken with it.
+  QString Value(const QString& Tag) {
+    const qsizetype end = Find(pos_, false);
+    QString value = text_.mid(pos_, end - pos_);
+    pos_ = end;
+    const QString close = QStringLiteral("</") + Tag.mid(1);
+    while (text_.size() - pos_ < close.size() && Fill()) {
+    }
+    if (QStringView(text_).mid(pos_).startsWith(close)) pos_ += close.size();
+    // Values are escaped in the file ("A&amp;B"): the statement shows them as the bank meant them.
+    return nk::DecodeOfxEntities(value);
+  }
+
+  // Progress asked the reading to stop.
+  bool Stopped() const { return stopped_; }
+
+ private:
+  // The position of the first line break, or of ">" (InTag) or "<" (otherwise), from From on;
+  // the end of the file's text when there is none.
+  qsizetype Find(qsizetype from, bool inTag) {
+    const char16_t stop = inTag ? u'>' : u'<';
+    for (qsizetype at = from;; ++at) {
+      while (at >= text_.size())
+        if (!Fill()) return text_.size();
+      const QChar c = text_[at];
+      if (c == stop || IsLineBreak(c)) return at;
+    }
+  }
+
+  // Adds the text of the next block to the text held; false when nothing more comes.
+  bool Fill() {
+    if (done_) return false;
+    const QByteArray block = file_.read(kBlockBytes);
+    if (file_.error() != QFileDevice::NoError)
+      throw EInOutError(file_.fileName() + QStringLiteral(": ") + file_.errorString(), EIO);
+    const bool last = file_.atEnd() || block.isEmpty();
+    read_ += block.size();
+    text_ += decoder_.Decode(block, last);
+    done_ = last;
+    if (progress_ && !progress_(read_)) {
+      stopped_ = done_ = true;
+      return false;
+    }
+    return !block.isEmpty() || !last;
+  }
+
+  QFile& file_;
+  const std::function<bool(qint64)>& progress_;
+  nk::OfxTextDecoder decoder_;
+  QString text_;           // text of the file from some point before the current token on
+  qsizetype pos_ = 0;      // where the next token starts in text_
+  qint64 read_ = 0;        // bytes read from the file
+  bool done_ = false;      // no more bytes come (end of file, or stopped)
+  bool stopped_ = false;   // Progress asked to stop
+};
 
 // An amount text of plain digits with a sign and a decimal point, as OFX writes amounts (after
 // its grouping commas are taken out).
@@ -262,7 +406,7 @@ bool PostedDateWhole(const QString& value) {
 
 }  // namespace
 
-int ReadOfxFile(const QString& FileName, nk::DLLeftOut* LeftOut) {
+int ReadOfxFile(const QString& FileName, nk::DLLeftOut* LeftOut, const std::function<bool(qint64)>& Progress) {
   nk::DLLeftOut leftOut{};
   const auto leave = [&](nk::DLLineFault fault) { ++leftOut[static_cast<int>(fault)]; };
   nk::TDLFileWriter out;
@@ -273,8 +417,7 @@ int ReadOfxFile(const QString& FileName, nk::DLLeftOut* LeftOut) {
     return -1;
   }
   const QHash<QString, QString> banks = BankNames(nk::ReadBankList());
-  const QString text = nk::DecodeOfxText(file.readAll());
-  file.close();
+  OfxTokens tokens(file, Progress);
 
   int result = -1;
   QString accType, bankId, acctId, accName;
@@ -285,11 +428,9 @@ int ReadOfxFile(const QString& FileName, nk::DLLeftOut* LeftOut) {
   bool looseAmount = false;  // an amount the reader stops short of ("1.2.3", "-1e3")
   int direction = 0;  // 1 deposit, -1 withdrawal, 0 none
   bool inTransaction = false;  // between <STMTTRN> and its </STMTTRN>
-  static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
-  for (QString line : text.split(lineEnd)) {
-    QString token;
-    while (!line.isEmpty()) {
-      NextOfxToken(line, QString(), token);
+  QString token;
+  while (tokens.Next(token)) {
+    {
       if (result < 0) {
         if (token == QLatin1String("<OFX>")) result = 0;
         continue;
@@ -300,10 +441,10 @@ int ReadOfxFile(const QString& FileName, nk::DLLeftOut* LeftOut) {
         acctId.clear();
         accName.clear();
       } else if (token == QLatin1String("<BANKID>")) {
-        bankId = TrimSpaces(TakeValue(line, token));
+        bankId = TrimSpaces(tokens.Value(token));
         accName = AccountName(banks, bankId, acctId);
       } else if (token == QLatin1String("<ACCTID>")) {
-        acctId = TrimSpaces(TakeValue(line, token));
+        acctId = TrimSpaces(tokens.Value(token));
         accName = AccountName(banks, bankId, acctId);
       } else if (token == QLatin1String("<STMTTRN>")) {
         // A block still open loses its fields to this one: it is left out, and said so.
@@ -318,13 +459,13 @@ int ReadOfxFile(const QString& FileName, nk::DLLeftOut* LeftOut) {
         name = kNoName;
         memo.clear();
       } else if (token == QLatin1String("<DTPOSTED>")) {
-        posted = TakeValue(line, token);
+        posted = tokens.Value(token);
       } else if (token == QLatin1String("<NAME>")) {
-        name = TakeValue(line, token);
+        name = tokens.Value(token);
       } else if (token == QLatin1String("<MEMO>")) {
-        memo = TakeValue(line, token);
+        memo = tokens.Value(token);
       } else if (token == QLatin1String("<TRNAMT>")) {
-        amountText = nk::OfxAmountText(TakeValue(line, token));
+        amountText = nk::OfxAmountText(tokens.Value(token));
         const Currency v = nk::ImportAmount(amountText);
         // Read whole or not at all ("1.2.3" is not 1.2, "-1e3" not 1,000); one beyond the range is
         // told as such. Commas are OFX's grouping marks wherever they stand, as other OFX readers
@@ -370,8 +511,9 @@ int ReadOfxFile(const QString& FileName, nk::DLLeftOut* LeftOut) {
       }
     }
   }
-  if (inTransaction) leave(nk::DLLineFault::Unclosed);
   out.Close();
+  if (tokens.Stopped()) return nk::kDLReadStopped;
+  if (inTransaction) leave(nk::DLLineFault::Unclosed);
   if (LeftOut) *LeftOut = leftOut;
   return result;
 }

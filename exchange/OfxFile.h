@@ -15,8 +15,11 @@
 // "Bank.lst" (ResourcePath): a heading line, then "bank code,bank name[,...]" lines (CP932
 // unless a byte-order mark says otherwise).
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 #include "exchange/DLFile.h"
 #include "platform/Currency.h"
@@ -27,7 +30,11 @@
 // out are counted in LeftOut by their fault: no date or one that is no date (NoDate), an amount
 // of 0 or none (NoAmount), an amount text that is no number (BadAmount), a block that a next
 // "<STMTTRN>" or the end of the file cut short (Unclosed: the next block starts afresh).
-int ReadOfxFile(const QString& FileName, nk::DLLeftOut* LeftOut = nullptr);
+// The file is read a block at a time, never whole: Progress, when given, gets the bytes read so
+// far after each block; when it returns false the reading stops and the result is
+// nk::kDLReadStopped.
+int ReadOfxFile(const QString& FileName, nk::DLLeftOut* LeftOut = nullptr,
+                const std::function<bool(qint64)>& Progress = {});
 
 // Cuts the next token off Text: with Sep found in Text, the text before it (Sep dropped);
 // else a tag "<...>" (to the end when ">" is missing); else the text before the next "<".
@@ -39,9 +46,30 @@ void MakeOfxAccountName(const QString& BankId, const QString& AcctId, const QStr
 
 namespace nk {
 
-// The text of an OFX file's bytes in the encoding its header or XML declaration names (UTF-8
-// when it names none or one we do not know; Shift_JIS/CP932, windows-1252, ISO-8859-1 and
-// US-ASCII are known).
+// The bytes at a file's start that decide its encoding: a byte-order mark, or the header before
+// "<OFX>" within its first 4 KiB.
+constexpr qsizetype kOfxHeadBytes = 4096 + 5;
+
+// The text of an OFX file's bytes in the encoding its byte-order mark, header or XML declaration
+// names (UTF-8 when it names none or one we do not know; Shift_JIS/CP932, windows-1252,
+// ISO-8859-1 and US-ASCII are known), block by block: the text of the blocks put together is the
+// text of the whole file, wherever the blocks end.
+class OfxTextDecoder {
+ public:
+  enum class Enc { Utf8, Cp932, Cp1252, Latin1, Utf16LE, Utf16BE };
+  // Head: the file's first kOfxHeadBytes bytes (fewer for a shorter file).
+  explicit OfxTextDecoder(const QByteArray& Head);
+  // The text of the next bytes of the file, from its first byte on; a character not complete
+  // in them waits for the next call. Last: these are the file's last bytes.
+  QString Decode(QByteArrayView Bytes, bool Last);
+
+ private:
+  Enc enc_ = Enc::Utf8;
+  qsizetype skip_ = 0;       // byte-order mark bytes still to drop
+  QByteArray pending_;       // bytes of a character not yet complete
+};
+
+// The whole text of an OFX file's bytes (OfxTextDecoder over all of them).
 QString DecodeOfxText(const QByteArray& Bytes);
 // A value with its entities decoded (an unknown or broken entity stays as it is).
 QString DecodeOfxEntities(const QString& Value);

@@ -479,6 +479,62 @@ TEST_F(DownLoadFormTest, CancelOnTheProgressWindowStopsTheReadAndTheStore) {
   EXPECT_TRUE(HandheldFileList.isEmpty());
 }
 
+// Cancel on the progress window while a large statement is parsed, for every parser: the window
+// keeps nothing of the file, says so, and the intermediate file is gone.
+TEST_F(DownLoadFormTest, CancelWhileAStatementIsParsedKeepsNothing) {
+  const auto repeat = [](QByteArray head, const QByteArray& line, const QByteArray& tail) {
+    while (head.size() < (3 << 19)) head += line;
+    return head + tail;
+  };
+  struct Case {
+    int listType;
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {4, "large.OFX",
+       repeat("OFXHEADER:100\r\nENCODING:UTF-8\r\n\r\n<OFX>\r\n<BANKACCTFROM>\r\n<BANKID>0001\r\n<ACCTID>555\r\n",
+              QStringLiteral("<STMTTRN>\r\n<DTPOSTED>20240402\r\n<TRNAMT>-1000\r\n<NAME>電気\r\n</STMTTRN>\r\n").toUtf8(),
+              "</OFX>\r\n")},
+      // The same statement in the XML form on a single line.
+      {4, "oneline.OFX",
+       repeat("<?xml version=\"1.0\" encoding=\"UTF-8\"?><OFX><BANKACCTFROM><BANKID>0001</BANKID><ACCTID>555</ACCTID>",
+              QStringLiteral("<STMTTRN><DTPOSTED>20240402</DTPOSTED><TRNAMT>-1000</TRNAMT><NAME>電気</NAME></STMTTRN>").toUtf8(),
+              "</OFX>")},
+      {4, "large.API",
+       repeat({}, nk::ToAnsi(QStringLiteral("明細\t\t\t\t\t\tみずほ\t本店\t555\t\t\t\t出金\t\t\t4\t2\t0\t0\t1000\t\t電気\r\n")),
+              {})},
+      {5, "large.AGR",
+       repeat(nk::ToAnsi(QStringLiteral("あぐりっぱ\r\n<START_CP_BANK_ORD>\r\nみずほ,本店,555\r\n")),
+              nk::ToAnsi(QStringLiteral("2024/04/02,電気,0,,1000\r\n")), "<END_CP_BANK_ORD>\r\n")},
+  };
+  for (const Case& c : cases) {
+    ActualListType = c.listType;
+    chosen_ = WriteFile("large", c.name, c.bytes);
+    TDownLoadForm form(nullptr);
+    QStringList messages;
+    nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+      messages << m.text;
+      return mrOk;
+    });
+    bool cancelled = false, accessAfter = true;
+    QString firstCell = QStringLiteral("?");
+    RunModal(&form, {[&] {
+                       nktest::CancelOnProgress cancel;
+                       UserClick(form.OpenBtn);
+                       cancelled = cancel.Clicked();
+                       accessAfter = form.AccessBtn->isEnabled();
+                       firstCell = form.Grid()->Cells(0, 1);
+                     },
+                     [&] { UserClick(form.CancelBtn); }});
+    EXPECT_TRUE(cancelled) << c.name;
+    EXPECT_EQ(messages, QStringList{QStringLiteral("ファイルの読み込みを中止しました。")}) << c.name;
+    EXPECT_FALSE(accessAfter) << c.name;
+    EXPECT_EQ(firstCell, QString()) << c.name;
+    // Stopped while the grid took the parsed lines, the intermediate file would still be there.
+    EXPECT_FALSE(QFileInfo::exists(nk::DLFilePath())) << c.name << ": stopped during the parse";
+  }
+}
+
 // Files the window refuses, each with its message, the window staying empty.
 TEST_F(DownLoadFormTest, RefusedFiles) {
   struct Case {

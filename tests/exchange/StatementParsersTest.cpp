@@ -415,6 +415,123 @@ TEST_F(StatementParsersTest, OfxUtf16) {
   }
 }
 
+// The decoder's text is the same whichever blocks the bytes come in: a character cut by a
+// block's end waits for the next block, in every encoding the header or mark can name.
+TEST_F(StatementParsersTest, OfxTextTheSameInAnyBlocks) {
+  const QString body = QStringLiteral("<OFX><NAME>喫茶 ☕ 𠮷野家 Café ｶﾌｪ</NAME>\r\n<MEMO>ａ&amp;ｂ</MEMO></OFX>");
+  const auto utf16 = [&](bool big) {
+    QByteArray bytes(big ? "\xFE\xFF" : "\xFF\xFE");
+    for (QChar c : body) {
+      const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+      bytes += big ? hi : lo;
+      bytes += big ? lo : hi;
+    }
+    return bytes;
+  };
+  const QString latin = QStringLiteral("<OFX><NAME>Café ü</NAME></OFX>");
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    QString text;
+  } cases[] = {
+      {"UTF-8", "ENCODING:UTF-8\r\n" + body.toUtf8(), "ENCODING:UTF-8\r\n" + body},
+      {"UTF-8 mark", "\xEF\xBB\xBF" + body.toUtf8(), body},
+      {"Shift_JIS", "CHARSET:932\r\n" + nk::ToAnsi(body), "CHARSET:932\r\n" + nk::FromAnsi(nk::ToAnsi(body))},
+      {"UTF-16LE", utf16(false), body},
+      {"UTF-16BE", utf16(true), body},
+      {"windows-1252", "CHARSET:1252\n" + latin.toLatin1() + "\x80", "CHARSET:1252\n" + latin + QChar(0x20AC)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(nk::DecodeOfxText(c.bytes), c.text) << c.what;
+    for (int block : {1, 2, 3, 5}) {
+      nk::OfxTextDecoder decoder(c.bytes.left(nk::kOfxHeadBytes));
+      QString text;
+      for (qsizetype at = 0; at < c.bytes.size(); at += block)
+        text += decoder.Decode(c.bytes.mid(at, block), at + block >= c.bytes.size());
+      EXPECT_EQ(text, c.text) << c.what << " in blocks of " << block;
+    }
+  }
+}
+
+// Every parser reads under a progress call: asked to stop, it stops with its own result and no
+// count of left-out lines; never asked, it reads what it reads without one. The OFX file spans
+// several of the blocks it is read in, in each of its encodings.
+TEST_F(StatementParsersTest, ParsersStopWhenProgressSaysSo) {
+  const TDateTime today = nk::EncodeDate(2024, 6, 1);
+  const auto repeat = [](QByteArray head, const QByteArray& line, int times, const QByteArray& tail = {}) {
+    for (int i = 0; i < times; ++i) head += line;
+    return head + tail;
+  };
+  const auto utf16 = [](const QString& text, bool big) {
+    QByteArray bytes(big ? "\xFE\xFF" : "\xFF\xFE");
+    for (QChar c : text) {
+      const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+      bytes += big ? hi : lo;
+      bytes += big ? lo : hi;
+    }
+    return bytes;
+  };
+  const QString ofx = QStringLiteral("<OFX>\r\n<CCACCTFROM>\r\n<ACCTID>9\r\n") +
+                      QStringLiteral("<STMTTRN>\r\n<DTPOSTED>20240402\r\n<TRNAMT>-1,000\r\n<NAME>電気 𠮷野家\r\n</STMTTRN>\r\n")
+                          .repeated(10000) +
+                      QStringLiteral("<STMTTRN><DTPOSTED>2024<TRNAMT>5</STMTTRN></OFX>");
+  const QByteArray agr = repeat(Ansi("あぐりっぱ\r\n<START_CP_BANK_ORD>\r\nみずほ,本店,555\r\n"),
+                                Ansi("04/02,電気,0,,1000\r\n"), 30000, Ansi(",x\r\n"));
+  const QByteArray api = repeat({}, Ansi("明細\t\t\t\t\t\tみずほ\t本店\t555\t\t\t\t出金\t\t\t4\t2\t0\t0\t1000\t\t電気\r\n"),
+                                12000, Ansi("明細\t\t\t\t\t\t\t\t\t\t\t\t出金\t\t\t4\t2\t0\t0\t0\r\n"));
+  const QByteArray btp = repeat("DATAVERSION=VER.4.0\r\n<ACTUAL START>\r\n", Ansi("2024/04/02\t電気\tみずほ\t0\t1000\t\r\n"),
+                                20000, "2024/04/02\tx\r\n<ACTUAL END>\r\n");
+  using Parser = std::function<int(const QString&, nk::DLLeftOut*, const std::function<bool(qint64)>&)>;
+  const Parser readOfx = [](const QString& f, nk::DLLeftOut* l, const auto& p) { return ReadOfxFile(f, l, p); };
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    Parser parse;
+    int lines;
+    nk::DLLineFault leftOut;
+  } cases[] = {
+      {"u8.OFX", ofx.toUtf8(), readOfx, 10000, nk::DLLineFault::NoDate},
+      {"sjis.OFX", "CHARSET:932\r\n" + nk::ToAnsi(ofx), readOfx, 10000, nk::DLLineFault::NoDate},
+      {"le.OFX", utf16(ofx, false), readOfx, 10000, nk::DLLineFault::NoDate},
+      {"be.OFX", utf16(ofx, true), readOfx, 10000, nk::DLLineFault::NoDate},
+      {"a.API", api,
+       [today](const QString& f, nk::DLLeftOut* l, const auto& p) { return nk::ReadAnserWebFileAt(f, today, l, p); },
+       12000, nk::DLLineFault::NoAmount},
+      {"a.AGR", agr,
+       [today](const QString& f, nk::DLLeftOut* l, const auto& p) { return nk::ReadAgurippaFileAt(f, today, l, p); },
+       30000, nk::DLLineFault::NoDate},
+      {"h.BTP", btp,
+       [](const QString& f, nk::DLLeftOut* l, const auto& p) {
+         QString v, u;
+         return ReadHandheldFile(f, v, u, l, p);
+       },
+       20000, nk::DLLineFault::NoAmount},
+  };
+  for (const Case& c : cases) {
+    ASSERT_GT(c.bytes.size(), 1 << 19) << c.name << " spans several blocks";
+    const QString path = Input(c.name, c.bytes);
+    nk::DLLeftOut leftOut{};
+    qint64 lastRead = 0;
+    EXPECT_EQ(c.parse(path, &leftOut, {}), c.lines) << c.name;
+    nk::DLLeftOut expected{};
+    expected[static_cast<int>(c.leftOut)] = 1;
+    EXPECT_EQ(leftOut, expected) << c.name;
+    const QStringList lines = Lines();
+    ASSERT_EQ(lines.size(), c.lines) << c.name;
+    EXPECT_EQ(lines.count(lines.first()), c.lines) << c.name << ": " << lines.first().toStdString();
+    EXPECT_EQ(c.parse(path, &leftOut, [&](qint64 read) {
+      EXPECT_GT(read, lastRead) << c.name;
+      lastRead = read;
+      return true;
+    }), c.lines) << c.name;
+    EXPECT_LE(lastRead, c.bytes.size()) << c.name;
+    EXPECT_GT(lastRead, c.bytes.size() / 2) << c.name;
+    int calls = 0;
+    EXPECT_EQ(c.parse(path, &leftOut, [&](qint64) { return ++calls < 2; }), nk::kDLReadStopped) << c.name;
+    EXPECT_EQ(calls, 2) << c.name;
+  }
+}
+
 // An amount beyond the range of an amount is written as it stands, so the import refuses its line
 // as too large; read as no amount, the line was dropped without a word.
 TEST_F(StatementParsersTest, AmountBeyondTheRangeReachesTheImport) {
