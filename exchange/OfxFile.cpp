@@ -259,14 +259,22 @@ void NextOfxToken(QString& Text, const QString& Sep, QString& Token) {
 
 namespace {
 
+// An item of the bank list without its control characters and the blanks at its ends: a
+// control character is no part of a code, nor of a name shown in the window and learnt by the
+// account table.
+QString BankItem(QString item) {
+  item.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+  return TrimSpaces(item);
+}
+
 // Bank code -> name: the first line of the code that has a name field (lines after the heading).
 QHash<QString, QString> BankNames(const QStringList& BankList) {
   QHash<QString, QString> names;
   for (qsizetype i = 1; i < BankList.size(); ++i) {
     const QStringList items = BankList[i].split(u',');
     if (items.size() < 2) continue;
-    const QString code = TrimSpaces(items[0]);
-    if (!names.contains(code)) names.insert(code, TrimSpaces(items[1]));
+    const QString code = BankItem(items[0]);
+    if (!names.contains(code)) names.insert(code, BankItem(items[1]));
   }
   return names;
 }

@@ -13,7 +13,7 @@
 // Entities in values (&amp; &lt; &gt; &quot; &apos; &#nn; &#xhh;) are decoded.
 //
 // "Bank.lst" (ResourcePath): a heading line, then "bank code,bank name[,...]" lines (CP932
-// unless a byte-order mark says otherwise).
+// unless a byte-order mark says otherwise); control characters in a code or name are dropped.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>

@@ -310,13 +310,16 @@ TEST_F(StatementParsersTest, OfxTokensAndNames) {
     EXPECT_EQ(token, t.token) << t.text;
     EXPECT_EQ(text, t.rest) << t.text;
   }
-  const QStringList banks{"code,name", "0005,三菱ＵＦＪ銀行,extra", "0001,みずほ銀行"};
+  // A control character in the list (a damaged or hand-edited file) is no part of a code or name.
+  const QStringList banks{"code,name", "0005,三菱ＵＦＪ銀行,extra", "0001,みずほ銀行", "0009,ゆう\x01ちょ\x7F銀行",
+                          "00\x02" "10,りそな銀行"};
   struct Name {
     const char* bank;
     const char* acct;
     const char* name;
   } names[] = {{"0005", "123", "三菱ＵＦＪ銀行(123)"}, {"0001", "", "みずほ銀行"}, {"9999", "77", "(9999 , 77)"},
-               {"", "4980", "( , 4980)"}, {"8888", "", "(8888)"}};
+               {"", "4980", "( , 4980)"}, {"8888", "", "(8888)"}, {"0009", "1", "ゆうちょ銀行(1)"},
+               {"0010", "2", "りそな銀行(2)"}};
   for (const Name& n : names) {
     QString name = "old";
     MakeOfxAccountName(n.bank, n.acct, banks, name);
