@@ -193,6 +193,10 @@ def ofx_seeds(folder):
     write(folder, "utf8_bom", b"\xef\xbb\xbf" + sgml.encode("utf-8"))
     write(folder, "utf16le_bom", b"\xff\xfe" + sgml.encode("utf-16-le"))
     write(folder, "utf16be_bom", b"\xfe\xff" + sgml.encode("utf-16-be"))
+    # Characters cut short: an odd last byte of UTF-16, a lead byte of Shift_JIS before a line break.
+    write(folder, "utf16be_odd_end", b"\xfe\xff" + sgml.encode("utf-16-be") + b"\x30")
+    write(folder, "cp932_lead_before_break", (OFX_HEAD.format(enc="USASCII", cs="932") + "<OFX><STMTTRN><DTPOSTED>20240101"
+                                              "<TRNAMT>1<NAME>").encode("cp932") + b"\x82\r\n\x82</STMTTRN>")
     write(folder, "card_no_name", ("<OFX><CCACCTFROM><ACCTID>4980<STMTTRN><DTPOSTED>20240101<TRNAMT>-1,234.5"
                                    "<MEMO>x</STMTTRN>").encode("ascii"))
     # Hostile: closing tags far behind, many tags without values, many "&", entities cut short.
@@ -333,6 +337,7 @@ def ratefile_seeds(folder):
 def banklist_seeds(folder):
     write(folder, "cp932", "銀行コード,銀行名\r\n0001,みずほ銀行,x\r\n0005,三菱ＵＦＪ銀行\r\n0001,重複\r\n".encode("cp932"))
     write(folder, "odd_lines", b"\xef\xbb\xbfheading\n,\n0009\n\"0010\",\"quoted, name\"\n" + ("0002," + "長" * 600).encode("utf-8"))
+    write(folder, "control_chars", "銀行コード,銀行名\r\n00\x0201,み\x01ずほ\x7f銀行\r\n\x1b0005,\t三菱\x00ＵＦＪ\r\n".encode("cp932"))
 
 
 # ---- the conversion tables in the data set's settings file
