@@ -438,85 +438,83 @@ int ReadOfxFile(const QString& FileName, nk::DLLeftOut* LeftOut, const std::func
   bool inTransaction = false;  // between <STMTTRN> and its </STMTTRN>
   QString token;
   while (tokens.Next(token)) {
-    {
-      if (result < 0) {
-        if (token == QLatin1String("<OFX>")) result = 0;
+    if (result < 0) {
+      if (token == QLatin1String("<OFX>")) result = 0;
+      continue;
+    }
+    if (token == QLatin1String("<BANKACCTFROM>") || token == QLatin1String("<CCACCTFROM>")) {
+      accType = token == QLatin1String("<BANKACCTFROM>") ? QStringLiteral("12") : QStringLiteral("21");
+      bankId.clear();
+      acctId.clear();
+      accName.clear();
+    } else if (token == QLatin1String("<BANKID>")) {
+      bankId = TrimSpaces(tokens.Value(token));
+      accName = AccountName(banks, bankId, acctId);
+    } else if (token == QLatin1String("<ACCTID>")) {
+      acctId = TrimSpaces(tokens.Value(token));
+      accName = AccountName(banks, bankId, acctId);
+    } else if (token == QLatin1String("<STMTTRN>")) {
+      // A block still open loses its fields to this one: it is left out, and said so.
+      if (inTransaction) leave(nk::DLLineFault::Unclosed);
+      inTransaction = true;
+      posted.clear();
+      amount = Currency();
+      amountText.clear();
+      beyond.clear();
+      looseAmount = false;
+      direction = 0;
+      name = kNoName;
+      memo.clear();
+    } else if (token == QLatin1String("<DTPOSTED>")) {
+      posted = tokens.Value(token);
+    } else if (token == QLatin1String("<NAME>")) {
+      name = tokens.Value(token);
+    } else if (token == QLatin1String("<MEMO>")) {
+      memo = tokens.Value(token);
+    } else if (token == QLatin1String("<TRNAMT>")) {
+      amountText = nk::OfxAmountText(tokens.Value(token));
+      const Currency v = nk::ImportAmount(amountText);
+      // Read whole or not at all ("1.2.3" is not 1.2, "-1e3" not 1,000); one beyond the range is
+      // told as such. Commas are OFX's grouping marks wherever they stand, as other OFX readers
+      // take them, so they are out of the text before it is judged.
+      looseAmount = nk::ImportAmountFits(amountText) && !nk::ImportAmountReadWhole(amountText);
+      direction = v.raw > 0 ? 1 : v.raw < 0 ? -1 : 0;
+      amount = v.raw < 0 ? -v : v;
+      // A number beyond the range of an amount goes to the import as written, which refuses it
+      // as too large, instead of reading as no amount and dropping the transaction unseen.
+      beyond.clear();
+      if (!nk::ImportAmountFits(amountText)) {
+        beyond = amountText.startsWith(u'-') || amountText.startsWith(u'+') ? amountText.mid(1) : amountText;
+        direction = amountText.startsWith(u'-') ? -1 : 1;
+      }
+    } else if (token == QLatin1String("</STMTTRN>")) {
+      // A closing tag without its block would write the transaction before it a second time.
+      if (!inTransaction) continue;
+      inTransaction = false;
+      const QString date = PostedDate(posted);
+      if (date.isEmpty()) {
+        leave(nk::DLLineFault::NoDate);
         continue;
       }
-      if (token == QLatin1String("<BANKACCTFROM>") || token == QLatin1String("<CCACCTFROM>")) {
-        accType = token == QLatin1String("<BANKACCTFROM>") ? QStringLiteral("12") : QStringLiteral("21");
-        bankId.clear();
-        acctId.clear();
-        accName.clear();
-      } else if (token == QLatin1String("<BANKID>")) {
-        bankId = TrimSpaces(tokens.Value(token));
-        accName = AccountName(banks, bankId, acctId);
-      } else if (token == QLatin1String("<ACCTID>")) {
-        acctId = TrimSpaces(tokens.Value(token));
-        accName = AccountName(banks, bankId, acctId);
-      } else if (token == QLatin1String("<STMTTRN>")) {
-        // A block still open loses its fields to this one: it is left out, and said so.
-        if (inTransaction) leave(nk::DLLineFault::Unclosed);
-        inTransaction = true;
-        posted.clear();
-        amount = Currency();
-        amountText.clear();
-        beyond.clear();
-        looseAmount = false;
-        direction = 0;
-        name = kNoName;
-        memo.clear();
-      } else if (token == QLatin1String("<DTPOSTED>")) {
-        posted = tokens.Value(token);
-      } else if (token == QLatin1String("<NAME>")) {
-        name = tokens.Value(token);
-      } else if (token == QLatin1String("<MEMO>")) {
-        memo = tokens.Value(token);
-      } else if (token == QLatin1String("<TRNAMT>")) {
-        amountText = nk::OfxAmountText(tokens.Value(token));
-        const Currency v = nk::ImportAmount(amountText);
-        // Read whole or not at all ("1.2.3" is not 1.2, "-1e3" not 1,000); one beyond the range is
-        // told as such. Commas are OFX's grouping marks wherever they stand, as other OFX readers
-        // take them, so they are out of the text before it is judged.
-        looseAmount = nk::ImportAmountFits(amountText) && !nk::ImportAmountReadWhole(amountText);
-        direction = v.raw > 0 ? 1 : v.raw < 0 ? -1 : 0;
-        amount = v.raw < 0 ? -v : v;
-        // A number beyond the range of an amount goes to the import as written, which refuses it
-        // as too large, instead of reading as no amount and dropping the transaction unseen.
-        beyond.clear();
-        if (!nk::ImportAmountFits(amountText)) {
-          beyond = amountText.startsWith(u'-') || amountText.startsWith(u'+') ? amountText.mid(1) : amountText;
-          direction = amountText.startsWith(u'-') ? -1 : 1;
-        }
-      } else if (token == QLatin1String("</STMTTRN>")) {
-        // A closing tag without its block would write the transaction before it a second time.
-        if (!inTransaction) continue;
-        inTransaction = false;
-        const QString date = PostedDate(posted);
-        if (date.isEmpty()) {
-          leave(nk::DLLineFault::NoDate);
-          continue;
-        }
-        if (!PostedDateWhole(posted)) {
-          leave(nk::DLLineFault::LooseDate);
-          continue;
-        }
-        if (looseAmount) {
-          leave(nk::DLLineFault::BadAmount);
-          continue;
-        }
-        if (amount.IsZero() && beyond.isEmpty()) {
-          const bool zero = amountText.isEmpty() || IsPlainNumber(amountText);
-          leave(zero ? nk::DLLineFault::NoAmount : nk::DLLineFault::BadAmount);
-          continue;
-        }
-        const QString description = name == kNoName ? memo : name;
-        const QString value = beyond.isEmpty() ? nk::DLAmountText(amount) : beyond;
-        const QString zero = QStringLiteral("0");
-        out.Line({date, TrimSpaces(description), TrimSpaces(accName), direction > 0 ? value : zero,
-                  direction > 0 ? zero : value, QString(), accType});
-        ++result;
+      if (!PostedDateWhole(posted)) {
+        leave(nk::DLLineFault::LooseDate);
+        continue;
       }
+      if (looseAmount) {
+        leave(nk::DLLineFault::BadAmount);
+        continue;
+      }
+      if (amount.IsZero() && beyond.isEmpty()) {
+        const bool zero = amountText.isEmpty() || IsPlainNumber(amountText);
+        leave(zero ? nk::DLLineFault::NoAmount : nk::DLLineFault::BadAmount);
+        continue;
+      }
+      const QString description = name == kNoName ? memo : name;
+      const QString value = beyond.isEmpty() ? nk::DLAmountText(amount) : beyond;
+      const QString zero = QStringLiteral("0");
+      out.Line({date, TrimSpaces(description), TrimSpaces(accName), direction > 0 ? value : zero,
+                direction > 0 ? zero : value, QString(), accType});
+      ++result;
     }
   }
   out.Close();
