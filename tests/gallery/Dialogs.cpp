@@ -227,6 +227,15 @@ TEST_F(DialogGallery, AccountAndLoanPages) {
   for (const QString& t : answers.Texts()) Note(QStringLiteral("messages.txt"), QStringLiteral("account pages: ") + t);
 }
 
+// The settings of the household's data set, page by page, as its menu item opens them.
+TEST_F(DialogGallery, Settings) {
+  OpenHousehold();
+  Prepare();
+  ScopedMessageResponder answers(mrCancel);
+  WhileOpen([&] { Choose("FileMenu", {"InitMenu"}); },
+            [&](QWidget* w) { TakeAll(w, QStringLiteral("dialogs_settings")); });
+}
+
 // The schedule of a data set last saved three weeks ago: an overdrawn account, a card due and
 // the lines since, one of them a purchase of millions with a memo of 40 characters.
 TEST_F(DialogGallery, Schedule) {
