@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
@@ -265,6 +266,22 @@ TEST_F(DialogGallery, TitleRowMenus) {
   };
   RightClickAt(view->AccGrid->viewport(), titleCell(view->AccGrid, view->AccGrid->LeftCol()),
                QStringLiteral("titles_money_viewer_accounts"));
+  // The size menu's two submenus, opened by the pointer over their items.
+  catcher_->Pause(true);
+  for (const char* sub : {"AccLenPopMenu", "FldLenPopMenu"}) {
+    UserClick(view->AccGrid->viewport(), titleCell(view->AccGrid, view->AccGrid->LeftCol()), Qt::RightButton);
+    QMenu* size = view->SizePopMenu;
+    if (!QTest::qWaitFor([size] { return size->isVisible(); }, 2000)) break;
+    for (QAction* a : size->actions()) {
+      if (a->objectName() != QLatin1String(sub) || a->menu() == nullptr) continue;
+      QMenu* menu = a->menu();
+      UserMove(size, size->actionGeometry(a).center());
+      if (QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
+        shots_->Take(menu, QStringLiteral("titles_money_viewer_accounts_") + QLatin1String(sub));
+    }
+    while (QWidget* w = QApplication::activePopupWidget()) w->close();
+  }
+  catcher_->Pause(false);
   RightClickAt(view->AccGridS->viewport(), titleCell(view->AccGridS, 0), QStringLiteral("titles_money_viewer_sums"));
   RightClickAt(view->PrevDateBtn, view->PrevDateBtn->rect().center(), QStringLiteral("titles_money_viewer_previous"));
   RightClickAt(view->NextDateBtn, view->NextDateBtn->rect().center(), QStringLiteral("titles_money_viewer_next"));
