@@ -19,6 +19,7 @@
 #include "entry/NameSet.h"
 #include "entry/Schedule.h"
 #include "invest/Brand.h"
+#include "invest/InvView.h"
 #include "invest/Loan.h"
 #include "invest/MType.h"
 #include "invest/Rate.h"
@@ -294,6 +295,14 @@ TEST_F(DialogGallery, TitleRowMenus) {
   RightClickAt(bud->BudGridS->viewport(), titleCell(bud->BudGridS, 0), QStringLiteral("titles_budget_viewer_sums"));
   RightClickAt(bud->PrevDateBtn, bud->PrevDateBtn->rect().center(), QStringLiteral("titles_budget_viewer_previous"));
   RightClickAt(bud->NextDateBtn, bud->NextDateBtn->rect().center(), QStringLiteral("titles_budget_viewer_next"));
+  Leave();
+  Enter(kInv);
+  if (!InView(kInv)) return;
+  if (auto* inv = form->findChild<TInvViewFrame*>()) {
+    const TRect cell = inv->InvestGrid->CellRect(0, 0);
+    RightClickAt(inv->InvestGrid->viewport(), QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2),
+                 QStringLiteral("titles_investment_analysis"));
+  }
   Leave();
 }
 
