@@ -282,11 +282,14 @@ void TAccountForm::BuildDispLoanPage() {
   CarryTextL = new QLabel(b);
   CarryTextL->setGeometry(104, 60, 128, 18);
   CarryTextL->setFont(small);
-  QFrame* c = panel(6, 194, 240, 66);
+  QFrame* c = panel(6, 194, 240, 84);
   row(c, 6, QStringLiteral("借入金の処理"), QStringLiteral("value"));
   row(c, 24, QStringLiteral("返済口座"), QStringLiteral("payacc"));
+  // The interest category (its group's name and its own) takes the line below its caption: beside
+  // it, the template's "利息・手数料など/借入金利息" was cut.
   row(c, 42, QStringLiteral("利息カテゴリー"), QStringLiteral("paycat"));
-  QFrame* e = panel(6, 264, 240, 90);
+  d[QStringLiteral("paycat")]->setGeometry(22, 60, c->width() - 32, 18);
+  QFrame* e = panel(6, 282, 240, 72);
   row(e, 6, QStringLiteral("ボーナス返済総額"), QStringLiteral("bonustotal"), 100);
   row(e, 24, QStringLiteral("ボーナス返済月"), QStringLiteral("bonusmonth"), 100);
   row(e, 42, QStringLiteral("ボーナス返済額"), QStringLiteral("bonuspay"), 100);

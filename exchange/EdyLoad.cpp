@@ -90,7 +90,7 @@ TEdyLoadForm::TEdyLoadForm(QWidget* AOwner) : QDialog(AOwner) {
   ReadConvertAccList(ConvertAccList);
   ReadConvertCatList(ConvertCatList);
   BuildControls();
-  setMinimumSize(nk::kEdyLoadWidth * 3 / 4, 480);
+  setMinimumSize(nk::kEdyLoadMinWidth, 480);
   resize(nk::kEdyLoadWidth, nk::kEdyLoadHeight);
 }
 
@@ -133,8 +133,8 @@ void TEdyLoadForm::BuildControls() {
   AccEdit->OnDblClickEs = [this](QObject*) { AccBtnClick(); };
   AccBtn = nk::MakeFieldButton(this, nk::FieldGlyph::Popup);
   AccBtn->setObjectName(QStringLiteral("AccBtn"));
-  ActAddBtn = MakeButton(this, QStringLiteral("ｱｸﾁｭｱﾙﾃﾞｰﾀを追加する"), 150);
-  BalanceBtn = MakeButton(this, QStringLiteral("ｱｶｳﾝﾄ残高を調整する"), 150);
+  ActAddBtn = MakeButton(this, QStringLiteral("ｱｸﾁｭｱﾙﾃﾞｰﾀを追加する"), nk::kEdyRowButtonWidth);
+  BalanceBtn = MakeButton(this, QStringLiteral("ｱｶｳﾝﾄ残高を調整する"), nk::kEdyRowButtonWidth);
 
   CheckPaintBox = new TPaintBox(this);
   CheckPaintBox->setObjectName(QStringLiteral("CheckPaintBox"));
@@ -213,10 +213,12 @@ void TEdyLoadForm::LayoutControls() {
   BalanceLabel->setGeometry(w - 180, 70, 172, 22);
   Image5->setGeometry(14, 92, 20, 20);
   Label5->setGeometry(40, 94, 230, 18);
-  AccEdit->setGeometry(272, 93, 200, 20);
-  AccBtn->setGeometry(472, 93, 18, 20);
   BalanceBtn->move(w - 8 - BalanceBtn->width(), 91);
   ActAddBtn->move(BalanceBtn->x() - 6 - ActAddBtn->width(), 91);
+  const int accWidth = std::clamp(ActAddBtn->x() - nk::kEdyAccButtonGap - nk::kEdyAccBtnWidth - nk::kEdyAccEditLeft,
+                                  nk::kEdyAccEditMinWidth, nk::kEdyAccEditWidth);
+  AccEdit->setGeometry(nk::kEdyAccEditLeft, 93, accWidth, 20);
+  AccBtn->setGeometry(nk::kEdyAccEditLeft + accWidth, 93, nk::kEdyAccBtnWidth, 20);
 
   // Both grids start right of the check column, so that their columns stand one above the other.
   const int gridWidth = w - nk::kEdyCheckWidth;

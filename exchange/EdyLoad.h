@@ -59,6 +59,18 @@ constexpr int kEdyAccountTop = 117;
 constexpr int kEdyGridBottomGap = 98;  // the Edy grid ends this far above the bottom
 constexpr int kEdyGridsGap = 8;        // between the account grid and the Edy grid
 constexpr int kEdyAccountMinHeight = 102;  // the account grid keeps its title and four rows
+// The account field's row: the field (at most kEdyAccEditWidth wide) with its pick button, then
+// the two buttons at the right edge; the field gives way so that its button keeps
+// kEdyAccButtonGap clear of them, never narrower than kEdyAccEditMinWidth.
+constexpr int kEdyAccEditLeft = 272;
+constexpr int kEdyAccEditWidth = 200;
+constexpr int kEdyAccEditMinWidth = 120;
+constexpr int kEdyAccBtnWidth = 18;
+constexpr int kEdyAccButtonGap = 6;
+constexpr int kEdyRowButtonWidth = 150;  // ActAddBtn, BalanceBtn
+// The narrowest window that keeps that row apart.
+constexpr int kEdyLoadMinWidth =
+    kEdyAccEditLeft + kEdyAccEditMinWidth + kEdyAccBtnWidth + kEdyAccButtonGap + 2 * kEdyRowButtonWidth + 6 + 8;
 constexpr TColor kEdyCarryColor = RGBColor(224, 224, 224);
 }  // namespace nk
 

@@ -155,6 +155,9 @@ const QString kAllTradesDate = QStringLiteral("2100/01/01");
 
 // Column x positions of the form.
 constexpr int kLabelX = 16, kFieldX = 112, kRightLabelX = 330, kRightFieldX = 420;
+// The brand field has its row to itself: it reaches the right column's edge, so that a long
+// fund name shows whole (at 190 pixels it was cut after about fourteen characters).
+constexpr int kBrandEditWidth = kRightFieldX + 130 - kFieldX;
 
 QString DepositRow(const QString& code) {
   QString inv, row;
@@ -220,7 +223,7 @@ void TTradingForm::BuildControls() {
   DateEdit->SetDisplayFormat(QStringLiteral("yyyy/mm/dd"));
   y += 30;
   nk::MakeLabel(this, QStringLiteral("銘  柄"), kLabelX, y);
-  BrandEdit = AddEdit(kFieldX, y, 190, etStr, 0, &BrandBtn, 0);
+  BrandEdit = AddEdit(kFieldX, y, kBrandEditWidth, etStr, 0, &BrandBtn, 0);
   BrandEdit->setReadOnly(true);
   y += 30;
   nk::MakeLabel(this, QStringLiteral("運用方法"), kLabelX, y);

@@ -552,6 +552,10 @@ void TDrawGrid::paintEvent(QPaintEvent* event) {
   const bool focused = hasFocus();
   const int cw = ClientWidth();
   const int ch = ClientHeight();
+  // The viewport paints opaquely, so a cell its owner leaves undrawn (an empty list, rows not yet
+  // filled) would show stale pixels: erase with the grid colour first, as the window's own
+  // background erase does before an owner-drawn grid paints.
+  if (!defaultDrawing_) p.fillRect(dirty, nk::ToQColor(color_));
 
   // Visible columns and rows in drawing order: fixed ones, then from LeftCol / TopRow.
   std::vector<int> cols;

@@ -9,12 +9,18 @@
 #   views in their states (open and closed groups, a selected cell, a highlighted slice, the
 #   journal, budget and search registers), each menu opened, every window that each enabled menu
 #   item opens in each view (with its tab pages), the context menus and the cells' pop-up lists,
-#   the loan window of a loan line, the calculator and the diary, the password windows.
+#   the loan window of a loan line, the calculator and the diary, the password windows; the
+#   master-data and entry dialogs opened on rows of the data (brands, currencies, trades,
+#   transfers, names, the rate note), the account wizard's and the loan window's pages filled,
+#   the schedule with payments due, the menus of the viewers' title rows, and the main window
+#   while a second data set opens.
 #   Each folder's index.txt lists the pictures (class, size, caption), faults.txt the texts that
 #   do not fit and windows past the screen, messages.txt the message boxes met on the way.
 # OUT/pages: every dialog page by page as the text-fit check walks them, at both font sizes.
 # OUT/reports: each report and graph of the menus, its set-up page, window and preview (and the
 #   printed PDF), from the report tour.
+# OUT/screen: the opening of a second data set under a window manager on an X server (Xvfb and
+#   openbox, scripts/packages.txt), taken as the whole screen shows it; left out without them.
 # Set NK_GALLERY_ONLY=gallery to skip the pages and the reports.
 # Builds what it runs into the build folder (scripts/build.sh configures it first).
 set -uo pipefail
@@ -43,6 +49,30 @@ for size in 10 18; do
   NK_GALLERY_DIR="$out" NK_GALLERY_FONT=$size NK_GALLERY_BIG="$out/large.bts" \
     "$build/tests/nkgallery" >"$out/font$size.log" 2>&1 || { echo "gallery: see $out/font$size.log"; status=1; }
 done
+
+if command -v Xvfb >/dev/null && command -v openbox >/dev/null; then
+  echo "gallery: the screen under a window manager"
+  rm -rf "$out/screen"
+  mkdir -p "$out/screen"
+  exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>"$out/screen/xvfb.log")
+  xvfb_pid=$!
+  read -r -t 30 display <&3 || display=
+  if [ -n "$display" ]; then
+    ready="$out/screen/openbox.ready"
+    DISPLAY=":$display" openbox --sm-disable --startup "touch $ready" >"$out/screen/openbox.log" 2>&1 &
+    openbox_pid=$!
+    for _ in $(seq 300); do [ -f "$ready" ] && break; sleep 0.1; done
+    DISPLAY=":$display" QT_QPA_PLATFORM=xcb NK_GALLERY_DIR="$out/screen" NK_GALLERY_FONT=10 \
+      "$build/tests/nkgallery" --gtest_filter='DialogGallery.NextDataSetOpening' >"$out/screen.log" 2>&1 ||
+      echo "gallery: see $out/screen.log"
+    kill "$openbox_pid" 2>/dev/null
+    wait "$openbox_pid" 2>/dev/null
+  else
+    echo "gallery: Xvfb gave no display, see $out/screen/xvfb.log"
+  fi
+  kill "$xvfb_pid" 2>/dev/null
+  exec 3<&-
+fi
 
 if [ "${NK_GALLERY_ONLY:-}" != gallery ]; then
   rm -rf "$out/pages" "$out/reports"

@@ -1,6 +1,7 @@
 // TBaseViewFrame: the context menus (account, category, total mode, sizes, previous and next
 // date), the previous and next buttons, the rokuyo switch, the diary buttons of the date header
 // and the balance-graph panel.
+#include <QActionGroup>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -111,9 +112,12 @@ void TBaseViewFrame::BuildMenus() {
   SizePopMenu->setObjectName(QStringLiteral("SizePopMenu"));
   QMenu* accLen = SizePopMenu->addMenu(QStringLiteral("口座名の表示文字数"));
   accLen->menuAction()->setObjectName(QStringLiteral("AccLenPopMenu"));
+  // Radio items, one group per submenu: the menu draws them with radio marks.
+  auto* accGroup = new QActionGroup(accLen);
   for (int tag : {4, 6, 8, 10, 12, 14, 16, 18, 20}) {
     QAction* a = Item(accLen, QStringLiteral("AccLen%1PopMenu").arg(tag).toLatin1().constData(), QStringLiteral("%1 文字").arg(tag, 2), tag);
     a->setCheckable(true);
+    accGroup->addAction(a);
     // "14 文字" acts like its neighbours (the width by its tag).
     connect(a, &QAction::triggered, this, [tag] {
       const nk::BaseViewCalls& calls = nk::BaseViewServices();
@@ -129,9 +133,11 @@ void TBaseViewFrame::BuildMenus() {
   QMenu* fldLen = SizePopMenu->addMenu(QStringLiteral("金額の表示桁数"));
   fldLen->menuAction()->setObjectName(QStringLiteral("FldLenPopMenu"));
   const std::pair<int, int> fld[] = {{4, 5}, {5, 6}, {6, 7}, {7, 9}, {8, 10}, {9, 11}, {10, 13}, {11, 14}, {12, 15}};
+  auto* fldGroup = new QActionGroup(fldLen);
   for (const auto& [digits, tag] : fld) {
     QAction* a = Item(fldLen, QStringLiteral("FldLen%1PopMenu").arg(tag).toLatin1().constData(), QStringLiteral("%1 桁").arg(digits), tag);
     a->setCheckable(true);
+    fldGroup->addAction(a);
     const int t = tag;
     connect(a, &QAction::triggered, this, [t] {
       const nk::BaseViewCalls& calls = nk::BaseViewServices();

@@ -1,5 +1,6 @@
 #include "viewers/BudView.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QDate>
 #include <QHash>
@@ -108,9 +109,12 @@ void TBudViewFrame::BuildControls() {
 
   BudActModePopMenu = new QMenu(this);
   const QStringList captions = nk::BudActModeCaptions();
+  // Radio items: the menu draws them with radio marks.
+  auto* modeGroup = new QActionGroup(BudActModePopMenu);
   for (int m = 0; m < 6; ++m) {
     ModeItems[std::size_t(m)] = BudActModePopMenu->addAction(captions[m], this, [this, m] { BudActModePopMenuClick(m); });
     ModeItems[std::size_t(m)]->setCheckable(true);
+    modeGroup->addAction(ModeItems[std::size_t(m)]);
   }
   MakeDateMenus();
 

@@ -1,5 +1,6 @@
 #include "viewers/ViewPop.h"
 
+#include <QActionGroup>
 #include <QHash>
 #include <QSet>
 #include <QKeyEvent>
@@ -301,7 +302,12 @@ void TViewPopForm::Build() {
   NotesModeMenu1->setObjectName(QStringLiteral("NotesModeMenu1"));
   NotesModeMenu2 = ViewPopupMenu->addAction(QStringLiteral("メモを表示しない"));
   NotesModeMenu2->setObjectName(QStringLiteral("NotesModeMenu2"));
-  for (QAction* a : {NotesModeMenu1, NotesModeMenu2}) a->setCheckable(true);
+  // Radio items: one exclusive group, drawn with radio marks.
+  auto* notesGroup = new QActionGroup(ViewPopupMenu);
+  for (QAction* a : {NotesModeMenu1, NotesModeMenu2}) {
+    a->setCheckable(true);
+    notesGroup->addAction(a);
+  }
   connect(NotesModeMenu1, &QAction::triggered, this, [this] { NotesModeMenuClick(0); });
   connect(NotesModeMenu2, &QAction::triggered, this, [this] { NotesModeMenuClick(1); });
 }

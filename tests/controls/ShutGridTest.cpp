@@ -362,6 +362,46 @@ TEST_F(ShutFixture, ADraggedLineStaysSelectedAndCurrent) {
   }
 }
 
+// Cells the frame leaves undrawn (no lines handed over yet, an empty list, lines taken away after
+// showing) show the grid's own colour, never what lay on the screen before.
+TEST_F(ShutFixture, UndrawnCellsShowTheGridColour) {
+  QStringList empty;
+  const struct {
+    const char* what;
+    QStringList* list;
+    bool emptied;
+  } cases[] = {{"no lines handed over yet", nullptr, false},
+               {"an empty list", &empty, false},
+               {"every line taken away after showing", &lines, true}};
+  window.resize(400, 300);
+  window.show();
+  for (const auto& c : cases) {
+    TShutGridFrame grid(&window);
+    grid.resize(300, 202);
+    grid.show();
+    if (c.list != nullptr) {
+      grid.List = c.list;
+      grid.SelectList.assign(static_cast<size_t>(c.list->size()), 0);
+      grid.FrameInit(0);
+    }
+    QApplication::processEvents();
+    if (c.emptied) {
+      c.list->clear();
+      grid.SelectList.clear();
+      grid.FrameReshow();
+    }
+    QImage image(grid.Grid->viewport()->size(), QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    grid.Grid->viewport()->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    const QColor back = nk::ToQColor(grid.Grid->Color());
+    int stale = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) stale += image.pixelColor(x, y) != back;
+    EXPECT_GT(image.height(), 100) << c.what;
+    EXPECT_EQ(stale, 0) << c.what;
+  }
+}
+
 // The colour scheme reaches the shared controls: the level marks of the check lists and of the
 // levelled pick lists take the check-button colour the settings chose, and the edit grids' second
 // colour pair turns a cell of the scheme's light face into the lighter one on the current row.

@@ -710,6 +710,40 @@ TEST_F(AccountInvestLoanFormTest, LoanPagesThroughTheLoanWindow) {
 }
 
 
+// The loan's confirmation page shows a two-level interest category (group/category, as the
+// household template's) whole, not cut at the end of its field.
+TEST_F(AccountInvestLoanFormTest, LoanConfirmationShowsALongInterestCategoryWhole) {
+  ScopedMessageResponder answers(mrOk);
+  const int food = nk::IndexOfCode(*CategoryList, "7A000001");
+  CategoryList->Insert(food + 1, QString::fromUtf8("-27F000002\t利息・手数料など\t\t7F"));
+  CategoryList->Insert(food + 2, QString::fromUtf8(".37A000003\t借入金利息\t\t7A"));
+  // 3,000,000 borrowed into and repaid from the deposit account, the interest on the category.
+  const QStringList terms = {"2015/04/01", "30000000", "000000000001", "0", "1A000001", "1A000001", "7A000003",
+                             "0", "", "", "1", "0", "120", "1.2", "27", "1", "0", "25000", "0", "2", "0", "1", "",
+                             "0", "0", "0", "0"};
+  ASSERT_TRUE(nk::WriteAccInfo("2A000008", terms.join('\t')));
+  TAccountForm g;
+  g.CalledForm = "Viewer";
+  g.EditMode = emRep;
+  g.AccData = (*AccountList)[nk::IndexOfCode(*AccountList, "2A000008")];
+  g.SAccNo = "2A000008";
+  RunModal(&g, {[&] {
+                  ASSERT_EQ(g.Page(), nk::AccPage::DispLoan);
+                  EXPECT_EQ(g.Loan.LoanPayCatNoEdit->text(), "利息・手数料など/借入金利息");
+                  EXPECT_EQ(g.Loan.Disp["paycat"]->text(), "利息・手数料など/借入金利息");
+                  // Inside its rounded panel, clear of the panel below.
+                  QWidget* value = g.Loan.Disp["paycat"];
+                  QWidget* panel = value->parentWidget();
+                  EXPECT_TRUE(panel->rect().contains(value->geometry())) << value->geometry().bottom();
+                  const auto panels =
+                      panel->parentWidget()->findChildren<QFrame*>(panel->objectName(), Qt::FindDirectChildrenOnly);
+                  for (QWidget* other : panels)
+                    if (other != panel) EXPECT_FALSE(other->geometry().intersects(panel->geometry()));
+                  InvestLoanShot(g, "account_loan_long_category");
+                  UserClick(g.CancelBtn);
+                }});
+}
+
 // An amount beyond what an amount holds, typed as a quantity times a price, is refused where it
 // is entered with the message, and the window stays on it: the holdings editor stays on the
 // price with no amount computed.

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include "controls/EditEs.h"
@@ -21,6 +23,7 @@
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
 #include "store/Funcs.h"
+#include "tests/common/Pixels.h"
 #include "tests/common/UserInput.h"
 #include "tests/exchange/EdyFixture.h"
 #include "tests/exchange/PickLists.h"
@@ -472,6 +475,67 @@ TEST_F(EdyLoadFormTest, WheelOverTheWindowScrollsTheFocusedAccountGrid) {
   EXPECT_EQ(edyFocused, atEnd);
   EXPECT_EQ(up, atEnd - 2);
   EXPECT_EQ(down, atEnd - 1);
+}
+
+// The account field's row at every width the window takes: the field's pick button, its arrow
+// with it, stands clear of 「ｱｸﾁｭｱﾙﾃﾞｰﾀを追加する」 (it once ran 4 pixels under that button), and
+// the right button ends inside the window.
+TEST_F(EdyLoadFormTest, TheAccountFieldsButtonStandsClearOfTheButtonsBesideIt) {
+  TEdyLoadForm form(nullptr);
+  form.show();
+  for (int width : {400, nk::kEdyLoadMinWidth, nk::kEdyLoadWidth, 1024}) {
+    form.resize(width, nk::kEdyLoadHeight);
+    QApplication::processEvents();
+    const QRect field = form.AccEdit->geometry(), pick = form.AccBtn->geometry();
+    EXPECT_GE(form.width(), nk::kEdyLoadMinWidth) << width;
+    EXPECT_EQ(pick.left(), field.right() + 1) << width;
+    EXPECT_LT(pick.right() + nk::kEdyAccButtonGap, form.ActAddBtn->x()) << width;
+    EXPECT_LT(form.ActAddBtn->geometry().right(), form.BalanceBtn->x()) << width;
+    EXPECT_LE(form.BalanceBtn->geometry().right(), form.width() - 1) << width;
+    EXPECT_GE(field.width(), nk::kEdyAccEditMinWidth) << width;
+  }
+  form.close();
+}
+
+// The check column keeps its marks while the Edy grid is scrolled sideways: a column widened by
+// its edge in the account grid's title row (both grids take its widths), then the Edy grid
+// scrolled right with its scroll bar.
+TEST_F(EdyLoadFormTest, CheckMarksStayWhenTheEdyGridIsScrolledSideways) {
+  Tables({Card() + "\t" + kEdyAcc}, {});
+  Script({"2 0 1 " + History("sideways", {"2024/05/03\tｺﾝﾋﾞﾆ\t0\t500", "2024/05/04\tｺﾝﾋﾞﾆ\t0\t300",
+                                            "2024/05/05\tｶﾌｪ\t0\t400"})});
+  TEdyLoadForm form(nullptr);
+  nktest::ScopedMessageResponder answers(mrOk);
+  const auto marks = [&form] {
+    const QImage column = form.CheckPaintBox->grab().toImage();
+    const int below = form.ActFrame->height() + 8;
+    return nktest::InkCount(column, QRect(2, below, column.width() - 4, column.height() - below - 3),
+                            [](QRgb p) { return qAbs(qRed(p) - qBlue(p)) > 60 || qGray(p) < 90; });
+  };
+  int before = 0, after = 0, left = 0;
+  RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] {
+        before = marks();
+        TFileGrid* g = form.ActGrid();
+        const TRect edge = g->CellRect(2, 0);
+        const QPoint from(edge.Right - 1, edge.Top + edge.Height() / 2);
+        nktest::UserPress(g->viewport(), from);
+        nktest::UserMove(g->viewport(), from + QPoint(600, 0));
+        nktest::UserRelease(g->viewport(), from + QPoint(600, 0));
+      },
+      [&] {
+        QScrollBar* bar = form.EdyGrid()->horizontalScrollBar();
+        for (int i = 0; i < 3; ++i) UserClick(bar, QPoint(bar->width() - 6, bar->height() / 2));
+      },
+      [&] {
+        left = form.EdyGrid()->LeftCol();
+        after = marks();
+      },
+  });
+  EXPECT_GT(before, 60) << "three marks";
+  EXPECT_GT(left, 1) << "scrolled sideways";
+  EXPECT_EQ(after, before);
 }
 
 }  // namespace

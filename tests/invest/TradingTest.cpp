@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 
 #include "controls/CompoEsControls.h"
@@ -472,6 +474,32 @@ TEST_F(TradingTest, AnAmountPastTheRangeIsRefusedAndTheWindowStays) {
     EXPECT_EQ(answers.Texts(), QStringList{nk::AmountBeyondRangeMessage()});
     nk::ClearShownMessages();
   }
+}
+
+// A fund with a long name shows it whole in the brand field, the field's button still beside it
+// inside the window.
+TEST_F(TradingTest, ALongBrandNameShowsWholeInItsField) {
+  BrandList->Add(QStringLiteral("20009\tグローバル・ハイテク株式ファンド（為替ヘッジなし）\tF09\t0\tJP\t0\t0\t0"));
+  nktest::ScopedMessageResponder answers;
+  int textWidth = 0, room = 0;
+  QRect button;
+  int formWidth = 0;
+  WhenShown<TTradingForm>([&](TTradingForm& f) {
+    QStyleOptionFrame frame;
+    frame.initFrom(f.BrandEdit);
+    frame.rect = f.BrandEdit->rect();
+    frame.lineWidth = f.BrandEdit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, f.BrandEdit);
+    room = f.BrandEdit->style()->subElementRect(QStyle::SE_LineEditContents, &frame, f.BrandEdit).width() - 4;
+    textWidth = f.BrandEdit->fontMetrics().horizontalAdvance(f.BrandEdit->text());
+    button = f.BrandBtn->geometry();
+    formWidth = f.width();
+    Click(f.CancelBtn);
+  });
+  TTradeData d = NewTrade(ttBuy, "20009");
+  ExecuteTrading("000000000000", d);
+  EXPECT_GT(textWidth, 0);
+  EXPECT_LE(textWidth, room);
+  EXPECT_LE(button.right(), formWidth - 1);
 }
 
 class TradingHoldingsTest : public InvestDialogTest {

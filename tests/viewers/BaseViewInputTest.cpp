@@ -8,6 +8,7 @@
 #include "common/Steps.h"
 #include "common/UserInput.h"
 
+#include <QActionGroup>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
@@ -287,6 +288,11 @@ TEST_F(BaseViewInputTest, ClicksOnTheTitleRowsAndTheCarryColumnSelectTheCell) {
     }
     EXPECT_EQ(TotalMode, c.totalMode);
     EXPECT_EQ(frame->SizePopMenu->isVisible(), c.sizeMenu);
+    // The widths of its two submenus are radio items (exclusive groups): drawn with radio marks.
+    if (c.sizeMenu)
+      for (QMenu* sub : frame->SizePopMenu->findChildren<QMenu*>())
+        for (QAction* a : sub->actions())
+          EXPECT_TRUE(a->actionGroup() != nullptr && a->actionGroup()->isExclusive()) << a->text().toStdString();
     frame->SizePopMenu->hide();
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(popped.empty());

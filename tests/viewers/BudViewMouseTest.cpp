@@ -3,6 +3,8 @@
 // summary title), what the release does (selects, opens the register or the list, opens or
 // closes a branch on its mark, drops the selection outside the cells), the keys on a clicked name
 // or title, and where the hover follows the pointer.
+#include <QActionGroup>
+
 #include "BudViewFixture.h"
 #include "common/TextPrinters.h"
 
@@ -199,6 +201,9 @@ TEST_F(BudViewMouseTest, TheModeMenuOpensOverPeriodAndSummaryTitlesOnly) {
     });
     EXPECT_EQ(opened == frame->BudActModePopMenu, c.menu);
     if (c.menu) EXPECT_TRUE(frame->ModeItems[4]->isChecked()) << "the current mode is marked";
+    // Six radio items: one exclusive group, so the menu draws radio marks, not check boxes.
+    for (QAction* a : frame->ModeItems)
+      if (c.menu) EXPECT_TRUE(a->actionGroup() != nullptr && a->actionGroup()->isExclusive()) << a->text().toStdString();
   }
   // The title panel above the grids has no menu.
   Run([&] {

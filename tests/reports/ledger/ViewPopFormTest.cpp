@@ -3,6 +3,7 @@
 // at the right edge, narrowed when neither side has room), its keys, how it closes, and the memo
 // switch with its setting (stored, or told when it cannot be), with real input while the report
 // window runs its modal loop.
+#include <QActionGroup>
 #include <QDialog>
 #include <QMenu>
 #include <QScrollBar>
@@ -211,6 +212,10 @@ TEST_F(RepoViewPopTest, MemoSwitchStoresTheSettingAndShowsTheListAgain) {
             [&](QWidget*) {
               ASSERT_TRUE(pop->ViewPopupMenu->isVisible());
               EXPECT_TRUE(pop->NotesModeMenu2->isChecked());
+              // Two radio items of one exclusive group: the menu draws radio marks, not check boxes.
+              EXPECT_TRUE(pop->NotesModeMenu1->actionGroup() != nullptr &&
+                          pop->NotesModeMenu1->actionGroup() == pop->NotesModeMenu2->actionGroup() &&
+                          pop->NotesModeMenu1->actionGroup()->isExclusive());
               UserClick(pop->ViewPopupMenu, pop->ViewPopupMenu->actionGeometry(pop->NotesModeMenu1).center());
             },
             [&](QWidget*) {
