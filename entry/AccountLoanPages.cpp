@@ -241,6 +241,8 @@ void TAccountForm::BuildDispLoanPage() {
     p->setStyleSheet(QStringLiteral("#LoanSubPanel { border: 1px solid #8098b0; border-radius: 12px; background: #f4f8fc; }"));
     return p;
   };
+  // A value wider than its place (a long account name) is cut with "…" and shown whole in its tool
+  // tip: the wizard's fixed size leaves the six panels no room for a second line of each.
   const auto row = [&](QFrame* p, int y, const QString& caption, const QString& key, int capW = 92) {
     auto* c = new QLabel(caption, p);
     c->setFont(small);

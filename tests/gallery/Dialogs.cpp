@@ -313,6 +313,8 @@ TEST_F(DialogGallery, NextDataSetOpening) {
   const QString next = DataSet(QStringLiteral("next.bts"));
   OpenHousehold();
   Prepare();
+  // On the X server's screen of 1280 x 1024 the window manager's frame goes round the window.
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) form->resize(1240, 900);
   ScopedMessageResponder answers(mrNo);
   QStringList seen;
   bool busy = false;  // a picture being taken: the waits on the way run this timer again
