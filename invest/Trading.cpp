@@ -155,9 +155,10 @@ const QString kAllTradesDate = QStringLiteral("2100/01/01");
 
 // Column x positions of the form.
 constexpr int kLabelX = 16, kFieldX = 112, kRightLabelX = 330, kRightFieldX = 420;
-// The brand field has its row to itself: it reaches the right column's edge, so that a long
-// fund name shows whole (at 190 pixels it was cut after about fourteen characters).
-constexpr int kBrandEditWidth = kRightFieldX + 130 - kFieldX;
+// The brand field has its row to itself: wide enough for a long fund name (at 190 pixels it was
+// cut after about fourteen characters), yet its pick list, which opens at the field's right
+// edge, still has room beside it for names of some 25 characters on a 1024-pixel screen.
+constexpr int kBrandEditWidth = 330;
 
 QString DepositRow(const QString& code) {
   QString inv, row;

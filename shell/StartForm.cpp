@@ -342,6 +342,8 @@ void TStartForm::BuildGuidePages() {
   MakeLabel(QStringLiteral("現金口座の名前"), Panel2, kLabelLeft, y, 160);
   NameEdit = MakeEdit(Panel2, kFieldLeft, y, 220);
   NameEdit->setMaxLength(20);
+  // The short help names 「小口現金」 while the field starts as "財布" (FormShow): both are the
+  // program's own texts and are kept as they stand.
   MakeHelp(Panel2, kFieldLeft + 230, y,
            {QStringLiteral("（必須）「小口現金」となっていますが、名前は自由に"), QStringLiteral("変更することができます。後で変更もできます。")});
   y += 34;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -19,7 +20,9 @@
 #include "platform/Fonts.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
+#include "tests/common/Pixels.h"
 #include "tests/common/TestSupport.h"
+#include "tests/common/UserInput.h"
 #include "tests/invest/LoanFixture.h"
 
 namespace nktest {
@@ -567,6 +570,41 @@ TEST_F(LoanFormTest, RefusedTermsLeaveOnlyTheBorrowingRow) {
   EXPECT_EQ(
       responder.Texts(),
       QStringList{"利子支払額が毎月の返済額より大きくなるため計算できません。\r\r毎月の返済額を変更してください。"});
+}
+
+// The check column keeps its marks while the schedule is scrolled sideways (a column widened by
+// its edge, then the grid scrolled right with its scroll bar), and a click there still takes the
+// row beside it.
+TEST_F(LoanFormTest, CheckMarksStayWhenTheScheduleIsScrolledSideways) {
+  ScopedMessageResponder responder(mrYes);
+  int before = 0, after = 0, left = 0;
+  Run(emAdd, EqualPrincipal().Text(), [&](TLoanForm& f) {
+    const int below = CheckPoint(f, 2).y() - 10;  // the first payment row, before scrolling
+    const QPoint sixth = CheckPoint(f, 6);
+    const auto marks = [&f, below] {
+      const QImage column = f.CheckPaintBox->grab().toImage();
+      return InkCount(column, QRect(2, below, column.width() - 4, column.height() - below - 3),
+                      [](QRgb p) { return qAbs(qRed(p) - qBlue(p)) > 60 || qGray(p) < 90; });
+    };
+    ClickCheck(f, 4);
+    before = marks();
+    TFileGrid* g = f.Grid();
+    const TRect edge = g->CellRect(1, 0);
+    const QPoint from(edge.Right - 1, edge.Top + edge.Height() / 2);
+    UserPress(g->viewport(), from);
+    UserMove(g->viewport(), from + QPoint(600, 0));
+    UserRelease(g->viewport(), from + QPoint(600, 0));
+    QScrollBar* bar = g->horizontalScrollBar();
+    for (int i = 0; i < 3; ++i) UserClick(bar, QPoint(bar->width() - 6, bar->height() / 2));
+    left = g->LeftCol();
+    after = marks();
+    QTest::mouseClick(f.CheckPaintBox, Qt::LeftButton, Qt::NoModifier, sixth);
+    EXPECT_EQ(f.LastCheckRow, 6);
+    Click(f.CancelBtn);
+  });
+  EXPECT_GT(before, 100) << "three marks";
+  EXPECT_GT(left, 1) << "scrolled sideways";
+  EXPECT_EQ(after, before);
 }
 
 }  // namespace

@@ -21,6 +21,9 @@
 #include "invest/Brand.h"
 #include "invest/Rate.h"
 #include "invest/Trading.h"
+#include "platform/Fonts.h"
+#include "store/FuncsScreen.h"
+#include "controls/PopList.h"
 #include "store/Funcs.h"
 #include "tests/common/UserInput.h"
 #include "tests/invest/InvestDialogFixture.h"
@@ -476,13 +479,15 @@ TEST_F(TradingTest, AnAmountPastTheRangeIsRefusedAndTheWindowStays) {
   }
 }
 
-// A fund with a long name shows it whole in the brand field, the field's button still beside it
-// inside the window.
-TEST_F(TradingTest, ALongBrandNameShowsWholeInItsField) {
-  BrandList->Add(QStringLiteral("20009\tグローバル・ハイテク株式ファンド（為替ヘッジなし）\tF09\t0\tJP\t0\t0\t0"));
+// A fund with a long name shows it whole in the brand field, the field's button beside it inside
+// the window; and the field leaves room for the brand pick list, which opens at its right edge, to
+// show that name whole beside it on a 1024-pixel screen with the window centred.
+TEST_F(TradingTest, ALongBrandNameShowsWholeInItsFieldAndItsList) {
+  const QString name = QStringLiteral("グローバル・ハイテク株式ファンド（為替ヘッジなし）");
+  BrandList->Add("20009\t" + name + "\tF09\t0\tJP\t0\t0\t0");
   nktest::ScopedMessageResponder answers;
   int textWidth = 0, room = 0;
-  QRect button;
+  QRect field, button;
   int formWidth = 0;
   WhenShown<TTradingForm>([&](TTradingForm& f) {
     QStyleOptionFrame frame;
@@ -491,6 +496,7 @@ TEST_F(TradingTest, ALongBrandNameShowsWholeInItsField) {
     frame.lineWidth = f.BrandEdit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, f.BrandEdit);
     room = f.BrandEdit->style()->subElementRect(QStyle::SE_LineEditContents, &frame, f.BrandEdit).width() - 4;
     textWidth = f.BrandEdit->fontMetrics().horizontalAdvance(f.BrandEdit->text());
+    field = f.BrandEdit->geometry();
     button = f.BrandBtn->geometry();
     formWidth = f.width();
     Click(f.CancelBtn);
@@ -500,6 +506,12 @@ TEST_F(TradingTest, ALongBrandNameShowsWholeInItsField) {
   EXPECT_GT(textWidth, 0);
   EXPECT_LE(textWidth, room);
   EXPECT_LE(button.right(), formWidth - 1);
+
+  const int left = (1024 - formWidth) / 2;
+  const int listWidth = TextWidthOfFont(name, nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 10)) + 24 + 4;
+  const nk::PickListX x = nk::PickListPlaceX(listWidth, TPoint{left + field.left(), 0}, TPoint{left + field.right() + 1, 0},
+                                             TRect(0, 0, 1024, 768), false);
+  EXPECT_EQ(x.Shrink, 0) << "the list beside the field is not narrowed";
 }
 
 class TradingHoldingsTest : public InvestDialogTest {

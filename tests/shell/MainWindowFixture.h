@@ -46,6 +46,14 @@ class MainWindowTest : public ::testing::Test {
     BtnCaption = true;
     FontSize = 10;
     DispUnit = 1;
+    // The catalogue a fresh process starts with (no lists): a test run before this one may have
+    // filled them, and the menus follow them (brand-holding rows enable 投資の分析, a foreign
+    // currency makes 通貨のレート open the rate window instead of saying there is none).
+    for (TStringListEs** list : {&AccountList, &CategoryList, &MTypeList, &BrandList}) {
+      delete *list;
+      *list = nullptr;
+    }
+    AccGraphList.clear();
   }
   void TearDown() override {
     form.reset();
