@@ -148,19 +148,27 @@ class ReportGallery : public HouseholdTest, public ::testing::WithParamInterface
     qputenv("NK_ROOT_PATH", QByteArrayLiteral(NK_PROGRAM_DIR));
   }
 
-  // This year's eating out on a budget it far outruns, so the ratio columns show 1,000 % and more.
+  // A leisure category on a small budget its spending far outruns (1,000 % and more in the ratio
+  // columns), with two lines this month and last.
   void StoreSmallBudget() {
+    const QStringList rows = CategoryList->Lines();
+    QString leisure;
+    for (int i = 0; i + 1 < rows.size() && leisure.isEmpty(); ++i)
+      if (GetTabField(rows[i], 2) == QStringLiteral("交際・娯楽") && rows[i + 1].at(1) > rows[i].at(1)) leisure = rows[i + 1].mid(2, 8);
+    if (leisure.isEmpty()) return;
     int y = 0, m = 0, d = 0;
     nk::DecodeDate(nk::Today(), y, m, d);
     for (int month = 1; month <= 12; ++month) {
       TBudData b;
       b.BDate = QStringLiteral("%1/%2").arg(y).arg(month, 2, 10, QLatin1Char('0'));
-      b.CatNo = expense_[5];
-      b.Value = Currency::FromInt(-200);
+      b.CatNo = leisure;
+      b.Value = Currency::FromInt(-1000);
       QString key = QStringLiteral("00000000");
       bool order = false, changed = false;
       DataForm->BudDataWrite(key, b, order, changed);
     }
+    Store(Day(1, 5), wallet_, leisure, -12000, QStringLiteral("0000000"), QStringLiteral("コンサート"));
+    Store(Day(0, 1), wallet_, leisure, -36261, QStringLiteral("0000000"), QStringLiteral("温泉旅行（家族四人・二泊三日）"));
     DataForm->ViewerMake(false);
     nk::MainFormServices().FrameReshow();
   }
