@@ -18,7 +18,8 @@
 #   list reports of a register and of a budget register) over the household's data set at both
 #   font sizes: its option page, every page of its window, its display settings, every page of its
 #   print preview, and the PDF its print button writes, kept as <name>.pdf and rendered page by
-#   page at 60 dpi as <name>_paper-<n>.png. missing.txt there names the reports not shown, and why.
+#   page at 60 dpi as <name>_paper-<n>.png; reports of many pages again over the large set
+#   (Large_<name>). missing.txt there names the reports not shown, and why.
 # NK_GALLERY_ONLY runs one stage alone: gallery (the windows), pages (the dialog pages) or reports.
 # Builds what it runs into the build folder (scripts/build.sh configures it first).
 set -uo pipefail
@@ -38,17 +39,18 @@ stage() { [ -z "$only" ] || [ "$only" = "$1" ]; }
 targets=()
 stage gallery && targets+=(nkgallery nkbench_gen)
 stage pages && targets+=(test_shell)
-stage reports && targets+=(nkgallery)
+stage reports && targets+=(nkgallery nkbench_gen)
 cmake --build "$build" --target "${targets[@]}" -- -j"$jobs" || exit 1
 mkdir -p "$out"
 status=0
 
+# The large data set, made once: 20,000 lines over the twelve years up to the end of this one.
+if { stage gallery || stage reports; } && [ ! -f "$out/large.bts" ]; then
+  "$build/bench/nkbench_gen" "$out/large.bts" --lines 20000 --years 12 >"$out/large.log" 2>&1 ||
+    { cat "$out/large.log"; exit 1; }
+fi
+
 if stage gallery; then
-  # The large data set, made once: 20,000 lines over the twelve years up to the end of this one.
-  if [ ! -f "$out/large.bts" ]; then
-    "$build/bench/nkbench_gen" "$out/large.bts" --lines 20000 --years 12 >"$out/large.log" 2>&1 ||
-      { cat "$out/large.log"; exit 1; }
-  fi
   for size in 10 18; do
     rm -rf "$out/font$size"
     echo "gallery: font size $size"
@@ -75,7 +77,7 @@ if stage reports; then
     # One program a report: the libraries, loaded once, keep the work folder of the first data set.
     for test in $("$build/tests/nkgallery" --gtest_list_tests --gtest_filter='*ReportGallery*' |
                   awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }'); do
-      NK_GALLERY_DIR="$out" NK_GALLERY_FONT=$size \
+      NK_GALLERY_DIR="$out" NK_GALLERY_FONT=$size NK_GALLERY_BIG="$out/large.bts" \
         "$build/tests/nkgallery" --gtest_filter="$test" >>"$out/reports$size.log" 2>&1 ||
         { echo "gallery: $test, see $out/reports$size.log"; status=1; }
     done

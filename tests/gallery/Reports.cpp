@@ -1,5 +1,6 @@
 // The reports and graphs of the gallery: each report and graph the program offers, on the
-// household's data set at the font size of the run (NK_GALLERY_FONT), for a reader to look at.
+// household's data set at the font size of the run (NK_GALLERY_FONT), for a reader to look at;
+// reports of many pages also over the large generated set NK_GALLERY_BIG (names "Large_...").
 // Each one is opened as a user opens it (the report and graph menus from the money viewer; the
 // viewers' reports from their viewer; the investment analysis' reports from each of its analyses
 // and kinds; the registers' list reports from a register and a budget register), and kept in
@@ -37,8 +38,8 @@
 namespace nktest {
 namespace {
 
-// Pages of a window or a preview kept beyond the first: enough for every page of the household's
-// reports; a longer report shows its first pages.
+// Pages of a window or a preview kept from the first: enough for every page of the household's
+// reports; of a longer report these and its last page.
 constexpr int kMaxPages = 12;
 
 // One report or graph as a user reaches it.
@@ -51,6 +52,7 @@ struct ReportStop {
   int invKind = 0;   // its kind: by account (0) or by brand (1)
   bool pick = false;  // the option page starts with nothing checked: two rows are checked
   bool budgetRegister = false;  // chosen in the budget register of a budget cell
+  bool large = false;            // over the large generated data set (NK_GALLERY_BIG)
 };
 
 void PrintTo(const ReportStop& s, std::ostream* os) { *os << s.name; }
@@ -96,6 +98,21 @@ const ReportStop kStops[] = {
     {"BudgetData", kBud, "ReportMenu0", "BudgetReportMenu", -1, 0, false, true},
 };
 
+// Reports of many pages over the large generated data set.
+const ReportStop kLargeStops[] = {
+    {"Large_ReportMenu01", kBase, "ReportMenu0", "ReportMenu01", -1, 0, false, false, true},
+    {"Large_ReportMenu02", kBase, "ReportMenu0", "ReportMenu02", -1, 0, false, false, true},
+    {"Large_ReportMenu04", kBase, "ReportMenu0", "ReportMenu04", -1, 0, false, false, true},
+    {"Large_ReportMenu07", kBase, "ReportMenu0", "ReportMenu07", -1, 0, false, false, true},
+    {"Large_ReportMenu08", kBase, "ReportMenu0", "ReportMenu08", -1, 0, false, false, true},
+    {"Large_GraphMenu01", kBase, "ReportMenu0", "GraphMenu01", -1, 0, false, false, true},
+    {"Large_GraphMenu03", kBase, "ReportMenu0", "GraphMenu03", -1, 0, false, false, true},
+    {"Large_GraphMenu06", kBase, "ReportMenu0", "GraphMenu06", -1, 0, false, false, true},
+    {"Large_MoneyViewer", kBase, "ReportMenu0", "BaseViewReportMenu", -1, 0, false, false, true},
+    {"Large_BudgetViewer", kBud, "ReportMenu0", "BudViewReportMenu", -1, 0, false, false, true},
+    {"Large_TodayStatus", kInfo, "ReportMenu0", "InfoViewReportMenu", -1, 0, false, false, true},
+};
+
 // The shown, enabled button of the window with this tool tip, caption or own caption.
 QAbstractButton* ButtonOf(QWidget* window, const QString& hintOrCaption) {
   for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
@@ -130,10 +147,21 @@ class ReportGallery : public HouseholdTest, public ::testing::WithParamInterface
     HouseholdTest::TearDown();
   }
 
-  // The household in a window at a size a user's screen gives it, the run's font size chosen.
-  void Prepare() {
-    OpenHousehold();
-    StoreSmallBudget();
+  // The household (or the large set) in a window at a size a user's screen gives it, the run's
+  // font size chosen; false when the large set is not there.
+  bool Prepare() {
+    if (GetParam().large) {
+      const QString big = qEnvironmentVariable("NK_GALLERY_BIG");
+      if (big.isEmpty() || !QFileInfo::exists(big)) return false;
+      const QString file = UserPath + QStringLiteral("Data/large.bts");
+      QFile::remove(file);
+      if (!QFile::copy(big, file)) return false;
+      MakeWindow();
+      OpenInWindow(file);
+    } else {
+      OpenHousehold();
+      StoreSmallBudget();
+    }
     GraphColors = nk::DefaultGraphColors();  // the series colours the program's start-up sets
     form->resize(1280, 900);
     QApplication::processEvents();
@@ -146,6 +174,7 @@ class ReportGallery : public HouseholdTest, public ::testing::WithParamInterface
     ProgramPath = QStringLiteral(NK_PROGRAM_DIR "/");
     qputenv("NK_USER_PATH", UserPath.toLocal8Bit());
     qputenv("NK_ROOT_PATH", QByteArrayLiteral(NK_PROGRAM_DIR));
+    return FrameType != ftNone;
   }
 
   // A leisure category on a small budget its spending far outruns (1,000 % and more in the ratio
@@ -229,7 +258,8 @@ class ReportGallery : public HouseholdTest, public ::testing::WithParamInterface
     return false;
   }
 
-  // Every page of a window or a preview from its first: each next page by its button.
+  // The pages of a window or a preview from its first, each next page by its button; of a longer
+  // one the first kMaxPages and the last.
   void TakePages(QWidget* w, const QString& what) {
     shots_->Take(w, Name(what));
     for (int page = 2; page <= kMaxPages; ++page) {
@@ -239,6 +269,11 @@ class ReportGallery : public HouseholdTest, public ::testing::WithParamInterface
       QTest::qWait(30);
       shots_->Take(w, Name(what + QStringLiteral("_p%1").arg(page)));
     }
+    QAbstractButton* last = ButtonOf(w, QStringLiteral("最後のﾍﾟｰｼﾞ"));
+    if (last == nullptr || !last->isEnabled()) return;
+    UserClick(last);
+    QTest::qWait(30);
+    shots_->Take(w, Name(what + QStringLiteral("_last")));
   }
 
   // The print button, then the PDF file dialog the library shows with no printer installed, given
@@ -317,7 +352,7 @@ class ReportGallery : public HouseholdTest, public ::testing::WithParamInterface
 TEST_P(ReportGallery, Report) {
   const ReportStop& s = GetParam();
   std::fprintf(stderr, "gallery: report %s\n", s.name);
-  Prepare();
+  if (!Prepare()) return Missing(QStringLiteral("no data set (NK_GALLERY_BIG names the large one)"));
   if (!Reach(s)) return Missing(QStringLiteral("its view could not be reached"));
   ScopedMessageResponder answers(mrOk);
   QAction* action = form->MenuItem(s.item);
@@ -332,8 +367,9 @@ TEST_P(ReportGallery, Report) {
   if (!opened || !shown_) Missing(answers.Texts().isEmpty() ? QStringLiteral("no window opened") : answers.Texts().join(u' '));
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, ReportGallery, ::testing::ValuesIn(kStops),
-                         [](const ::testing::TestParamInfo<ReportStop>& info) { return std::string(info.param.name); });
+const auto kStopName = [](const ::testing::TestParamInfo<ReportStop>& info) { return std::string(info.param.name); };
+INSTANTIATE_TEST_SUITE_P(Menu, ReportGallery, ::testing::ValuesIn(kStops), kStopName);
+INSTANTIATE_TEST_SUITE_P(LargeSet, ReportGallery, ::testing::ValuesIn(kLargeStops), kStopName);
 
 }  // namespace
 }  // namespace nktest
