@@ -17,11 +17,16 @@
 #   Each folder's index.txt lists the pictures (class, size, caption), faults.txt the texts that
 #   do not fit and windows past the screen, messages.txt the message boxes met on the way.
 # OUT/pages: every dialog page by page as the text-fit check walks them, at both font sizes.
-# OUT/reports: each report and graph of the menus, its set-up page, window and preview (and the
-#   printed PDF), from the report tour.
+# OUT/reports/font10 and OUT/reports/font18: every report and graph (the report and graph menus,
+#   the trade menu's brand reports, the viewers' reports, each analysis of the investment view, the
+#   list reports of a register and of a budget register) over the household's data set at both
+#   font sizes: its option page, every page of its window, its display settings, every page of its
+#   print preview, and the PDF its print button writes, kept as <name>.pdf and rendered page by
+#   page at 60 dpi as <name>_paper-<n>.png; reports of many pages again over the large set
+#   (Large_<name>). missing.txt there names the reports not shown, and why.
 # OUT/screen: the opening of a second data set under a window manager on an X server (Xvfb and
 #   openbox, scripts/packages.txt), taken as the whole screen shows it; left out without them.
-# Set NK_GALLERY_ONLY=gallery to skip the pages and the reports.
+# NK_GALLERY_ONLY runs one stage alone: gallery (the windows), screen, pages (the dialog pages) or reports.
 # Builds what it runs into the build folder (scripts/build.sh configures it first).
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,26 +36,38 @@ jobs="${NK_GALLERY_JOBS:-3}"
 case "$(cd "$(dirname "$out")" 2>/dev/null && pwd)/" in
   "$top"/*) echo "gallery: $out lies inside the repository; choose a folder outside it" >&2; exit 2 ;;
 esac
-targets=(nkgallery nkbench_gen)
-[ "${NK_GALLERY_ONLY:-}" = gallery ] || targets+=(test_shell test_tour)
+only="${NK_GALLERY_ONLY:-}"
+case "$only" in
+  ""|gallery|pages|reports) ;;
+  *) echo "gallery: NK_GALLERY_ONLY is gallery, pages or reports" >&2; exit 2 ;;
+esac
+stage() { [ -z "$only" ] || [ "$only" = "$1" ]; }
+targets=()
+stage gallery && targets+=(nkgallery nkbench_gen)
+stage pages && targets+=(test_shell)
+stage reports && targets+=(nkgallery nkbench_gen)
+stage screen && targets+=(nkgallery)
 cmake --build "$build" --target "${targets[@]}" -- -j"$jobs" || exit 1
 mkdir -p "$out"
 status=0
 
 # The large data set, made once: 20,000 lines over the twelve years up to the end of this one.
-if [ ! -f "$out/large.bts" ]; then
+if { stage gallery || stage reports; } && [ ! -f "$out/large.bts" ]; then
   "$build/bench/nkbench_gen" "$out/large.bts" --lines 20000 --years 12 >"$out/large.log" 2>&1 ||
     { cat "$out/large.log"; exit 1; }
 fi
 
-for size in 10 18; do
-  rm -rf "$out/font$size"
-  echo "gallery: font size $size"
-  NK_GALLERY_DIR="$out" NK_GALLERY_FONT=$size NK_GALLERY_BIG="$out/large.bts" \
-    "$build/tests/nkgallery" >"$out/font$size.log" 2>&1 || { echo "gallery: see $out/font$size.log"; status=1; }
-done
+if stage gallery; then
+  for size in 10 18; do
+    rm -rf "$out/font$size"
+    echo "gallery: font size $size"
+    NK_GALLERY_DIR="$out" NK_GALLERY_FONT=$size NK_GALLERY_BIG="$out/large.bts" \
+      "$build/tests/nkgallery" --gtest_filter='-*ReportGallery*' >"$out/font$size.log" 2>&1 ||
+      { echo "gallery: see $out/font$size.log"; status=1; }
+  done
+fi
 
-if command -v Xvfb >/dev/null && command -v openbox >/dev/null; then
+if stage screen && command -v Xvfb >/dev/null && command -v openbox >/dev/null; then
   echo "gallery: the screen under a window manager"
   rm -rf "$out/screen"
   mkdir -p "$out/screen"
@@ -74,15 +91,34 @@ if command -v Xvfb >/dev/null && command -v openbox >/dev/null; then
   exec 3<&-
 fi
 
-if [ "${NK_GALLERY_ONLY:-}" != gallery ]; then
-  rm -rf "$out/pages" "$out/reports"
-  mkdir -p "$out/pages" "$out/reports"
+if stage pages; then
+  rm -rf "$out/pages"
+  mkdir -p "$out/pages"
   echo "gallery: dialog pages"
   NK_SCREENSHOT="$out/pages" QT_QPA_PLATFORM=offscreen "$build/tests/test_shell" \
     --gtest_filter='*WindowTextFit*' >"$out/pages.log" 2>&1 || echo "gallery: text-fit faults, see $out/pages.log"
-  echo "gallery: reports and graphs"
-  NK_TOUR_PICTURES="$out/reports" "$build/tests/test_tour" >"$out/reports.log" 2>&1 ||
-    echo "gallery: see $out/reports.log"
+fi
+
+if stage reports; then
+  command -v pdftoppm >/dev/null || { echo "gallery: pdftoppm (poppler-utils) is needed for the printed pages" >&2; status=1; }
+  for size in 10 18; do
+    rm -rf "$out/reports/font$size"
+    echo "gallery: reports and graphs, font size $size"
+    : >"$out/reports$size.log"
+    # One program a report: the libraries, loaded once, keep the work folder of the first data set.
+    for test in $("$build/tests/nkgallery" --gtest_list_tests --gtest_filter='*ReportGallery*' |
+                  awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }'); do
+      NK_GALLERY_DIR="$out" NK_GALLERY_FONT=$size NK_GALLERY_BIG="$out/large.bts" \
+        "$build/tests/nkgallery" --gtest_filter="$test" >>"$out/reports$size.log" 2>&1 ||
+        { echo "gallery: $test, see $out/reports$size.log"; status=1; }
+    done
+    # The printed pages as a reader sees them on paper.
+    for pdf in "$out/reports/font$size"/*.pdf; do
+      [ -f "$pdf" ] || continue
+      pdftoppm -r 60 -png "$pdf" "${pdf%.pdf}_paper" || echo "gallery: cannot render $pdf"
+    done
+    [ -s "$out/reports/font$size/missing.txt" ] && { echo "gallery: not shown:"; cat "$out/reports/font$size/missing.txt"; }
+  done
 fi
 echo "gallery: $(find "$out" -name '*.png' | wc -l) pictures in $out"
 exit $status

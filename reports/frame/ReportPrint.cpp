@@ -122,7 +122,8 @@ void TPrnForm::CopyWindowLayout() {
   TypeLabel->move(FWindow.TypeLabel->pos());
   TitlePaintBox->setGeometry(0, FWindow.TitlePanel->y() - FWindow.HeaderPanel->y(), FWindow.HeaderPanel->width(),
                              FWindow.TitlePanel->height());
-  HeaderBottomLabel->setGeometry(0, HeaderBand->height() - kRuleHeight, FWindow.HeaderBottomLabel->width(), kRuleHeight);
+  HeaderBottomLabel->setGeometry(FWindow.HeaderBottomLabel->x(), HeaderBand->height() - kRuleHeight,
+                                 FWindow.HeaderBottomLabel->width(), kRuleHeight);
   HeaderBottomLabel->setVisible(!FWindow.HeaderBottomLabel->isHidden());
   DetailGrid->setGeometry(FWindow.DetailGrid->geometry());
   DetailGrid->SetColCount(FWindow.DetailGrid->ColCount());

@@ -40,15 +40,8 @@ inline bool NotChosen(const QString& item) {
   return false;
 }
 
-inline QString GalleryFolder() {
-  const QString folder = qEnvironmentVariable("NK_GALLERY_DIR");
-  return folder.isEmpty() ? QStringLiteral("/tmp/gallery") : folder;
-}
-
-inline int GalleryFont() {
-  const int size = qEnvironmentVariableIntValue("NK_GALLERY_FONT");
-  return size >= 6 && size <= 18 ? size : 10;
-}
+using nkgallery::GalleryFolder;
+using nkgallery::GalleryFont;
 
 class Gallery : public HouseholdTest {
  protected:

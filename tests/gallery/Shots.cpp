@@ -32,6 +32,16 @@ void AppendLine(const QString& file, const QString& line) {
 
 }  // namespace
 
+QString GalleryFolder() {
+  const QString folder = qEnvironmentVariable("NK_GALLERY_DIR");
+  return folder.isEmpty() ? QStringLiteral("/tmp/gallery") : folder;
+}
+
+int GalleryFont() {
+  const int size = qEnvironmentVariableIntValue("NK_GALLERY_FONT");
+  return size >= 6 && size <= 18 ? size : 10;
+}
+
 Shots::Shots(QString folder) : folder_(std::move(folder)) { QDir().mkpath(folder_); }
 
 QString Shots::Take(QWidget* w, const QString& name) {

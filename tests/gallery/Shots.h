@@ -13,6 +13,11 @@ class QWidget;
 
 namespace nkgallery {
 
+// NK_GALLERY_DIR, the gallery's folder (default /tmp/gallery).
+QString GalleryFolder();
+// NK_GALLERY_FONT, the font size item of the run (10, the default, to 18).
+int GalleryFont();
+
 class Shots {
  public:
   // Pictures go to `folder` (made when missing).

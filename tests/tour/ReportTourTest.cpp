@@ -4,7 +4,9 @@
 // and the PDF file dialog into a PDF file whose text carries the title and the figures, and its
 // print preview opened and closed. The window and the preview pass the text-fit check of the
 // dialogs. With NK_TOUR_PICTURES naming a folder, the picture of every window and first preview
-// page, and the printed file, are kept there.
+// page, and the printed file, are kept there; one stop a program (as ctest runs them): the
+// libraries, loaded once, keep the work folder of the first stop's data set. The gallery's
+// reports stage (scripts/gallery.sh) keeps every report's pages.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>

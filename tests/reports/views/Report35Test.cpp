@@ -315,6 +315,51 @@ TEST_F(Report35Test, TitleStripIsAGreyBandWithWhiteRulesOnScreenAndPaper) {
   EXPECT_EQ(page.pixelColor(at[1] - 4, stripMiddle), white) << "left of the columns";
 }
 
+// The black rule under the header ends where the boxed table ends, on screen and on paper: the
+// layout's outer gaps beside the table stay white.
+TEST_F(Report35Test, RuleUnderTheHeaderEndsWithTheTable) {
+  WriteInvestRequest(0, 0, 0, Rows(2));
+  const QColor white(Qt::white), black(Qt::black);
+  TReport35Form* form = nullptr;
+  std::vector<int> at;  // the column boundaries on the page
+  int rule = 0;         // a row of the rule on the page
+  QImage screen;
+  const bool ran = RunOnModal([this] { Report35::ShowReport(request_); },
+                              {[&](QWidget* w) {
+                                 form = dynamic_cast<TReport35Form*>(w);
+                                 ASSERT_NE(form, nullptr);
+                                 UserMove(form->DetailGrid);
+                               },
+                               [&](QWidget*) {
+                                 at = form->SplitPosition;
+                                 ASSERT_EQ(at.size(), 15u);
+                                 ASSERT_GT(at[1], at[0] + 4) << "a gap left of the table";
+                                 ASSERT_GT(at[14], at[13] + 4) << "a gap right of the table";
+                                 rule = form->HeaderPanel->y() + form->HeaderPanel->height() - 2;
+                                 screen = form->ReportPagePanel->grab().toImage();
+                                 UserClick(form->PrintBtn);
+                               },
+                               [&](QWidget*) { UserClick(form->CloseBtn); }});
+  ASSERT_TRUE(ran);
+  const QString png = UserPath + QStringLiteral("rule");
+  QProcess p;
+  p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                                       QStringLiteral("-singlefile"), pdf_, png});
+  ASSERT_TRUE(p.waitForStarted(10000)) << "pdftoppm (poppler-utils) is needed";
+  p.waitForFinished(30000);
+  const QImage paper(png + QStringLiteral(".png"));
+  ASSERT_FALSE(paper.isNull());
+  for (const auto& [image, where] : {std::pair{screen, "screen"}, std::pair{paper, "paper"}}) {
+    SCOPED_TRACE(where);
+    EXPECT_EQ(image.pixelColor(at[1], rule), black) << "at the table's left edge";
+    EXPECT_EQ(image.pixelColor(at[13] - 1, rule), black) << "at the table's right edge";
+    EXPECT_EQ(image.pixelColor(at[0] + 2, rule), white) << "left of the table";
+    EXPECT_EQ(image.pixelColor(at[1] - 2, rule), white) << "left of the table";
+    EXPECT_EQ(image.pixelColor(at[13] + 1, rule), white) << "right of the table";
+    EXPECT_EQ(image.pixelColor(at[14] - 2, rule), white) << "right of the table";
+  }
+}
+
 // After the margins changed (as the layout dialog leaves them) every shown line is on exactly one
 // page.
 TEST_F(Report35Test, ChangedMarginsCutThePagesAgain) {
