@@ -38,8 +38,8 @@ case "$(cd "$(dirname "$out")" 2>/dev/null && pwd)/" in
 esac
 only="${NK_GALLERY_ONLY:-}"
 case "$only" in
-  ""|gallery|pages|reports) ;;
-  *) echo "gallery: NK_GALLERY_ONLY is gallery, pages or reports" >&2; exit 2 ;;
+  ""|gallery|screen|pages|reports) ;;
+  *) echo "gallery: NK_GALLERY_ONLY is gallery, screen, pages or reports" >&2; exit 2 ;;
 esac
 stage() { [ -z "$only" ] || [ "$only" = "$1" ]; }
 targets=()
