@@ -793,6 +793,7 @@ TEST_F(AccountInvestLoanFormTest, AnAmountPastTheRangeIsRefusedWhereItIsEntered)
                                                          Retype(l.PayCountEdit, "1");
                                                          Retype(l.PayRateEdit, "99");
                                                          UserKey(l.PayRateEdit, Qt::Key_Tab);
+                                                         InvestLoanShot(f, "account_loan3_payment_refused");
                                                          shown = !l.MonthPayValueEdit->text().isEmpty() ||
                                                                  f.Page() != nk::AccPage::Loan3;
                                                          f.reject();

@@ -150,6 +150,8 @@ TEST_F(ActualAmountRangeTest, AnAmountPastTheRangeIsRefusedWhereItIsEntered) {
           [&] { UserClick(button(true)); },
           [&] {
             stayed = dialog() != nullptr && dialog()->isVisible();
+            if (stayed && qEnvironmentVariableIsSet("NK_SEARCH_SHOT"))
+              dialog()->grab().save(u"/tmp/search_amount_%1.png"_qs.arg(static_cast<int>(&c - cases)));
             if (stayed) UserClick(button(false));
           },
       });
