@@ -70,7 +70,7 @@ QString NormalizedEditText(const EditFormat& format, const QString& text) {
     }
     case etNum: {
       if (TrimControls(text).isEmpty()) return QString();
-      const long double v = ParseFloat(text);
+      const long double v = ParseShownAmount(text);
       if (format.DisplayFormat.isEmpty()) return FormatValue(format.Decimal, format.LargeDecimal, kThousands, v, QString());
       const QString zero = format.DisplayFormat == QLatin1String("0") ? QString() : format.DisplayFormat;
       return FormatValueZero(zero, format.Decimal, format.LargeDecimal, v, kThousands, QString());
@@ -156,7 +156,7 @@ void TEditEs::SetAsInteger(int value) {
   SetTextKeepModified(value != 0 ? QString::number(value) : FFormat.DisplayFormat);
 }
 
-long double TEditEs::AsFloat() const { return ParseFloat(text()); }
+long double TEditEs::AsFloat() const { return ParseShownAmount(text()); }
 
 void TEditEs::SetAsFloat(long double value) {
   if (value != 0) {

@@ -64,8 +64,9 @@ class TEditEs : public QLineEdit {
   // Lenient reading (0 for nothing numeric); 0 is written as DisplayFormat.
   int AsInteger() const;
   void SetAsInteger(int value);
-  // Lenient reading; writing groups thousands with Decimal..LargeDecimal decimals, and writes a
-  // zero as DisplayFormat, or as "0" / "0.00.." when DisplayFormat is "0".
+  // Lenient reading of the whole text, separators aside (ParseShownAmount); writing groups
+  // thousands with Decimal..LargeDecimal decimals, and writes a zero as DisplayFormat, or as "0" /
+  // "0.00.." when DisplayFormat is "0".
   long double AsFloat() const;
   void SetAsFloat(long double value);
   // Read by DisplayFormat (0 for an invalid date); the zero date writes an empty text.

@@ -506,6 +506,11 @@ void TEditGridFrame::EditExit() {
   }
 }
 
+bool TEditGridFrame::CommitEditor() {
+  if (EditorShown() && EditModified) EditExit();
+  return !(EditorShown() && EditModified);
+}
+
 // Leaving by a key: the grid takes the focus without the exit handler running, so that the
 // store and its validation happen here exactly once.
 void TEditGridFrame::LeaveEditor(int Key) {

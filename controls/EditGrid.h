@@ -113,6 +113,9 @@ class TEditGridFrame : public QFrame {
   // Handlers, also called by owners that forward their own events (EditExit before saving
   // stores a pending edit).
   void EditExit();
+  // Takes a pending edit into its cell as leaving the editor does; false when the cell's check
+  // refused it and the editor stays on the cell.
+  bool CommitEditor();
   void EditKeyDown(QObject* Sender, int& Key, TShiftState Shift);
   void EditChange();
   void GridClick(QObject* Sender);

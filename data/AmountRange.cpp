@@ -30,11 +30,13 @@ bool EnteredAmount(long double Value, Currency& Out) {
   return false;
 }
 
-bool EnteredAmountText(const QString& Text, Currency& Out) { return EnteredAmount(ParseFloat(Text), Out); }
+bool EnteredAmountText(const QString& Text, Currency& Out) { return EnteredAmount(ParseShownAmount(Text), Out); }
 
 bool AmountFits(long double Value) {
   Currency c;
   return Currency::FromDoubleChecked(Value, c);
 }
+
+bool AmountTextFits(const QString& Text) { return AmountFits(ParseShownAmount(Text)); }
 
 }  // namespace nk

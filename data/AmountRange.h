@@ -28,5 +28,7 @@ bool EnteredAmountText(const QString& Text, Currency& Out);
 
 // True when Value lies within what an amount holds (no message).
 bool AmountFits(long double Value);
+// True when the amount a field or grid cell shows, read whole (ParseShownAmount), lies within it.
+bool AmountTextFits(const QString& Text);
 
 }  // namespace nk

@@ -200,8 +200,8 @@ bool HoldingsRowFits(const QStringList& row) {
   const QString brand = Cell(row, kHoldBrand);
   double unit = NoBrand(brand) ? 1 : GetBrandUnit(brand);
   if (unit == 0) unit = 1;
-  return AmountFits(ParseFloat(Cell(row, kHoldQty)) * ParseFloat(Cell(row, kHoldPrice)) / unit) &&
-         AmountFits(ParseFloat(Cell(row, kHoldAmount))) && AmountFits(ParseFloat(Cell(row, kHoldFees)));
+  return AmountFits(ParseShownAmount(Cell(row, kHoldQty)) * ParseShownAmount(Cell(row, kHoldPrice)) / unit) &&
+         AmountTextFits(Cell(row, kHoldAmount)) && AmountTextFits(Cell(row, kHoldFees));
 }
 
 HoldingsCheck CheckHoldingsFrom(const std::vector<QStringList>& rows, const QString& accMType, int from) {

@@ -17,6 +17,7 @@
 #include "controls/LPopList.h"
 #include "controls/TStringListEs.h"
 #include "data/AccInfo.h"
+#include "data/AmountRange.h"
 #include "data/Catalogue.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueNames.h"
@@ -26,6 +27,7 @@
 #include "entry/AccountCalls.h"
 #include "entry/ActualCalls.h"
 #include "entry/Category.h"
+#include "platform/CurrencyChecked.h"
 #include "platform/MessageDlg.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
@@ -220,7 +222,8 @@ void TAccountForm::BuildLoanPages() {
   for (auto [e, b] : {std::pair{l.BonusTotalEdit, l.BonusTotalBtn}, std::pair{l.MonthPayValueEdit, l.MonthPayValueBtn},
                       std::pair{l.BonusPayValueEdit, l.BonusPayValueBtn}})
     wire(e, b, false);
-  for (TEditEs* e : {DateEdit, CarryEdit, l.BonusTotalEdit, l.PayCountEdit, l.PayDayEdit, l.PayRateEdit})
+  for (TEditEs* e : {DateEdit, CarryEdit, l.BonusTotalEdit, l.PayCountEdit, l.PayDayEdit, l.PayRateEdit,
+                     l.MonthPayValueEdit, l.BonusPayValueEdit})
     e->OnExit = [this, e](QObject*) { LoanEditExit(e); };
   l.UnitTypeGroup->hide();
   l.UnitTypeGroup->SetItemIndex(1);
@@ -484,12 +487,21 @@ void TAccountForm::CalcPayValues() {
   const Currency b = v.bonus ? v.bonusTotal : Currency();
   if (v.payCount <= 0) return;
   const Currency month = calls.CalcPayValue(v.payCount, v.loanType, v.unitType, v.amount - b, v.payRate, decimals);
+  // A payment computed beyond what an amount holds stopped at the range's end: none is shown.
+  if (nk::AtRangeEnd(month)) {
+    MessageDlg(nk::AmountBeyondRangeMessage(), mtInformation, mbOK);
+    return;
+  }
   if (month != Currency()) l.MonthPayValueEdit->SetAsFloat(month.ToDouble());
   if (!v.bonus || !calls.GetFirstPayDate || !calls.GetBonusCount) return;
   const TDateTime first = calls.GetFirstPayDate(v.payDay, v.firstType, nk::TextToDate(v.loanDate));
   const int n = calls.GetBonusCount(v.payCount, v.payDay, std::max(0, v.bonusMonth), first);
   if (n <= 0) return;
   const Currency bonus = calls.CalcPayValue(n, v.loanType, v.unitType, b, v.payRate * 6, decimals);
+  if (nk::AtRangeEnd(bonus)) {
+    MessageDlg(nk::AmountBeyondRangeMessage(), mtInformation, mbOK);
+    return;
+  }
   if (bonus != Currency()) l.BonusPayValueEdit->SetAsFloat(bonus.ToDouble());
 }
 
@@ -572,6 +584,18 @@ void TAccountForm::LoanTypeGroupClick() {
 void TAccountForm::LoanEditExit(TEditEs* edit) {
   if (SType != u"22") return;
   nk::AccountLoanFields& l = Loan;
+  // A loan amount beyond the range is refused as it is left: the payments are not computed
+  // from it.
+  const bool amount =
+      edit == CarryEdit || edit == l.BonusTotalEdit || edit == l.MonthPayValueEdit || edit == l.BonusPayValueEdit;
+  if (amount && !nk::AmountFits(edit->AsFloat())) {
+    MessageDlg(nk::AmountBeyondRangeMessage(), mtInformation, mbOK);
+    if (edit->isVisible()) {
+      edit->setFocus();
+      edit->selectAll();
+    }
+    return;
+  }
   if (edit == DateEdit || edit == l.PayDayEdit) SetFirstPayCaptions();
   if (edit == DateEdit || edit == CarryEdit || edit == l.BonusTotalEdit || edit == l.PayCountEdit || edit == l.PayDayEdit ||
       (edit == l.PayRateEdit && l.LoanTypeGroup->ItemIndex() == 0))

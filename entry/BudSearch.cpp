@@ -233,6 +233,7 @@ void TBudSearchForm::ValueBtnClick(TEditEs* edit) {
 void TBudSearchForm::NotesBtnClick(TEditEs* edit) { nk::OpenSearchMemoList(edit, amBudget, NotesList, PickRows); }
 
 void TBudSearchForm::SearchBtnClick() {
+  if (CheckBox4->isChecked() && !nk::SearchAmountsFit({ValueEdit1, ValueEdit2})) return;
   setEnabled(false);
   struct Reenable {
     TBudSearchForm* f;

@@ -411,6 +411,7 @@ void TSearchForm::ValueBtnClick(TEditEs* edit) {
 void TSearchForm::NotesBtnClick(TEditEs* edit) { nk::OpenSearchMemoList(edit, amActual, NotesList, PickRows); }
 
 void TSearchForm::SearchBtnClick() {
+  if (CheckBox4->isChecked() && !nk::SearchAmountsFit({ValueEdit1, ValueEdit2})) return;
   setEnabled(false);
   struct Reenable {
     TSearchForm* f;

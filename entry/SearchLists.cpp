@@ -10,6 +10,7 @@
 #include "controls/PopList.h"
 #include "controls/ShutGrid.h"
 #include "controls/TreeRows.h"
+#include "data/AmountRange.h"
 #include "entry/Actual.h"
 #include "entry/BulkCalls.h"
 #include "store/Data.h"
@@ -145,6 +146,17 @@ void OpenSearchMemoList(TEditEs* edit, TActualMode mode, QStringList& notesList,
     edit->setFocus();
     edit->selectAll();
   }, nullptr, u'8');
+}
+
+bool SearchAmountsFit(std::initializer_list<TEditEs*> fields) {
+  for (TEditEs* field : fields)
+    if (!field->text().isEmpty() && !AmountFits(field->AsFloat())) {
+      ShowInfoMessage(AmountBeyondRangeMessage());
+      field->setFocus();
+      field->selectAll();
+      return false;
+    }
+  return true;
 }
 
 bool FinishSearch(QDialog& dialog, const QString& rangeMessage, const std::function<int(TFileGrid* grid)>& read) {

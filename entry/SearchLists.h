@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 
 #include "controls/EditEs.h"
 #include "controls/FieldButtons.h"
@@ -53,6 +54,10 @@ int TopRowsCheckItem(const TShutGridFrame* frame);
 // text preselects its entry; the chosen memo goes into the field, focused and selected. pickRows
 // holds the open list's lines and must live as long as the list.
 void OpenSearchMemoList(TEditEs* edit, TActualMode mode, QStringList& notesList, QStringList& pickRows);
+
+// The amount fields of a search: false, after the message and with the field focused, when one
+// holds an amount beyond what an amount holds (the search would run on the range's end).
+bool SearchAmountsFit(std::initializer_list<TEditEs*> fields);
 
 // The end of a search dialog's search: with a range message shows it and stays; otherwise runs
 // read into the register's grid, and with nothing found says so and stays; else the dialog is

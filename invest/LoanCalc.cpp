@@ -8,6 +8,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "data/AmountRange.h"
 #include "data/CatalogueAccess.h"
 #include "data/Journal.h"
 #include "store/Data.h"
@@ -27,6 +28,12 @@ int64_t LoanUnit(Integer Decimal) {
 Currency CutToUnit(long double Raw, Integer Decimal) {
   const int64_t unit = LoanUnit(Decimal);
   const long double units = std::trunc(Raw / unit + 0.0000001L);
+  // 2^63: the first raw amount past the range. A payment or interest beyond it (a rate typed far
+  // beyond any real one) stops at the range's end instead of wrapping to the other sign.
+  constexpr long double kBeyond = 9223372036854775808.0L;
+  const long double raw = units * unit;
+  if (!(raw < kBeyond)) return Currency::FromRaw(INT64_MAX);  // not a number too
+  if (raw < -kBeyond) return Currency::FromRaw(INT64_MIN);
   return Currency::FromRaw(static_cast<int64_t>(units) * unit);
 }
 
@@ -224,6 +231,9 @@ QString CheckLoanDataFor(const QString& LoanData, bool ByDay) {
   if (count < 0) return QStringLiteral("返済回数が不備です。");
   if (count >= 1000) return QStringLiteral("返済回数が1000回を超えています。");
   if (rate < 0) return QStringLiteral("年利が不備です。");
+  // A year's interest beyond what an amount holds (a rate far beyond any real one) would give
+  // payments and interest past the range.
+  if (!nk::AmountFits(total * rate / 100)) return nk::AmountBeyondRangeMessage();
   // Equal payment at 0 % is a valid loan: the installment is all principal (the rate-change tool
   // refuses 0 %, since it recomputes the installment from the rate).
   if (payDay < 1 || payDay > 31) return QStringLiteral("毎月の返済日が不備です。");

@@ -85,7 +85,8 @@ bool CalcLoanSchedule(bool ByDay, const QString& LoanData, const QString& MType)
 namespace nk {
 // The smallest amount of a currency with Decimal decimals, in ten-thousandths.
 int64_t LoanUnit(Integer Decimal);
-// A raw amount in ten-thousandths cut to the unit (truncated after adding 0.0000001 unit).
+// A raw amount in ten-thousandths cut to the unit (truncated after adding 0.0000001 unit); beyond
+// what an amount holds it stops at the range's end (AtRangeEnd), which the windows refuse.
 Currency CutToUnit(long double Raw, Integer Decimal);
 // The amount of a LoanData field.
 Currency LoanAmount(const QString& LoanData, int Field);

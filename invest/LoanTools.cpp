@@ -25,6 +25,7 @@
 #include "data/RegisterRows.h"
 #include "invest/Loan.h"
 #include "invest/LoanCalc.h"
+#include "platform/CurrencyChecked.h"
 #include "platform/EnterKey.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
@@ -424,17 +425,21 @@ bool TLoanForm::NewCountAndPay(int Item) {
     case 1:
       t.MonthPay = CalcPayValue(t.Count, S_LoanType, S_UnitType, rest, t.Rate, S_Decimal);
       bonusPay();
-      return true;
+      break;
     case 2:
       if (!countKeepingPay()) return false;
       if (S_LoanType == 0) {
         t.MonthPay = CalcPayValue(t.Count, 0, S_UnitType, rest, t.Rate, S_Decimal);
         bonusPay();
       }
-      return true;
+      break;
     default:
       return true;
   }
+  // A payment computed beyond what an amount holds stopped at the range's end: not stored.
+  if (nk::AtRangeEnd(t.MonthPay) || nk::AtRangeEnd(t.BonusPay))
+    return ShowInfoMessage(nk::AmountBeyondRangeMessage(), ProgramTitle), false;
+  return true;
 }
 
 bool TLoanForm::PrepareExtraPay(TDateTime D, Currency A, Currency B) {

@@ -16,6 +16,7 @@
 #include "controls/HelpDisp.h"
 #include "controls/PopList.h"
 #include "controls/TStringListEs.h"
+#include "data/AmountRange.h"
 #include "data/Catalogue.h"
 #include "data/CatalogueAccess.h"
 #include "data/CataloguePickLists.h"
@@ -117,7 +118,13 @@ TRateForm::TRateForm(QWidget* AOwner) : QDialog(AOwner) {
       RateFrame->F_ShowGridEdit(rect, etNum, cell, 13, S_Decimal * 100 + 6, QString(), 1, imClose);
   };
   RateFrame->OnShowSubForms = [this](QObject*, int c, int r) { ShowSubForms(c, r); };
-  RateFrame->OnCheckGridCell = [this](QObject*, int, int, QString&) {
+  RateFrame->OnCheckGridCell = [this](QObject*, int c, int r, QString& message) {
+    // A rate or price beyond what an amount holds gives amounts beyond it wherever it is used:
+    // the editor stays on its cell.
+    if (c == 1 && !nk::AmountTextFits(RateFrame->Grid->Cells(c, r))) {
+      message = nk::AmountBeyondRangeMessage();
+      return true;
+    }
     RateModified = true;
     return false;
   };
@@ -206,9 +213,7 @@ void TRateForm::StoreGrid() {
     DataForm->BRateGridWrite(S_Key, RateFrame->Grid);
 }
 
-void TRateForm::CommitEdit() {
-  if (RateFrame->EditorShown() && RateFrame->EditModified) RateFrame->EditExit();
-}
+bool TRateForm::CommitEdit() { return RateFrame->CommitEditor(); }
 
 void TRateForm::ShowSubForms(int ACol, int) {
   TEditEs* edit = RateFrame->Edit;
@@ -234,7 +239,7 @@ void TRateForm::ShowSubForms(int ACol, int) {
 }
 
 void TRateForm::KeyBtnClick() {
-  CommitEdit();
+  if (!CommitEdit()) return;
   nk::MakeRateKeyPickList(RateType);
   ExecutePopList(KeyEdit, PopupItems, -1, [this](QObject* s, int i) { PopupSelected(s, i); }, KeyBtn, false);
 }
@@ -270,7 +275,7 @@ void TRateForm::PopupSelected(QObject* Sender, int Index) {
 }
 
 void TRateForm::OKBtnClick() {
-  CommitEdit();
+  if (!CommitEdit()) return;
   done(RateModified ? mrOk : mrCancel);
 }
 
@@ -297,7 +302,7 @@ void TRateForm::reject() { done(mrCancel); }
 void TRateForm::done(int r) {
   if (FClosing) return;
   // Cancel and Esc discard what is typed: committed, it would mark the grid changed again.
-  if (!FCancelled) CommitEdit();
+  if (!FCancelled && !CommitEdit()) return;  // a refused value keeps the window on its cell
   // Rows typed before a currency or brand is chosen belong to no key: stored, they would become
   // entries of no currency or brand, so OK then stores nothing.
   const bool haveKey = RateType == rtMType ? !IsBaseMType(S_Key) : !IsZeroText(S_Key);

@@ -77,7 +77,8 @@ class TRateForm : public QDialog {
   void ReadKeyGrid();
   void StoreGrid();
   void SetValueTitle();
-  void CommitEdit();
+  // Takes a pending edit into its cell; false when it was refused and the editor stays on it.
+  bool CommitEdit();
   void ShowSubForms(int ACol, int ARow);
   bool FShown = false;
   bool FClosing = false;

@@ -14,6 +14,7 @@
 #include "controls/FileGrid.h"
 #include "controls/HelpDisp.h"
 #include "controls/TStringListEs.h"
+#include "data/AmountRange.h"
 #include "data/Catalogue.h"
 #include "data/CatalogueAccess.h"
 #include "invest/InvestWidgets.h"
@@ -153,6 +154,13 @@ TRateUpdateForm::TRateUpdateForm(QWidget* AOwner) : QDialog(AOwner) {
     const int d = Decimals(RateFrame->Grid->Cells(nk::kRateUpdateKeyCol, r));
     RateFrame->F_ShowGridEdit(rect, etNum, RateFrame->Grid->Cells(c, r), 15, d * 100 + 6, QString(), 1, imClose);
   };
+  RateFrame->OnCheckGridCell = [this](QObject*, int c, int r, QString& message) {
+    // A rate or price beyond what an amount holds gives amounts beyond it wherever it is used:
+    // the editor stays on its cell.
+    if (c != nk::kRateUpdateValueCol || nk::AmountTextFits(RateFrame->Grid->Cells(c, r))) return false;
+    message = nk::AmountBeyondRangeMessage();
+    return true;
+  };
   RateFrame->OnShowSubForms = [this](QObject*, int c, int) {
     if (c != nk::kRateUpdateValueCol || CalcPopup == nullptr) return;
     TEditEs* edit = RateFrame->Edit;
@@ -277,6 +285,7 @@ void TRateUpdateForm::SaveLeftGrid() {
 }
 
 void TRateUpdateForm::OKBtnClick() {
+  if (!RateFrame->CommitEditor()) return;  // refused: the window stays on the cell
   setEnabled(false);
   SaveLeftGrid();
   const int result = ViewReshowNeeded ? mrOk : mrCancel;
@@ -303,6 +312,10 @@ void TRateUpdateForm::DateEditExit() {
     DateEdit->SetAsDateTime(RateDate);
     ShowInfoMessage(typed < FirstDay() ? QStringLiteral("1980年より前の日付は登録できません。")
                                       : QStringLiteral("2100年以降の日付は登録できません。"));
+    return;
+  }
+  if (!RateFrame->CommitEditor()) {  // refused: the day stays with the cell
+    DateEdit->SetAsDateTime(RateDate);
     return;
   }
   setEnabled(false);
@@ -332,6 +345,10 @@ void TRateUpdateForm::DateBtnClick() {
 
 void TRateUpdateForm::RateTypeComboSelected(int Index) {
   if (Index == static_cast<int>(RateType) || Index < 0 || Index > 1) return;
+  if (!RateFrame->CommitEditor()) {  // refused: the kind stays with the cell
+    RateTypeCombo->SetItemIndex(static_cast<int>(RateType));
+    return;
+  }
   setEnabled(false);
   if (Index == 1 && !HasShownBrand()) {
     RateTypeCombo->SetItemIndex(0);

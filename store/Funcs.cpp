@@ -320,6 +320,12 @@ long double ParseFloat(const QString& Text) {
   return value;
 }
 
+long double ParseShownAmount(const QString& Text) {
+  QString plain = Text;
+  plain.remove(QLatin1Char(','));
+  return ParseFloat(plain);
+}
+
 void SetRoundMode(int Mode) { g_roundMode = Mode; }
 
 long double RoundValue(uint8_t MinDec, uint8_t MaxDec, long double X) {

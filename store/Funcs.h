@@ -110,6 +110,10 @@ int32_t ParseInt(const QString& Text);
 // Lenient number: as ParseInt plus one ".", an exponent after "E"/"e", double quotes skipped and a
 // leading "\" (the yen mark) skipped; 0 when nothing usable.
 long double ParseFloat(const QString& Text);
+// ParseFloat of a shown amount: its thousands separators are taken out first, so that the 20
+// characters read are digits and a long amount ("100,000,000,000,000,000,000") is read whole
+// (or at least as an amount past the range), never as its first 20 characters.
+long double ParseShownAmount(const QString& Text);
 
 // Mode 1 = round down (toward zero), 2 = round up (away from zero), else half away from zero.
 void SetRoundMode(int Mode);

@@ -254,6 +254,8 @@ TEST_F(EditFixture, ALongAmountSetByTheWindowIsKeptWhole) {
       {0, 1000000000000.0L, "1,000,000,000,000"},
       {2, 1234567890.25L, "1,234,567,890.25"},
       {0, -123456789012.0L, "-123,456,789,012"},
+      // Longer than the twenty characters a number is read from, separators and all.
+      {4, 12345678901234.5678L, "12,345,678,901,234.5678"},
   };
   field->SetEditType(etNum);
   field->setMaxLength(15);
@@ -266,6 +268,10 @@ TEST_F(EditFixture, ALongAmountSetByTheWindowIsKeptWhole) {
   }
   field->SetDecimal(0);
   field->SetLargeDecimal(0);
+  // An amount past the range (a pasted "1e20" shown whole) never reads as one within it.
+  field->SetAsFloat(1e20L);
+  EXPECT_EQ(field->text(), "100,000,000,000,000,000,000");
+  EXPECT_GE(field->AsFloat(), 1e19L);
   field->SetAsFloat(5);
   EXPECT_EQ(field->maxLength(), 15);
   Enter();

@@ -4,6 +4,8 @@
 // payments are stored as it returns them, and a loan renamed through "変更". Pictures of each
 // page for a look (NK_SHOT_DIR).
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -744,15 +746,95 @@ TEST_F(AccountInvestLoanFormTest, LoanConfirmationShowsALongInterestCategoryWhol
                 }});
 }
 
-// An amount beyond what an amount holds, typed as a quantity times a price, is refused where it
-// is entered with the message, and the window stays on it: the holdings editor stays on the
-// price with no amount computed.
+// An amount beyond what an amount holds, typed as a quantity times a price, pasted into a loan's
+// amount or computed as its payment, is refused where it is entered with the message, and the
+// window stays on it: the holdings editor stays on the price with no amount computed, a loan
+// field keeps the focus, and no payment is shown.
 TEST_F(AccountInvestLoanFormTest, AnAmountPastTheRangeIsRefusedWhereItIsEntered) {
   struct Case {
     const char* name;
     std::function<bool()> run;  // true when the window stayed on the refused value
   };
+  const auto paste = [](TEditEs* field, const char* text) {
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(text));
+    field->setFocus();
+    field->selectAll();
+    UserKey(field, Qt::Key_V, Qt::ControlModifier);
+  };
+  // A new loan's pages up to Page, the borrowed amount given as Carry (pasted); then Then.
+  const auto loanPages = [](TAccountForm& f, const char* carry, std::vector<std::function<void()>> then) {
+    std::vector<std::function<void()>> steps{[&f] {
+                                               UserClick(f.KindButtons["22"], QPoint(8, 12));
+                                               UserClick(f.NextBtn);
+                                             },
+                                             [&f] {
+                                               TypeInvestLoanText(f.NameEdit, "住宅ローン３");
+                                               UserClick(f.NextBtn);
+                                             },
+                                             [&f, carry] {
+                                               Retype(f.DateEdit, "2024/05/27");
+                                               QGuiApplication::clipboard()->setText(QString::fromLatin1(carry));
+                                               f.CarryEdit->setFocus();
+                                               f.CarryEdit->selectAll();
+                                               UserKey(f.CarryEdit, Qt::Key_V, Qt::ControlModifier);
+                                             }};
+    steps.insert(steps.end(), then.begin(), then.end());
+    return steps;
+  };
+  const auto toPage = [](TAccountForm& f, nk::AccPage page) {
+    for (int guard = 0; f.Page() != page && guard < 5; ++guard) UserClick(f.NextBtn);
+  };
   const Case cases[] = {
+      {"loan amount pasted, left by Tab",
+       [&] {
+         TAccountForm f;
+         f.CalledForm = "Viewer";
+         bool stayed = false;
+         RunModal(&f, loanPages(f, "999999999999999999", {[&] {
+                                  UserKey(f.CarryEdit, Qt::Key_Tab);
+                                  stayed = f.CarryEdit->hasFocus() && f.Page() == nk::AccPage::Base2;
+                                  f.reject();
+                                }}));
+         return stayed;
+       }},
+      {"bonus total pasted, left by Tab",
+       [&] {
+         TAccountForm f;
+         f.CalledForm = "Viewer";
+         nk::AccountLoanFields& l = f.Loan;
+         bool stayed = false;
+         RunModal(&f, loanPages(f, "3000000", {[&] { toPage(f, nk::AccPage::Loan2); },
+                                               [&] {
+                                                 UserClick(l.BonusTypeGroup->Buttons(1), QPoint(8, 8));
+                                                 paste(l.BonusTotalEdit, "999999999999999");
+                                                 UserKey(l.BonusTotalEdit, Qt::Key_Tab);
+                                                 stayed = l.BonusTotalEdit->hasFocus();
+                                                 f.reject();
+                                               }}));
+         return stayed;
+       }},
+      // The payment the loan routines compute for 900 trillion in one payment at 99 % stops at
+      // the range's end.
+      {"payment computed past the range",
+       [&] {
+         nk::AccountServices().CalcPayValue = [](int, int, int, Currency, double, int) { return Currency::FromRaw(INT64_MAX); };
+         TAccountForm f;
+         f.CalledForm = "Viewer";
+         nk::AccountLoanFields& l = f.Loan;
+         bool shown = true;
+         RunModal(&f, loanPages(f, "900000000000000", {[&] { toPage(f, nk::AccPage::Loan3); },
+                                                       [&] {
+                                                         Retype(l.PayCountEdit, "1");
+                                                         Retype(l.PayRateEdit, "99");
+                                                         UserKey(l.PayRateEdit, Qt::Key_Tab);
+                                                         InvestLoanShot(f, "account_loan3_payment_refused");
+                                                         shown = !l.MonthPayValueEdit->text().isEmpty() ||
+                                                                 f.Page() != nk::AccPage::Loan3;
+                                                         f.reject();
+                                                       }}));
+         return !shown;
+       }},
+
       {"holdings, quantity x price typed",
        [&] {
          TAccountForm f;

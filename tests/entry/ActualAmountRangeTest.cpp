@@ -3,13 +3,18 @@
 // result below ten digits), is refused with a message and
 // the cell keeps its amount; running totals past the range stop at its end and say so; a line
 // given a category and an account but no amount is not dropped without a word.
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPushButton>
 
 #include "controls/CompoEsCalc.h"
 #include "controls/CompoEsPopup.h"
 #include "controls/LPopList.h"
 #include "data/AmountRange.h"
+#include "entry/BudSearch.h"
+#include "entry/BulkCalls.h"
+#include "entry/Search.h"
 #include "tests/entry/ActualFixture.h"
 
 namespace nktest {
@@ -67,27 +72,104 @@ class TabAsTheMainWindowRoutesIt : public QObject {
   TActualFrame* frame_;
 };
 
-// Each way an amount past the range reaches a register cell: refused with the message, the
-// cell keeps its amount and no line is stored with a wrapped amount.
+// Each way an amount past the range reaches a register cell or a search's amount: refused with
+// the message, the cell keeps its amount and no line is stored with a wrapped amount; the search
+// stays open. Where a field or the calculator cannot hold such an amount, the case shows what it
+// keeps instead, and no message.
 TEST_F(ActualAmountRangeTest, AnAmountPastTheRangeIsRefusedWhereItIsEntered) {
-  enum class Way { Paste, Calculator };
+  enum class Where { Register, Budget, JournalSearch, BudgetSearch };
+  enum class Way { Paste, CalculatorPaste };
   struct Case {
     const char* name;
-    bool budget;
+    Where where;
     Way way;
-    const char* text;  // pasted, or typed into the calculator
+    const char* text;   // pasted into the field, or into the calculator through its menu
+    bool refused;       // told with the message; otherwise the value never passes the range
+    const char* kept;   // a search field's text after the paste (null: not looked at)
   };
   const Case cases[] = {
-      {"expense pasted, fifteen nines", false, Way::Paste, "999999999999999"},
-      {"expense pasted, one past the end", false, Way::Paste, "922337203685478"},
-      {"budget amount pasted", true, Way::Paste, "999999999999999"},
+      {"expense pasted, fifteen nines", Where::Register, Way::Paste, "999999999999999", true, nullptr},
+      {"expense pasted, one past the end", Where::Register, Way::Paste, "922337203685478", true, nullptr},
+      {"expense pasted as an exponent", Where::Register, Way::Paste, "1e20", true, nullptr},
+      {"budget amount pasted", Where::Budget, Way::Paste, "999999999999999", true, nullptr},
+      // The calculator shows results from ten digits on as "Overflow" and gives none.
+      {"expense by the calculator's paste", Where::Register, Way::CalculatorPaste, "999999999999999", false, nullptr},
+      {"journal search, an exponent pasted", Where::JournalSearch, Way::Paste, "1e20", true, nullptr},
+      {"journal search, below the range", Where::JournalSearch, Way::Paste, "-1e15", true, nullptr},
+      // The amount field holds thirteen characters: the paste is cut to an amount that fits.
+      {"journal search, fifteen nines", Where::JournalSearch, Way::Paste, "999999999999999", false, "9,999,999,999,999"},
+      {"budget search, an exponent pasted", Where::BudgetSearch, Way::Paste, "1e20", true, nullptr},
+      {"budget search, fifteen nines", Where::BudgetSearch, Way::Paste, "99,999,999,999,999", false, "9,999,999,999"},
+  };
+  const auto paste = [](QWidget* field, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    field->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
+    UserKey(field, Qt::Key_V, Qt::ControlModifier);
+  };
+  // The calculator's display menu opens on a click on the display; its third item pastes.
+  const auto calculatorPaste = [](const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    UserClick(OpenPopup(), QPoint(59, 18));
+    UserClick(OpenPopup(), QPoint(60, 89));
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScopedMessageResponder boxes;
-    BudgetMode = c.budget ? amBudget : amActual;
+    const QString text = QString::fromLatin1(c.text);
+    if (c.where == Where::JournalSearch || c.where == Where::BudgetSearch) {
+      const bool journal = c.where == Where::JournalSearch;
+      nk::BulkEntryServices().ActualFrame = [this] { return frame_; };
+      QString kept;
+      bool stayed = false;
+      const auto dialog = [journal]() -> QDialog* {
+        return journal ? static_cast<QDialog*>(SearchFormInstance()) : BudSearchFormInstance();
+      };
+      const auto amountBox = [journal]() -> QAbstractButton* {
+        return journal ? SearchFormInstance()->CheckBox4 : BudSearchFormInstance()->CheckBox4;
+      };
+      const auto field = [journal](int i) -> TEditEs* {
+        if (journal) return i == 1 ? SearchFormInstance()->ValueEdit1 : SearchFormInstance()->ValueEdit2;
+        return i == 1 ? BudSearchFormInstance()->ValueEdit1 : BudSearchFormInstance()->ValueEdit2;
+      };
+      const auto button = [journal](bool search) -> QAbstractButton* {
+        if (journal) return search ? SearchFormInstance()->SearchBtn : SearchFormInstance()->CancelBtn;
+        return search ? BudSearchFormInstance()->SearchBtn : BudSearchFormInstance()->CancelBtn;
+      };
+      Steps({
+          [&] {
+            if (journal) ExecuteSearch();
+            else ExecuteBudSearch();
+          },
+          [&] { UserClick(amountBox(), QPoint(8, amountBox()->height() / 2)); },
+          [&] {
+            paste(field(1), text);
+            kept = field(1)->text();
+            paste(field(2), u"1000"_qs);
+          },
+          [&] { UserClick(button(true)); },
+          [&] {
+            stayed = dialog() != nullptr && dialog()->isVisible();
+            if (stayed && qEnvironmentVariableIsSet("NK_SEARCH_SHOT"))
+              dialog()->grab().save(u"/tmp/search_amount_%1.png"_qs.arg(static_cast<int>(&c - cases)));
+            if (stayed) UserClick(button(false));
+          },
+      });
+      if (c.kept != nullptr) EXPECT_EQ(kept, QString::fromLatin1(c.kept));
+      EXPECT_EQ(boxes.Texts().contains(nk::AmountBeyondRangeMessage()), c.refused) << boxes.Texts().join(u'\n').toStdString();
+      if (c.refused) {
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(boxes.Texts().size(), 1) << "refused before the search runs";
+      }
+      if (journal) ReleaseSearch();
+      else ReleaseBudSearch();
+      nk::BulkEntryServices() = nk::BulkEntryCalls();
+      continue;
+    }
+    const bool budget = c.where == Where::Budget;
+    BudgetMode = budget ? amBudget : amActual;
     FrameType = ftViewer;
-    if (c.budget)
+    if (budget)
       frame_->FrameShow(TObjRec{u".27A000001"_qs, nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1), u"7A000001"_qs},
                         QString(), QString());
     else
@@ -96,39 +178,42 @@ TEST_F(ActualAmountRangeTest, AnAmountPastTheRangeIsRefusedWhereItIsEntered) {
     const int top = frame_->Grid->RowCount() - 2;
     const QString before = frame_->Grid->Cells(4, top);
     int amountCol = -1;
-    const QString text = QString::fromLatin1(c.text);
+    QString display;
     Steps({
         [&] { Press(Qt::Key_Return); },  // from the date to the category
         [&] { Press(Qt::Key_Return); },  // to the account (a journal line), or the amount
         [&] {
-          if (!c.budget) Press(Qt::Key_Return);
+          if (!budget) Press(Qt::Key_Return);
         },
         [&] {
           amountCol = frame_->EditCol;
-          if (c.way == Way::Paste) {
-            QGuiApplication::clipboard()->setText(text);
-            frame_->Edit->selectAll();
-            UserKey(frame_->Edit, Qt::Key_V, Qt::ControlModifier);
-          } else {
-            Press(Qt::Key_Down);  // the calculator
-          }
+          if (c.way == Way::Paste) paste(frame_->Edit, text);
+          else Press(Qt::Key_Down);  // the calculator
         },
         [&] {
-          if (c.way == Way::Calculator) {
+          if (c.way == Way::CalculatorPaste) {
             ASSERT_NE(qobject_cast<nk::CalcForm*>(OpenPopup()), nullptr);
-            QTest::keyClicks(OpenPopup(), text);
+            calculatorPaste(text);
           }
         },
         [&] {
-          if (c.way == Way::Calculator) UserKey(OpenPopup(), Qt::Key_Return);  // the result into the cell
-          else Press(Qt::Key_Return);
+          if (c.way == Way::CalculatorPaste) {
+            UserKey(OpenPopup(), Qt::Key_Return);  // the result into the cell
+            if (auto* calc = qobject_cast<nk::CalcForm*>(OpenPopup())) {
+              display = calc->Engine().Display();
+              UserKey(calc, Qt::Key_Escape);
+            }
+          } else {
+            Press(Qt::Key_Return);
+          }
         },
         [&] { UserClick(frame_->CloseBtn); },
     });
     EXPECT_TRUE(amountCol == 4 || amountCol == 5) << amountCol;
-    EXPECT_TRUE(boxes.Texts().contains(nk::AmountBeyondRangeMessage())) << boxes.Texts().join(u'\n').toStdString();
+    EXPECT_EQ(boxes.Texts().contains(nk::AmountBeyondRangeMessage()), c.refused) << boxes.Texts().join(u'\n').toStdString();
+    if (c.way == Way::CalculatorPaste) EXPECT_EQ(display, QStringLiteral("Overflow"));
     EXPECT_EQ(frame_->Grid->Cells(4, top), before);
-    if (!c.budget) {
+    if (!budget) {
       for (const QString& stored : StoredAmounts()) EXPECT_FALSE(stored.contains(u"922337203685477")) << stored.toStdString();
       EXPECT_EQ(StoredAmounts().size(), 6);
     }

@@ -235,6 +235,25 @@ TEST(LoanCalcTest, BonusScheduleStepsSixMonths) {
   ExpectRows(Schedule(loan.Text(), true), {{D(2024, 7, 10), 50000, 0}, {D(2025, 1, 10), 50000, 0}});
 }
 
+// An installment or an interest computed beyond what an amount holds stops at the range's end,
+// where the windows refuse it; it never wraps round to another amount.
+TEST(LoanCalcTest, AnInstallmentOrInterestPastTheRangeStopsAtItsEnd) {
+  const Currency top = Currency::FromRaw(INT64_MAX);
+  struct Case {
+    const char* name;
+    Currency computed;
+    Currency expected;
+  } cases[] = {
+      {"one payment of 900 trillion at 99 %", CalcPayValue(1, 0, 0, Yen(900000000000000), 99, 0), top},
+      {"a rate of 10^20 %", CalcPayValue(12, 0, 0, Yen(3000000), 1e20, 0), top},
+      {"a month's interest at 10^20 %", CalcLoanInterest(1, 0, 1, 1e20, Yen(3000000)), top},
+      {"the raw amount cut below the range", nk::CutToUnit(-1e30L, 0), Currency::FromRaw(INT64_MIN)},
+      {"not a number", nk::CutToUnit(std::nanl(""), 0), top},
+      {"the largest that fits", nk::CutToUnit(9e18L, 0), Currency::FromRaw(9000000000000000000)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.computed, c.expected) << c.name;
+}
+
 TEST(LoanCalcTest, CheckLoanDataGivesTheFirstError) {
   LoanRow ok;
   ok.total = "1000000";
@@ -271,6 +290,14 @@ TEST(LoanCalcTest, CheckLoanDataGivesTheFirstError) {
          l.method = "1";
        },
        ""},
+      // A year's interest beyond what an amount holds; the rate alone, however high, is no fault.
+      {[](LoanRow& l) { l.rate = "1e20"; }, "扱える範囲を超える金額を入力することはできません。"},
+      {[](LoanRow& l) {
+         l.total = "900000000000000";
+         l.rate = "200";
+       },
+       "扱える範囲を超える金額を入力することはできません。"},
+      {[](LoanRow& l) { l.rate = "5000"; }, ""},
       {[](LoanRow& l) { l.payDay = "0"; }, "毎月の返済日が不備です。"},
       {[](LoanRow& l) { l.payDay = "32"; }, "毎月の返済日が不備です。"},
       {[](LoanRow& l) { l.firstType = "2"; }, "初回返済日区分が不備です。"},

@@ -1,6 +1,8 @@
 // The loan window's recalculation tools, driven through their pages: the fields are filled as
 // their pick lists would fill them and the page's button is clicked while the window runs.
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -10,11 +12,13 @@
 #include "controls/EditEs.h"
 #include "controls/FileGrid.h"
 #include "controls/PopList.h"
+#include "data/AmountRange.h"
 #include "data/RegisterRows.h"
 #include "invest/Loan.h"
 #include "invest/LoanCalc.h"
 #include "store/Funcs.h"
 #include "tests/common/TestSupport.h"
+#include "tests/common/UserInput.h"
 #include "tests/invest/LoanFixture.h"
 
 namespace nktest {
@@ -241,6 +245,43 @@ TEST_F(LoanToolsTest, EqualPaymentRecalculations) {
       EXPECT_EQ(f.New_MonthPayValue, Currency::FromInt(150000));
     });
     EXPECT_TRUE(responder.Texts().isEmpty()) << responder.Texts().join('|').toStdString();
+  }
+}
+
+// A new rate pasted far beyond any real one ("1e20" fits the rate field's eight characters)
+// gives installments past what an amount holds: the tool refuses them with the message and the
+// schedule stays as it was.
+TEST_F(LoanToolsTest, AnInstallmentComputedPastTheRangeIsRefused) {
+  LoanRow l;
+  l.date = "2024/01/10";
+  l.total = "1000000";
+  l.count = "12";
+  l.rate = "12";
+  l.payDay = "10";
+  l.monthPay = "88848";
+  l.rest = "2";
+  struct Case {
+    const char* name;
+    int item;  // the rate tool's choice
+  } cases[] = {{"the count kept", 1}, {"the installment recomputed", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedMessageResponder responder;
+    QString before, after;
+    Run(l.Text(), [&](TLoanForm& f) {
+      before = Column(f, 5);
+      f.LoanPage->setCurrentIndex(3);
+      QGuiApplication::clipboard()->setText("1e20");
+      f.PayRateEdit->setFocus();
+      f.PayRateEdit->selectAll();
+      UserKey(f.PayRateEdit, Qt::Key_V, Qt::ControlModifier);
+      f.PayRateDateEdit->SetAsString("2024/06/11");
+      f.PayRateGroup->SetItemIndex(c.item);
+      QTest::mouseClick(f.LoanCalcBtn2, Qt::LeftButton);
+      after = Column(f, 5);
+    });
+    EXPECT_EQ(responder.Texts(), QStringList{nk::AmountBeyondRangeMessage()});
+    EXPECT_EQ(after, before);
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include "common/UserInput.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -14,7 +16,9 @@
 #include "controls/EditEs.h"
 #include "controls/EditGrid.h"
 #include "controls/FileGrid.h"
+#include "data/AmountRange.h"
 #include "data/Journal.h"
+#include "invest/Rate.h"
 #include "invest/RateUpdate.h"
 #include "store/Funcs.h"
 #include "tests/common/UserInput.h"
@@ -289,4 +293,79 @@ TEST_F(RateUpdateTest, CancelEscAndTheCloseBoxAnswerCancelAndStoreNothing) {
   }
   EXPECT_TRUE(answers.Texts().isEmpty());
 }
+
+// A rate or price beyond what an amount holds, pasted into the value editor of either rate window
+// (a paste is not held to the digits typing allows), is refused with the message when the value
+// is taken: OK leaves the window open on the cell, and what was stored stays (nothing, for a
+// key's new day; the day's rate already stored, for the day's window). The key window's
+// editor holds thirteen characters: fifteen nines pasted there are cut to an amount that fits.
+TEST_F(RateUpdateTest, ARateOrPricePastTheAmountRangeIsRefusedWhereItIsEntered) {
+  struct Case {
+    const char* name;
+    bool dayWindow;  // the day's rates and prices, else one key's dated history
+    TRateType type;
+    const char* key;
+    const char* pasted;
+    bool refused;
+    double stored;  // what is stored for the day afterwards
+  };
+  const double kept = 150.25;  // stored before the day's window opens
+  const Case cases[] = {
+      {"currency rate of a key", false, rtMType, "EU", "1e20", true, 0},
+      {"brand price of a key", false, rtBrand, "10001", "1e20", true, 0},
+      {"brand price, below the range", false, rtBrand, "10001", "-1e20", true, 0},
+      {"currency rate of a key, fifteen nines", false, rtMType, "EU", "999999999999999", false, 9999999999999.0},
+      {"currency rate of the day", true, rtMType, "EU", "1e20", true, kept},
+      {"brand price of the day", true, rtBrand, "10001", "1e20", true, kept},
+      {"brand price of the day, fifteen nines", true, rtBrand, "10001", "999999999999999", true, kept},
+  };
+  const auto paste = [](TEditEs* editor, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    editor->setFocus();
+    editor->selectAll();
+    nktest::UserKey(editor, Qt::Key_V, Qt::ControlModifier);
+  };
+  const TDateTime day = nk::EncodeDate(2024, 5, 10);
+  const auto storedRate = [this](const Case& c) {
+    return c.type == rtMType ? form_->GetMRate(c.key, "2024/05/10") : form_->GetBRate(c.key, "2024/05/10");
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.dayWindow && c.type == rtMType) form_->PutMRate(c.key, "2024/05/10", kept);
+    if (c.dayWindow && c.type == rtBrand) form_->PutBRate(c.key, "2024/05/10", kept);
+    nktest::ScopedMessageResponder answers;
+    bool stayed = false;
+    if (c.dayWindow) {
+      WhenShown<TRateUpdateForm>([&](TRateUpdateForm& f) {
+        TypeDay(f, "2024/05/10");
+        TypeValue(f, c.key, "1");
+        paste(f.RateFrame->Edit, QString::fromLatin1(c.pasted));
+        Click(f.OKBtn);
+        stayed = f.isVisible() && f.RateFrame->EditorShown();
+        if (stayed) Click(f.CancelBtn);
+      });
+      ExecuteRateUpdate("Viewer", c.type);
+    } else {
+      WhenShown<TRateForm>([&](TRateForm& f) {
+        QCoreApplication::processEvents();
+        f.RateFrame->PlaceEditor();
+        paste(f.RateFrame->Edit, QString::fromLatin1(c.pasted));
+        Click(f.OKBtn);
+        stayed = f.isVisible() && f.RateFrame->EditorShown();
+        if (stayed) Click(f.CancelBtn);
+      });
+      ExecuteRate("Viewer", c.type, c.key, day);
+    }
+    EXPECT_EQ(stayed, c.refused);
+    EXPECT_DOUBLE_EQ(storedRate(c), c.stored);
+    if (c.refused) {
+      // Told at least once; leaving the window from the refused cell may tell again.
+      EXPECT_FALSE(answers.Texts().isEmpty());
+      for (const QString& text : answers.Texts()) EXPECT_EQ(text, nk::AmountBeyondRangeMessage());
+    } else {
+      EXPECT_FALSE(answers.Texts().contains(nk::AmountBeyondRangeMessage()));
+    }
+  }
+}
+
 }  // namespace

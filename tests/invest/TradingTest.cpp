@@ -447,6 +447,8 @@ TEST_F(TradingTest, AnAmountPastTheRangeIsRefusedAndTheWindowStays) {
   const Case cases[] = {
       {"quantity x price", "999999999999", "999999999999", nullptr},
       {"a fee pasted", "100", "1000", "999999999999999"},
+      // Shown as 100,000,000,000,000,000,000 once left: read whole, not as its first characters.
+      {"a fee pasted as an exponent", "100", "1000", "1e20"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
