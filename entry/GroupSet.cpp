@@ -18,6 +18,8 @@
 
 namespace {
 
+// The list's fixed width; this platform's Japanese fonts run wider than the ones it was laid out
+// for, so the placeholder's end, like a long group name, is cut at the column's edge.
 constexpr int kColumnWidth = 248;
 constexpr int kGridRows = 14;
 

@@ -93,21 +93,6 @@ class DialogGallery : public Gallery {
     return GetTabField(row, 1);
   }
 
-  // An account of the given type in the currency, after the rows of its class header.
-  QString AddAccount(const QString& prefix, const QString& header, const QString& name, const QString& type,
-                     const QString& mtype, int64_t opening) {
-    const QString code = AccountList->NewKey(prefix, 0, 99999);
-    const QString row = QStringList{QStringLiteral(".2") + code, name, QString(), type, mtype, Day(24, 1),
-                                    QString::number(opening)}
-                            .join(u'\t');
-    int at = AccountList->IndexOfKey(header) + 1;
-    while (at < AccountList->Count() && AccountList->Strings(at).at(1) > u'1') ++at;
-    AccountList->Insert(at, row);
-    EXPECT_TRUE(DataForm->AccountWrite());
-    DataForm->UpdateViewerAccount(AccountList->IndexOfKey(code), emAdd);
-    return code;
-  }
-
   // A fund with a long name and a buy of it worth millions, with a memo of 40 characters.
   QString StoreFundBuy() {
     BrandList->Add(QStringLiteral("20009\t") + kLongBrand + QStringLiteral("\tF09\t0\t") + BaseMTypeKey +
@@ -145,7 +130,7 @@ TEST_F(DialogGallery, MasterAndEntryDialogs) {
   const QString usd = CurrencyCode(QStringLiteral("USD"), QStringLiteral("01\t米ドル\t$\t2\tUSD"));
   const QString dollars =
       AddAccount(QStringLiteral("1A0"), QStringLiteral("1H900000"), QStringLiteral("米ドル普通預金（外貨預金）"),
-                 QStringLiteral("12"), usd, 12500);
+                 QStringLiteral("12"), 12500, usd);
 
   // The brands as the money viewer's change command opens them: a held stock, a fund.
   for (const auto& [key, name] : {std::pair{QStringLiteral("10001"), QStringLiteral("dialogs_brand_held_stock")},

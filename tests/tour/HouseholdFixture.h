@@ -96,12 +96,14 @@ class HouseholdTest : public ViewsTest {
     ASSERT_FALSE(deposit_.isEmpty());
   }
 
-  // An account of the given type after the rows of its class, stored with the list and posted.
+ protected:
+  // An account of the given type after the rows of its class, stored with the list and posted;
+  // in the base currency unless another is given.
   QString AddAccount(const QString& prefix, const QString& header, const QString& name, const QString& type,
-                     int64_t opening) {
+                     int64_t opening, const QString& mtype = QString()) {
     const QString code = AccountList->NewKey(prefix, 0, 99999);
-    const QString row = QStringList{QStringLiteral(".2") + code, name, QString(), type, BaseMTypeKey,
-                                    Day(24, 1), QString::number(opening)}
+    const QString row = QStringList{QStringLiteral(".2") + code, name, QString(), type,
+                                    mtype.isEmpty() ? BaseMTypeKey : mtype, Day(24, 1), QString::number(opening)}
                             .join(u'\t');
     int at = AccountList->IndexOfKey(header) + 1;
     while (at < AccountList->Count() && AccountList->Strings(at).at(1) > u'1') ++at;
@@ -110,6 +112,8 @@ class HouseholdTest : public ViewsTest {
     DataForm->UpdateViewerAccount(AccountList->IndexOfKey(code), emAdd);
     return code;
   }
+
+ private:
 
   // Two years of a household's months, up to today.
   void StoreMonths() {
