@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <algorithm>
@@ -249,15 +250,28 @@ void TEdyLoadForm::LayoutControls() {
 void TEdyLoadForm::PlaceEdyGrid() {
   const int w = width(), h = height();
   const int bottom = h - nk::kEdyGridBottomGap;
-  const int rowsHeight = EdyGrid()->RowCount() * EdyGrid()->DefaultRowHeight() + 2;
+  // The sideways scroll bar stands inside the grid: without its height it would cover the last row.
+  const int bar = EdyScrollBarHeight(w - nk::kEdyCheckWidth);
+  const int rowsHeight = EdyGrid()->RowCount() * EdyGrid()->DefaultRowHeight() + 2 + bar;
   const int room = bottom - nk::kEdyAccountTop - nk::kEdyGridsGap - nk::kEdyAccountMinHeight;
-  const int edyHeight = std::clamp(rowsHeight, EdyGrid()->DefaultRowHeight() + 2, std::max(room, 22));
+  const int edyHeight = std::clamp(rowsHeight, EdyGrid()->DefaultRowHeight() + 2 + bar, std::max(room, 22 + bar));
   const int edyTop = bottom - edyHeight;
   EdyFrame->setGeometry(nk::kEdyCheckWidth, edyTop, w - nk::kEdyCheckWidth, edyHeight);
   ActFrame->setGeometry(nk::kEdyCheckWidth, nk::kEdyAccountTop, w - nk::kEdyCheckWidth,
                         edyTop - nk::kEdyAccountTop - nk::kEdyGridsGap);
   ActFrame->SetBarSize();
   EdyFrame->SetBarSize();
+}
+
+// The height of the Edy grid's sideways scroll bar in a frame `frameWidth` wide: the bar's own
+// height when the columns are wider than the grid's client area, else 0.
+int TEdyLoadForm::EdyScrollBarHeight(int frameWidth) const {
+  const TFileGrid* g = EdyGrid();
+  const int margins = g->width() - g->contentsRect().width();
+  const int room = frameWidth - nk::kEditGridBarWidth - margins;
+  int used = -g->GridLineWidth();
+  for (int c = 0; c < g->ColCount(); ++c) used += g->ColWidths(c) + g->GridLineWidth();
+  return used > room ? g->horizontalScrollBar()->sizeHint().height() : 0;
 }
 
 void TEdyLoadForm::reject() { done(mrCancel); }

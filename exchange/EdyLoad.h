@@ -164,6 +164,7 @@ class TEdyLoadForm : public QDialog {
   void LoadHistory(const QStringList& Lines);
   void AccLPopupSelected(int Index);
   void PlaceEdyGrid();
+  int EdyScrollBarHeight(int frameWidth) const;
   bool Excluded(int EdyRow) const;
 
   // Grids (EdyLoadGrid.cpp).

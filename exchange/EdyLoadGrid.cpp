@@ -125,6 +125,8 @@ void TEdyLoadForm::SetupActGrid() {
       EdyGrid()->SetColWidths(c, ActGrid()->ColWidths(c));
       break;
     }
+    // Wider columns may bring the Edy grid's sideways scroll bar, which needs its own height.
+    if (EdyFrame->isVisibleTo(this)) PlaceEdyGrid();
     ActGrid()->InvalidateGrid();
     EdyGrid()->InvalidateGrid();
     CheckPaintBox->update();
@@ -656,7 +658,7 @@ void TEdyLoadForm::CheckPaintBoxPaint() {
     const int rowHeight = g->DefaultRowHeight();
     for (int i = 0; i < 1000; ++i) {
       const int y = accHeight + 9 + i * rowHeight;
-      if (y >= EdyFrame->height() + accHeight + 8) break;
+      if (y >= accHeight + 10 + g->ClientHeight()) break;
       const int row = g->TopRow() + i;
       if (row >= g->RowCount() || g->Cells(1, row).isEmpty() || !EdyFrame->isEnabled()) continue;
       const QImage& mark = !Excluded(row) ? ready : g->Cells(0, row).isEmpty() ? excluded : stored;
@@ -673,7 +675,7 @@ void TEdyLoadForm::CheckPaintBoxPaint() {
 // The Edy row at a height of the check column; -1 above the Edy grid or below its last row.
 int TEdyLoadForm::CheckRowAt(int Y) const {
   const int top = ActFrame->height() + 10;
-  if (Y < top || !EdyFrame->isVisibleTo(this)) return -1;
+  if (Y < top || !EdyFrame->isVisibleTo(this) || Y >= top + EdyGrid()->ClientHeight()) return -1;
   const int row = (Y - top) / EdyGrid()->DefaultRowHeight() + EdyGrid()->TopRow();
   return row < EdyGrid()->RowCount() ? row : -1;
 }

@@ -38,6 +38,7 @@ constexpr int kGridTop = 18;
 constexpr int kGridWidth = 209;
 constexpr int kGridHeight = 175;
 constexpr int kGap = 7;
+constexpr int kNoteSpacing = 41;   // from one note mark to the next; a note's text may fill it
 constexpr int kHintWidth = 400;
 constexpr int kHintHeight = 16;
 constexpr int kHintMargin = 16;     // the hint follows the pointer this far outside the plot
@@ -241,13 +242,14 @@ void TBRateView::PanelLayout() {
   BRateDateTypeCombo->move(1 + mw - kGap - BRateDateTypeCombo->width(), 12);
   BRateGrid->setGeometry(kGridLeft, kGridTop, kGridWidth, kGridHeight);
   const int imageTop1 = kGridTop + kGridHeight + 4;
-  const int imageTop2 = imageTop1 + 41;
+  const int imageTop2 = imageTop1 + kNoteSpacing;
   BRateImage1->move(kGridLeft, imageTop1);
   BRateImage2->move(kGridLeft, imageTop2);
   const int graphLeft = kGridLeft + kGridWidth + kGap;
   const int labelWidth = graphLeft - 21 - 4;
-  BRateLabel1->setGeometry(21, imageTop1 + 3, labelWidth, 38);
-  BRateLabel2->setGeometry(21, imageTop2 + 3, labelWidth, 38);
+  // The first note wraps to three lines of its font (39 pixels): each label reaches the next note.
+  BRateLabel1->setGeometry(21, imageTop1 + 3, labelWidth, kNoteSpacing);
+  BRateLabel2->setGeometry(21, imageTop2 + 3, labelWidth, kNoteSpacing);
   const int b = std::max(0, (mh - BRateMTypeEdit->height() - 34) / 3);
   const int priceHeight = b > 199 ? 400 : 2 * b;
   const int rateHeight = std::min(b, 200);

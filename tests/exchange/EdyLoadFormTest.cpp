@@ -538,4 +538,42 @@ TEST_F(EdyLoadFormTest, CheckMarksStayWhenTheEdyGridIsScrolledSideways) {
   EXPECT_EQ(after, before);
 }
 
+// Once a widened column brings the Edy grid's sideways scroll bar, the grid grows by the bar's
+// height: every row, the last one too, stays wholly above the bar, and its mark can be clicked.
+TEST_F(EdyLoadFormTest, TheSidewaysScrollBarLeavesTheLastEdyRowInSight) {
+  Tables({Card() + "\t" + kEdyAcc}, {});
+  Script({"2 0 1 " + History("bar", {"2024/05/03\tｺﾝﾋﾞﾆ\t0\t500", "2024/05/04\tｶﾌｪ\t0\t400"})});
+  TEdyLoadForm form(nullptr);
+  nktest::ScopedMessageResponder answers(mrOk);
+  int last = -1, lastBottom = 0, clientHeight = 0, checkedBefore = -1, checkedAfter = -1;
+  bool barShown = false;
+  RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] {
+        TFileGrid* g = form.ActGrid();
+        const TRect edge = g->CellRect(2, 0);
+        const QPoint from(edge.Right - 1, edge.Top + edge.Height() / 2);
+        nktest::UserPress(g->viewport(), from);
+        nktest::UserMove(g->viewport(), from + QPoint(600, 0));
+        nktest::UserRelease(g->viewport(), from + QPoint(600, 0));
+      },
+      [&] {
+        TFileGrid* e = form.EdyGrid();
+        barShown = e->horizontalScrollBar()->isVisible();
+        last = e->RowCount() - 1;
+        const TRect cell = e->CellRect(1, last);
+        lastBottom = cell.IsEmpty() ? 1 << 20 : cell.Bottom;
+        clientHeight = e->viewport()->height();
+        checkedBefore = form.CheckList.at(static_cast<size_t>(last));
+        const QPoint mark(12, CheckY(form, last));
+        UserClick(form.CheckPaintBox, mark);
+      },
+      [&] { checkedAfter = form.CheckList.at(static_cast<size_t>(last)); },
+  });
+  ASSERT_TRUE(barShown);
+  EXPECT_EQ(last, 1);
+  EXPECT_LE(lastBottom, clientHeight) << "the last row is under the scroll bar";
+  EXPECT_NE(checkedAfter, checkedBefore) << "the last row's mark toggles";
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "controls/EditEs.h"
 #include "platform/IniFile.h"
+#include "tests/common/TextFit.h"
 #include "tests/invest/InvGraphFixture.h"
 #include "tests/invest/InvestDialogFixture.h"
 
@@ -157,6 +158,16 @@ TEST_F(BRateViewTest, ThePointerOverAGraphShowsTheDaysValue) {
   EXPECT_EQ(v->HintText(), "");
   Run({[&] { Hover(box, QPoint(g.Right, y)); }, [&] { Leave(box); }});
   EXPECT_EQ(v->HintText(), "");
+}
+
+// The notes under the summary have room for their wrapped lines: the first one's third line is
+// not cut at its foot, and no text of the view runs into another.
+TEST_F(BRateViewTest, TheNotesUnderTheSummaryShowTheirWholeText) {
+  frame_->FrameInit();
+  Run({Choose(frame_->InvTypeCombo, 3)});
+  ASSERT_TRUE(View()->isVisible());
+  const QStringList faults = TextFitFaults(View());
+  EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
 TEST_F(BRateViewTest, WithoutAnyBrandBothFieldsStayEmptyAndTheGraphsFlat) {

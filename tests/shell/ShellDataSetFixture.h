@@ -53,6 +53,11 @@ class ShellDataSetTest : public ::testing::Test {
     nk::SetPassWordFormResponder({});
     nk::ResetLifecycleLinks();
     nk::ResetMainFormCalls();
+    // The data set this test opened is gone with its module: a later test's main window would
+    // otherwise try to read it again and close the tables of its own module.
+    DataFileName.clear();
+    DataChanged = false;
+    FrameType = ftNone;
     DataForm = nullptr;
     form_.reset();
   }

@@ -219,6 +219,9 @@ class WindowTextFit : public nktest::JournalTest, public ::testing::WithParamInt
     ResourcePath = QStringLiteral(NK_PROGRAM_DIR "/Resource/");
     ProgramPath = QStringLiteral(NK_PROGRAM_DIR "/");
     if (ProgramTitle.isEmpty()) ProgramTitle = QStringLiteral("ノカル６");
+    // No data set open, as at start-up: the main window shown here reads none.
+    DataFileName.clear();
+    FrameType = ftNone;
     savedFontSize_ = FontSize;
     FontSize = GetParam();
     // The digit size the start-up measures once; the investment analysis sizes its columns by it.
