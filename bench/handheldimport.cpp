@@ -6,21 +6,17 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 
 #include <sys/resource.h>
 
 #include "bench/BenchMain.h"
+#include "bench/DownLoadWindowLoad.h"
 #include "bench/LargeFiles.h"
-#include "controls/FileGrid.h"
-#include "exchange/DownLoad.h"
 #include "platform/Cp932.h"
 #include "store/TypeDef.h"
 
 namespace {
 
-using nkbench::PeakMb;
 
 QString gFolder;
 
@@ -33,19 +29,7 @@ QString WriteHandheldFile(qint64 bytes) {
 
 void Load(benchmark::State& state) {
   const QString file = WriteHandheldFile(state.range(0) << 20);
-  for (auto _ : state) {
-    QElapsedTimer clock;
-    clock.start();
-    ActualListType = 3;
-    TDownLoadForm dialog(nullptr);
-    dialog.show();
-    dialog.LoadFile(file);
-    state.counters["load_ms"] = clock.elapsed();
-    state.counters["grid_rows"] = dialog.Grid()->RowCount() - 1;
-    dialog.hide();
-  }
-  state.counters["file_MB"] = QFile(file).size() / 1048576.0;
-  state.counters["peak_MB"] = PeakMb();
+  nkbench::LoadIntoDownLoadWindow(state, file, 3);
 }
 BENCHMARK(Load)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 

@@ -13,6 +13,7 @@
 #include <QFile>
 
 #include "bench/BenchMain.h"
+#include "bench/DownLoadWindowLoad.h"
 #include "bench/LargeFiles.h"
 #include "bench/MeasureToggle.h"
 #include "controls/FileGrid.h"
@@ -112,19 +113,7 @@ BENCHMARK(Parse)->ArgsProduct({{0, 1, 2, 3}, {1}})->Unit(benchmark::kMillisecond
 void Load(benchmark::State& state) {
   const int format = static_cast<int>(state.range(0));
   const QString file = WriteStatement(format, state.range(1));
-  for (auto _ : state) {
-    QElapsedTimer clock;
-    clock.start();
-    ActualListType = format == 3 ? 5 : 4;
-    TDownLoadForm dialog(nullptr);
-    dialog.show();
-    dialog.LoadFile(file);
-    state.counters["load_ms"] = clock.elapsed();
-    state.counters["grid_rows"] = dialog.Grid()->RowCount() - 1;
-    dialog.hide();
-  }
-  state.counters["file_MB"] = QFile(file).size() / 1048576.0;
-  state.counters["peak_MB"] = PeakMb();
+  nkbench::LoadIntoDownLoadWindow(state, file, format == 3 ? 5 : 4);
 }
 BENCHMARK(Load)->ArgsProduct({{0, 1, 2, 3}, {20, 200}})->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 
