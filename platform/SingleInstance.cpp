@@ -1,6 +1,5 @@
 #include "platform/SingleInstance.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,12 +17,6 @@ QString WithFinalSlash(QString path) {
   return path;
 }
 
-QString LockFolder(const QString& userFolder) {
-  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir()) return WithFinalSlash(runtime);
-  return WithFinalSlash(userFolder) + QStringLiteral("Temp/");
-}
-
 }  // namespace
 
 QString InstanceName(const QString& userFolder) {
@@ -35,8 +28,7 @@ QString InstanceName(const QString& userFolder) {
 }
 
 QString InstanceLockPath(const QString& userFolder) {
-  const QByteArray hash = QCryptographicHash::hash(InstanceName(userFolder).toUtf8(), QCryptographicHash::Sha256).toHex();
-  return LockFolder(userFolder) + QStringLiteral("nokaru6-") + QString::fromLatin1(hash.left(32)) + QStringLiteral(".lock");
+  return WithFinalSlash(userFolder) + QStringLiteral(".nokaru6-instance.lock");
 }
 
 bool InstanceRunning(const QString& lockPath) {

@@ -4,12 +4,15 @@
 // it ends, so a crashed run never blocks the next start.
 //
 // The mutex name is the user folder followed by " Nokaru6 with ORVIK", with every ":" written
-// "[COLON]" and every path separator ("\" or "/") written "[BKSL]". The lock file is named by a
-// hash of that name:
-//   $XDG_RUNTIME_DIR/nokaru6-<32 hex digits>.lock   when XDG_RUNTIME_DIR names an existing folder
-//   <user folder>Temp/nokaru6-<32 hex digits>.lock  otherwise
-// The launcher and the main program both derive the path this way, so both must be given the
-// same user folder.
+// "[COLON]" and every path separator ("\" or "/") written "[BKSL]".
+//
+// The lock file lies in the user folder itself, beside the Temp/ folder that holds the work
+// folder (Temp/TempDB/) it guards: <user folder>.nokaru6-instance.lock. Every copy that works on
+// that work folder meets the same file whatever its environment (a login with or without a
+// runtime folder, another computer sharing the home folder) and however it spells the folder's
+// path. It is not in Temp/: closing a data set removes Temp/ whole, and a lock file removed under
+// its holder would let the next start lock a new one. The launcher and the main program both
+// derive the path this way, so both must be given the same user folder.
 #include <QString>
 
 namespace nk {
@@ -30,7 +33,7 @@ class InstanceLock {
   enum class Result {
     Acquired,        // this process now holds the lock
     AlreadyRunning,  // another process holds it
-    Unavailable,     // the file could not be made or locked: run unguarded
+    Unavailable,     // the file could not be made or locked
   };
 
   InstanceLock() = default;

@@ -1,10 +1,10 @@
 #include "shell/ProgramBody.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 
-#include <cstdio>
 
 #include "controls/CompoEsPopup.h"
 #include "platform/Application.h"
@@ -18,6 +18,7 @@
 #include "store/Common.h"
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
+#include "store/SetupSwitch.h"
 #include "store/TypeDef.h"
 #include "viewers/ViewPop.h"
 
@@ -67,12 +68,26 @@ QString AlreadyRunningText() {
   return QStringLiteral("すでに「ノカル６」は起動しています。\r「ノカル６」は同時に２つ起動することはできません。");
 }
 
+QString LockUnavailableText(const QString& lockPath) {
+  return QStringLiteral("「ノカル６」の起動を確認するファイルを作成できないため、「ノカル６」を起動できません。\r\r") +
+         QDir::toNativeSeparators(lockPath) + QStringLiteral("\r\rユーザーフォルダのアクセス許可を確認してください。");
+}
+
 int RunProgramBody(int argc, char** argv) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QFile::decodeName(argv[i]);
   // Only the launcher starts the program; anything else ends here, before a window system is
   // even asked for.
   if (arguments.size() < 2 || arguments.at(1) != QLatin1String("/ORVIK")) return 0;
+
+  // A set-up run is made by an installer or from a console, often without any display: it is
+  // carried out before a window system is asked for, which would abort the program there.
+  if (HasSetupSwitch(arguments)) {
+    InitializeTypeDef(arguments);
+    ApplySetupSwitches(arguments);
+    FinalizeTypeDef();
+    return 0;
+  }
 
   // Qt is given only the program name, so no argument of the user is taken as a Qt option.
   int qtArgc = 1;
@@ -83,10 +98,7 @@ int RunProgramBody(int argc, char** argv) {
   InstallQtTranslation(QLocale::system());
   SetStartupPopupCreator(&CreateSharedPopups);
   const TypeDefStart start = InitializeTypeDef(arguments);
-  if (start == TypeDefStart::NotLaunched) return 0;
-
-  ApplySetupSwitches(arguments);
-  if (SetupSwitchMode) {
+  if (start != TypeDefStart::Ready) {
     FinalizeTypeDef();
     return 0;
   }
@@ -100,9 +112,12 @@ int RunProgramBody(int argc, char** argv) {
     return 0;
   }
   if (locked == InstanceLock::Result::Unavailable) {
-    // Without the lock a second copy is not refused; the data set's own in-use file still
-    // guards the data.
-    std::fprintf(stderr, "NK6: the single-instance lock could not be taken\n");
+    // Unguarded, a second copy would work on the same work folder and a save could pack its
+    // tables into this copy's data set: without the lock the program does not run.
+    MessageBoxCaption(LockUnavailableText(InstanceLockPath(UserPath)), QCoreApplication::applicationFilePath(), mtCustom,
+                      mbOK);
+    FinalizeTypeDef();
+    return 0;
   }
 
   // Only the name: a display name would be appended to every window caption.

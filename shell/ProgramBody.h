@@ -20,6 +20,9 @@ void ApplySetupSwitches(const QStringList& arguments);
 // The text of the box a second start shows.
 QString AlreadyRunningText();
 
+// The text of the box a start shows when the single-instance lock file cannot be made or locked.
+QString LockUnavailableText(const QString& lockPath);
+
 // Runs the program; always 0. argv is taken as given, never through Qt's option parsing.
 int RunProgramBody(int argc, char** argv);
 

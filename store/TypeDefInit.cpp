@@ -17,6 +17,7 @@
 #include "store/Common.h"
 #include "store/Funcs.h"
 #include "store/FuncsScreen.h"
+#include "store/SetupSwitch.h"
 #include "store/TypeDef.h"
 
 namespace {
@@ -183,6 +184,13 @@ void SetUserPaths() {
 
 QImage LoadResourceBmp(const QString& name) { return LoadTransparentBmp(name); }
 
+bool HasSetupSwitch(const QStringList& arguments) {
+  if (arguments.size() < 2 || arguments.at(1) != QLatin1String("/ORVIK")) return false;
+  for (qsizetype i = 2; i < arguments.size(); ++i)
+    if (IsSetupSwitch(arguments.at(i))) return true;
+  return false;
+}
+
 QString ProgramRegistryKey() { return QStringLiteral("\\SOFTWARE\\ORVIK\\") + ProgramTitle; }
 
 const QStringList& ProgramArguments() { return Arguments(); }
@@ -245,11 +253,9 @@ TypeDefStart InitializeTypeDef(const QStringList& arguments) {
 
   // The launcher always passes "/ORVIK" first; without it nothing is built.
   if (arguments.size() < 2 || arguments.at(1) != QLatin1String("/ORVIK")) return TypeDefStart::NotLaunched;
-  for (qsizetype i = 2; i < arguments.size(); ++i) {
-    if (IsSetupSwitch(arguments.at(i))) {
-      SetupSwitchMode = true;
-      return TypeDefStart::SetupSwitch;
-    }
+  if (HasSetupSwitch(arguments)) {
+    SetupSwitchMode = true;
+    return TypeDefStart::SetupSwitch;
   }
 
   MakeLists();

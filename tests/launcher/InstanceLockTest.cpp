@@ -63,12 +63,19 @@ TEST(InstanceLock, LookingNeverCreatesTheFile) {
   EXPECT_FALSE(QFile::exists(path));
 }
 
-TEST(InstanceLock, LockFileInRuntimeFolderElseInUserTemp) {
+// The lock file belongs to the user folder, beside the Temp/ folder that holds the work folder:
+// the same file whatever runtime folder a copy's environment names, and not inside Temp/, which
+// closing a data set removes.
+TEST(InstanceLock, LockFileInTheUserFolderWhateverTheEnvironment) {
   const QString userFolder = QStringLiteral("/srv/ORVIK/ノカル６/u/");
-  EXPECT_TRUE(nk::InstanceLockPath(userFolder).startsWith(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/nokaru6-")));
+  const QString expected = userFolder + QStringLiteral(".nokaru6-instance.lock");
   const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-  qputenv("XDG_RUNTIME_DIR", "relative/run");
-  EXPECT_TRUE(nk::InstanceLockPath(userFolder).startsWith(userFolder + QStringLiteral("Temp/nokaru6-")));
+  for (const char* runtime : {saved.constData(), "relative/run", ""}) {
+    SCOPED_TRACE(runtime);
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    EXPECT_EQ(nk::InstanceLockPath(userFolder), expected);
+    EXPECT_EQ(nk::InstanceLockPath(QStringLiteral("/srv/ORVIK/ノカル６/u")), expected);
+  }
   qputenv("XDG_RUNTIME_DIR", saved);
 }
 

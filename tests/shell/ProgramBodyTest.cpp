@@ -9,6 +9,8 @@
 #include <QProcessEnvironment>
 #include <QThread>
 
+#include <optional>
+
 #include "common/TestSupport.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
@@ -82,13 +84,15 @@ class MainProgram : public ::testing::Test {
     }
   }
 
-  // Runs NK6 to its end; returns its standard error.
-  QString RunToEnd(const QStringList& arguments, int* exitCode = nullptr) {
+  // Runs NK6 to its end, in env (the fixture's when not given); returns its standard error. An
+  // end by a signal gives the exit code -1.
+  QString RunToEnd(const QStringList& arguments, int* exitCode = nullptr,
+                   const std::optional<QProcessEnvironment>& env = std::nullopt) {
     QProcess p;
-    p.setProcessEnvironment(env_);
+    p.setProcessEnvironment(env.value_or(env_));
     p.start(program_, arguments);
     EXPECT_TRUE(p.waitForFinished(30000)) << arguments.join(' ').toStdString();
-    if (exitCode) *exitCode = p.exitCode();
+    if (exitCode) *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return QString::fromUtf8(p.readAllStandardError());
   }
   // Starts NK6 and waits until it holds the single-instance lock.
@@ -137,6 +141,36 @@ TEST_F(MainProgram, SecondCopyIsRefusedAndSetupStillRuns) {
             folder_ + QStringLiteral("root/"));
   EXPECT_TRUE(nk::InstanceRunning(lockPath_));
   EXPECT_EQ(running_.first()->state(), QProcess::Running);
+}
+
+// A copy started from a login without a runtime folder (a console beside the desktop) works on
+// the same work folder as the running one: it is refused all the same.
+TEST_F(MainProgram, SecondCopyFromAnotherEnvironmentIsRefused) {
+  ASSERT_FALSE(env_.value(QStringLiteral("XDG_RUNTIME_DIR")).isEmpty());
+  StartHolding({QStringLiteral("/ORVIK"), QStringLiteral("/NODATA")});
+
+  QProcessEnvironment console = env_;
+  console.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+  int exitCode = -1;
+  const QString errors = RunToEnd({QStringLiteral("/ORVIK"), QStringLiteral("/NODATA")}, &exitCode, console);
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_TRUE(errors.contains(QStringLiteral("すでに「ノカル６」は起動しています。"))) << errors.toStdString();
+  EXPECT_EQ(running_.first()->state(), QProcess::Running);
+}
+
+// An installer or a console sets the root folder where there is no display at all: the switch is
+// carried out, no window system is asked for, and the program ends normally.
+TEST_F(MainProgram, RootPathSwitchNeedsNoDisplay) {
+  QProcessEnvironment console = env_;
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) console.remove(QString::fromLatin1(name));
+  int exitCode = -1;
+  const QString errors =
+      RunToEnd({QStringLiteral("/ORVIK"), QStringLiteral("/ROOTPATH") + folder_ + QStringLiteral("家計")}, &exitCode, console);
+  EXPECT_EQ(exitCode, 0) << errors.toStdString();
+  EXPECT_EQ(IniReadString(folder_ + QStringLiteral("Resource/SYSTEM.BTF"), QStringLiteral("SYSTEM"), QStringLiteral("RootPath"), QString()),
+            folder_ + QStringLiteral("家計/"));
+  EXPECT_EQ(RegistryRoot(), folder_ + QStringLiteral("家計"));
+  EXPECT_FALSE(nk::InstanceRunning(lockPath_));
 }
 
 TEST_F(MainProgram, UninstallSwitchChangesNothing) {
