@@ -10,6 +10,7 @@
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/TypeDef.h"
+#include "store/WorkFolderStamp.h"
 
 namespace nk {
 namespace {
@@ -159,6 +160,7 @@ void CreateNewDataSet(const NewDataSetChoices& choices, const QStringList& templ
   DataForm->SetTableName(QString());
   DeleteFolder(TempDBPath, nullptr);
   QDir().mkpath(TempDBPath);
+  StampWorkFolder(TempDBPath);  // without it the save refuses and says so
   SessionDate = DateOf(Now());
   DataFileTime = 0;
   WriteNewSettingsFile(TempDBPath + QStringLiteral("Nokaru.BTF"), choices, templateRows, Now());

@@ -23,6 +23,7 @@
 #include "store/Funcs.h"
 #include "store/FuncsScreen.h"
 #include "store/TypeDef.h"
+#include "store/WorkFolderStamp.h"
 
 namespace {
 
@@ -204,6 +205,13 @@ void TSkeletonForm::OkBtnClick(QObject*) {
   if (IsSameFile(target, DataFileName)) {
     MessageDlg(QStringLiteral("開いているデータのファイルにはスケルトンデータを保存できません。"), mtWarning, mbOK);
     return;
+  }
+  // The lists are written into the work folder first: never into another copy's tables.
+  if (!nk::WorkFolderIsOurs(TempDBPath)) {
+    MessageDlg(nk::ForeignWorkFolderText(DataFileName, TempDBPath) + QStringLiteral("\r\r") +
+                   QStringLiteral("スケルトンデータを作成できませんでした。"),
+               mtError, mbOK);
+    return done(mrOk);
   }
   {
     OpenDataSetRestorer restore(this);

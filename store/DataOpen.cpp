@@ -35,6 +35,7 @@
 #include "store/OpenedDataSet.h"
 #include "store/PassWord.h"
 #include "store/TableCheck.h"
+#include "store/WorkFolderStamp.h"
 #include "controls/TStringListEs.h"
 
 namespace {
@@ -392,6 +393,11 @@ bool TDataForm::LoadDataSet(QString& SDataFile) {
     // their save under way, and it stays.
     if (!openElsewhere) nk::RemoveStaleTemp(SDataFile);
     break;
+  }
+  // The tables unpacked from here on are this copy's: only they may be saved.
+  if (!nk::StampWorkFolder(TempDBPath)) {
+    InformAbout(SDataFile, WorkFolderFailure(QDir::toNativeSeparators(nk::WorkFolderStampFile(TempDBPath))));
+    return fail();
   }
 
   DataFileTime = nk::FileTimeOf(SDataFile);

@@ -22,6 +22,7 @@
 #include "store/DataLifecycle.h"
 #include "store/DataLock.h"
 #include "store/FuncsScreen.h"
+#include "store/WorkFolderStamp.h"
 
 namespace {
 
@@ -171,6 +172,15 @@ QString AskSaveName(const QString& startFolder, const QString& fileName, const S
   return chosen;
 }
 
+// A save writes into the work folder and packs it only while it holds the tables this copy
+// opened: true, said to the user, when another copy's tables are there (nothing is written).
+bool RefuseForeignWorkFolder(const QString& dataFile) {
+  if (nk::WorkFolderIsOurs(TempDBPath)) return false;
+  MessageDlg(nk::ForeignWorkFolderText(dataFile, TempDBPath) + QStringLiteral("\r\r") + Msg("データは保存できませんでした。"),
+             mtError, mbOK);
+  return true;
+}
+
 // Writes the settings and lists held in memory into the work folder; false (reported) when any
 // of them could not be written, so that no save packs an outdated settings file.
 bool WriteMemoryState(TDataForm& form) {
@@ -199,7 +209,7 @@ bool TDataForm::DBStore(QString& SDataFile) {
 
 bool TDataForm::DBSave(const QString& SDataFile) {
   nk::MainWindowDisabler disabled;
-  if (!WriteMemoryState(*this)) return false;
+  if (RefuseForeignWorkFolder(SDataFile) || !WriteMemoryState(*this)) return false;
   const bool saved = NKDataSave(1, SDataFile);
   if (saved) SaveDataFileList();
   nk::SetMainCaption(SDataFile);
@@ -209,7 +219,7 @@ bool TDataForm::DBSave(const QString& SDataFile) {
 
 bool TDataForm::DBBackupSave(const QString& SDataFile) {
   nk::MainWindowDisabler disabled;
-  if (!WriteMemoryState(*this)) return false;
+  if (RefuseForeignWorkFolder(SDataFile) || !WriteMemoryState(*this)) return false;
   return NKDataSave(2, SDataFile);
 }
 
@@ -287,6 +297,7 @@ bool TDataForm::NKDataSave(uint8_t BkType, const QString& SDataFile) {
   nk::MainWindowCentre(x, y);
   SelectMonitor(x, y);
   QWidget* owner = nk::LifecycleLinks().MainWindow;
+  if ((BkType == 1 || BkType == 2) && RefuseForeignWorkFolder(SDataFile)) return false;
   if ((BkType == 2 || BkType == 3) && RefuseReadOnlyTarget(SDataFile)) return false;
 
   if (BkType == 1) {
@@ -328,6 +339,8 @@ void TDataForm::NKDataMonthSave(TDateTime BackupMonth, const QString& SDataFile)
     QDir().mkpath(QFileInfo(target).absolutePath());
     copied = nk::CopyFileAtomically(SDataFile, target, nullptr, SDataFile);
   }
+  // Another copy's tables in the work folder are no backup of this data set; the save says so.
+  if (!copied && !nk::WorkFolderIsOurs(TempDBPath)) return;
   // No pruning unless the copy too succeeds: a failed copy must not cost an older good backup.
   if (!copied && PackAndCopy(TempDBPath, 2, SDataFile, target, nullptr) != CopyResult::Done) return;
   DeleteOldBackups(SDataFile, nk::AutoBackupFolder(), 6, QStringLiteral("btk"), QLatin1String(nk::kMonthBackupMarker));
