@@ -41,11 +41,55 @@ bool Usable(const QString& F) {
 
 bool IsBackupFile(const QString& F) { return QFileInfo(F).suffix().compare(QLatin1String("btk"), Qt::CaseInsensitive) == 0; }
 
-// Makes the in-use file hold only the UTF-16 byte-order mark when it does not exist yet.
-void EnsureUnicodeFile(const QString& path) {
-  if (QFileInfo::exists(path)) return;
-  QFile f(path);
-  if (f.open(QIODevice::NewOnly)) f.write("\xFF\xFE", 2);
+// The mode of a new in-use file: every user who opens the data set writes his entry into it, so
+// it may be written by whoever may write the data set's folder (the folder's group and other
+// write bits) and read by whoever may read it. The umask is not applied: with the usual 022 a
+// second user of a shared folder could not record that he has the data set open.
+mode_t InUseFileMode(const QString& folder) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(folder).constData(), &st) != 0) return 0600;
+  return mode_t(0600 | (st.st_mode & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH)));
+}
+
+// Makes the in-use file hold only the UTF-16 byte-order mark when it does not exist yet, with
+// the mode of InUseFileMode. A file of this user's that an earlier run made narrower than the
+// folder gets the missing permissions. False when it could not be made.
+bool EnsureUnicodeFile(const QString& path) {
+  const QByteArray name = QFile::encodeName(path);
+  const mode_t mode = InUseFileMode(QFileInfo(path).absolutePath());
+  struct stat st {};
+  if (::stat(name.constData(), &st) == 0) {
+    if (st.st_uid == ::geteuid() && (st.st_mode & mode) != mode) ::chmod(name.constData(), (st.st_mode & 07777) | mode);
+    return true;
+  }
+  const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return errno == EEXIST;
+  const bool made = ::write(fd, "\xFF\xFE", 2) == 2 && ::fchmod(fd, mode) == 0;
+  ::close(fd);
+  if (!made) ::unlink(name.constData());
+  return made;
+}
+
+// The in-use files whose last write failed: a failure is said once, until a write succeeds again.
+QStringList& FailingInUseFiles() {
+  static QStringList files;
+  return files;
+}
+
+// Writes ini back to the in-use file of F; a failure is said to the user (the others who open the
+// data set would not see this entry), once until a write of that file succeeds again.
+void WriteInUseFile(MemIniFile& ini, bool made, const QString& F, const QString& path) {
+  if (made && ini.UpdateFile()) {
+    FailingInUseFiles().removeAll(path);
+    return;
+  }
+  if (FailingInUseFiles().contains(path)) return;
+  FailingInUseFiles() << path;
+  MessageDlg(F + QStringLiteral("\r\r") + QStringLiteral("使用中の記録ファイルに書き込めませんでした。") +
+                 QStringLiteral("\r") + path + QStringLiteral("\r\r") +
+                 QStringLiteral("ほかのユーザーには、このデータを開いていることや保存したことが伝わりません。\r"
+                                "（ファイルのアクセス許可を確認してください）"),
+             mtWarning, mbOK);
 }
 
 bool IsActive(const MemIniFile& ini, const QString& section) {
@@ -166,7 +210,7 @@ bool ActiveElsewhere(const QString& F, const LockOwner& me) {
 bool DBConfigOpen(const QString& F, const LockOwner& me) {
   if (!Usable(F) || IsBackupFile(F)) return true;
   const QString path = LockFileName(F);
-  EnsureUnicodeFile(path);
+  const bool made = EnsureUnicodeFile(path);
   MemIniFile ini(path);
   const QString mine = SectionOf(me);
   const TDateTime staleBefore = Today() - kStaleDays;
@@ -192,7 +236,7 @@ bool DBConfigOpen(const QString& F, const LockOwner& me) {
   ini.WriteString(mine, kUpdateTime, {});
   ini.WriteString(mine, kEndTime, {});
   WriteProcess(ini, me);
-  ini.UpdateFile();
+  WriteInUseFile(ini, made, F, path);
   return true;
 }
 
@@ -208,13 +252,13 @@ void DBConfigClose(const QString& PName, const LockOwner& me) {
   // A second copy of the program that took the entry over keeps it open.
   if (HeldByOther(ini, SectionOf(me), me)) return;
   ini.WriteString(SectionOf(me), kEndTime, DateTimeToText(Now()));
-  ini.UpdateFile();
+  WriteInUseFile(ini, true, PName, path);
 }
 
 void DBConfigUpdate(const QString& F, TDateTime dataFileTime, const LockOwner& me) {
   if (!Usable(F) || IsBackupFile(F)) return;
   const QString path = LockFileName(F);
-  EnsureUnicodeFile(path);
+  const bool made = EnsureUnicodeFile(path);
   MemIniFile ini(path);
   const QString mine = SectionOf(me);
   ini.WriteString(mine, kComputer, me.computer);
@@ -224,7 +268,7 @@ void DBConfigUpdate(const QString& F, TDateTime dataFileTime, const LockOwner& m
   ini.WriteString(mine, kUpdateTime, DateTimeToText(dataFileTime));
   ini.WriteString(mine, kEndTime, {});
   WriteProcess(ini, me);
-  ini.UpdateFile();
+  WriteInUseFile(ini, made, F, path);
 }
 
 DataFileIdentity TakeDataFileIdentity(const QString& path) {
@@ -251,15 +295,26 @@ bool CheckConcurrentUpdate(const QString& F, TDateTime dataFileTime, const DataF
   if (dataFileTime <= 0 || !QFileInfo::exists(F)) return false;
   const TDateTime fileTime = FileTimeOf(F);
   // A file time alone misses a replacement that kept or went back in time (a copy with its
-  // times, a restore): the file's identity since the open or the last save tells.
-  const bool changed = known.path == F ? TakeDataFileIdentity(F) != known : fileTime > dataFileTime;
+  // times, a restore): the file's contents since the open or the last save tell. The data is
+  // the file's bytes: a chmod, a touch or the same bytes put back under the name lose nothing
+  // when saved over, so they ask nothing.
+  bool changed = fileTime > dataFileTime;
+  bool timeKept = false;  // the very time of the open or the last save, to the nanosecond
+  if (known.path == F) {
+    const DataFileIdentity now = TakeDataFileIdentity(F);
+    changed = now.path.isEmpty() || now.size != known.size || now.checksum != known.checksum;
+    timeKept = !now.path.isEmpty() && now.modified == known.modified;
+  }
   if (!changed) return false;
+  const QString ft = DateTimeToText(fileTime);
+  // Contents changed under the time of the open or the last save: a question that the time
+  // changed would be untrue, and a time kept by the changer names no saver.
+  const bool sameTime = timeKept || ft == DateTimeToText(dataFileTime);
   // Without the in-use file the question is asked all the same (it only names the saver): a
   // removed or unwritable in-use file must not let a changed file be saved over unasked.
   const QString path = LockFileName(F);
-  const QString ft = DateTimeToText(fileTime);
   QString details;
-  if (QFileInfo::exists(path)) {
+  if (!timeKept && QFileInfo::exists(path)) {
     const MemIniFile ini(path);
     for (const QString& section : ini.ReadSections()) {
       if (ini.ReadString(section, kUpdateTime, {}) != ft) continue;
@@ -271,6 +326,9 @@ bool CheckConcurrentUpdate(const QString& F, TDateTime dataFileTime, const DataF
   if (!details.isEmpty())
     text = F + QStringLiteral("\r\r") + QStringLiteral("このデータは他の「") + QStringLiteral("ノカル６") +
            QStringLiteral("」で変更されています。") + details;
+  else if (sameTime)
+    text = F + QStringLiteral("\r\r") + QStringLiteral("このデータの内容が、更新日時 [") + ft +
+           QStringLiteral("] のまま変更されています。");
   else
     text = F + QStringLiteral("\r\r") + QStringLiteral("このデータの更新日時が [") + ft +
            QStringLiteral("] に変更されています。");

@@ -19,7 +19,10 @@
 // the entry is that copy's (the question is asked although the section is this user's). Nothing here is done for an
 // empty name or a data set in a folder where this user cannot write (a CD-ROM, a read-only
 // share); the operations that serve the open data set also skip backups (".btk"), and the close
-// skips data sets not named yet ("新しいデータ..."). Read and write failures are ignored.
+// skips data sets not named yet ("新しいデータ..."). A read failure is ignored; a
+// write that fails is said to the user once (until a write of that file succeeds again), as
+// the others would not see this entry. A new in-use file may be written by whoever may write the
+// data set's folder.
 //
 // These are the data module's lock operations; it passes the program-wide identity and
 // DataFileTime (TypeDef).
@@ -92,8 +95,9 @@ struct DataFileIdentity {
 DataFileIdentity TakeDataFileIdentity(const QString& path);
 
 // Before an overwrite save: true (cancel) when F changed since it was opened or saved here and
-// the user does not want to overwrite it. Changed means: another identity than known (when known
-// describes F), else a file time later than dataFileTime. Nothing is asked before the data set
+// the user does not want to overwrite it. Changed means: other contents than known (size and
+// checksum, when known describes F; a chmod or a touch is no change), else a file time later
+// than dataFileTime. Contents changed under the same time are asked about in words of their own. Nothing is asked before the data set
 // was opened or saved here (dataFileTime 0) or when F is gone.
 bool CheckConcurrentUpdate(const QString& F, TDateTime dataFileTime, const DataFileIdentity& known = {});
 

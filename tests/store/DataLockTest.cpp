@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QProcess>
 
+#include <sys/stat.h>
+
+#include "common/OtherUser.h"
 #include "common/TestSupport.h"
 #include "platform/IniFile.h"
 
@@ -153,6 +156,73 @@ TEST(DataLock, BackupsUnnamedDataSetsAndUnwritableFoldersGetNoFile) {
   QProcess::execute("chattr", {"-i", ro});
   EXPECT_TRUE(QDir(ro).entryList(QDir::Files | QDir::Hidden).isEmpty());
   EXPECT_TRUE(nk::IsWritableFolder(ro));
+}
+
+// Every user who opens a data set records his entry in its in-use file: a new one may be written
+// by whoever may write the data set's folder, whatever the umask of the user who made it.
+TEST(DataLock, InUseFileMayBeWrittenByWhoeverMayWriteTheFolder) {
+  struct Case {
+    mode_t folder;
+    mode_t file;
+  };
+  const Case cases[] = {{0700, 0600}, {0755, 0644}, {0775, 0664}, {0777, 0666}, {0730, 0620}};
+  nktest::ScopedMessageResponder responder;
+  const mode_t umask = ::umask(022);
+  for (const Case& c : cases) {
+    const QString folder = FreshLockFolder() + QStringLiteral("/%1").arg(c.folder, 0, 8);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.folder), 0);
+    const QString f = folder + "/家計.bts";
+    nktest::WriteAllBytes(f, "packed");
+    EXPECT_TRUE(nk::DBConfigOpen(f, kMe));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(nk::LockFileName(f)).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.file) << "folder " << std::oct << c.folder;
+  }
+  ::umask(umask);
+  EXPECT_TRUE(responder.Texts().isEmpty()) << responder.Texts().join("|").toStdString();
+}
+
+// A second user opens a data set of a shared folder: his entry is recorded beside the first
+// user's; where the in-use file is not his to write (an older one, made without the folder's
+// permissions), he is told instead of nothing.
+TEST(DataLock, SecondUserRecordsHisEntryOrIsToldHeCannot) {
+  if (!nktest::CanRunAsOtherUser()) GTEST_SKIP() << "needs the administrator to act as a second user";
+  const nk::LockOwner other{"PC-HOME", "nobody"};
+  // In the child as the second user: 0 registered without a word, 2 told the write failed,
+  // 1 anything else.
+  const auto openAsOther = [&](const QString& f, int questions) {
+    return nktest::RunAsOtherUser([&] {
+      nktest::ScopedMessageResponder yes(mrYes);  // the first user's entry is active: open all the same
+      if (!nk::DBConfigOpen(f, other)) return 1;
+      const QStringList texts = yes.Texts();
+      if (texts.size() == questions) return 0;
+      return texts.size() == questions + 1 && texts.last().startsWith(f + "\r\r使用中の記録ファイルに書き込めませんでした。\r" +
+                                                          nk::LockFileName(f) + "\r\r")
+                 ? 2
+                 : 1;
+    });
+  };
+  nktest::SharedFolder shared;
+  const QString f = shared.Path() + "/家計.bts";
+  nktest::WriteAllBytes(f, "packed");
+  {
+    nktest::ScopedMessageResponder responder;
+    const mode_t umask = ::umask(022);
+    EXPECT_TRUE(nk::DBConfigOpen(f, kMe));
+    ::umask(umask);
+    EXPECT_TRUE(responder.Texts().isEmpty());
+  }
+  EXPECT_EQ(openAsOther(f, 1), 0);
+  nk::MemIniFile ini(nk::LockFileName(f));
+  EXPECT_EQ(ini.ReadString("PC-HOME:nobody", "USERNAME", {}), "nobody");
+  EXPECT_EQ(ini.ReadString("PC-HOME:taro", "USERNAME", {}), "taro");
+
+  const QString older = shared.Path() + "/古い.bts";
+  nktest::WriteAllBytes(older, "packed");
+  nktest::WriteAllBytes(nk::LockFileName(older), QByteArray("\xFF\xFE", 2));
+  ASSERT_EQ(::chmod(QFile::encodeName(nk::LockFileName(older)).constData(), 0644), 0);
+  EXPECT_EQ(openAsOther(older, 0), 2);
 }
 
 TEST(DataLock, SaveAndCloseFollowTheEntryThroughItsLife) {

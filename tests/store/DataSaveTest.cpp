@@ -276,20 +276,23 @@ TEST_F(DataSaveTest, ConfirmSaveAnswers) {
 
 // Another program puts another file in the open data set's place (a sync tool, a restore that
 // keeps the file's times, a second copy of this program under another user): the overwrite save
-// asks, whatever the new file's time and whether the in-use file is there; told No, the file on
-// the disk stays as the other program left it.
+// asks, whatever the new file's time and whether the in-use file is there, in words that say
+// what changed; told No, the file on the disk stays as the other program left it.
 TEST_F(DataSaveTest, ReplacedFileIsNotSavedOverUnasked) {
   struct Case {
     const char* name;
     qint64 secondsMoved;  // the replacement's time against the file's at the open
     bool lockRemoved;     // the in-use file is gone before the save
     bool otherUser;       // a second copy of the program, under another user, saves it
+    const char* words;    // what the question says changed; %1 the file's time
   };
   const Case cases[] = {
-      {"same time", 0, false, false},
-      {"older time", -86400, false, false},
-      {"in-use file missing", 60, true, false},
-      {"second copy under another user", 0, false, true},
+      {"same time", 0, false, false, "\r\rこのデータの内容が、更新日時 [%1] のまま変更されています。\r\r"},
+      {"older time", -86400, false, false, "\r\rこのデータの更新日時が [%1] に変更されています。\r\r"},
+      {"in-use file missing", 60, true, false, "\r\rこのデータの更新日時が [%1] に変更されています。\r\r"},
+      {"second copy under another user", 0, false, true,
+       "\r\rこのデータは他の「ノカル６」で変更されています。\r\r  コンピュータ = host\r  ユーザアカウント = nobody\r"
+       "  更新日時 = %1\r\r"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -349,6 +352,8 @@ TEST_F(DataSaveTest, ReplacedFileIsNotSavedOverUnasked) {
       ASSERT_EQ(answers.Texts().size(), 1);
       EXPECT_TRUE(answers.Texts().first().startsWith(file + "\r\r")) << answers.Texts().first().toStdString();
       EXPECT_TRUE(answers.Texts().first().endsWith(QStringLiteral("データを上書き保存してもいいですか？")));
+      const QString words = QString::fromUtf8(c.words).arg(nk::DateTimeToText(nk::FileTimeOf(file)));
+      EXPECT_TRUE(answers.Texts().first().contains(words)) << answers.Texts().first().toStdString();
       EXPECT_EQ(nktest::ReadAllBytes(file), replacement);
       EXPECT_TRUE(DataChanged);
     }
@@ -361,6 +366,82 @@ TEST_F(DataSaveTest, ReplacedFileIsNotSavedOverUnasked) {
     EXPECT_EQ(yes.Texts().size(), 1) << yes.Texts().join("|").toStdString();
     form_->DBConfigClose(file);
   }
+}
+
+// Only the file's permissions or status changed (a chmod, a backup tool's touch of its status),
+// or its very bytes were put back under its name: the data is the same, and the save asks nothing.
+TEST_F(DataSaveTest, SameBytesUnderTheNameAreSavedOverUnasked) {
+  struct Case {
+    const char* name;
+    bool rewritten;  // the same bytes renamed over the file with the time of the open
+  };
+  const Case cases[] = {{"mode changed", false}, {"same bytes renamed over it", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form_ = std::make_unique<TDataForm>();
+    const QString name = QString::fromLatin1(c.name).replace(' ', '_');
+    const QString file = OpenChanged(name + ".bts");
+    const QDateTime openedAt = QFileInfo(file).lastModified();
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+    if (c.rewritten) {
+      const QByteArray bytes = nktest::ReadAllBytes(file);
+      const QString other = file + ".other";
+      ASSERT_TRUE(nktest::WriteAllBytes(other, bytes));
+      QFile f(other);
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+      ASSERT_TRUE(f.setFileTime(openedAt, QFileDevice::FileModificationTime));
+      f.close();
+      ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(file).constData()), 0);
+    }
+    nktest::ScopedMessageResponder answers(mrNo);
+    QString saved = file;
+    EXPECT_TRUE(form_->DBRestore(saved));
+    EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join("|").toStdString();
+    EXPECT_FALSE(DataChanged);
+    form_->DBConfigClose(file);
+  }
+}
+
+// The work folder holds the tables of another data set, which another copy of the program, not
+// kept out by the single-instance lock, unpacked there under this one: the save, the user's
+// backup and the monthly backup write nothing, and the save says why.
+TEST_F(DataSaveTest, SaveRefusesWhenTheWorkFolderHoldsAnotherCopysTables) {
+  const QString file = OpenChanged("a.bts");
+  {  // the other copy's data set: the source tables with two more lines
+    TDataForm maker;
+    maker.SetTableName(Src());
+    AddJournalLine(maker, "2024/04/010001000000040000", 4000);
+    AddJournalLine(maker, "2024/04/020001000000050000", 5000);
+  }
+  const QString other = Pack("b.bts");
+  // The other copy's open: the work folder made anew and its tables unpacked into it.
+  ASSERT_TRUE(QDir(TempDBPath).removeRecursively());
+  ASSERT_TRUE(QDir().mkpath(TempDBPath));
+  QStringList files;
+  GetDataSetFileList(1, files);
+  ASSERT_TRUE(UnpackDataFiles(other, TempDBPath, files, {}, QString(), nullptr));
+  const QByteArray original = nktest::ReadAllBytes(file);
+  const QByteArray otherSettings = nktest::ReadAllBytes(TempDBPath + "Nokaru.BTF");
+  const QStringList backupsBefore = Backups();
+
+  nktest::ScopedMessageResponder answers;
+  DataChanged = true;
+  EXPECT_FALSE(form_->DBSave(file));
+  ASSERT_EQ(answers.Texts().size(), 1);
+  EXPECT_TRUE(answers.Texts().first().startsWith(file + "\r\r作業フォルダのデータが、このデータを開いたときのものではなくなっています。"))
+      << answers.Texts().first().toStdString();
+  EXPECT_TRUE(answers.Texts().first().endsWith("\r\rデータは保存できませんでした。"));
+  EXPECT_EQ(nktest::ReadAllBytes(file), original);
+  EXPECT_TRUE(DataChanged);
+
+  const QString userBackup = UserPath + "Data/Backup/a.btk";
+  EXPECT_FALSE(form_->DBBackupSave(userBackup));
+  EXPECT_FALSE(QFileInfo::exists(userBackup));
+  form_->NKDataMonthSave(nk::EncodeDate(2026, 10, 1), file);
+  EXPECT_EQ(Backups(), backupsBefore);
+  EXPECT_EQ(nktest::ReadAllBytes(TempDBPath + "Nokaru.BTF"), otherSettings);
+  EXPECT_EQ(answers.Texts().size(), 2);
+  form_->DBConfigClose(file);
 }
 
 // A backup opened, from the automatic backup folder or the user's own, is never saved over: the
