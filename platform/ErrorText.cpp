@@ -12,8 +12,10 @@ QString ErrorMessageText(const std::exception& error) {
 }
 
 bool IsOwnErrorText(const QString& text) {
+  // A sentence of the program's own holds kana or the ideographic full stop; an internal text
+  // may hold other characters past ASCII only in a file or table name it quotes.
   for (QChar c : text)
-    if (c.unicode() > 0x7F) return true;
+    if ((c.unicode() >= 0x3040 && c.unicode() <= 0x30FF) || c.unicode() == 0x3002) return true;
   return false;
 }
 

@@ -11,7 +11,7 @@ namespace nk {
 
 // The error's own text: Exception::Message(), else what() as UTF-8.
 QString ErrorMessageText(const std::exception& error);
-// True when the text is the program's own sentence (it holds a character past ASCII).
+// True when the text is the program's own sentence (it holds kana or "。").
 bool IsOwnErrorText(const QString& text);
 // The text for a message box. Lead: the sentence put above the error's text (for an internal
 // text, "処理中にエラーが発生しました。" when none is given); a full disk adds that the disk may

@@ -68,6 +68,8 @@ TEST(ErrorBoxText, InternalWordsComeUnderAnOwnSentence) {
        "処理中にエラーが発生しました。\r（ディスクがいっぱいの可能性があります）\r\r（Actual.BTF: table full）"},
       {[] { throw Exception(QStringLiteral("Budget Index File Structure Error")); }, "",
        "処理中にエラーが発生しました。\r\r（Budget Index File Structure Error）"},
+      {[] { throw Exception(QStringLiteral("Cannot open file \"/home/山田/家計.txt\". Permission denied")); }, "",
+       "処理中にエラーが発生しました。\r\r（Cannot open file \"/home/山田/家計.txt\". Permission denied）"},
       {[] { throw std::runtime_error("bad_alloc"); }, "データを読み込めませんでした。",
        "データを読み込めませんでした。\r\r（bad_alloc）"},
       {[] { throw Exception(QStringLiteral("日記を保存できませんでした。")); }, "", "日記を保存できませんでした。"},
