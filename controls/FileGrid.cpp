@@ -173,14 +173,21 @@ void TFileGrid::CreateFile() {
     FFileName = name;
     return;
   }
-  throw EInOutError(QStringLiteral("FileGrid: no free temporary file in ") + folder, EEXIST);
+  throw EInOutError(QStringLiteral("作業用のファイルを作成できませんでした。\r\r") + folder, EEXIST);
 }
 
+// The error of the grid's work file, in the program's own words with the file and the system's
+// words below them (as a failed save says it): the message reaches the user as it stands.
 void TFileGrid::Fail(const QString& what) {
-  const int error = errno;
-  throw EInOutError(QStringLiteral("FileGrid: ") + what + QStringLiteral(" ") + FFileName + QStringLiteral(": ") +
-                        qt_error_string(error),
-                    error);
+  const bool cut = what.contains(QStringLiteral("past the end"));
+  const int error = cut ? 0 : errno;
+  const bool reading = what.startsWith(QStringLiteral("read"));
+  QString text = reading ? QStringLiteral("作業用のファイルを読み込めませんでした。") : QStringLiteral("作業用のファイルに書き込めませんでした。");
+  if (error == ENOSPC || error == EFBIG || error == EDQUOT) text += QStringLiteral("\r（ディスクがいっぱいの可能性があります）");
+  text += QStringLiteral("\r\r") + FFileName;
+  const QString reason = cut ? QStringLiteral("ファイルが途中で切れています") : qt_error_string(error);
+  if (!reason.isEmpty()) text += QStringLiteral("\r（") + reason + QStringLiteral("）");
+  throw EInOutError(text, error);
 }
 
 void TFileGrid::SetRecordSize(int value) {

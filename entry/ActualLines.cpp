@@ -21,6 +21,7 @@
 #include "entry/ActualCalls.h"
 #include "entry/ActualLineRules.h"
 #include "platform/CurrencyChecked.h"
+#include "platform/ErrorText.h"
 #include "platform/MessageDlg.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
@@ -247,7 +248,7 @@ bool TActualFrame::StoreOtherLine(int Row, bool ProgBarShowing) {
   } catch (const Exception& e) {
     // A table error stops this line only; the user is told and the line stays as it was.
     if (ProgBarShowing) ProgBarHide();
-    ShowInfoMessage(e.Message(), ProgramTitle);
+    ShowInfoMessage(nk::ErrorBoxText(e), ProgramTitle);
     if (ProgBarShowing) ProgBarShow();
   }
   Storing = false;

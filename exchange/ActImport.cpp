@@ -25,6 +25,7 @@
 #include "exchange/FrameWheel.h"
 #include "invest/InvestWidgets.h"
 #include "platform/EnterKey.h"
+#include "platform/ErrorText.h"
 #include "platform/Exception.h"
 #include "platform/MessageDlg.h"
 #include "store/Common.h"
@@ -541,35 +542,47 @@ void TActImportForm::NextBtnClick() {
   g->SetRecordSize(static_cast<int>(std::min<qsizetype>(INT_MAX / 2, std::max<qsizetype>(1023, longest + 256))));
   SetupImportGrid();
   g->SetRowCount(total + 1);
-  std::vector<bool> cutRows;
+  std::vector<bool> cutRows, strippedRows;
   int stored = 0;
   bool stopped = false;
+  QString failure;  // the grid's work file could not be written (a full disk)
   g->BeginUpdate();
-  for (int n = 1; n <= total; ++n) {
-    if (ProgBarStep(QStringLiteral(" %1 / %2").arg(n).arg(total), 1, false)) {
-      stopped = true;
-      break;
+  try {
+    for (int n = 1; n <= total; ++n) {
+      if (ProgBarStep(QStringLiteral(" %1 / %2").arg(n).arg(total), 1, false)) {
+        stopped = true;
+        break;
+      }
+      QStringList row;
+      bool cut = false, stripped = false;
+      const QString message = nk::ConvertImportRow(nk::SplitImportLine(RawLines[n - 1], csv, ImportColCount), n, cols,
+                                                   ActMode, lookup, row, &cut, &stripped);
+      if (message.isEmpty()) {
+        int length = 1;
+        for (const QString& cell : row) length += static_cast<int>(cell.size()) + 1;
+        if (length > g->RecordSize()) g->SetRecordSize(length);
+        g->SetRowCells(++stored, row.constData(), static_cast<int>(row.size()));
+        cutRows.push_back(cut);
+        strippedRows.push_back(stripped);
+        continue;
+      }
+      ProgBarHide();
+      if (MessageDlg(message, mtConfirmation, mbYes | mbCancel) != mrYes) {
+        stopped = true;
+        break;
+      }
+      ProgBarShow();
     }
-    QStringList row;
-    bool cut = false;
-    const QString message = nk::ConvertImportRow(nk::SplitImportLine(RawLines[n - 1], csv, ImportColCount), n, cols,
-                                                 ActMode, lookup, row, &cut);
-    if (message.isEmpty()) {
-      int length = 1;
-      for (const QString& cell : row) length += static_cast<int>(cell.size()) + 1;
-      if (length > g->RecordSize()) g->SetRecordSize(length);
-      g->SetRowCells(++stored, row.constData(), static_cast<int>(row.size()));
-      cutRows.push_back(cut);
-      continue;
+    g->EndUpdate();
+  } catch (const std::exception& error) {
+    // The window stays usable on the file page and says why, in its own words.
+    failure = nk::ErrorBoxText(error, QStringLiteral("データを読み込めませんでした。"));
+    stopped = true;
+    try {
+      g->EndUpdate();
+    } catch (const std::exception&) {  // the grid is cleared below
     }
-    ProgBarHide();
-    if (MessageDlg(message, mtConfirmation, mbYes | mbCancel) != mrYes) {
-      stopped = true;
-      break;
-    }
-    ProgBarShow();
   }
-  g->EndUpdate();
   const bool cancelled = ProgBarCancelled();
   ProgBarClose();
   setEnabled(true);
@@ -577,6 +590,7 @@ void TActImportForm::NextBtnClick() {
     g->Clear();
     SetupImportGrid();
     g->SetRowCount(2);
+    if (!failure.isEmpty()) MessageDlg(failure, mtError, mbOK);
     if (cancelled) ShowInfoMessage(nk::ReadCancelledMessage());
     if (stopped) {
       LoadRawRows();
@@ -589,6 +603,8 @@ void TActImportForm::NextBtnClick() {
   CheckList.assign(static_cast<size_t>(g->RowCount()), 0);
   CutAtConversion.assign(1, false);
   CutAtConversion.insert(CutAtConversion.end(), cutRows.begin(), cutRows.end());
+  StrippedAtConversion.assign(1, false);
+  StrippedAtConversion.insert(StrippedAtConversion.end(), strippedRows.begin(), strippedRows.end());
   ImportFrame->FrameShow();
   ImportFrame->SetBarSize();
   ShowPage(true);

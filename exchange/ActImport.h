@@ -87,6 +87,7 @@ class TActImportForm : public QDialog {
   int DataIndex = 0;
   std::vector<int> CheckList;
   std::vector<bool> CutAtConversion;  // per import row: its memo or group was cut to fit
+  std::vector<bool> StrippedAtConversion;  // per import row: its memo or group lost control characters
   QStringList RawLines;  // the non-blank lines of the file (held here, not in a grid record)
 
   // Handlers.

@@ -171,18 +171,19 @@ QString TImportLookup::CatNo(const QString& Text, QChar Kind) {
 }
 
 QString ConvertImportRow(const QStringList& Cells, int LineNo, const ImportColumns& Cols, TActualMode Mode,
-                         TImportLookup& Lookup, QStringList& Row, bool* Cut) {
+                         TImportLookup& Lookup, QStringList& Row, bool* Cut, bool* Stripped) {
   Row.clear();
   if (Cut != nullptr) *Cut = false;
+  if (Stripped != nullptr) *Stripped = false;
   const bool budget = Mode == amBudget;
   const QString dateText = Cell(Cells, Cols.date);
   const QString catText = Cell(Cells, Cols.category);
   const QString accText = Cell(Cells, Cols.account);
   const Currency income = Cols.income >= 0 ? ImportAmount(Cell(Cells, Cols.income)) : Currency();
   const Currency expense = Cols.expense >= 0 ? ImportAmount(Cell(Cells, Cols.expense)) : Currency();
-  bool cut = false;
-  const QString memo = ImportFieldText(Cell(Cells, Cols.memo), kImportMemoUnits, cut);
-  const QString group = ImportFieldText(Cell(Cells, Cols.group), kImportGroupUnits, cut);
+  bool cut = false, stripped = false;
+  const QString memo = ImportFieldText(Cell(Cells, Cols.memo), kImportMemoUnits, cut, &stripped);
+  const QString group = ImportFieldText(Cell(Cells, Cols.group), kImportGroupUnits, cut, &stripped);
 
   static const TDateTime first = nk::EncodeDate(1980, 1, 1);
   static const TDateTime last = nk::EncodeDate(2100, 1, 1);
@@ -206,7 +207,7 @@ QString ConvertImportRow(const QStringList& Cells, int LineNo, const ImportColum
   if ((Cols.income >= 0 && !ImportAmountFits(Cell(Cells, Cols.income))) ||
       (Cols.expense >= 0 && !ImportAmountFits(Cell(Cells, Cols.expense))))
     return RowMessage(QStringLiteral("金額が大きすぎるデータがあります。(No.:"), LineNo);
-  // An amount is read whole or not at all: a sign after it, an exponent or commas out of place
+  // An amount is read whole or not at all: a sign after it, a letter or commas out of place
   // would store another amount than the one written.
   if ((Cols.income >= 0 && !ImportAmountReadWhole(Cell(Cells, Cols.income))) ||
       (Cols.expense >= 0 && !ImportAmountReadWhole(Cell(Cells, Cols.expense))))
@@ -227,6 +228,7 @@ QString ConvertImportRow(const QStringList& Cells, int LineNo, const ImportColum
            CurrencyText(expense), memo, group};
   }
   if (Cut != nullptr) *Cut = cut;
+  if (Stripped != nullptr) *Stripped = stripped;
   return QString();
 }
 

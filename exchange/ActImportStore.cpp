@@ -131,7 +131,7 @@ void TActImportForm::StoreRows() {
       // Memo and group as the stored line holds them: a file's text of any length never
       // overflows the register's row.
       bool cut = r < static_cast<int>(CutAtConversion.size()) && CutAtConversion[r];
-      bool stripped = false;
+      bool stripped = r < static_cast<int>(StrippedAtConversion.size()) && StrippedAtConversion[r];
       memo = nk::ImportFieldText(memo, nk::kImportMemoUnits, cut, &stripped);
       const QString group =
           actual ? nk::ImportFieldText(g->Cells(8, r), nk::kImportGroupUnits, cut, &stripped) : QString();

@@ -101,6 +101,15 @@ QString PayDate(const QString& field, const QString& entryDate, TDateTime today)
   return DateOrText(DayInYear(before ? year + 1 : year, month, day), text);
 }
 
+// The fields of a statement line: comma text whose blanks belong to the fields, and a TAB inside
+// quotes read as a blank. A blank ending a field would shift every later field of a description
+// such as "ATM 引出" (its amounts then refused), and a quoted TAB would split the field again.
+QStringList StatementFields(const QString& Line) {
+  QStringList fields = SplitCommaText(Line, /*blankSeparates=*/false);
+  for (QString& f : fields) f.replace(u'\t', u' ');
+  return fields;
+}
+
 }  // namespace
 
 int ReadAgurippaFileAt(const QString& FileName, TDateTime Today, DLLeftOut* LeftOut,
@@ -117,13 +126,15 @@ int ReadAgurippaFileAt(const QString& FileName, TDateTime Today, DLLeftOut* Left
   int lineInBlock = 0;
   QString account;
   const auto visit = [&](const QString& raw) {
-    const QStringList fields = CommaToTabText(raw).split(u'\t');
+    const QStringList fields = StatementFields(raw);
     const auto field = [&](int n) { return n <= fields.size() ? fields[n - 1] : QString(); };
+    // The signature and block marks are found by their first word, as a blank has always ended it.
+    const QString mark = SplitCommaText(raw).value(0);
     if (result < 0) {
-      if (field(1) == QStringLiteral("あぐりっぱ")) result = 0;
+      if (mark == QStringLiteral("あぐりっぱ")) result = 0;
       return true;
     }
-    const QString first = TrimSpaces(field(1));
+    const QString first = TrimSpaces(mark);
     if (first.startsWith(QLatin1String("<START_CP"))) {
       block = BlockKind(first);
       account.clear();
@@ -153,7 +164,7 @@ int ReadAgurippaFileAt(const QString& FileName, TDateTime Today, DLLeftOut* Left
     }
     // An entry without a date or an amount is left out and counted, not skipped unseen: no line of
     // a user's file is dropped without a word. A line of empty fields is no entry.
-    if (field(1).isEmpty()) {
+    if (TrimSpaces(field(1)).isEmpty()) {
       if (!TrimSpaces(fields.join(QString())).isEmpty()) ++leftOut[static_cast<int>(DLLineFault::NoDate)];
       return true;
     }

@@ -66,12 +66,15 @@ int ReadAnserWebFileAt(const QString& FileName, TDateTime Today, DLLeftOut* Left
       leave(DLLineFault::NoAmount);
       return true;
     }
-    // Kept out, and counted: the date routine would roll month 13 into January of the next year.
-    if (month < 1 || month > 12 || day < 1) {
+    // Kept out, and counted: the date routine would roll month 13 into January of the next year,
+    // and move a day the month lacks (02/30) to the month's last day, a day the statement never
+    // named.
+    const int year = month > thisMonth ? thisYear - 1 : thisYear;
+    if (month < 1 || month > 12 || day < 1 || day > DaysInAMonth(year, month)) {
       leave(DLLineFault::LooseDate);
       return true;
     }
-    const TDateTime date = MonthDayDate(month > thisMonth ? thisYear - 1 : thisYear, month, day, false);
+    const TDateTime date = MonthDayDate(year, month, day, false);
     if (date <= 0) {
       leave(DLLineFault::BadDate);
       return true;

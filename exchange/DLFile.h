@@ -44,7 +44,7 @@ bool DeleteDLFile();
 // Amount text of the file: 1234.5, 0, 0.0001.
 QString DLAmountText(Currency Value);
 // The amount field of a parser's line from the input's text: DLAmountText of its amount; a number
-// beyond the range of an amount, or one not read whole ("1e5", "5-"), keeps its own text, so the
+// beyond the range of an amount, or one not read whole ("10x", "5-"), keeps its own text, so the
 // import refuses the line with its reason instead of storing another amount or none.
 QString DLAmountField(const QString& Text);
 // False for a field whose amount is zero; a number beyond the range or not read whole counts as
@@ -91,7 +91,7 @@ enum class DLLineFault {
   NoAmount,     // deposit and withdrawal both 0
   BothAmounts,  // deposit and withdrawal both not 0
   // Faults a parser finds in a transaction it leaves out:
-  BadAmount,    // an amount text that is not read whole ("-５００", "1e5", "5-", "1,2,3")
+  BadAmount,    // an amount text that is not read whole ("-５００", "10x", "5-", "1,2,3")
   Unclosed,     // a transaction whose block never ended before the next one began
 };
 constexpr int kDLLineFaults = static_cast<int>(DLLineFault::Unclosed) + 1;

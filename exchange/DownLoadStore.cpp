@@ -168,7 +168,8 @@ bool TDownLoadForm::StoreRows() {
 
 // The stored handheld file leaves its folder for the staging copy Temp/Nokaru_<n>.BTP, n its
 // entry in HandheldFileList: an unsaved data set gives it back, a saved one keeps it away. The
-// file is removed only once its copy is complete.
+// file is removed only once its copy is complete, and the user is told where it went: a file
+// gone from its folder without a word looks lost.
 void TDownLoadForm::StageHandheldFile() {
   const int n = static_cast<int>(HandheldFileList.size());
   const QString staged = UserPath + QStringLiteral("Temp/Nokaru_") + QString::number(n) + QStringLiteral(".BTP");
@@ -179,4 +180,6 @@ void TDownLoadForm::StageHandheldFile() {
   }
   HandheldFileList << FileName;
   QFile::remove(FileName);
+  ShowInfoMessage(QStringLiteral("取り込んだPalmデータファイルを次の場所に移動しました。\r\r") + staged +
+                  QStringLiteral("\r\rデータを保存しないで閉じると、ファイルは元の場所に戻ります。\r\r") + FileName);
 }

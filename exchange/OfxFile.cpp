@@ -433,7 +433,7 @@ int ReadOfxFile(const QString& FileName, nk::DLLeftOut* LeftOut, const std::func
   Currency amount;
   QString amountText;  // the amount as written, grouping taken out
   QString beyond;  // the text of an amount beyond the range
-  bool looseAmount = false;  // an amount the reader stops short of ("1.2.3", "-1e3")
+  bool looseAmount = false;  // an amount the reader stops short of ("1.2.3", "-1e")
   int direction = 0;  // 1 deposit, -1 withdrawal, 0 none
   bool inTransaction = false;  // between <STMTTRN> and its </STMTTRN>
   QString token;
@@ -474,7 +474,7 @@ int ReadOfxFile(const QString& FileName, nk::DLLeftOut* LeftOut, const std::func
     } else if (token == QLatin1String("<TRNAMT>")) {
       amountText = nk::OfxAmountText(tokens.Value(token));
       const Currency v = nk::ImportAmount(amountText);
-      // Read whole or not at all ("1.2.3" is not 1.2, "-1e3" not 1,000); one beyond the range is
+      // Read whole or not at all ("1.2.3" is not 1.2, "10x" not 10; "-1e3" is -1,000); one beyond the range is
       // told as such. Commas are OFX's grouping marks wherever they stand, as other OFX readers
       // take them, so they are out of the text before it is judged.
       looseAmount = nk::ImportAmountFits(amountText) && !nk::ImportAmountReadWhole(amountText);

@@ -49,8 +49,13 @@ RateFileLine ReadRateFileLine(const QString& line, bool csv) {
   const ImportDateFault dateFault = ReadImportDate(dateText, date);
   // The rate window takes no day before 1980: such a line would become the rate of 1980/01/01
   // and after. It is left out and counted, as is a date or value the reader stops short of.
+  bool yearBelow100 = false;
   if (dateFault == ImportDateFault::Early) result.leftOut = RateLineLeftOut::Early;
   else if (dateFault == ImportDateFault::Loose) result.leftOut = RateLineLeftOut::LooseDate;
+  // A date written as a date whose month or day is none ("2026/02/30") is counted with the dates
+  // written wrongly; only a line without anything like a date (a title line) is asked about.
+  else if (dateFault == ImportDateFault::BadDate && ImportDateReadWhole(dateText, false, yearBelow100))
+    result.leftOut = RateLineLeftOut::LooseDate;
   else if (dateFault == ImportDateFault::None && !ImportAmountReadWhole(valueText)) result.leftOut = RateLineLeftOut::LooseValue;
   if (result.leftOut != RateLineLeftOut::None) return result;
   result.date = date;  // 0 for no date, none that is a day, or one on or after 2100/01/01

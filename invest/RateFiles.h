@@ -19,8 +19,9 @@ namespace nk {
 enum class RateLineLeftOut {
   None,
   Early,      // dated before 1980/01/01 (or a year below 100), which the rate window refuses
-  LooseDate,  // a date followed by what the date reader stops at ("2025/03/11x")
-  LooseValue, // a value the number reader stops short of ("1e5", "5-", "1,2,3", full-width digits)
+  LooseDate,  // a date followed by what the date reader stops at ("2025/03/11x"), or one whose
+              // month or day is none ("2026/02/30")
+  LooseValue, // a value the number reader stops short of ("10x", "5-", "1,2,3", full-width digits)
 };
 constexpr int kRateLineLeftOutKinds = 4;
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/ErrorText.h"
 #include "platform/MessageDlg.h"
 
 namespace nk {
@@ -32,8 +33,8 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
   } catch (const std::exception& error) {
     // what(): the program's own exceptions give their message as UTF-8; so does one raised in
     // a library module, whose exception class is its own type.
-    const QString text = QString::fromUtf8(error.what());
-    ShowDispatchError(text.isEmpty() ? QStringLiteral("処理中にエラーが発生しました。") : text);
+    // An internal text (a table's or a file's words) comes under a sentence of the program's own.
+    ShowDispatchError(ErrorBoxText(error));
   } catch (...) {
     ShowDispatchError(QStringLiteral("処理中にエラーが発生しました。"));
   }

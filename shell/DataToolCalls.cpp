@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "platform/ErrorText.h"
 #include "platform/Exception.h"
 #include "platform/MessageDlg.h"
 #include "shell/MainForm.h"
@@ -75,8 +76,7 @@ void RunGuarded(const std::function<void()>& handler) {
   try {
     handler();
   } catch (const std::exception& error) {
-    const auto* own = dynamic_cast<const Exception*>(&error);
-    ShowMessage(own != nullptr ? own->Message() : QString::fromLocal8Bit(error.what()));
+    ShowMessage(nk::ErrorBoxText(error));
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include "controls/CompoEsControls.h"
 #include "controls/ControlColors.h"
+#include "platform/ErrorText.h"
 #include "platform/Exception.h"
 #include "platform/Fonts.h"
 #include "platform/IniFile.h"
@@ -73,8 +74,7 @@ QFrame* OnePixelLine(const QColor& color, QWidget* parent) {
 // An error that escaped an event handler is shown to the user, as the application shows any
 // error no handler caught, instead of ending the program in the middle of the event.
 void ShowEscapedError(const std::exception& error) {
-  const auto* own = dynamic_cast<const Exception*>(&error);
-  ShowMessage(own != nullptr ? own->Message() : QString::fromLocal8Bit(error.what()));
+  ShowMessage(nk::ErrorBoxText(error));
 }
 
 }  // namespace

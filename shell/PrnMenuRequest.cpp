@@ -7,6 +7,7 @@
 #include "controls/ShutGrid.h"
 #include "data/ReportKind.h"
 #include "data/ReportRequest.h"
+#include "platform/ErrorText.h"
 #include "shell/MainFormCalls.h"
 #include "shell/PrnMenu.h"
 #include "store/Data.h"
@@ -92,7 +93,7 @@ void TPrnMenuForm::RunReport() {
     try {
       DataForm->TradeMoveDecCheck();
     } catch (const std::exception& e) {
-      ShowInfoMessage(QString::fromLocal8Bit(e.what()), ProgramTitle);
+      ShowInfoMessage(nk::ErrorBoxText(e), ProgramTitle);
       return;
     }
   }

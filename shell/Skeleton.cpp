@@ -14,6 +14,7 @@
 
 #include "controls/TStringListEs.h"
 #include "platform/DateTime.h"
+#include "platform/ErrorText.h"
 #include "platform/Exception.h"
 #include "platform/MessageDlg.h"
 #include "shell/MainForm.h"
@@ -218,10 +219,8 @@ void TSkeletonForm::OkBtnClick(QObject*) {
     try {
       if (DataForm->InitWrite(true) && DataForm->AccountWrite() && DataForm->CategoryWrite())
         BuildAndPack(restore.WorkFolder(), target);
-    } catch (const Exception& error) {
-      MessageDlg(error.Message(), mtError, mbOK);
     } catch (const std::exception& error) {
-      MessageDlg(QString::fromLocal8Bit(error.what()), mtError, mbOK);
+      MessageDlg(nk::ErrorBoxText(error), mtError, mbOK);
     }
   }
   done(mrOk);

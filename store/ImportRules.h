@@ -7,8 +7,9 @@
 // written with three or four digits is that year, never one of a two-digit century; the program
 // holds 1980/01/01 up to, not including, 2100/01/01.
 // Amounts: what ParseFloat reads, and only when it reads the whole text (a yen mark, a sign,
-// digits grouped by commas in threes, one point, a final "円"); four decimals, halves to even,
-// inside the range of an amount.
+// digits grouped by commas in threes, one point, an exponent, a final "円"); four decimals,
+// halves to even, inside the range of an amount. A number with an exponent is taken from its
+// decimal digits, exactly ("1.5e2" is 150, "2.5E-1" is 0.25).
 // Texts (memos, groups): no control character, as the edit field keeps none, then cut at a
 // character boundary to what the stored field holds.
 #include <QString>
@@ -36,8 +37,9 @@ Currency ImportAmount(const QString& Text);
 // False when the cell reads as an amount beyond the range (ImportAmount gives 0 for it).
 bool ImportAmountFits(const QString& Text);
 // False when an amount cell holds more than the reader takes from it: characters after the
-// number ("5-", "1e5", "10x"), commas out of their places ("1,2,3"), digits it never reads
-// (full-width ones among them). A cell without any digit reads as no amount and passes.
+// number ("5-", "10x", "1e"), commas out of their places ("1,2,3"), digits it never reads
+// (full-width ones among them). An exponent is part of the number ("1E3" passes). A cell
+// without any digit reads as no amount and passes.
 bool ImportAmountReadWhole(const QString& Text);
 // False when a date cell (a month cell with Month) holds characters the date reader stops at;
 // a time of day after the date is allowed. YearBelow100: the year is written with three or four

@@ -11,6 +11,7 @@
 #include "controls/CompoEsCal.h"
 #include "controls/EditEs.h"
 #include "platform/EnterKey.h"
+#include "platform/ErrorText.h"
 #include "platform/MessageDlg.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
@@ -134,7 +135,7 @@ void TDiarySearchForm::SearchBtnClick() {
   } catch (const std::exception& error) {
     *DiaryList = kept;
     setEnabled(true);
-    MessageDlg(QString::fromLocal8Bit(error.what()), mtError, mbOK);
+    MessageDlg(nk::ErrorBoxText(error), mtError, mbOK);
     return;
   }
   setEnabled(true);

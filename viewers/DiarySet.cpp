@@ -11,6 +11,7 @@
 #include "controls/ShutGrid.h"
 #include "data/Periods.h"
 #include "platform/EnterKey.h"
+#include "platform/ErrorText.h"
 #include "platform/MessageDlg.h"
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
@@ -123,7 +124,7 @@ void TDiarySetForm::showEvent(QShowEvent* event) {
       try {
         DataForm->DiarySearchRead(rows, SearchInfo, false);
       } catch (const std::exception& error) {
-        MessageDlg(QString::fromLocal8Bit(error.what()), mtError, mbOK);
+        MessageDlg(nk::ErrorBoxText(error), mtError, mbOK);
         rows.clear();
       }
     }

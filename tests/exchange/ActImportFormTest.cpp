@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include "controls/EditGrid.h"
 #include "controls/FileGrid.h"
 #include "controls/LPopList.h"
@@ -302,6 +305,64 @@ TEST_F(ActImportFormTest, StoringCutsLongTextsAndLeavesOutOverflowingLines) {
   for (const QString& text : notes) EXPECT_TRUE(text.isValidUtf16()) << "no half character is stored";
 }
 
+// A TAB inside a quoted memo of a CSV file is taken out, and the closing note counts the line.
+TEST_F(ActImportFormTest, AMemoThatLostATabIsCountedInTheClosingNote) {
+  chosen_ = WriteFile("tab.csv", {"2024/05/01,食費,普通預金,,100,\"昼\t食\"", "2024/05/02,食費,普通預金,,200,夕食",
+                                  "2024/05/03,食費,普通預金,,300,\"a\tb\tc\",\"G\tH\""});
+  TActImportForm form(nullptr, amActual);
+  nktest::ScopedMessageResponder answers([](const nk::MessageRecord& m) {
+    return m.type == mtConfirmation ? mrYes : mrOk;
+  });
+  const int result = RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] { UserClick(form.NextBtn); },
+      [&] { UserClick(form.AccessBtn); },
+  });
+  EXPECT_EQ(result, mrOk);
+  ASSERT_FALSE(answers.Texts().isEmpty());
+  EXPECT_EQ(answers.Texts().last(),
+            QStringLiteral("メモまたはグループのタブや改行などの制御文字を取り除いて取り込んだ明細データがあります：2件"));
+  EXPECT_EQ(GetSemicolonField(register_->Cells(2, 2), 2), QStringLiteral("昼食"));
+  EXPECT_EQ(GetSemicolonField(register_->Cells(2, 6), 2), QStringLiteral("abc"));
+}
+
+// A work file that takes no more while the lines are converted (the disk full; here a limit on the
+// size of the files this process writes): the window says so in its own words, never in the work
+// file's internal ones, and stays usable on the file page.
+TEST_F(ActImportFormTest, AFullDiskIsToldInTheProgramsOwnWords) {
+  QStringList lines;
+  for (int i = 1; i <= 3000; ++i) lines << QStringLiteral("2024/05/01\t食費\t普通預金\t\t%1\t").arg(i) + QString(200, u'm');
+  chosen_ = WriteFile("full.txt", lines);
+  TActImportForm form(nullptr, amActual);
+  nktest::ScopedMessageResponder answers(mrOk);
+  bool filePage = false, enabled = false;
+  RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] {
+        rlimit old{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit full = old;
+        full.rlim_cur = 64 * 1024;
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+        UserClick(form.NextBtn);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        filePage = !form.GridPageShown();
+        enabled = form.isEnabled();
+      },
+  });
+  ASSERT_EQ(answers.Texts().size(), 1) << answers.Texts().join("|").toStdString();
+  const QString shown = answers.Texts()[0];
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("データを読み込めませんでした。\r\r作業用のファイルに書き込めませんでした。\r"
+                                               "（ディスクがいっぱいの可能性があります）")))
+      << shown.toStdString();
+  EXPECT_FALSE(shown.contains(QStringLiteral("FileGrid"))) << shown.toStdString();
+  EXPECT_EQ(answers.Shown()[0].type, mtError);
+  EXPECT_TRUE(filePage);
+  EXPECT_TRUE(enabled);
+}
+
 // Dates and amounts are read whole or the line is refused with its number: a year written with
 // four digits is that year, nothing may follow a date but a time of day, nothing follow an
 // amount but "円", commas stand between groups of three digits, and a sign is never dropped.
@@ -314,7 +375,11 @@ TEST_F(ActImportFormTest, DatesAndAmountsReadWholeOrTheLineIsRefused) {
       {"0000/01/01", "100", "1980年より前の日付のデータがあります。"},
       {"0099/12/31", "100", "1980年より前の日付のデータがあります。"},
       {"2025/03/11x", "100", "日付の書き方が正しくないデータがあります。"},
-      {"2025/03/11", "1e5", "金額の書き方が正しくないデータがあります。"},
+      {"2025/03/11", "10x", "金額の書き方が正しくないデータがあります。"},
+      {"2025/03/11", "1,5", "金額の書き方が正しくないデータがあります。"},
+      {"2025/03/11", "1e", "金額の書き方が正しくないデータがあります。"},
+      {"2025/03/11", "1e 5", "金額の書き方が正しくないデータがあります。"},  // the reader ends the exponent at the blank
+      {"2025/03/11", "1e15", "金額が大きすぎるデータがあります。"},
       {"2025/03/11", "1,2,3", "金額の書き方が正しくないデータがあります。"},
       {"2025/03/11", "5-", "金額の書き方が正しくないデータがあります。"},
       {"2025/03/11", "12,00", "金額の書き方が正しくないデータがあります。"},
@@ -323,6 +388,14 @@ TEST_F(ActImportFormTest, DatesAndAmountsReadWholeOrTheLineIsRefused) {
       {"99/12/31", "\\1,234.5", ""},
       {"2021/1/5", "1,200円", ""},
       {"H31/4/30", "-300", ""},
+      // An exponent is the number's own, taken exactly; halves of a ten-thousandth go to the even one.
+      {"2025/03/12", "1.5e2", ""},
+      {"2025/03/13", "2.5E-1", ""},
+      {"2025/03/14", "1E3", ""},
+      {"2025/03/15", "1,234.5e1円", ""},
+      {"2025/03/16", "1.00005e0", ""},
+      {"2025/03/17", "1.00015E+0", ""},
+      {"2025/03/18", "12345678901e-7", ""},
   };
   QStringList file;
   for (const auto& l : lines) file << QString::fromUtf8(l.date) + "\t食費\t普通預金\t\t" + QString::fromUtf8(l.expense);
@@ -348,7 +421,9 @@ TEST_F(ActImportFormTest, DatesAndAmountsReadWholeOrTheLineIsRefused) {
       expected << QString::fromUtf8(lines[i].message) + QStringLiteral("(No.:%1)").arg(i + 1) +
                       QStringLiteral("\rこのデータは読み込まれません。\r\r次のデータの読み込みを続行しますか？");
   EXPECT_EQ(asked, expected);
-  EXPECT_EQ(rows, QStringList({"2025/03/11|0|1200", "1999/12/31|0|1234.5", "2021/01/05|0|1200", "2019/04/30|0|-300"}));
+  EXPECT_EQ(rows, QStringList({"2025/03/11|0|1200", "1999/12/31|0|1234.5", "2021/01/05|0|1200", "2019/04/30|0|-300",
+                               "2025/03/12|0|150", "2025/03/13|0|0.25", "2025/03/14|0|1000", "2025/03/15|0|12345",
+                               "2025/03/16|0|1", "2025/03/17|0|1.0002", "2025/03/18|0|1234.5679"}));
 }
 
 // A second import finds the text learnt by the first one.

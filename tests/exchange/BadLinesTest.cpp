@@ -26,7 +26,8 @@ using nktest::RunModal;
 using nktest::UserClick;
 
 // BeforeStart: kept, but before its account's start date (普通預金 starts on 2020/01/01).
-enum class Reason { Kept, Early, LooseDate, LooseAmount, BeforeStart };
+// NoDay: a date whose day its month lacks ("02/30"), never moved to another day.
+enum class Reason { Kept, Early, LooseDate, LooseAmount, BeforeStart, NoDay };
 
 struct BadLine {
   const char* date;    // "yyyy/mm/dd" as the file writes it
@@ -43,7 +44,11 @@ const BadLine kLines[] = {
     {"0099/12/31", "100", QStringLiteral("百年"), Reason::Early},  // not 1999
     {"1979/12/31", "100", QStringLiteral("古い"), Reason::Early},
     {"2025/03/11x", "100", QStringLiteral("日付の後ろ"), Reason::LooseDate},
-    {"2025/03/12", "1e5", QStringLiteral("指数"), Reason::LooseAmount},
+    {"2025/03/12", "10x", QStringLiteral("後ろの文字"), Reason::LooseAmount},
+    {"2025/03/13", "1.5e2", QStringLiteral("指数"), Reason::Kept},  // 150: an exponent is the number's own
+    {"2025/03/14", "1E3", QStringLiteral("指数大文字"), Reason::Kept},
+    {"2025/03/15", "25e-1", QStringLiteral("負の指数"), Reason::Kept},
+    {"2025/02/30", "100", QStringLiteral("ない日"), Reason::NoDay},
     {"2025/03/12", "5-", QStringLiteral("後ろの符号"), Reason::LooseAmount},
     {"2025/03/12", "1,2,3", QStringLiteral("区切り"), Reason::LooseAmount},
     {"2025/03/12", "1.2.3", QStringLiteral("小数点二つ"), Reason::LooseAmount},
@@ -58,7 +63,7 @@ struct ImportKind {
   std::function<QByteArray(const std::vector<BadLine>&)> file;  // the file's bytes
   const char* fileName;
   std::function<QStringList()> read;  // opens the window, reads the file; the rows' dates shown
-  const char* words[5];  // per Reason (Kept: none; BeforeStart: none where the line has no account)
+  const char* words[6];  // per Reason (Kept: none; BeforeStart: none where the line has no account)
   // What this import makes of a line (its file form cannot write some: a year, a text).
   std::function<Reason(const BadLine&)> verdict = [](const BadLine& l) { return l.reason; };
 };
@@ -106,7 +111,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
                           [&] { dates = Dates(form.ImportGrid(), 1, 0); }});
          return dates;
        },
-       {"", "1980年より前の日付", "日付の書き方が正しくない", "金額の書き方が正しくない"}},
+       {"", "1980年より前の日付", "日付の書き方が正しくない", "金額の書き方が正しくない", "", "日付が登録されていない"}},
       {"text import, budget",
        [](const std::vector<BadLine>& ls) {
          QStringList out;
@@ -124,6 +129,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
        // A month of a year below 100 is no month; one before 1980 is refused when it is stored.
        {"", "年月が登録されていない", "年月が登録されていない", "金額の書き方が正しくない"},
        [](const BadLine& l) {
+         if (l.reason == Reason::NoDay) return Reason::Kept;  // written as "2025/02": a whole month
          if (QByteArray(l.date).startsWith("1979")) return Reason::Kept;
          if (QByteArray(l.date).endsWith("x")) return Reason::Kept;  // written as "2025/03": a whole month
          return l.reason;
@@ -144,7 +150,8 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          return dates;
        },
        {"", "1980年より前の日付：2件", "日付の書き方が正しくない：1件", "金額の書き方が正しくない：5件",
-        "アカウントの開始日より前の日付のデータがあります：1件\rこれらのデータはチェックを外してあるため"}},
+        "アカウントの開始日より前の日付のデータがあります：1件\rこれらのデータはチェックを外してあるため",
+        "日付が登録されていない：1件"}},
       {"OFX statement",
        [ofxDate](const std::vector<BadLine>& ls) {
          QString out = "OFXHEADER:100\r\nENCODING:UTF-8\r\n\r\n<OFX>\r\n<BANKACCTFROM>\r\n<BANKID>0001\r\n<ACCTID>555\r\n"
@@ -162,7 +169,8 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = Dates(form.Grid(), 1, 0); }});
          return dates;
        },
-       {"", "1980年より前の日付：2件", "日付の書き方が正しくない：1件", "金額の書き方が正しくない：4件"},
+       {"", "1980年より前の日付：2件", "日付の書き方が正しくない：1件", "金額の書き方が正しくない：4件", "",
+        "日付が登録されていない：1件"},
        // A comma groups digits in OFX wherever it stands ("123,45" is 12345, as other readers take it).
        [](const BadLine& l) { return QByteArray(l.amount) == "1,2,3" ? Reason::Kept : l.reason; }},
       {"AnserWeb statement",
@@ -186,7 +194,8 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = Dates(form.Grid(), 1, 0); }});
          return dates;
        },
-       {"", "", "日付の書き方が正しくない：1件", "金額の書き方が正しくない：5件"},
+       // A day the month lacks is told with the dates written wrongly, as month 13 is.
+       {"", "", "日付の書き方が正しくない：2件", "金額の書き方が正しくない：5件", "", "日付の書き方が正しくない：2件"},
        // The statement writes month and day only: no year to be early.
        [](const BadLine& l) { return l.reason == Reason::Early ? Reason::Kept : l.reason; }},
       {"Agurippa statement",
@@ -204,7 +213,8 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = Dates(form.Grid(), 1, 0); }});
          return dates;
        },
-       {"", "1980年より前の日付：2件", "日付の書き方が正しくない：1件", "金額の書き方が正しくない：5件"}},
+       {"", "1980年より前の日付：2件", "日付の書き方が正しくない：1件", "金額の書き方が正しくない：5件", "",
+        "日付が登録されていない：1件"}},
       {"Edy history", nullptr, nullptr,
        [] {
          TEdyLoadForm form(nullptr);
@@ -212,7 +222,8 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = Dates(form.EdyGrid(), 0, 1); }});
          return dates;
        },
-       {"", "1980年より前の日付：2件", "日付の書き方が正しくない：1件", "金額の書き方が正しくない：5件"}},
+       {"", "1980年より前の日付：2件", "日付の書き方が正しくない：1件", "金額の書き方が正しくない：5件", "",
+        "日付が登録されていない：1件"}},
       {"currency rate import",
        [](const std::vector<BadLine>& ls) {
          QStringList out;
@@ -227,7 +238,9 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = Dates(form.RateFrame->Grid, 1, 0); }});
          return dates;
        },
-       {"", "1980年より前の日付：2件", "日付の書き方が正しくない：1件", "通貨レートの書き方が正しくない：5件"}},
+       // A day the month lacks is counted with the dates written wrongly, not asked about alone.
+       {"", "1980年より前の日付：2件", "日付の書き方が正しくない：2件", "通貨レートの書き方が正しくない：5件", "",
+        "日付の書き方が正しくない：2件"}},
       {"brand price import",
        [](const std::vector<BadLine>& ls) {
          QStringList out;
@@ -242,7 +255,8 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = Dates(form.RateFrame->Grid, 1, 0); }});
          return dates;
        },
-       {"", "1980年より前の日付：2件", "日付の書き方が正しくない：1件", "相場価格の書き方が正しくない：5件"}},
+       {"", "1980年より前の日付：2件", "日付の書き方が正しくない：2件", "相場価格の書き方が正しくない：5件", "",
+        "日付の書き方が正しくない：2件"}},
   };
   const std::vector<BadLine> lines(std::begin(kLines), std::end(kLines));
   int n = 0;

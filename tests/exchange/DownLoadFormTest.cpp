@@ -403,6 +403,10 @@ TEST_F(DownLoadFormTest, HandheldFileStagedAndWrittenBack) {
   EXPECT_FALSE(QFileInfo::exists(chosen_));
   EXPECT_EQ(HandheldFileList, QStringList({chosen_}));
   EXPECT_EQ(nktest::ReadAllBytes(UserPath + "Temp/Nokaru_0.BTP"), data);
+  // The user is told where the file went, and that an unsaved close gives it back.
+  EXPECT_EQ(answers.Texts().value(answers.Texts().size() - 1),
+            QStringLiteral("取り込んだPalmデータファイルを次の場所に移動しました。\r\r") + UserPath +
+                "Temp/Nokaru_0.BTP\r\rデータを保存しないで閉じると、ファイルは元の場所に戻ります。\r\r" + chosen_);
 
   // Written back where nothing is.
   form_->WriteBackHandheldFiles();

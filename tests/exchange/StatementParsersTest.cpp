@@ -107,7 +107,9 @@ TEST_F(StatementParsersTest, ImportLineFaults) {
       {"0099/12/31\tx\tacc\t0\t500\tmemo", true, false, F::Early, "", ""},  // not 1999
       {"2025/03/11x\tx\tacc\t0\t500\tmemo", true, false, F::LooseDate, "", ""},
       {"2025/03/11x\tx\tacc\t0\t500", false, false, F::LooseDate, "", ""},
-      {"2025/03/11\tx\tacc\t0\t1e5\tmemo", true, false, F::BadAmount, "", ""},
+      {"2025/03/11\tx\tacc\t0\t10x\tmemo", true, false, F::BadAmount, "", ""},
+      {"2025/03/11\tx\tacc\t0\t1e\tmemo", true, false, F::BadAmount, "", ""},
+      {"2025/03/11\tx\tacc\t0\t1.5e2\tmemo", true, false, F::None, "2025/03/11", ""},  // 150
       {"2025/03/11\tx\tacc\t0\t5-\tmemo", true, false, F::BadAmount, "", ""},
       {"2025/03/11\tx\tacc\t0\t1,2,3\tmemo", true, false, F::BadAmount, "", ""},
       {"2025/03/11\tx\tacc\t1.2.3\t0", false, false, F::BadAmount, "", ""},
@@ -194,27 +196,82 @@ TEST_F(StatementParsersTest, AnserWeb) {
   const QString text = QStringList{
       QStringLiteral("ヘッダ\tx"),
       row("みずほ/本店/1234567", "振込入金", "4", "10", "0", "0", "50000", " 給与 "),
-      row("", "現金出金", "11", "31", "0", "0", "3,000", "ATM"),          // last year; 30 days
+      row("", "現金出金", "11", "30", "0", "0", "3,000", "ATM"),          // last year
       row("", "カード支払", "4", "1", "4", "12", "800", "書店"),           // the second date wins
       row("", "照会", "4", "1", "0", "0", "1", "kind"),                    // no kind: skipped
       row("", "入金", "4", "0", "0", "0", "1", "no day"),                  // skipped
       row("", "入金", "4", "2", "0", "0", "0", "no amount"),               // skipped
       row("ゆうちょ//98765", "入金", "13", "1", "0", "0", "5", "bad month"),  // account taken, line skipped
-      row("", "入金", "2", "29", "0", "0", "7", "leap"),
+      row("", "入金", "2", "29", "0", "0", "7", "leap"),                // 2025 has none: refused
       row("", "入金", "4", "3x", "0", "0", "9", "loose day"),            // skipped
   }.join(QStringLiteral("\n"));
   const TDateTime today = nk::EncodeDate(2025, 4, 20);
   nk::DLLeftOut leftOut{};
-  EXPECT_EQ(nk::ReadAnserWebFileAt(Input("s.API", nk::ToAnsi(text)), today, &leftOut), 4);
-  // Every skipped line of a kind is counted for the window's message: month 13 and a day read in
-  // part as dates written wrongly.
+  EXPECT_EQ(nk::ReadAnserWebFileAt(Input("s.API", nk::ToAnsi(text)), today, &leftOut), 3);
+  // Every skipped line of a kind is counted for the window's message: month 13, a day the month
+  // lacks and a day read in part as dates written wrongly.
   using F = nk::DLLineFault;
   EXPECT_EQ(leftOut[int(F::NoDate)], 1);
   EXPECT_EQ(leftOut[int(F::NoAmount)], 1);
-  EXPECT_EQ(leftOut[int(F::LooseDate)], 2);
+  EXPECT_EQ(leftOut[int(F::LooseDate)], 3);
   EXPECT_EQ(Lines(), QStringList({"2025/04/10|給与|みずほ 本店 1234567|50000|0", "2024/11/30|ATM|みずほ 本店 1234567|0|3000",
-                                  "2025/04/12|書店|みずほ 本店 1234567|0|800", "2025/02/28|leap|ゆうちょ  98765|7|0"}));
+                                  "2025/04/12|書店|みずほ 本店 1234567|0|800"}));
   EXPECT_EQ(nk::ReadAnserWebFileAt(Input("e.API", "x\ty\r\n"), today), 0);
+}
+
+// A day the month lacks is refused and counted as month 13 is, never moved to the month's last
+// day: the year is this one, or the last when the month lies after today's.
+TEST_F(StatementParsersTest, AnserWebDayTheMonthLacks) {
+  const struct {
+    const char* month;
+    const char* day;
+    const char* date;  // as written to the file; "" refused
+  } cases[] = {
+      {"2", "28", "2025/02/28"}, {"2", "29", ""}, {"2", "30", ""}, {"4", "30", "2025/04/30"}, {"4", "31", ""},
+      {"11", "30", "2024/11/30"}, {"11", "31", ""}, {"12", "31", "2024/12/31"}, {"6", "31", ""}, {"1", "32", ""},
+  };
+  const TDateTime today = nk::EncodeDate(2025, 4, 30);
+  for (const auto& c : cases) {
+    QStringList f(22);
+    f[0] = QStringLiteral("明細"), f[6] = QStringLiteral("銀行"), f[12] = QStringLiteral("入金");
+    f[15] = c.month, f[16] = c.day, f[17] = "0", f[18] = "0", f[19] = "100", f[21] = "x";
+    nk::DLLeftOut leftOut{};
+    const bool kept = *c.date != 0;
+    EXPECT_EQ(nk::ReadAnserWebFileAt(Input("d.API", nk::ToAnsi(f.join(u'\t'))), today, &leftOut), kept ? 1 : 0)
+        << c.month << "/" << c.day;
+    EXPECT_EQ(Lines().value(0).section(u'|', 0, 0), QString::fromUtf8(c.date)) << c.month << "/" << c.day;
+    EXPECT_EQ(leftOut[int(nk::DLLineFault::LooseDate)] + leftOut[int(nk::DLLineFault::BadDate)], kept ? 0 : 1)
+        << c.month << "/" << c.day;
+  }
+  // In a leap year the 29th of February is a day.
+  QStringList f(22);
+  f[0] = QStringLiteral("明細"), f[12] = QStringLiteral("入金"), f[15] = "2", f[16] = "29", f[19] = "1";
+  EXPECT_EQ(nk::ReadAnserWebFileAt(Input("l.API", nk::ToAnsi(f.join(u'\t'))), nk::EncodeDate(2024, 3, 1)), 1);
+  EXPECT_EQ(Lines().value(0).section(u'|', 0, 0), "2024/02/29");
+}
+
+// Blanks inside a field belong to it, as statements write descriptions ("ATM 引出", "セブン
+// イレブン"), and a TAB inside quotes is read as a blank; the fields after them stay in place.
+TEST_F(StatementParsersTest, AgurippaBlanksBelongToTheirField) {
+  const QString text = QStringLiteral(
+      "あぐりっぱ,1.0\r\n"
+      "<START_CP_BANK_ORD>\r\n"
+      "みずほ 銀行,渋谷 支店,1234567\r\n"
+      "12/09,ATM 引出,,,10000,\r\n"
+      "12/10,\"セブン\tイレブン\",,,500,\r\n"
+      "12/11, 給与 振込 ,300000,,0\r\n"
+      "<END_CP>\r\n"
+      "<START_CP_CARD_PAY>\r\n"
+      "ＶＩＳＡ カード,4980 1234\r\n"
+      "12/20,セブン イレブン,0,,1000,,250,,01/27\r\n"
+      "<END_CP>\r\n");
+  nk::DLLeftOut leftOut{};
+  EXPECT_EQ(nk::ReadAgurippaFileAt(Input("b.AGR", nk::ToAnsi(text)), nk::EncodeDate(2025, 1, 10), &leftOut), 4);
+  EXPECT_EQ(Lines(), QStringList({"2024/12/09|ATM 引出|みずほ 銀行 渋谷 支店(1234567)|0|10000||12",
+                                  "2024/12/10|セブン イレブン|みずほ 銀行 渋谷 支店(1234567)|0|500||12",
+                                  "2024/12/11|給与 振込|みずほ 銀行 渋谷 支店(1234567)|300000|0||12",
+                                  "2024/12/20|セブン イレブン|ＶＩＳＡ カード(4980 1234)|0|1250||21|2025/01/27"}));
+  EXPECT_EQ(leftOut, nk::DLLeftOut{});
 }
 
 TEST_F(StatementParsersTest, Agurippa) {

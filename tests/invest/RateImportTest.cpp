@@ -43,7 +43,7 @@ TEST(RateFileLine, DatesAndValuesOfOneLine) {
       {"2024/05/10,1,234", true, "2024/05/10", 1},   // unquoted, the comma splits the value
       {" 2024/05/10 , 99 ", true, "2024/05/10", 99},
       {"2024/05/10\t-3", false, "2024/05/10", 0},   // no rate: the import asks about it
-      {"2024/05/10\t1e309", false, "", 0, nk::RateLineLeftOut::LooseValue},  // an exponent is not read whole
+      {"2024/05/10\t1e309", false, "2024/05/10", 0},  // read whole, too large for a value: asked about
       {"2024/05/10\t12345678901234567890", false, "2024/05/10", 0},  // more whole digits than are kept
       {"2024/05/10\t10000000000000", false, "2024/05/10", 0},
       {"2024/05/10\t9999999999999.5", false, "2024/05/10", 9999999999999.5},
@@ -51,13 +51,24 @@ TEST(RateFileLine, DatesAndValuesOfOneLine) {
       {"2099/12/31\t1", false, "2099/12/31", 1},
       {"2100/01/01\t1", false, "", 1},
       {"日付\t相場価格", false, "", 0},
-      {"2024/02/30\t1", false, "", 1},
+      {"2024/02/30\t1", false, "", 0, nk::RateLineLeftOut::LooseDate},  // no such day: counted, not asked
+      {"H31/4/31\t1", false, "", 0, nk::RateLineLeftOut::LooseDate},
+      {"2024/13/01\t1", false, "", 0, nk::RateLineLeftOut::LooseDate},
       {"\\1,500\t", false, "", 0},
       // Left out and counted: a date the rate window refuses, or a date or value read in part.
       {"1979/12/31\t100", false, "", 0, nk::RateLineLeftOut::Early},
       {"0099/12/31\t100", false, "", 0, nk::RateLineLeftOut::Early},  // not 1999
       {"2025/03/11x\t100", false, "", 0, nk::RateLineLeftOut::LooseDate},
-      {"2024/05/10\t1e5", false, "", 0, nk::RateLineLeftOut::LooseValue},
+      // An exponent is the number's own.
+      {"2024/05/10\t1e5", false, "2024/05/10", 100000},
+      {"2024/05/10\t1.5e2", false, "2024/05/10", 150},
+      {"2024/05/10\t2.5E-1", false, "2024/05/10", 0.25},
+      {"2024/05/10,1E3", true, "2024/05/10", 1000},
+      {"2024/05/10\t1.2345675e1", false, "2024/05/10", 12.345675},
+      {"2024/05/10\t1.23456750e-1", false, "2024/05/10", 0.123457},  // half away from zero at 6 decimals
+      {"2024/05/10\t10x", false, "", 0, nk::RateLineLeftOut::LooseValue},
+      {"2024/05/10\t1e", false, "", 0, nk::RateLineLeftOut::LooseValue},
+      {"2024/05/10\t1,5", false, "", 0, nk::RateLineLeftOut::LooseValue},
       {"2024/05/10\t5-", false, "", 0, nk::RateLineLeftOut::LooseValue},
       {"2024/05/10,\"1,2,3\"", true, "", 0, nk::RateLineLeftOut::LooseValue},
       {"2024/05/10\t1.2.3", false, "", 0, nk::RateLineLeftOut::LooseValue},
@@ -188,6 +199,26 @@ TEST_F(RateImportTest, AFileIsAskedAboutLineByLineAndMergedIntoTheHistory) {
   EXPECT_EQ(request_.filter, "ﾃｷｽﾄ ﾀﾌﾞ区切り(*.TXT)|*.txt|CSV ｶﾝﾏ区切り(*.CSV)|*.csv");
   EXPECT_EQ(request_.startFolder, UserPath + "Output/");
   EXPECT_EQ(Setting("ImportPath"), dir_ + "/");
+}
+
+// A date whose month or day is none is counted with the other dates written wrongly; only a line
+// without anything like a date (the title) is asked about.
+TEST_F(RateImportTest, ADayTheMonthLacksIsCountedNotAskedAbout) {
+  chosen_ = File("eu.txt", "日付\t通貨レート\n2026/02/30\t150\n2026/03/02\t151\n2026/04/31\t152\n");
+  nktest::ScopedMessageResponder answers(mrYes);
+  QStringList rows;
+  WhenShown<TRateImportForm>([&](TRateImportForm& f) {
+    Click(f.OpenBtn);
+    rows = Rows(f);
+    Click(f.CancelBtn);
+  });
+  QString key;
+  ExecuteRateImport("Viewer", rtMType, key);
+  EXPECT_EQ(rows, QStringList({"2026/03/02 151"}));
+  EXPECT_EQ(answers.Texts(),
+            QStringList({"日付が登録されていないデータがあります。\rこのデータは読み込まれません。\r\r次のデータの読み込みを続行しますか？",
+                         "指定したファイルにはエラーデータがあります。\r　　日付の書き方が正しくない：2件\r\r"
+                         "これらのデータは読み込まれませんでした。"}));
 }
 
 // A value that cannot be stored as shown is asked about like a missing one, and the rate stored

@@ -9,10 +9,13 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cerrno>
+#include <functional>
 #include <stdexcept>
 
 #include "common/TestSupport.h"
 #include "common/UserInput.h"
+#include "platform/ErrorText.h"
 #include "platform/Exception.h"
 #include "platform/MessageDlg.h"
 
@@ -46,9 +49,41 @@ TEST(ApplicationDispatch, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {
   EXPECT_EQ(result, QDialog::Accepted) << "the dialog still took the last click";
   EXPECT_EQ(nk::TakeDispatchErrors(), 3);
   ASSERT_EQ(answers.Shown().size(), 3u);
-  EXPECT_EQ(answers.Texts(), QStringList({QStringLiteral("ファイルに書き込めませんでした。"), QStringLiteral("timer handler failed"),
+  // An internal English text comes under the program's own sentence, never alone.
+  EXPECT_EQ(answers.Texts(), QStringList({QStringLiteral("ファイルに書き込めませんでした。"),
+                                         QStringLiteral("処理中にエラーが発生しました。\r\r（timer handler failed）"),
                                          QStringLiteral("処理中にエラーが発生しました。")}));
   for (const nk::MessageRecord& box : answers.Shown()) EXPECT_EQ(box.type, mtError);
+}
+
+// What a box says of an error: the program's own sentence as it stands, an internal text (a
+// table's, a file's, a library's words) under a sentence of the program's own, in brackets.
+TEST(ErrorBoxText, InternalWordsComeUnderAnOwnSentence) {
+  const struct {
+    std::function<void()> raise;
+    const char* lead;
+    const char* shown;
+  } cases[] = {
+      {[] { throw EInOutError(QStringLiteral("Actual.BTF: table full"), EFBIG); }, "",
+       "処理中にエラーが発生しました。\r（ディスクがいっぱいの可能性があります）\r\r（Actual.BTF: table full）"},
+      {[] { throw Exception(QStringLiteral("Budget Index File Structure Error")); }, "",
+       "処理中にエラーが発生しました。\r\r（Budget Index File Structure Error）"},
+      {[] { throw Exception(QStringLiteral("Cannot open file \"/home/山田/家計.txt\". Permission denied")); }, "",
+       "処理中にエラーが発生しました。\r\r（Cannot open file \"/home/山田/家計.txt\". Permission denied）"},
+      {[] { throw std::runtime_error("bad_alloc"); }, "データを読み込めませんでした。",
+       "データを読み込めませんでした。\r\r（bad_alloc）"},
+      {[] { throw Exception(QStringLiteral("日記を保存できませんでした。")); }, "", "日記を保存できませんでした。"},
+      {[] { throw EInOutError(QStringLiteral("作業用のファイルに書き込めませんでした。"), ENOSPC); }, "データを読み込めませんでした。",
+       "データを読み込めませんでした。\r\r作業用のファイルに書き込めませんでした。"},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.raise();
+      ADD_FAILURE() << "nothing raised";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(nk::ErrorBoxText(e, QString::fromUtf8(c.lead)), QString::fromUtf8(c.shown));
+    }
+  }
 }
 
 }  // namespace
