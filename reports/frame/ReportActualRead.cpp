@@ -290,9 +290,7 @@ Integer TDataForm::BudgetRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
                               Integer NotesMode) {
   DisabledForm disabled(CalledForm);
   const QString month1 = GetMonthName(ObjRec.Date1);
-  // The month of the first day after the period; past 9999/12/31 a text after every month.
-  const QString month2 = ObjRec.Date2 > nk::EncodeDate(9999, 12, 31) ? nk::PeriodEndText(ObjRec.Date2)
-                                                                     : GetMonthName(ObjRec.Date2);
+  const QString month2 = PeriodEndMonthText(ObjRec.Date2);
   Grid->SetFixedRows(0);
   Grid->SetRowCount(1);
   int row = 1;
