@@ -241,6 +241,7 @@ TEST_F(DiarySetTest, TheListedPeriodLeavesAnEmptyDateEmpty) {
       QTest::keyClicks(s->DateEdit1, c.date1);
       WhenModal<TDiarySetForm>([&](TDiarySetForm* list) {
         period = list->PeriodLabel->text();
+        list->grab().save(QStringLiteral("/tmp/diary_list_period%1.png").arg(*c.date1 ? 2 : 1));
         QTest::mouseClick(list->CloseBtn, Qt::LeftButton);
       });
       QTest::mouseClick(s->SearchBtn, Qt::LeftButton);

@@ -271,6 +271,7 @@ TEST_F(InfoFrameTest, TradesThroughACashInvestmentAccountFillTheTradeRows) {
   EXPECT_EQ(frame_->ValueLabels[3][0]->text(), QStringLiteral("64,000"));
   EXPECT_EQ(frame_->ValueLabels[4][0]->text(), QStringLiteral("88,200"));
   EXPECT_EQ(frame_->ValueLabels[5][0]->text(), QStringLiteral("-24,200"));
+  frame_->grab().save(QStringLiteral("/tmp/info_status_trades.png"));
 }
 
 TEST_F(InfoFrameTest, HoveringThePieHighlightsTheSliceUnderThePointer) {
