@@ -5,7 +5,7 @@
 //
 // the ledger report kinds over the year 2024 with every account or category of the set as a key,
 // the account detail over one year and over all ten, the drill-down read of the busiest account
-// (the cash account) over ten years.
+// (the cash account) over ten years and from 2015 to 2200 and to 9999.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -96,6 +96,31 @@ void BM_ActualReadTenYears(benchmark::State& state) {
   state.counters["rows"] = rows;
 }
 BENCHMARK(BM_ActualReadTenYears)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(false);
+
+// The drill-down read of the busiest account from 2015 to the end of the year given: 2200 lies
+// past the rate table's open end (2100/01/01), 9999 is the last year a date can name.
+void BM_ActualReadToYear(benchmark::State& state) {
+  const int lastYear = int(state.range(0));
+  nk::repo::ReportCall request;
+  request.SetTitle(QStringLiteral("アカウント(口座)の明細　報告書"));
+  request.Date1 = "2015/01/01";
+  request.Date2 = QStringLiteral("%1/12/31").arg(lastYear);
+  nk::repo::TDataForm module;
+  const nk::repo::ReportWork work;
+  const TObjRec obj{".2" + kBusiest, nk::EncodeDate(2015, 1, 1), nk::EncodeDate(lastYear, 12, 31) + 1, kBusiest,
+                    duDaily};
+  int rows = 0;
+  for (auto _ : state) {
+    TFileGrid grid;
+    grid.SetRowCount(1);
+    NK_MEASURE_BEGIN();
+    rows = module.ActualRead(nullptr, request, work, nk::repo::rtPop, &grid, obj, 1);
+    NK_MEASURE_END();
+  }
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_ActualReadToYear)->Arg(2200)->Arg(9999)->Iterations(1)->Unit(benchmark::kMillisecond)->Repetitions(3)
+    ->DisplayAggregatesOnly(false);
 
 }  // namespace
 

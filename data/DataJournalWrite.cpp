@@ -6,6 +6,7 @@
 // the old data (and the account start dates it was posted under) still applies, then the data
 // changes, then the new line is posted.
 #include <QCoreApplication>
+#include <QHash>
 
 #include "controls/FileGrid.h"
 #include "controls/ProgBar.h"
@@ -331,11 +332,25 @@ void TDataForm::ActualDelete(const QString& PKeyNo) {
   if (!isAccount) return;
   const bool brandHolding = PKeyNo.mid(1, 2) == u"A5";
   if (GetTabField(row, 4) != u"13" && !brandHolding) return;
-  QString invAcc = PKeyNo, brand;
+  QString invAcc = PKeyNo, posKey;
   if (brandHolding) {
     GetInvestAccNo(PKeyNo, invAcc);
-    brand = GetTabField(row, 3);
+    // A brand's holding and its sell and buy positions are rows of their own: a row takes the
+    // trades of its own position key, as the brand row's deletion does.
+    const QString type = GetTabField(row, 4);
+    GetTradeBrandKey(GetTabField(row, 3), type == u"16" ? ttPossSell : type == u"17" ? ttPossBuy : ttPoss, posKey);
   }
+  // A trade names the deposit row of its account, never the investment account itself: it
+  // belongs when either of its codes lies in the investment account (a comparison with the
+  // account's own code alone would find no trade, leaving a dividend's lines without a record).
+  QHash<QString, bool> inAccount;
+  const auto ofAccount = [&](const QString& code) {
+    const auto it = inAccount.constFind(code);
+    if (it != inAccount.cend()) return *it;
+    QString inv;
+    GetInvestAccNo(code, inv);
+    return *inAccount.insert(code, inv == invAcc);
+  };
   nk::OpenedTable viewer(*ViewerTable, 1);
   nk::OpenedTable actual(*ActualTable, 2);
   nk::OpenedTable trade(*TradeTable, 2);
@@ -344,13 +359,16 @@ void TDataForm::ActualDelete(const QString& PKeyNo) {
   t.First();
   while (!t.Eof()) {
     const QString rkey = t.RKey();
-    const bool belongs = (t.RAccNo() == invAcc || t.RCatNo() == invAcc) && (!brandHolding || rkey.mid(1, 5) == brand);
+    const bool belongs = (ofAccount(t.RAccNo()) || ofAccount(t.RCatNo())) && (!brandHolding || rkey.left(6) == posKey);
     if (!belongs) {
       t.Next();
       continue;
     }
     const QString mainNo = rkey.mid(16, 8);
-    while (a.Find(mainNo) && !a.Eof() && nk::KeyMainNo(a.JKey()) == mainNo) {
+    // The main number is the head of the line number: Find seeks the first line at or after it
+    // (it tells a whole key only) and each Delete moves on to the next line.
+    a.Find(mainNo);
+    while (!a.Eof() && nk::KeyMainNo(a.JKey()) == mainNo) {
       TActData line;
       ActualDataGet(line, false, false);
       ActualViewerUpdate(emDel, line);

@@ -42,6 +42,11 @@ QString GetMonthName(TDateTime Date) {
   return FormatDateText(QStringLiteral("yyyy/mm"), start);
 }
 
+QString PeriodEndMonthText(TDateTime End) {
+  const QString label = End <= nk::EncodeDate(9999, 12, 31) ? GetMonthName(End) : QString();
+  return label.size() == 7 ? label : QStringLiteral("9999/13");
+}
+
 TDateTime GetPeriodDate(TDispUnit Unit, int N, TDateTime Date) {
   int y = 0, m = 0, d = 0;
   nk::DecodeDate(Date, y, m, d);

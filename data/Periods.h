@@ -20,6 +20,10 @@ QString GetDispUnitName(int Unit);
 QString GetYearName(TDateTime Date);
 // "yyyy/mm" label of the accounting month that holds Date.
 QString GetMonthName(TDateTime Date);
+// The month label of End, the first day after a period, for comparing budget months against the
+// period's end: a month past the year 9999 (the day after a period to 9999/12/31) gives a text
+// after every month label, where its five-digit year would sort before them all.
+QString PeriodEndMonthText(TDateTime End);
 // First day of the period of kind Unit that holds Date, moved by N periods. Quarter, half year
 // and whole-year units give SystemStartDate: callers step months by 3 or 6 instead.
 TDateTime GetPeriodDate(TDispUnit Unit, int N, TDateTime Date);

@@ -24,7 +24,7 @@ namespace nkgrf {
 
 void TDataForm::ForEachBudgetLine(const std::function<void(const TBudData& Line)>& Take) {
   const QString first = GetMonthName(ParseDate(FRequest.Date1));
-  const QString until = GetMonthName(ParseDate(FRequest.Date2) + 1);
+  const QString until = PeriodEndMonthText(ParseDate(FRequest.Date2) + 1);
   nk::OpenedTable budget(*BudgetTable, 1);
   TBudData line;
   for (BudgetTable->Find(first); !BudgetTable->Eof(); BudgetTable->Next()) {

@@ -172,13 +172,14 @@ void TDataForm::InfoViewCashDisp(TDateTime PDate1, TDateTime PDate2, TStringList
     ActualDataGet(line, true, false);
     if (!GetActSideValue(5, line, cashCode, amount) || amount.IsZero()) continue;
     QString key = line.CatNo;
-    const QChar cls = nk::CodeClass(key);
-    if (cls == u'1' || cls == u'2') {
+    // A brand holding is of an account's class too: it is asked first, so a trade is filed
+    // under its trade category and never taken for a transfer.
+    if (IsBrandCode(key)) {
+      key = GetTradeCatNo(line.TRType);
+    } else if (IsAccNo(key)) {
       // A transfer: filed under the account outside the cash flow.
       if (!IsCashAcc(line.AccNo)) key = line.AccNo;
       if (key.size() >= 3 && key[2] == u'4') key[2] = u'0';  // a deposit counts as its investment account
-    } else if (IsBrandCode(key)) {
-      key = GetTradeCatNo(line.TRType);
     }
     (cashCode.size() >= 3 && cashCode[2] == u'6' ? incomes : expenses).Post(key, amount);
   }

@@ -16,6 +16,7 @@
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
 #include "store/Funcs.h"
+#include "store/FuncsDate.h"
 #include "viewers/DataDiary.h"
 #include "viewers/DiaryGlyphs.h"
 #include "viewers/DiaryPreview.h"
@@ -36,7 +37,7 @@ namespace nk {
 QString DiaryPlaceholderRow() { return QStringLiteral(".20000/00/00\t（該当データはありません）"); }
 
 QString DiaryPeriodText(TDateTime Date1, TDateTime Date2) {
-  return QStringLiteral("（") + DateToText(Date1) + QStringLiteral(" ～ ") + DateToText(Date2) + QStringLiteral("）");
+  return QStringLiteral("（") + FormatDateText(Date1) + QStringLiteral(" ～ ") + FormatDateText(Date2) + QStringLiteral("）");
 }
 
 }  // namespace nk

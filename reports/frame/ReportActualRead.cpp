@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "controls/FileGrid.h"
 #include "controls/FileGridUpdate.h"
@@ -16,7 +18,9 @@
 #include "data/Journal.h"
 #include "data/LineRecords.h"
 #include "data/Periods.h"
+#include "data/RateDays.h"
 #include "data/RegisterRows.h"
+#include "data/RequestChecks.h"
 #include "reports/frame/EntryLineTexts.h"
 #include "reports/frame/RData.h"
 #include "reports/frame/ReportEntryRules.h"
@@ -62,9 +66,10 @@ struct PopReader {
   int row = 1;
 
   const ReportCall& request;
+  TDataForm& form;
 
-  PopReader(TFileGrid* g, const TObjRec& o, const ReportCall& q)
-      : grid(g), obj(o), kind(LedgerGroupingOf(q.Kind)), request(q) {}
+  PopReader(TFileGrid* g, const TObjRec& o, const ReportCall& q, TDataForm& f)
+      : grid(g), obj(o), kind(LedgerGroupingOf(q.Kind)), request(q), form(f) {}
 
   bool Listed(const QString& key) const {
     if (kind != LedgerGrouping::AccountTotals) return true;
@@ -81,38 +86,70 @@ struct PopReader {
                   {});
   }
 
-  // Openings, and the valuation of the days up to UpTo.
+  // Openings, and the valuation of the days up to UpTo. Only a rate or price change or a
+  // member's start writes a line, so only those days are visited (every day when the rate or
+  // price table is damaged), as the report tables do: a period to the year 9999 costs what its
+  // data costs.
   void Days(TDateTime UpTo) {
-    for (; cursor <= UpTo; cursor += 1) {
-      if (records.Empty()) continue;
-      const QString today = nk::DateToText(cursor), prev = nk::DateToText(cursor - 1);
-      if (quantities) {
-        for (const TAccData& e : records.Records())
-          if (e.ADate == today && e.BCount != 0) CountLine(e.BCount, e.AccNo, QStringLiteral("<開始数量>"), today, QStringLiteral("SYSLINE2"));
-        continue;
-      }
-      if (!request.PeriodEndValuation) {
-        for (const TAccData& e : records.Records()) {
-          if (!(e.ADate < today)) continue;
-          bool brand = false;
-          const Currency change = ReportBalanceChange(kind, e, mode, mtype, prev, today, brand);
-          if (change.raw == 0) continue;
-          const bool up = change.raw > 0;
-          if (brand)
-            ValueLine(change, e.AccNo, up ? QStringLiteral("【銘柄評価益】") : QStringLiteral("【銘柄評価損】"), today,
-                      QStringLiteral("SYSLINE4"));
-          else
-            ValueLine(change, e.AccNo, up ? QStringLiteral("【為替評価益】") : QStringLiteral("【為替評価損】"), today,
-                      QStringLiteral("SYSLINE3"));
-          (up ? valGain : valLoss) += change;
-        }
-      }
-      const QString valueDate = request.PeriodEndValuation ? request.Date2 : today;
+    if (cursor > UpTo) return;
+    if (records.Empty()) {
+      cursor = UpTo + 1;
+      return;
+    }
+    if (!eventDaysRead) ReadEventDays();
+    if (everyDay) {
+      for (; cursor <= UpTo; cursor += 1) Day(cursor);
+      return;
+    }
+    for (auto it = std::lower_bound(eventDays.begin(), eventDays.end(), cursor); it != eventDays.end() && *it <= UpTo;
+         ++it)
+      Day(*it);
+    cursor = UpTo + 1;
+  }
+
+ private:
+  std::vector<TDateTime> eventDays;  // the rate and price days and the members' start days, ascending
+  bool eventDaysRead = false;
+  bool everyDay = false;  // a damaged rate or price table: every day is valued
+
+  void ReadEventDays() {
+    eventDaysRead = true;
+    everyDay = !nk::ReadRateDays(*form.MRateTable, *form.BRateTable, eventDays);
+    for (const TAccData& e : records.Records())
+      if (nk::IsRequestDateText(e.ADate)) eventDays.push_back(ParseDate(e.ADate));
+    std::sort(eventDays.begin(), eventDays.end());
+    eventDays.erase(std::unique(eventDays.begin(), eventDays.end()), eventDays.end());
+  }
+
+  // The openings and the valuation of one day.
+  void Day(TDateTime day) {
+    const QString today = nk::DateToText(day), prev = nk::DateToText(day - 1);
+    if (quantities) {
+      for (const TAccData& e : records.Records())
+        if (e.ADate == today && e.BCount != 0) CountLine(e.BCount, e.AccNo, QStringLiteral("<開始数量>"), today, QStringLiteral("SYSLINE2"));
+      return;
+    }
+    if (!request.PeriodEndValuation) {
       for (const TAccData& e : records.Records()) {
-        if (e.ADate != today) continue;
-        const Currency v = ReportBalanceValue(kind, e, mode, mtype, valueDate);
-        if (v.raw != 0) ValueLine(v, e.AccNo, QStringLiteral("<開始残高>"), today, QStringLiteral("SYSLINE2"));
+        if (!(e.ADate < today)) continue;
+        bool brand = false;
+        const Currency change = ReportBalanceChange(kind, e, mode, mtype, prev, today, brand);
+        if (change.raw == 0) continue;
+        const bool up = change.raw > 0;
+        if (brand)
+          ValueLine(change, e.AccNo, up ? QStringLiteral("【銘柄評価益】") : QStringLiteral("【銘柄評価損】"), today,
+                    QStringLiteral("SYSLINE4"));
+        else
+          ValueLine(change, e.AccNo, up ? QStringLiteral("【為替評価益】") : QStringLiteral("【為替評価損】"), today,
+                    QStringLiteral("SYSLINE3"));
+        (up ? valGain : valLoss) += change;
       }
+    }
+    const QString valueDate = request.PeriodEndValuation ? request.Date2 : today;
+    for (const TAccData& e : records.Records()) {
+      if (e.ADate != today) continue;
+      const Currency v = ReportBalanceValue(kind, e, mode, mtype, valueDate);
+      if (v.raw != 0) ValueLine(v, e.AccNo, QStringLiteral("<開始残高>"), today, QStringLiteral("SYSLINE2"));
     }
   }
 };
@@ -129,14 +166,15 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, co
   DisabledForm disabled(CalledForm);
   if (ReadType != rtPop) return 0;
   nk::FileGridUpdate update(Grid);
-  PopReader r(Grid, ObjRec, Request);
+  PopReader r(Grid, ObjRec, Request, *this);
   r.code8 = ObjRec.Code.mid(2, 8);
   r.mode = GetCurrencyMode(Request, r.code8, r.mtype);
   r.quantities = IsBrandRow(ObjRec.Code) && r.mode == 1;
   r.cursor = ObjRec.Date1;
   const QString dayBefore = nk::DateToText(ObjRec.Date1 - 1);
   const QString dateFrom = nk::DateToText(ObjRec.Date1);
-  const QString dateTo = nk::DateToText(ObjRec.Date2);
+  // The first day after the period: past 9999/12/31 a text after every date.
+  const QString dateTo = nk::PeriodEndText(ObjRec.Date2);
   const double carryCount = r.quantities ? GetBrandCarryCount(r.code8, dateFrom, dateTo) : 0;
   const ReportEntryRules rules(Request, Work);
   const bool balanceSide = BalanceSide(ObjRec);
@@ -252,7 +290,7 @@ Integer TDataForm::BudgetRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
                               Integer NotesMode) {
   DisabledForm disabled(CalledForm);
   const QString month1 = GetMonthName(ObjRec.Date1);
-  const QString month2 = GetMonthName(ObjRec.Date2);
+  const QString month2 = PeriodEndMonthText(ObjRec.Date2);
   Grid->SetFixedRows(0);
   Grid->SetRowCount(1);
   int row = 1;

@@ -160,7 +160,7 @@ bool MakeLoanRows(TDataForm& Form, const ReportCall& Request, ReportRowWriter& W
 bool MakeBudgetRows(TDataForm& Form, const ReportCall& Request, ReportRowWriter& Writer, TReadType ReadType,
                     const QStringList& Keys) {
   const QString first = GetMonthName(ParseDate(Request.Date1));
-  const QString excluded = GetMonthName(ParseDate(Request.Date2) + 1);
+  const QString excluded = PeriodEndMonthText(ParseDate(Request.Date2) + 1);
   std::vector<Currency> sums(size_t(Keys.size()));
   std::vector<int> counts(size_t(Keys.size()), 0);
   std::vector<QString> texts;

@@ -166,6 +166,30 @@ TEST_F(TradePositionsTest, RemovingABrandRowTakesItsAccountsDividendsWithTheirLi
   EXPECT_EQ(Viewer(), posted);
 }
 
+TEST_F(TradePositionsTest, DeletingTheLinesOfABrandRowTakesItsTradesLinesToo) {
+  // The dividend's line names the deposit row and an income category, not the brand row: only
+  // its trade record ties it to the brand.
+  form_->AccountWrite();
+  form_->ViewerMake(false);
+  Write("000000010000", Trade("2024/05/01", ttBuy, "10001", 10, 1500, 100));
+  Write("000000020000", Trade("2024/05/02", ttDiv, "10001", 0, 0, 20));
+  Write("000000030000", Trade("2024/05/03", ttBuy, "10001", 5, 1400, 0, kDeposit2));
+  ASSERT_EQ(Lines("00000002").value(0).split(' ').mid(1, 2), QStringList({kDeposit, "6A920000"}));
+
+  ScopedMessageResponder answers;
+  form_->ActualDelete("1A500004");
+  QStringList records;
+  for (const QString& r : Records()) records << r.split(' ').value(1);
+  EXPECT_EQ(records, QStringList({"000000030000"}));
+  QStringList lines;
+  for (const QString& l : Lines()) lines << l.split(' ').value(0);
+  EXPECT_EQ(lines, QStringList({"000000030000"}));
+
+  const QStringList posted = Viewer();
+  form_->ViewerMake(false);
+  EXPECT_EQ(Viewer(), posted);
+}
+
 TEST_F(TradePositionsTest, RemakeNormalisesRecordsAndRestoresHoldingsAndCompanions) {
   ASSERT_TRUE(nk::WriteAccInfo(kInv, Holdings()));
   Write("000000010000", Trade("2024/05/01", ttBuy, "20001", 10, 12.5));

@@ -137,6 +137,15 @@ TEST_F(GraphDataTest, BudgetPairsAreNegatedForExpenses) {
                                 u"7H900000|支  出", u"7A000001|名前 7A000001|7A000001|1200|1500"}));
   ExpectAmountsAsWritten();
   EXPECT_EQ(work_.Series.Amount(3, 1), Yen(1500));
+
+  // A period on to 9999/12/31 takes the same budgets as one to the data's end.
+  const QList<QStringList> keys = {Key(QStringLiteral("7A000001"))};
+  RowList toDataEnd, to9999;
+  Request(kBudget, kMarch1, QStringLiteral("2021/12/31"), keys);
+  ASSERT_TRUE(Build(&toDataEnd));
+  Request(kBudget, kMarch1, QStringLiteral("9999/12/31"), keys);
+  ASSERT_TRUE(Build(&to9999));
+  EXPECT_EQ(to9999, toDataEnd);
 }
 
 TEST_F(GraphDataTest, PeriodComparisonSumsBothPeriods) {

@@ -220,6 +220,37 @@ TEST_F(DiarySetTest, SearchFromTheMenuListsEverythingOrShowsNoListWhenCancelled)
   EXPECT_TRUE(titles.last().startsWith("2100/01/01"));
 }
 
+// An empty date field leaves its end of the listed period empty.
+TEST_F(DiarySetTest, TheListedPeriodLeavesAnEmptyDateEmpty) {
+  const struct {
+    const char* date1;
+    const char* period;
+  } cases[] = {{"", "（ ～ ）"}, {"2024/05/01", "（2024/05/01 ～ ）"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date1);
+    QString period;
+    Later([&] {
+      auto* s = Modal<TDiarySearchForm>();
+      ASSERT_NE(s, nullptr);
+      for (TEditEs* edit : {s->DateEdit1, s->DateEdit2}) {
+        edit->setFocus();
+        edit->selectAll();
+        nktest::UserKey(edit, Qt::Key_Delete);
+      }
+      s->DateEdit1->setFocus();
+      QTest::keyClicks(s->DateEdit1, c.date1);
+      WhenModal<TDiarySetForm>([&](TDiarySetForm* list) {
+        period = list->PeriodLabel->text();
+        list->grab().save(QStringLiteral("/tmp/diary_list_period%1.png").arg(*c.date1 ? 2 : 1));
+        QTest::mouseClick(list->CloseBtn, Qt::LeftButton);
+      });
+      QTest::mouseClick(s->SearchBtn, Qt::LeftButton);
+    });
+    EXPECT_EQ(ExecuteDiarySet(true), 2);
+    EXPECT_EQ(period, QString::fromUtf8(c.period));
+  }
+}
+
 // Esc answers as the list's "閉じる" and the search dialog's "キャンセル" do: 2.
 TEST_F(DiarySetTest, EscClosesTheListAndTheSearchAsTheirCancelButtons) {
   EXPECT_EQ(RunList(false, [](TDiarySetForm* list) { nktest::UserKey(list->DiaryFrame->Grid, Qt::Key_Escape); }), 2);

@@ -243,6 +243,37 @@ TEST_F(InfoFrameTest, ShowsTheStatusOfTheTypedDateAndFollowsTheCombos) {
               frame_->SCarryLabel->text().endsWith(QStringLiteral(" ↓DOWN")));
 }
 
+TEST_F(InfoFrameTest, TradesThroughACashInvestmentAccountFillTheTradeRows) {
+  // The investment account counts as cash: a purchase and a partial sale of its brand move cash.
+  CashAccStr = QStringLiteral("1A000001;1A000004");
+  data->form->NotesTable->CreateTable();
+  const auto trade = [this](const char* no, const char* date, TTRType type, double count, double price, int value) {
+    TTradeData d;
+    d.RDate = QString::fromLatin1(date);
+    d.AccNo = QStringLiteral("1A400004");
+    d.CatNo = QStringLiteral("00000000");
+    d.Brand = QStringLiteral("10001");
+    d.TRType = type;
+    d.BCount = count;
+    d.BBRate = price;
+    d.IValue = Currency::FromInt(value);
+    bool accChanged = false;
+    data->form->TradeWrite(QString::fromLatin1(no), d, accChanged);
+  };
+  trade("000001000000", "2024/05/06", ttBuy, 10, 3000, 30000);
+  trade("000001010000", "2024/05/16", ttSell, 4, 3500, 14000);
+  frame_->FrameInit();
+  Run({TypeDate(QStringLiteral("2024/05/20"))});
+  // 入金: 50,000 from the bank and the sale's 14,000; 出金: the wallet's 58,200 and the purchase.
+  EXPECT_EQ(frame_->IncCatList->FieldOfKey(QStringLiteral("IH600000"), 4), QStringLiteral("14000"));
+  EXPECT_EQ(frame_->ExpCatList->FieldOfKey(QStringLiteral("IH700000"), 4), QStringLiteral("-30000"));
+  EXPECT_EQ(frame_->ExpCatList->FieldOfKey(GetTradeCatNo(ttBuy), 4), QStringLiteral("-30000"));
+  EXPECT_EQ(frame_->ValueLabels[3][0]->text(), QStringLiteral("64,000"));
+  EXPECT_EQ(frame_->ValueLabels[4][0]->text(), QStringLiteral("88,200"));
+  EXPECT_EQ(frame_->ValueLabels[5][0]->text(), QStringLiteral("-24,200"));
+  frame_->grab().save(QStringLiteral("/tmp/info_status_trades.png"));
+}
+
 TEST_F(InfoFrameTest, HoveringThePieHighlightsTheSliceUnderThePointer) {
   frame_->FrameInit();
   Run({TypeDate(QStringLiteral("2024/05/20"))});

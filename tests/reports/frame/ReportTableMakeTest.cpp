@@ -344,6 +344,35 @@ TEST_F(ReportTableMakeTest, DrillDownListsAddUpToTheCells) {
   EXPECT_EQ(entries, Currency::FromInt(-1500));
 }
 
+// A period to 9999/12/31, the last day a date can name: the budget column and the drill-down
+// lists take the period's lines and budgets as they do for an earlier end.
+TEST_F(ReportTableMakeTest, DrillDownToTheLastDayListsThePeriodsLines) {
+  Currency entries, all;
+  request_.Date2 = QStringLiteral("9998/12/31");
+  work_.KeyList = QStringList{Key("7A000001", "食費")};
+  ASSERT_TRUE(Make(QStringLiteral("予算・実績対比")));
+  const Currency budgetColumn = Amount(LineOf("7A000001", true), 6);
+  const int budgetRows = Drill(".27A000001", "7A000001", entries, all, true);
+  const Currency budgets = entries;
+  ASSERT_GT(budgetRows, 0);
+  ASSERT_EQ(budgetColumn, budgets);
+
+  request_.Date2 = QStringLiteral("9999/12/31");
+  work_.KeyList = QStringList{Key("7A000001", "食費")};
+  ASSERT_TRUE(Make(QStringLiteral("予算・実績対比")));
+  EXPECT_EQ(Amount(LineOf("7A000001", true), 6), budgetColumn);
+  EXPECT_EQ(Drill(".27A000001", "7A000001", entries, all, true), budgetRows);
+  EXPECT_EQ(entries, budgets);
+  request_.SetTitle(QStringLiteral("カテゴリー(分類)の合計　報告書"));
+  ASSERT_GT(Drill(".27A000001", "7A000001", entries, all), 0);
+  EXPECT_EQ(entries, Sum("7A000001", "2024/03/01", "9999/12/31"));
+  request_.SetTitle(QStringLiteral("アカウント(口座)の明細　報告書"));
+  ASSERT_GT(Drill(".31A000001", "1A000001", entries, all), 0);
+  const Currency opening = Currency::FromInt(1000) + Sum("1A000001", "2000/01/01", "2024/02/29");
+  EXPECT_EQ(entries, Sum("1A000001", "2024/03/01", "9999/12/31"));
+  EXPECT_EQ(all, opening + entries);
+}
+
 // The dollar account (50.25 dollars since 2020) with a rate change on 2024/03/10 and a line of
 // that day: the day's revaluation works on the balance of the day before; valued at the period
 // end there is no revaluation and every amount is at request_.Date2.
