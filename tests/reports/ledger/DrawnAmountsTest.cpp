@@ -48,8 +48,11 @@ std::vector<QString> AllPagesTexts(QWidget* w) {
   auto* f = qobject_cast<TReportForm*>(w);
   EXPECT_NE(f, nullptr);
   if (f == nullptr) return out;
+  const QString dir = qEnvironmentVariable("NK_SCREENSHOT_DIR");
   for (int page = 0; page < f->PageCount; ++page) {
     for (const DrawnText& t : TextsDrawnBy(f->DetailGrid)) out.push_back(t.text);
+    if (!dir.isEmpty())
+      f->ReportPagePanel->grab().save(dir + QStringLiteral("/large_%1_%2.png").arg(ReportLayout.LayoutID).arg(page + 1));
     UserKey(w, Qt::Key_PageDown);
   }
   return out;

@@ -263,6 +263,7 @@ TEST_F(Report34Test, FiguresTooWideForTheirLabelsAreNeverCut) {
                                  for (TLabel* label : {form->CarryLabels[0], form->CValueLabels[0]})
                                    EXPECT_TRUE(drawn(label).startsWith(QStringLiteral("#####"))) << drawn(label).toStdString();
                                  EXPECT_EQ(drawn(form->CarryLabels[1]), QStringLiteral("1,285,500")) << "an ordinary figure";
+                                 Grab(form->ReportPagePanel, QStringLiteral("status_page_large_figures.png"));
                                  UserClick(form->PrintBtn);
                                },
                                [&](QWidget*) { UserClick(form->CloseBtn); }});
