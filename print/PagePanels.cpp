@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "platform/AmountFit.h"
+
 namespace {
 
 void PassRelease(const TPanelEvents& events, QMouseEvent* event) {
@@ -88,6 +90,23 @@ void TLabel::FitWidth() {
   if (autoSize_) resize(fontMetrics().horizontalAdvance(caption_), height());
 }
 
+QString TLabel::ShownCaption() const {
+  if (Holds == Fit::Text || autoSize_) return caption_;
+  const QFontMetrics fm = fontMetrics();
+  const int room = width();
+  if (fm.horizontalAdvance(caption_) <= room) return caption_;
+  if (Holds == Fit::Rate) {
+    const qsizetype dot = caption_.indexOf(u'.');
+    QString t = caption_;
+    while (dot >= 0 && t.size() > dot && fm.horizontalAdvance(t) > room) {
+      t.chop(1);
+      if (t.size() == dot + 1) t.chop(1);  // no bare decimal point
+    }
+    if (fm.horizontalAdvance(t) <= room) return t;
+  }
+  return nk::AmountOverflowText();
+}
+
 void TLabel::paintEvent(QPaintEvent*) {
   TCanvas canvas(this);
   const TRect r(0, 0, width(), height());
@@ -102,7 +121,7 @@ void TLabel::paintEvent(QPaintEvent*) {
   const Qt::Alignment h = Alignment == taRightJustify ? Qt::AlignRight
                           : Alignment == taCenter     ? Qt::AlignHCenter
                                                       : Qt::AlignLeft;
-  p.drawText(r.ToQRect(), static_cast<int>(h | Qt::AlignVCenter | Qt::TextSingleLine), caption_);
+  p.drawText(r.ToQRect(), static_cast<int>(h | Qt::AlignVCenter | Qt::TextSingleLine), ShownCaption());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -151,7 +170,7 @@ void DrawLabel(TCanvas& Canvas, const TLabel& label, QWidget* Band, int DX, int 
   Canvas.Brush.Style = label.Transparent ? bsClear : bsSolid;
   Canvas.Font.Assign(label.font());
   Canvas.Font.Color = label.FontColor;
-  const QString text = label.Caption();
+  const QString text = label.ShownCaption();
   if (!text.isEmpty()) r = BandLabelRect(r, Canvas.TextWidth(text), label.AutoSize());
   Canvas.FillRect(r);
   if (text.isEmpty()) return;

@@ -92,6 +92,13 @@ class TLabel : public QWidget {
   bool Transparent = false;
   TAlignment Alignment = taLeftJustify;
   TColor FontColor = clBlack;
+  // What a fixed label holds, for a caption wider than the label: text is cut by the clip; an
+  // amount shows the mark of nk::AmountOverflowText(); a rate keeps its whole number and loses
+  // decimals from the right (the mark when the whole number alone is too wide).
+  enum class Fit { Text, Amount, Rate };
+  Fit Holds = Fit::Text;
+  // The caption as the label shows it, on the screen and on the page.
+  QString ShownCaption() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

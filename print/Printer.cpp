@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/AmountFit.h"
 #include "platform/Fonts.h"
 #include "print/LineFit.h"
 #include "print/LineRect.h"
@@ -323,6 +324,20 @@ void PageDrawText(TCanvas& Canvas, const QString& Text, const TRect& R, unsigned
     }
   }
   Canvas.DrawText(shown, r, Format | DT_NOPREFIX);
+}
+
+bool PageTextFits(TCanvas& Canvas, const QString& Text, const TRect& R, const QWidget* Control) {
+  if (Text.isEmpty()) return true;
+  // Measured as PageDrawText measures before it cuts: on paper the window's characters in R.
+  if (Control != nullptr) return FittedLine(QFontMetrics(Canvas.Font.ToQFont(nk::kScreenPixelsPerInch)), Text, R.Width(), true) == Text;
+  const QFontMetrics fm(Canvas.Font.ToQFont(Canvas.PixelsPerInch), Canvas.Painter().device());
+  return FittedLine(fm, Text, R.Width(), true) == Text;
+}
+
+void PageDrawAmount(TCanvas& Canvas, const QString& Text, const TRect& R, unsigned Format, const QWidget* Control) {
+  const QString plain = (Format & DT_NOPREFIX) ? Text : nk::StripPrefix(Text);
+  PageDrawText(Canvas, PageTextFits(Canvas, plain, R, Control) ? Text : nk::AmountOverflowText(), R, Format | DT_NOPREFIX,
+               Control);
 }
 
 void DrawMarker(TCanvas& Canvas, int X, int Y, QChar Mark, TColor Color, const QWidget* Control) {

@@ -137,6 +137,11 @@ void PageLineRect(TCanvas& Canvas, TColor Color, int Width, const TRect& R, cons
 void PageEdgeFrame(TCanvas& Canvas, TColor TopLeft, TColor BottomRight, const TRect& R, const QWidget* Control);
 // Text in the canvas's font and brush laid out in PageRect(R) by the DT_ flags.
 void PageDrawText(TCanvas& Canvas, const QString& Text, const TRect& R, unsigned Format, const QWidget* Control);
+// Whether the single line Text fits R whole, measured as PageDrawText measures it.
+bool PageTextFits(TCanvas& Canvas, const QString& Text, const TRect& R, const QWidget* Control);
+// An amount as PageDrawText draws a single line, but never cut: one wider than R shows the
+// mark of nk::AmountOverflowText() instead (platform/AmountFit.h).
+void PageDrawAmount(TCanvas& Canvas, const QString& Text, const TRect& R, unsigned Format, const QWidget* Control);
 // The expand or check mark of a tree row ('*', '+', '-', '/', '.', 'N') left of X, centred on
 // Y: on the screen the grids' mark; on the page the same built of filled rectangles.
 void DrawMarker(TCanvas& Canvas, int X, int Y, QChar Mark, TColor Color, const QWidget* Control);

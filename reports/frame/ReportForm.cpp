@@ -687,11 +687,13 @@ bool TReportForm::eventFilter(QObject* watched, QEvent* event) {
       // A click on the button bar beside its buttons ends the edit, as one on the page does.
       if (watched == BtnPanel && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) EndLabelEdit();
       break;
-    case QEvent::MouseMove:
-      if (watched != TitlePanel && watched != TitlePaintBox &&
-          std::find(Splitter.begin(), Splitter.end(), watched) == Splitter.end())
-        SplitterHide();
+    case QEvent::MouseMove: {
+      // Over the title row (its paint box, its splitters, the in-place editor on a title) the
+      // adjustment mode stays; anywhere else it ends.
+      const QPoint onRow = TitlePanel->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+      if (!TitlePanel->rect().contains(onRow)) SplitterHide();
       break;
+    }
     default: break;
   }
   return QDialog::eventFilter(watched, event);

@@ -119,7 +119,10 @@ void TReportForm::SplitterHide() {
 }
 
 void TReportForm::mouseMoveEvent(QMouseEvent* event) {
-  SplitterHide();
+  // A move that reaches the window from a child of the title row (the in-place editor) is still
+  // on the row: only leaving the row ends the adjustment mode.
+  const QPoint onRow = TitlePanel->mapFromGlobal(event->globalPosition().toPoint());
+  if (!TitlePanel->rect().contains(onRow)) SplitterHide();
   QDialog::mouseMoveEvent(event);
 }
 
@@ -279,7 +282,7 @@ void TReportForm::StartEdit(QWidget* Parent, const QFont& Font, const QString& T
   LabelEdit->SetAsString(Text);
   LabelEdit->setGeometry(Bounds);
   FEditTag = Tag;
-  ShowSplitters(false);
+  // The adjustment mode of the title row stays until the mouse leaves the row.
   LabelEdit->show();
   LabelEdit->raise();
   LabelEdit->setFocus(Qt::MouseFocusReason);

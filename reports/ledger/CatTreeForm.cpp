@@ -203,8 +203,8 @@ void TCatTreeForm::DrawTextCell(TCanvas& PCanvas, const QString& Text, TColor Co
                                 const QWidget* Control) {
   PCanvas.Font.Color = Colour;
   PCanvas.Font.Name = GridFontName;
-  PageDrawText(PCanvas, Text, TRect(PRect.Left, PRect.Top, PRect.Right - 4, PRect.Bottom),
-               DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, Control);
+  PageDrawAmount(PCanvas, Text, TRect(PRect.Left, PRect.Top, PRect.Right - 4, PRect.Bottom),
+                 DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, Control);
 }
 
 // ---- Options -----------------------------------------------------------------------------------

@@ -76,7 +76,7 @@ void DrawAmountText(TCanvas& Canvas, const TRect& PRect, const QString& Text, TC
   Canvas.Font.Color = Color;
   TRect r = PRect;
   r.Right -= kDetailAmountInset;
-  PageDrawText(Canvas, Text, r, DT_RIGHT | kLineDrawing, Control);
+  PageDrawAmount(Canvas, Text, r, DT_RIGHT | kLineDrawing, Control);
 }
 
 void DrawCellText(TCanvas& Canvas, const TRect& PRect, const QString& Text, bool Centred, const QWidget* Control) {

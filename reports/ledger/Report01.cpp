@@ -214,7 +214,7 @@ void TReport01Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
   }
   PCanvas.Font.Name = GridFontName;
   const TRect textRect = kind == u'M' ? TRect(l, t, r - 4, t + kOwnLineHeight) : TRect(l, t, r - 4, b);
-  PageDrawText(PCanvas, text, textRect, DT_RIGHT | flags, Control);
+  PageDrawAmount(PCanvas, text, textRect, DT_RIGHT | flags, Control);
   if (hot) DrawHotFrame(PCanvas, area);
 }
 

@@ -180,8 +180,9 @@ void WriteLineRow01File(const ReportCall& Request, const QString& Line, bool Val
       HtmlEmptyCell(QStringLiteral("M7"));
       HtmlCell(u'(' + CurrencyName(mtype) + u')', QStringLiteral("M12"), haCenter);
       for (std::size_t k = 0; k < amounts.size(); ++k) {
+        // Plain figures, as SYLK writes them: only the text columns bracket an own-currency amount.
         if (Valuation && k == 3 && !showValuation) HtmlEmptyCell(QStringLiteral("M7"));
-        else HtmlNumberCell(text(k), QStringLiteral("M32"), haRight);
+        else HtmlNumberCell(Number01File(amounts[k], dec), QStringLiteral("M32"), haRight);
       }
     } else {
       HtmlCell(IndentedCaption(code, GetTabField(Line, 2)), level2 ? QStringLiteral("M17") : QStringLiteral("M7"), haLeft);

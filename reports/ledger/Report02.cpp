@@ -29,7 +29,9 @@ void CellText02(TCanvas& C, const QString& Text, TRect R, unsigned Format, const
   if (Text.isEmpty()) return;
   if (Format & DT_RIGHT) R.Right -= 4;
   else if (!(Format & DT_CENTER)) R.Left += 2;
-  PageDrawText(C, Text, R, Format, Control);
+  // The right-aligned cells are the amounts: never shown cut.
+  if (Format & DT_RIGHT) PageDrawAmount(C, Text, R, Format, Control);
+  else PageDrawText(C, Text, R, Format, Control);
 }
 
 void HLine(TCanvas& C, TColor Color, const TRect& R, int Y, const QWidget* Control) {

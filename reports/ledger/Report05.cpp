@@ -48,6 +48,9 @@ TReport05Form::TReport05Form(const ReportCall& Request, const ReportWork& Work, 
   if (!Detailed_) this->Work.KeyList = BuildSummaryLines(this->Work.KeyList);
 }
 
+// The amount column's title stands at its right, over the amounts.
+bool TReport05Form::TitleRightAligned(int Index) const { return Index == 2; }
+
 QString TReport05Form::GetTypeCaption() {
   if (!Detailed_ || PageIndex < 0 || PageIndex >= PageList.size()) return QString();
   const int i = ParseInt(PageList[PageIndex]);

@@ -20,6 +20,7 @@ class TReport05Form : public TReportForm {
   explicit TReport05Form(const ReportCall& Request, const ReportWork& Work, QWidget* parent = nullptr);
 
   QString GetTypeCaption() override;
+  bool TitleRightAligned(int Index) const override;
   void MakePageData(TDrawGrid* Grid) override;
   void DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int ARow, const TRect& PRect,
                   const QWidget* Control) override;

@@ -128,7 +128,9 @@ void TReport30Form::DrawHeader(const QWidget* PaintBox, TCanvas& C, const QWidge
         const int last = (lm - 1 + (unit == 4 ? 2 : 5)) % 12 + 1;
         Text(C, QStringLiteral("%1月～%2月").arg(lm).arg(last), TRect(x1, top, x2, top + ChrHeight), DT_CENTER | kLine,
              Control);
-        if (label || m == StartMonthOfYear) {
+        // The fiscal year opens with the accounting month StartMonthOfYear, which a period whose
+        // months start after the 1st begins in the calendar month before.
+        if (label || lm == StartMonthOfYear) {
           SetFont(C, GFontSize - 1, false, clBlack);
           Text(C, GetYearName(d).mid(2) + QStringLiteral("年度"),
                TRect(x1 + 2, 0, std::min(x2, x1 + 2 + 6 * ChrWidth + 6), ChrHeight), DT_CENTER | kLine, Control);
@@ -290,7 +292,9 @@ void TReport30Form::DrawValueCell(TCanvas& C, const TRect& R, const TViewRowRef&
   SetFont(C, size, false, colour);
   TRect t = R;
   t.Right -= text.startsWith(u'(') ? 8 : 4;
-  Text(C, text, t, DT_RIGHT | kLine, Control);
+  C.Brush.Style = bsClear;
+  PageDrawAmount(C, text, t, DT_RIGHT | kLine, Control);
+  C.Brush.Style = bsSolid;
   if (hot) {
     PageEdgeFrame(C, GridBtnOn ? clGray : clWhite, GridBtnOn ? clWhite : clGray, R, Control);
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "controls/TStringListEs.h"
+#include "platform/AmountFit.h"
 #include "controls/TreeRows.h"
 #include "data/CatalogueTree.h"
 #include "data/Periods.h"
@@ -318,7 +319,7 @@ std::vector<TViewRowRef> TMoneyViewTable::PageRows(const QString& Entry, int Hei
 
 QString FitValueText(const QString& Text, int Chars, bool Ratio) {
   if (Text.size() <= Chars) return Text;
-  if (!Ratio) return QStringLiteral("#################");
+  if (!Ratio) return nk::AmountOverflowText();
   return Text.section(u'.', 0, 0).size() > Chars ? QStringLiteral("##########") : Text.left(Chars);
 }
 
@@ -339,7 +340,7 @@ QStringList PeriodHeadingTexts(int DispUnit, TDateTime Date, bool First) {
     case 4:
     case 5: {
       const int lm = MonthOfLabel(Date);
-      const QString year = (First || m == StartMonthOfYear) ? GetYearName(Date) + QStringLiteral("年") : QString();
+      const QString year = (First || lm == StartMonthOfYear) ? GetYearName(Date) + QStringLiteral("年") : QString();
       return {year, QStringLiteral("%1～%2月").arg(lm).arg(AddMonths(lm, DispUnit == 4 ? 2 : 5)), QString()};
     }
     default: return {QString(), GetYearName(Date) + QStringLiteral("年度"), QString()};

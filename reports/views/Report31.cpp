@@ -279,7 +279,7 @@ void TReport31Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
   if (!cell.Text.isEmpty()) {
     const auto& f = ReportLayout.FieldLength;
     PCanvas.Font.Color = cell.Color;
-    PageDrawText(PCanvas, BudFitText(cell.Text, Cols.Kind(u), f[2], f[3]), textRect, kLine | DT_RIGHT, Control);
+    PageDrawAmount(PCanvas, BudFitText(cell.Text, Cols.Kind(u), f[2], f[3]), textRect, kLine | DT_RIGHT, Control);
   }
   if (hot) DrawHotFrame(PCanvas, TRect(PRect.Left, PRect.Top + 1, PRect.Right, PRect.Bottom));
 }

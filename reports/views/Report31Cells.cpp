@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/AmountFit.h"
 #include "reports/views/Report31Data.h"
 #include "store/Funcs.h"
 #include "store/TypeDef.h"
@@ -92,7 +93,7 @@ TBudCell BudCellValue(const TBudReportData& Data, const TBudColumns& Cols, int R
 }
 
 QString BudFitText(const QString& Text, nk::TBudColKind Kind, int AmountChars, int RatioChars) {
-  if (Kind != nk::bkRate) return Text.size() > AmountChars ? QString(17, u'#') : Text;
+  if (Kind != nk::bkRate) return nk::AmountInRoom(Text, AmountChars);
   if (Text.size() <= RatioChars) return Text;
   const qsizetype dot = Text.indexOf(u'.');
   const qsizetype integer = dot < 0 ? Text.size() : dot;

@@ -139,6 +139,7 @@ void TReport34Form::BuildBody() {
   for (size_t i = 0; i < CarryLabels.size(); ++i) {
     Text34(b, kCarry[i].x, kCarry[i].y, 15, false, QString::fromUtf16(kCarry[i].title));
     CarryLabels[i] = Text34(b, kCarry[i].valueX, kCarry[i].y, 15, false, placeholder, 132, taRightJustify);
+    CarryLabels[i]->Holds = TLabel::Fit::Amount;
   }
   Box(b, 44, 153, 450, 1, clBlack);
   Box(b, 564, 153, 474, 1, clBlack);
@@ -156,6 +157,7 @@ void TReport34Form::BuildBody() {
     Text34(b, r == 2 ? 56 : 64, kPaymentY[r], 15, false, QString::fromUtf16(kPayment[r]));
     PaymentLabels[2 * r] = Text34(b, 240, kPaymentY[r], 15, false, placeholder, 113, taRightJustify);
     PaymentLabels[2 * r + 1] = Text34(b, 368, kPaymentY[r], 15, false, placeholder, 120, taRightJustify);
+    PaymentLabels[2 * r]->Holds = PaymentLabels[2 * r + 1]->Holds = TLabel::Fit::Amount;
   }
   Box(b, 44, 292, 450, 1, clBlack);
   // Expense top five and the pie.
@@ -171,6 +173,9 @@ void TReport34Form::BuildBody() {
     GNameLabels[k]->resize(kExpenseNameWidth, GNameLabels[k]->height());
     GValueLabels[k] = Text34(b, 860, y, 15, false, QString(), 113, taRightJustify);
     GRateLabels[k] = Text34(b, 985, y, 15, false, QString(), 49, taRightJustify);
+    GValueLabels[k]->Holds = TLabel::Fit::Amount;
+    // The label keeps its 49 pixels; a share too wide for them loses decimals, never digits.
+    GRateLabels[k]->Holds = TLabel::Fit::Rate;
   }
   Box(b, 565, 349, 473, 1, clBlack);
   GraphPaintBox = new TPaintBoxEs(b);
@@ -190,6 +195,7 @@ void TReport34Form::BuildBody() {
     Text34(b, r == 2 ? 56 : 64, kCashY[r], 15, false, QString::fromUtf16(kCash[r]), 0, taLeftJustify, kCashColor);
     CashLabels[2 * r] = Text34(b, 240, kCashY[r], 15, false, placeholder, 113, taRightJustify, kCashColor);
     CashLabels[2 * r + 1] = Text34(b, 368, kCashY[r], 15, false, placeholder, 120, taRightJustify, kCashColor);
+    CashLabels[2 * r]->Holds = CashLabels[2 * r + 1]->Holds = TLabel::Fit::Amount;
   }
   Box(b, 44, 410, 450, 1, clBlack);
   // Budget over, worst five.
@@ -205,6 +211,10 @@ void TReport34Form::BuildBody() {
     BValueLabels[k] = Text34(b, 240, y, 15, false, QString(), 113, taRightJustify);
     CValueLabels[k] = Text34(b, 375, y, 15, false, QString(), 105, taRightJustify);
     SRateLabels[k] = Text34(b, 497, y, 15, false, QString(), 49, taRightJustify);
+    BValueLabels[k]->Holds = CValueLabels[k]->Holds = TLabel::Fit::Amount;
+    // The label keeps its 49 pixels; "3626.10" shows as "3626.1": a rate too wide loses decimals
+    // from the right, never a leading digit (the mark when the whole number alone is too wide).
+    SRateLabels[k]->Holds = TLabel::Fit::Rate;
   }
   Box(b, 44, 634, 512, 1, clBlack);
 }

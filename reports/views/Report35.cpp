@@ -235,7 +235,7 @@ void TReport35Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
   PCanvas.Font.Name = kGothic;
   PCanvas.Font.Color = IsBaseMType(currency) ? clBlack : kInvestForeignColor;
   if (col == 12 && MinusColor == clRed && ParseFloat(l.Field(17)) < 0) PCanvas.Font.Color = MinusColor;
-  PageDrawText(PCanvas, InvestCellText(Table, l, col, decimals, true), inner, kLine | DT_RIGHT, Control);
+  PageDrawAmount(PCanvas, InvestCellText(Table, l, col, decimals, true), inner, kLine | DT_RIGHT, Control);
 }
 
 void TReport35Form::DetailGridMouseDown(TMouseButton Button, int X, int Y) {

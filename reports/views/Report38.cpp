@@ -209,7 +209,7 @@ void TReport38Form::DrawPaintBox(TRateType RateType, const QWidget* PaintBox, TC
     const int y = Y(labels[k].Value);
     // The lowest label sits above its line, clear of the date labels.
     const TRect box(0, y - 6 - (k == 0 ? 12 : 0), R.Left - 2, y + 8);
-    PageDrawText(PCanvas, labels[k].Text, box, DT_RIGHT | DT_SINGLELINE | DT_VCENTER, Control);
+    PageDrawAmount(PCanvas, labels[k].Text, box, DT_RIGHT | DT_SINGLELINE | DT_VCENTER, Control);
     if (k > 0 && k + 1 < labels.size()) GraphLine(PCanvas, clGray, 1, psDot, R.Left, y, R.Right, y, Control);
   }
   for (int r : LabelledDays(R)) {
@@ -264,7 +264,7 @@ void TReport38Form::LegendGridDrawCell(int ACol, int ARow, const TRect& Rect) {
   if (LegendCellRed(ARow)) cv->Font.Color = MinusColor;
   cv->Font.Name = kGothic;
   r.Right -= 4;
-  cv->DrawText(GetLegendCells(1, ARow), r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER);
+  PageDrawAmount(*cv, GetLegendCells(1, ARow), r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER, nullptr);
 }
 
 void TReport38Form::PanelPaintBoxPaint(TCanvas& Canvas) {

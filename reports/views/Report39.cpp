@@ -241,8 +241,8 @@ void TReport39Form::LegendGridDrawCell(int ACol, int ARow, const TRect& Rect) {
   // in view, or its last digits would be hidden under the bar.
   const int right = std::min(Rect.Right, LegendGrid->viewport()->width());
   TRect value(Rect.Left + 60, Rect.Top + 18, right - 4, Rect.Bottom);
-  cv->DrawText(PFolioShareText(PFolioAmount(row, PFolioOrder), TotalValue), value,
-               DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  PageDrawAmount(*cv, PFolioShareText(PFolioAmount(row, PFolioOrder), TotalValue), value,
+                 DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, nullptr);
 }
 
 void TReport39Form::PanelPaintBoxPaint(TCanvas& Canvas) {

@@ -94,7 +94,9 @@ void TReport41Form::CellText(TCanvas& PCanvas, const QString& Text, const TRect&
   TRect r = R;
   if (Align == DT_LEFT) r.Left += 2;
   if (Align == DT_RIGHT) r.Right -= 4;
-  PageDrawText(PCanvas, Text, r, Align | kTextFlags, Control);
+  // The right-aligned cells are the amounts and the balance: never shown cut.
+  if (Align == DT_RIGHT) PageDrawAmount(PCanvas, Text, r, Align | kTextFlags, Control);
+  else PageDrawText(PCanvas, Text, r, Align | kTextFlags, Control);
 }
 
 TRect TReport41Form::SpanRect(TDrawGrid* Grid, int ACol, const TRect& PRect, int From, int To) {

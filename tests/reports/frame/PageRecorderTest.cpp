@@ -130,3 +130,50 @@ TEST_F(RecordedPage, PageFileRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+// Dark pixels of a picture played on the screen inside Area.
+int InkOnScreen(const QPicture& picture, const TPrinterEx& printer, const QRect& area, qreal zoom = 1) {
+  QImage screen(printer.PaperWidth(), printer.PaperHeight(), QImage::Format_RGB32);
+  screen.fill(Qt::white);
+  {
+    QPainter painter(&screen);
+    painter.scale(zoom, zoom);
+    PlayPageOnScreen(painter, picture, printer);
+  }
+  int ink = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) ink += qGray(screen.pixel(x, y)) < 128;
+  return ink;
+}
+
+// A bold heading recorded in printer pixels (a 9-point text is 75 pixels at 600 dpi) shows bold
+// when the page is played on the screen, at the page's size and zoomed as the preview shows it:
+// the face has no bold of its own, and its emboldened glyphs are not lost on the way.
+TEST(RecordedBold, ABoldHeadingStaysBoldOnTheScreen) {
+  nktest::ScopedPdfPrinter printer(600, QMarginsF(5, 5, 5, 5));
+  nk::InstallFontSubstitutions();
+  QWidget form;
+  TPreviewReport page(&form);
+  page.setGeometry(0, 0, printer->PaperWidth(), printer->PaperHeight());
+  TPageRecorder recorder(*printer);
+  TCanvas& canvas = recorder.Canvas();
+  canvas.Font.Name = QStringLiteral("ＭＳ ゴシック");
+  canvas.Font.Size = 9;
+  canvas.Brush.Style = bsClear;
+  const QString heading = QStringLiteral("カテゴリーの合計　支出　食費");
+  canvas.Font.Style = 0;
+  PageDrawText(canvas, heading, TRect(96, 96, 500, 120), DT_LEFT | DT_SINGLELINE | DT_NOPREFIX, &page);
+  canvas.Font.Style = fsBold;
+  PageDrawText(canvas, heading, TRect(96, 144, 500, 168), DT_LEFT | DT_SINGLELINE | DT_NOPREFIX, &page);
+  const QPicture picture = recorder.Finish();
+  for (const qreal zoom : {1.0, 0.8}) {
+    const int regular = InkOnScreen(picture, *printer, QRect(int(80 * zoom), int(90 * zoom), int(440 * zoom), int(40 * zoom)), zoom);
+    const int bold = InkOnScreen(picture, *printer, QRect(int(80 * zoom), int(138 * zoom), int(440 * zoom), int(40 * zoom)), zoom);
+    EXPECT_GT(regular, 50) << zoom;
+    EXPECT_GT(bold, regular * 5 / 4) << "zoom " << zoom << ": regular " << regular << ", bold " << bold;
+  }
+}
+
+}  // namespace

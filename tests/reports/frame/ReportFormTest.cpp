@@ -395,6 +395,33 @@ TEST_F(ReportFormTest, AColumnTitleIsEditedInPlaceAndStored) {
   EXPECT_TRUE(Stored(QStringLiteral("FieldName")).contains(QStringLiteral("tekiyou")));
 }
 
+// The editor opened on a column title leaves the title row in its adjustment mode (splitters and
+// the fixed columns' names shown) while the mouse stays on the row; leaving the row ends it.
+TEST_F(ReportFormTest, EditingAColumnTitleKeepsTheSplittersUntilTheMouseLeavesTheRow) {
+  UseAccounts(SixAccounts());
+  const bool ran = RunSample(request_, work_, {
+      [](QWidget* w) {
+        TSampleReportForm* f = Form(w);
+        const TRect r = f->GetTitleRect(f->TitlePaintBox, 3, false, f->GetTitleText(3));
+        const QPoint p((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        UserMove(f->TitlePaintBox, p);
+        ASSERT_TRUE(f->Splitter[0]->isVisible());
+        UserClick(f->TitlePaintBox, p);
+        ASSERT_TRUE(f->LabelEdit->isVisible());
+        EXPECT_TRUE(f->Splitter[0]->isVisible());
+        EXPECT_TRUE(f->Splitter[f->SplitCount - 1]->isVisible());
+        // Over the editor, still on the row.
+        UserMove(f->LabelEdit, QPoint(4, f->LabelEdit->height() / 2));
+        EXPECT_TRUE(f->Splitter[0]->isVisible());
+        // Off the row: the mode ends, the editor stays open.
+        UserMove(f->HeaderPanel, QPoint(f->HeaderPanel->width() / 2, 5));
+        EXPECT_FALSE(f->Splitter[0]->isVisible());
+        EXPECT_TRUE(f->LabelEdit->isVisible());
+      },
+  });
+  EXPECT_TRUE(ran);
+}
+
 // Drags splitter I to x (title-row coordinates) and releases it there.
 void Drag(TSampleReportForm* f, int i, int x) {
   UserMove(f->TitlePaintBox, QPoint(5, 5));  // the adjustment mode

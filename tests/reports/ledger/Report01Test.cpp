@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
+#include <QRegularExpression>
 
 #include "common/Pixels.h"
 #include "common/TextFit.h"
@@ -341,6 +342,25 @@ TEST_F(Report01Test, FilesWithAndWithoutTheValuationColumn) {
   ReportFileType = rfCsv;
   WriteReport01WorkFile(request_, work_, QStringLiteral("アカウントの合計"), true, true);
   EXPECT_TRUE(WorkFileText().contains(QStringLiteral("普通預金")));
+}
+
+// An own-currency line: its amounts are bracketed in the text columns only; HTML writes them as
+// plain numbers, as SYLK does.
+TEST_F(Report01Test, OwnCurrencyAmountsAreBracketedOnlyInTheTextFormats) {
+  ReportFileType = rfText;
+  WriteReport01WorkFile(request_, work_, QStringLiteral("アカウントの合計"), true, true);
+  const QStringList own = TextLineOf(WorkFileText(), QStringLiteral("\t($)")).split(u'\t');
+  ASSERT_GE(own.size(), 3);
+  EXPECT_TRUE(own.value(2).startsWith(u'(') && own.value(2).endsWith(u')')) << own.join(u'|').toStdString();
+  ReportFileType = rfHtml;
+  WriteReport01WorkFile(request_, work_, QStringLiteral("アカウントの合計"), true, true);
+  const QString html = WorkFileText();
+  const qsizetype at = html.indexOf(QStringLiteral("($)"));
+  ASSERT_GE(at, 0) << html.toStdString();
+  const qsizetype end = html.indexOf(QStringLiteral("</TR>"), at, Qt::CaseInsensitive);
+  const QString row = html.mid(at + 3, end - at - 3);
+  EXPECT_FALSE(row.contains(QRegularExpression(QStringLiteral(">\\s*\\([-0-9]")))) << row.toStdString();
+  EXPECT_TRUE(row.contains(QRegularExpression(QStringLiteral(">\\s*-?[0-9]")))) << row.toStdString();
 }
 
 // Accounts grouped by type: the type folders ("<現金口座>", "<預金口座>", ...) are no accounts and

@@ -138,5 +138,23 @@ TEST_F(Report05FormTest, DetailedReportShowsEachSideOnPagesOfItsOwn) {
   EXPECT_TRUE(ran);
 }
 
+// In the adjustment mode the amount column's title "金 額" stands at the right of its column,
+// 4 pixels in, as the amounts below it do.
+TEST_F(Report05FormTest, TheAmountTitleIsRightAlignedInTheAdjustmentMode) {
+  ASSERT_TRUE(MakeLines(QStringLiteral("キャッシュフロー　報告書"), "REPORT05"));
+  const bool ran = RunOnModal([this] { ShowReport05(request_, work_); },
+                              {[&](QWidget* w) {
+                                 auto* f = qobject_cast<TReport05Form*>(w);
+                                 ASSERT_NE(f, nullptr);
+                                 UserMove(f->TitlePaintBox, QPoint(5, 5));  // the adjustment mode
+                                 ASSERT_TRUE(f->Splitter[0]->isVisible());
+                                 const QString title = f->GetTitleText(2);
+                                 const TRect r = f->GetTitleRect(f->TitlePaintBox, 2, false, title);
+                                 EXPECT_EQ(r.Right, f->Splitter[3]->x() + 3 - 4) << title.toStdString();
+                                 UserKey(w, Qt::Key_Escape);
+                               }});
+  EXPECT_TRUE(ran);
+}
+
 }  // namespace
 }  // namespace nktest

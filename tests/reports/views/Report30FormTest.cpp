@@ -12,12 +12,14 @@
 #include <QProcess>
 #include <QPushButton>
 
+#include "common/DrawnTexts.h"
 #include "common/Pixels.h"
 #include "common/UserInput.h"
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
 #include "controls/FileGrid.h"
 #include "controls/PopList.h"
+#include "data/Periods.h"
 #include "controls/ProgBar.h"
 #include "platform/DrawGrid.h"
 #include "print/PagePanels.h"
@@ -27,6 +29,7 @@
 #include "reports/frame/ReportFileDialogs.h"
 #include "reports/frame/ReportPrint.h"
 #include "reports/views/BaseViewSet.h"
+#include "reports/views/Report30Table.h"
 #include "reports/views/ViewSetForm.h"
 #include "store/DataLifecycle.h"
 #include "store/FuncsScreen.h"
@@ -569,6 +572,34 @@ TEST_F(Report30FormTest, TheYearViewHeadsJanuaryWithItsOwnYear) {
   // Every month of the year lies in fiscal 2024: only a month's own year gives "25年".
   EXPECT_TRUE(text.contains(QStringLiteral("24年"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("25年"))) << text.toStdString();
+}
+
+// Quarters of months that start on the 25th and are named after the month they end in: the
+// quarter from 2024/03/25 is the fiscal year's first (April to June) and carries "24年度", in the
+// window's heading and in the file's year line, though it starts in March.
+TEST_F(Report30FormTest, AQuarterHeadsItsFiscalYearByItsAccountingMonth) {
+  StartMonthOfYear = 4;
+  StartDayOfMonth = 25;
+  MonthOfStartDay = QStringLiteral("Next");
+  const QList<TDateTime> quarters = {EncodeDate(2023, 12, 25), EncodeDate(2024, 3, 25), EncodeDate(2024, 6, 25),
+                                     EncodeDate(2024, 9, 25)};
+  ASSERT_EQ(GetMonthName(quarters[1]), QStringLiteral("2024/04"));
+  EXPECT_EQ(PeriodHeadingTexts(4, quarters[1], false).value(0), GetYearName(quarters[1]) + QStringLiteral("年"));
+  EXPECT_EQ(PeriodHeadingTexts(4, quarters[2], false).value(0), QString());
+  WriteViewHandOff(4, quarters, 2, QStringLiteral("実績額"));
+  const bool ran = Run({Take(), [&](QWidget*) {
+                          StartMonthOfYear = 4;
+                          StartDayOfMonth = 25;
+                          MonthOfStartDay = QStringLiteral("Next");
+                          form->TitlePaintBox->update();
+                          QStringList texts;
+                          for (const DrawnText& t : TextsDrawnBy(form->TitlePaintBox)) texts << t.text;
+                          // The first quarter is labelled as the page's first; the second by its month.
+                          EXPECT_EQ(texts.count(GetYearName(quarters[1]).mid(2) + QStringLiteral("年度")), 1)
+                              << texts.join(u'|').toStdString();
+                          UserClick(form->CloseBtn);
+                        }});
+  EXPECT_TRUE(ran);
 }
 
 // The budget ratio is red below 100 % on income rows and above it on expense rows; calculation

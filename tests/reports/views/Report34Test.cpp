@@ -235,6 +235,45 @@ TEST_F(Report34Test, PreviousPeriodCaptionsShowWhole) {
   }
 }
 
+// Figures wider than their fixed labels: an amount shows the "#" mark, never its last digits; a
+// rate keeps its whole number and leading digit in its 49 pixels ("3626.10" loses decimals
+// only); in the window and on the printed page.
+TEST_F(Report34Test, FiguresTooWideForTheirLabelsAreNeverCut) {
+  QStringList lines = SampleLines();
+  lines[6] = QStringLiteral("900,000,000,000,000");   // a balance
+  lines[30] = QStringLiteral("900,000,000,000,000");  // the first budget-over row's actual
+  lines[31] = QStringLiteral("3626.10");              // its over rate
+  WriteRows(lines);
+  QFile::remove(pdf_);
+  TReport34Form* form = nullptr;
+  const bool ran = RunOnModal([this] { Report34::ShowReport(request_); },
+                              {[&](QWidget* w) {
+                                 form = dynamic_cast<TReport34Form*>(w);
+                                 ASSERT_NE(form, nullptr);
+                                 const auto drawn = [](TLabel* label) {
+                                   const std::vector<DrawnText> t = TextsDrawnBy(label);
+                                   return t.size() == 1 ? t[0].text : QString();
+                                 };
+                                 const QString rate = drawn(form->SRateLabels[0]);
+                                 EXPECT_TRUE(rate.startsWith(QStringLiteral("3626"))) << rate.toStdString();
+                                 EXPECT_TRUE(QStringLiteral("3626.10").startsWith(rate)) << rate.toStdString();
+                                 EXPECT_LE(QFontMetrics(form->SRateLabels[0]->font()).horizontalAdvance(rate),
+                                           form->SRateLabels[0]->width());
+                                 EXPECT_EQ(drawn(form->SRateLabels[1]), QStringLiteral("170.00")) << "a rate that fits";
+                                 for (TLabel* label : {form->CarryLabels[0], form->CValueLabels[0]})
+                                   EXPECT_TRUE(drawn(label).startsWith(QStringLiteral("#####"))) << drawn(label).toStdString();
+                                 EXPECT_EQ(drawn(form->CarryLabels[1]), QStringLiteral("1,285,500")) << "an ordinary figure";
+                                 Grab(form->ReportPagePanel, QStringLiteral("status_page_large_figures.png"));
+                                 UserClick(form->PrintBtn);
+                               },
+                               [&](QWidget*) { UserClick(form->CloseBtn); }});
+  ASSERT_TRUE(ran);
+  const QString text = PdfText();
+  EXPECT_TRUE(text.contains(QStringLiteral("#####"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("00,000,000,000"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("3626"))) << text.toStdString();
+}
+
 // The page of the household fixture, opened by today's status' report button.
 class Report34WindowTest : public Report34Test {
  protected:
