@@ -134,7 +134,8 @@ void TSpeedButtonEs::paintEvent(QPaintEvent* event) {
   if (!isVisible() || FSCaption.isEmpty()) return;
   TCanvas c(this);
   c.Font.Assign(font());
-  c.Font.Color = isEnabled() ? clBtnText : clGrayText;
+  // The question mark is grey, as every window's help buttons are made.
+  c.Font.Color = isEnabled() ? clGray : clGrayText;
   c.Brush.Style = bsClear;
   TRect r(1, 1, width(), height());
   c.DrawText(FSCaption, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -480,7 +481,8 @@ void TShortHelpBtn::paintEvent(QPaintEvent* event) {
   QToolButton::paintEvent(event);
   TCanvas c(this);
   c.Font.Assign(font());
-  c.Font.Color = isEnabled() ? clBtnText : clGrayText;
+  // The question mark is grey, as every window's help buttons are made.
+  c.Font.Color = isEnabled() ? clGray : clGrayText;
   c.Brush.Style = bsClear;
   TRect r(1, 1, width(), height());
   c.DrawText(QString::fromUtf16(u"？"), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);

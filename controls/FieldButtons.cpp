@@ -83,9 +83,9 @@ QToolButton* MakeFieldButton(QWidget* parent, FieldGlyph glyph) {
   return b;
 }
 
-void SetFieldColor(QWidget* field, bool editable) {
+void SetFieldColor(QWidget* field, bool editable, TColor lockedColor) {
   QPalette pal = field->palette();
-  const QColor c = ToQColor(editable ? clWindow : clBtnFace);
+  const QColor c = ToQColor(editable ? clWindow : lockedColor);
   pal.setColor(QPalette::Base, c);
   pal.setColor(QPalette::Disabled, QPalette::Base, c);
   pal.setColor(QPalette::Disabled, QPalette::Text, Qt::black);

@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include "platform/Color.h"
+
 class QLabel;
 class QToolButton;
 class QWidget;
@@ -20,8 +22,9 @@ QPixmap TitleMark();
 QIcon FieldGlyphIcon(FieldGlyph glyph);
 // A flat 17 x 21 button with the glyph (the installation's bitmap, or one drawn here).
 QToolButton* MakeFieldButton(QWidget* parent, FieldGlyph glyph);
-// Input fields are white while the user can type into them and button face otherwise.
-void SetFieldColor(QWidget* field, bool editable);
+// Input fields are white while the user can type into them and otherwise the locked colour
+// (button face unless the window names another, as silver); the text stays black.
+void SetFieldColor(QWidget* field, bool editable, TColor lockedColor = clBtnFace);
 // A label at x, y in parent.
 QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int w = -1, int h = 20);
 // The resource image name from ResourcePath, or a null pixmap when it is missing.

@@ -236,10 +236,12 @@ QString TShutGridFrame::KeyOf(int index) const {
 }
 
 void TShutGridFrame::FrameInit(int GridRows) {
-  if (GridRows <= 0) GridRows = nk::ShutGridFitRows(height());
+  // The grid's row height: a window may set its own before this.
+  const int rowHeight = Grid->DefaultRowHeight();
+  if (GridRows <= 0) GridRows = nk::ShutGridFitRows(height(), rowHeight);
   int widths = 0;
   for (int c = 0; c < Grid->ColCount(); ++c) widths += Grid->ColWidths(c);
-  resize(widths + nk::kShutBarWidth + 2, GridRows * nk::kShutRowHeight + 2);
+  resize(widths + nk::kShutBarWidth + 2, GridRows * rowHeight + 2);
   FrameResize();
   MouseUpTime = 0;
   MouseUpPos = TPoint{-1000, -1000};
@@ -279,7 +281,7 @@ void TShutGridFrame::ResetRows() {
 void TShutGridFrame::SizeBar() {
   const QSignalBlocker block(Bar);
   const int title = Grid->FixedRows() > 0 ? Grid->RowHeights(0) : 0;  // a list without titles has no title row
-  const int visible = (Grid->ClientHeight() - title) / nk::kShutRowHeight;
+  const int visible = (Grid->ClientHeight() - title) / Grid->DefaultRowHeight();
   const int dataRows = static_cast<int>(IndexList.size()) - Grid->FixedRows();
   Bar->SetRows(dataRows, visible, isEnabled());
   Bar->setValue(Grid->TopRow() - Grid->FixedRows() + 1);
@@ -490,7 +492,7 @@ void TShutGridFrame::ToggleGroup(int row) {
   nk::ToggleTreeGroup(*List, index);
   const TRect cell = Grid->CellRect(0, row);
   if (!cell.IsEmpty() && Grid->isVisible()) {
-    const TRect below(0, cell.Bottom, Grid->viewport()->width(), cell.Bottom + nk::kShutRowHeight);
+    const TRect below(0, cell.Bottom, Grid->viewport()->width(), cell.Bottom + Grid->DefaultRowHeight());
     for (int i = 0; i < slides; ++i) AnimateRowScroll(Grid->viewport(), below, 2, opening, BtnCellLeft, Grid->Color());
   }
   ResetRows();

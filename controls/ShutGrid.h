@@ -39,8 +39,8 @@ constexpr int kShutCheckColumn = 22;    // width of the check column inside colu
 constexpr int kShutDoubleClickMs = 500;
 constexpr int kShutClickSlop = 4;       // a second release further away starts a new click
 
-// Rows that fit into a client area that high.
-constexpr int ShutGridFitRows(int clientHeight) { return (clientHeight - 2) / kShutRowHeight; }
+// Rows that fit into a client area that high, rows of rowHeight pixels.
+constexpr int ShutGridFitRows(int clientHeight, int rowHeight = kShutRowHeight) { return (clientHeight - 2) / rowHeight; }
 
 // A box's state after a click on it: 0 -> 1, 3 -> 1, 1 -> 0, 2 -> 0; other values stay.
 uint8_t ToggledCheckState(uint8_t state);

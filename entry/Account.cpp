@@ -941,8 +941,9 @@ void TAccountForm::PrevBtnClick() {
     FormShow();
     return;
   }
-  if (back == AccPage::Base2 || back == AccPage::Base1)
-    PrevBtn->setVisible(back == AccPage::Base2 || (EditMode == emAdd && CalledForm != u"EdyLoad"));
+  // Only the step from the balance page to the name page hides 戻る (unless adding); from a
+  // confirmation page the name page keeps it.
+  if (FPage == AccPage::Base2 && back == AccPage::Base1) PrevBtn->setVisible(EditMode == emAdd && CalledForm != u"EdyLoad");
   ShowPage(back);
 }
 
@@ -986,7 +987,7 @@ bool TAccountForm::CheckInput() {
   setEnabled(true);
   ShowPage(c.page);
   if (c.page == AccPage::Base1) {
-    PrevBtn->setVisible(EditMode == emAdd && CalledForm != u"EdyLoad");
+    // The name page keeps 戻る as the confirmation page showed it.
     SetCashCheckVisible();
     NameEdit->setFocus();
   } else {

@@ -659,6 +659,9 @@ void TActualFrame::GridTopLeftChanged() {
   CheckPaintBox->update();
 }
 
+// A row of 0 or less (or past the grid) stands for the last line. Every opening of a register
+// list (the searches and periodic entries from the menus, the imports, the register's own search)
+// passes -1 and so opens on its last line, scrolled so that it shows at the bottom.
 void TActualFrame::GridTopRowSet(int PCol, int PRow) {
   if (RowHeight == 0) return;  // the grid metrics are not known yet
   BarLock = true;

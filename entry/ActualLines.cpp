@@ -403,22 +403,33 @@ void TActualFrame::CatRepSelected(int Index) {
   const bool all = what == u"ALL";
   const int filter = all ? 0 : ParseInt(what.mid(5));
   QString code = CatList[Index].mid(2, 8);
-  if (nk::CharAtIndex(code, 1) == u'N') {  // a new category is made first
-    nk::ActualCalls& calls = nk::ActualServices();
-    const QChar cls = code[0];
-    const int index = CategoryList != nullptr ? CategoryList->IndexOfKey(QString(cls) + QStringLiteral("N900000")) : -1;
-    QString row = QStringLiteral(".2") + cls + QStringLiteral("A000000");
-    if (!calls.ExecuteCategoryAdd || calls.ExecuteCategoryAdd(QStringLiteral("Actual"), index, row) != mrOk) return;
-    code = row.mid(2, 8);
-    ViewReshowNeeded = true;
-    CatListChanged = true;
-  }
+  // The frame is disabled and the progress window opened before anything else, the new
+  // category's dialog included.
   setEnabled(false);
   const int lines = LineCount();
   ProgBarOpen(window(),
               all ? QStringLiteral("アクチュアルデータのカテゴリーを一括変更しています。")
                   : QStringLiteral("チェックされているアクチュアルデータのカテゴリーを一括変更しています。"),
               lines, 25, false);
+  if (nk::CharAtIndex(code, 1) == u'N') {  // the new category is made first
+    nk::ActualCalls& calls = nk::ActualServices();
+    const QChar cls = code[0];
+    const int index = CategoryList != nullptr ? CategoryList->IndexOfKey(QString(cls) + QStringLiteral("N900000")) : -1;
+    QString row = QStringLiteral(".2") + cls + QStringLiteral("A000000");
+    // The progress window stays on top of every window and brings the hourglass: it steps aside
+    // while the category dialog takes the keys, and comes back for the change.
+    ProgBarHide();
+    if (TProgBarForm* progress = nk::ProgBarWindow()) progress->EndHourGlass();
+    if (!calls.ExecuteCategoryAdd || calls.ExecuteCategoryAdd(QStringLiteral("Actual"), index, row) != mrOk) {
+      ProgBarClose();
+      setEnabled(true);
+      return;
+    }
+    ProgBarShow();
+    code = row.mid(2, 8);
+    ViewReshowNeeded = true;
+    CatListChanged = true;
+  }
   {
     ScopeExit done{[this] {
       ProgBarClose();

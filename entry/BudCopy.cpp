@@ -51,6 +51,7 @@ namespace {
 
 constexpr int kFormWidth = 620;
 constexpr int kFormHeight = 560;
+constexpr int kCatRowHeight = 18;  // the category rows, lower than the other check lists
 
 }  // namespace
 
@@ -127,7 +128,8 @@ void TBudCopyForm::FormShow() {
   CatFrame->SelectList.assign(static_cast<size_t>(CatRows.size()), 0);
   CatFrame->Grid->SetColCount(1);
   CatFrame->Grid->SetColWidths(0, 320);
-  CatFrame->FrameInit(nk::ShutGridFitRows(ParmPanel->height() - CatFrame->y() - 4));
+  CatFrame->Grid->SetDefaultRowHeight(kCatRowHeight);
+  CatFrame->FrameInit(nk::ShutGridFitRows(ParmPanel->height() - CatFrame->y() - 4, kCatRowHeight));
   for (const char* root : {"6H900000", "7H900000"}) {
     const int i = CatList.IndexOfKey(QLatin1String(root));
     if (i >= 0) CatFrame->CheckMarkChange(i);
@@ -149,7 +151,7 @@ void TBudCopyForm::IntervalBtnClick() {
   const bool months = IntervalBtn11->isChecked();
   const auto show = [](TEditEs* edit, bool on, int count) {
     edit->setEnabled(on);
-    nk::SetFieldColor(edit, on);
+    nk::SetFieldColor(edit, on, clSilver);
     if (on) edit->SetAsInteger(count);
     else edit->clear();
   };

@@ -20,6 +20,7 @@
 #include "entry/EntryDialog.h"
 #include "entry/Search.h"
 #include "entry/SearchLists.h"
+#include "platform/DisabledWhile.h"
 #include "platform/MessageDlg.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
@@ -205,9 +206,7 @@ void TBudSearchForm::UpdateSearchBtn() {
 }
 
 void TBudSearchForm::CatCheckGroupClick() {
-  setEnabled(false);
-  nk::CheckTopRows(CatFrame, CatCheckGroup->ItemIndex());
-  setEnabled(true);
+  nk::DisabledWhile(this, [this] { nk::CheckTopRows(CatFrame, CatCheckGroup->ItemIndex()); });
 }
 
 void TBudSearchForm::CheckMarkChanged() { nk::SetRadioSilently(CatCheckGroup, nk::TopRowsCheckItem(CatFrame)); }

@@ -27,6 +27,7 @@
 #include "entry/BulkCalls.h"
 #include "entry/EntryDialog.h"
 #include "entry/SearchLists.h"
+#include "platform/DisabledWhile.h"
 #include "platform/MessageDlg.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
@@ -381,9 +382,7 @@ void TSearchForm::UpdateSearchBtn() {
 }
 
 void TSearchForm::ListCheckGroupClick(TShutGridFrame* frame, TRadioGroupEs* group) {
-  setEnabled(false);
-  nk::CheckTopRows(frame, group->ItemIndex());
-  setEnabled(true);
+  nk::DisabledWhile(this, [frame, group] { nk::CheckTopRows(frame, group->ItemIndex()); });
 }
 
 void TSearchForm::ListCheckChanged(TShutGridFrame* frame, TRadioGroupEs* group) {

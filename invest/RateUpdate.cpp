@@ -18,6 +18,7 @@
 #include "data/Catalogue.h"
 #include "data/CatalogueAccess.h"
 #include "invest/InvestWidgets.h"
+#include "platform/DisabledWhile.h"
 #include "platform/MessageDlg.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
@@ -318,12 +319,12 @@ void TRateUpdateForm::DateEditExit() {
     DateEdit->SetAsDateTime(RateDate);
     return;
   }
-  setEnabled(false);
-  SaveLeftGrid();
-  RateDate = typed;
-  RateGridShow();
-  QCoreApplication::processEvents();
-  setEnabled(true);
+  nk::DisabledWhile(this, [this, typed] {
+    SaveLeftGrid();
+    RateDate = typed;
+    RateGridShow();
+    QCoreApplication::processEvents();
+  });
 }
 
 void TRateUpdateForm::StepDate(int days, int months) {

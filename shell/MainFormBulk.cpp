@@ -40,7 +40,7 @@ void RunWithRegister(TActualFrame* frame, TActualMode mode, int listType, const 
     // carries and the grown list its layout and scroll range.
     frame->GridCarryCalc(-1);
     frame->FrameReshow();
-    frame->GridTopRowSet(1, 1);
+    frame->GridTopRowSet(1, -1);  // the last line, as every register list opening
   } else if (!again && calls.ActualClosed) {
     calls.ActualClosed();
   }

@@ -118,7 +118,8 @@ void TMainForm::BuildEditMenu() {
   m.TodayCopyMenu->setData(1);
   m.CheckOnMenu = SubMenu(e, "CheckOnMenu", QStringLiteral("チェックマークを付ける"));
   CheckItems(m.CheckOnMenu, QStringLiteral("Check"), QStringLiteral("OnMenu"), QString());
-  m.CheckOffMenu = Item(e, "CheckOffMenu", QStringLiteral("なし"));
+  // なし closes the check-mark submenu, as in the register's own pop-up menu.
+  m.CheckOffMenu = Item(m.CheckOnMenu, "CheckOffMenu", QStringLiteral("なし"));
   m.AllLineCheckOnMenu = SubMenu(e, "AllLineCheckOnMenu", QStringLiteral("全行にチェックマークを付ける"));
   CheckItems(m.AllLineCheckOnMenu, QStringLiteral("AllLineCheck"), QStringLiteral("OnMenu"), QString());
   m.AllLineCheckOffMenu = SubMenu(e, "AllLineCheckOffMenu", QStringLiteral("全行からチェックマークを外す"));

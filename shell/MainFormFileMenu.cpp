@@ -33,9 +33,9 @@ const QString kOpenError = QStringLiteral("__OPENERROR");
 
 QString DefaultUserBackupFolder() { return UserPath + QStringLiteral("Data/Backup/"); }
 
-// The folder of user backups remembered by the open data set ([SYSTEM] UserBkPath), else the default.
+// The folder of user backups remembered in the work copy's settings ([SYSTEM] UserBkPath), else
+// the default. The work copy stays when a data set is closed, so its folder is proposed then too.
 QString UserBackupFolder() {
-  if (DataFileName.isEmpty()) return DefaultUserBackupFolder();
   return IniReadString(nk::WorkSettingsFile(), kSystem, kUserBkPath, DefaultUserBackupFolder());
 }
 

@@ -49,7 +49,7 @@ void TMainForm::SearchMenuClick() {
   calls.OpenRegister(rec, QStringLiteral("検索・書き出し"), QString());
   if (ExecuteSearch() == mrOk) {
     frame->FrameReshow();
-    frame->GridTopRowSet(1, 1);
+    frame->GridTopRowSet(1, -1);  // the last line, as every register list opening
     return;
   }
   ReleaseSearch();
@@ -74,7 +74,7 @@ void TMainForm::BudSearchMenuClick() {
   calls.OpenRegister(rec, QStringLiteral("予算検索"), QString());
   if (ExecuteBudSearch() == mrOk) {
     frame->FrameReshow();
-    frame->GridTopRowSet(1, 1);
+    frame->GridTopRowSet(1, -1);  // the last line, as every register list opening
     return;
   }
   ReleaseBudSearch();

@@ -53,7 +53,11 @@ QString WithFinalSlash(const QString& text) {
 
 namespace nk {
 
-QString RootPathEditText(const QString& text) { return WithFinalSlash(TrimSpaces(text)); }
+// An empty field gets its separator too: "/" is refused by OK as no folder.
+QString RootPathEditText(const QString& text) {
+  const QString trimmed = TrimSpaces(text);
+  return trimmed.endsWith(QLatin1Char('/')) ? trimmed : trimmed + QLatin1Char('/');
+}
 
 }  // namespace nk
 
@@ -124,8 +128,8 @@ void TRootSetForm::FormShow(QObject*) {
   // Unsaved changes would be lost when the data set is read again from under the new root.
   const bool open = CanChangeRootPath() && !DataChanged;
   RootPathPanel->setEnabled(open);
-  // Closed, the path still reads black on the button face.
-  nk::SetFieldColor(RootPathEdit, open);
+  // Closed, the path still reads black on silver.
+  nk::SetFieldColor(RootPathEdit, open, clSilver);
   OkBtn->setEnabled(open);
   (open ? static_cast<QWidget*>(OkBtn) : CancelBtn)->setFocus();
 }
@@ -148,7 +152,9 @@ void TRootSetForm::OkBtnClick(QObject*) {
     return;
   }
   // No drives here: the folder must be an absolute path, whose root is always there.
-  if (text.isEmpty() || !QDir::isAbsolutePath(text) || !QFileInfo(QStringLiteral("/")).isDir()) {
+  // A bare "/" (what leaving an emptied field makes of it) would put the system files at the
+  // file system's root: it is refused as an empty field is.
+  if (text.isEmpty() || text == u"/" || !QDir::isAbsolutePath(text) || !QFileInfo(QStringLiteral("/")).isDir()) {
     MessageDlg(QStringLiteral("指定の保存先のドライブは存在しません。変更してください。"), mtWarning, mbOK);
     return;
   }

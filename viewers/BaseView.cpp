@@ -464,6 +464,7 @@ void TBaseViewFrame::RefreshAfterFill() {
     const QString top = ViewAmountText(AccGraphCarryMax, true, 99);
     AccGraphLabel2->setText(top);
     AccGraphLabel4->setText(u'-' + top);
+    PlaceAccGraphCombo();
   }
   PrepareRowFacts();
   SetIndexList(false);
@@ -564,12 +565,11 @@ void TBaseViewFrame::FrameResize() {
   if (AccGraphMode) {
     AccGraphPanel->setGeometry(0, H - graphH, W, graphH);
     AccGraphPaintBox->setGeometry(NameColWidth, 0, AccGraphBoxWidth(gridW), graphH);
-    const int lw = NameColWidth - 6, lh = CharHeight + 2;
+    const int lw = NameColWidth - 4, lh = CharHeight + 2;  // right edges 4 pixels left of the name column's edge
     AccGraphLabel2->setGeometry(0, 0, lw, lh);
     AccGraphLabel3->setGeometry(0, (graphH - lh) / 2, lw, lh);
     AccGraphLabel4->setGeometry(0, graphH - lh, lw, lh);
-    const int comboW = std::max(NameColWidth - 40, 60);
-    AccGraphCombo->setGeometry(4, (graphH - kComboHeight) / 2, std::min(comboW, lw - 60), kComboHeight);
+    PlaceAccGraphCombo();
     AccGraphCloseBtn->setGeometry(W - kGraphCloseBtnRight, 2, 20, 20);
     AccGraphCloseBtn->setEnabled(bool(nk::BaseViewServices().AccGraphDispMenuClick));
   }
@@ -577,6 +577,16 @@ void TBaseViewFrame::FrameResize() {
   UpdateDateButtons();
   SetIndexList(false);
   SetIndexList(true);
+}
+
+// The graph's combo reaches from its left edge to 16 pixels before the upper scale label's text
+// (right-aligned 4 pixels left of the name column's edge), at most 160 pixels.
+void TBaseViewFrame::PlaceAccGraphCombo() {
+  const int graphH = AccGraphPanel->height();
+  const int labelLeft = NameColWidth - 4 - AccGraphLabel2->fontMetrics().horizontalAdvance(AccGraphLabel2->text());
+  constexpr int kLeft = 4;
+  const int width = std::clamp(labelLeft - 16 - kLeft, 0, 160);
+  AccGraphCombo->setGeometry(kLeft, (graphH - kComboHeight) / 2, width, kComboHeight);
 }
 
 // The width of the period columns in use from AccGrid's left column, as far as the grid shows.

@@ -110,6 +110,7 @@ class TBaseViewFrame : public QFrame {
   // past the grids' visible width, under the summary columns.
   bool PeriodColumnCut(int Right) const;
   int AccGraphBoxWidth(int GridWidth) const;
+  void PlaceAccGraphCombo();
   void AccGraphPaintBoxPaint(QPainter& P);
   TDateTime GraphPosToDate(int X) const;
   QString GraphTipText(TDateTime Date) const;

@@ -149,7 +149,8 @@ void TBudViewFrame::GridDrawCell(TGridEs* Grid, int ACol, int ARow, const TRect&
     QFont vf = font;
     vf.setFamily(nk::MakeFont(GridFontName, 9, {}).family());
     p.setFont(vf);
-    p.setPen(look.color == clBlack ? textColor : Q(look.color));
+    // Only a black font takes the amount's colour: an open branch line stays grey.
+    p.setPen(look.color == clBlack || textColor != Qt::black ? textColor : Q(look.color));
     p.drawText(r.adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, look.text);
   }
   DrawCellLines(*canvas, Grid, ACol, ARow, Rect, lineKind, L);

@@ -54,12 +54,7 @@ TDiarySearchForm::TDiarySearchForm(QWidget* parent) : QDialog(parent) {
     auto* label = new QLabel(after, this);
     label->setGeometry(x + 116, 64, 40, 18);
     edit->OnDblClickEs = [this, edit](QObject*) { OpenCalendar(edit); };
-    edit->OnKeyDown = [this, edit](QObject*, int& key, TShiftState shift) {
-      if (key == Qt::Key_Down && (shift & (ssCtrl | ssShift)) == 0) {
-        key = 0;
-        OpenCalendar(edit);
-      }
-    };
+    // The calendar opens from the button and a double click only: Down stays the edit's own key.
     connect(btn, &QToolButton::clicked, this, [this, edit] { OpenCalendar(edit); });
   };
   dateField(32, DateEdit1, DateBtn1, QStringLiteral("から"));

@@ -256,6 +256,27 @@ TEST(ShortHelpBtn, ClickShowsTheLinesUntilAKeyAndAlwaysClicks) {
   EXPECT_EQ(clicks, 2);
 }
 
+// The question mark is drawn in grey: its darkest pixels are grey, none black.
+TEST(ShortHelpBtn, TheQuestionMarkIsGrey) {
+  QWidget window;
+  window.resize(40, 40);
+  auto* button = new TShortHelpBtn(&window);
+  button->move(10, 10);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QImage image = button->grab().toImage();
+  int darkest = 255, ink = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const int g = qGray(image.pixel(x, y));
+      darkest = std::min(darkest, g);
+      if (g < 200) ++ink;
+    }
+  EXPECT_GT(ink, 5) << "a mark is drawn";
+  EXPECT_GE(darkest, 110) << "no black ink";
+  EXPECT_LE(darkest, 150) << "grey ink";
+}
+
 QImage Pattern(int w, int h, int seed) {
   QImage img(w, h, QImage::Format_RGB32);
   for (int y = 0; y < h; ++y)

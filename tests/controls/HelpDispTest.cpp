@@ -270,4 +270,23 @@ TEST(HelpPages, EveryTopicHasAPageThatReadsCleanly) {
   EXPECT_TRUE(responder.Shown().empty()) << responder.Texts().join("\n").toStdString();
 }
 
+// The pages of the rate and price file import carry the windows' titles and tell the form of the
+// file the window reads.
+TEST(HelpPages, TheRateFileImportPagesDescribeTheFile) {
+  const QString folder = QStringLiteral(NK_SOURCE_DIR "/resources/Help/");
+  const struct {
+    const char* topic;
+    const char* title;
+  } pages[] = {{"h24", "通貨レートファイルの読み込み"}, {"h71", "相場価格ファイルの読み込み"}};
+  for (const auto& p : pages) {
+    SCOPED_TRACE(p.topic);
+    QTextBrowser browser;
+    browser.setSource(QUrl::fromLocalFile(folder + p.topic + ".htm"), QTextDocument::HtmlResource);
+    const QString text = browser.toPlainText();
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8(p.title))) << text.left(40).toStdString();
+    for (const char* part : {"ファイルの形式", "TXT", "CSV", "タブ", "カンマ", "2024/05/01"})
+      EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
+  }
+}
+
 }  // namespace

@@ -209,6 +209,29 @@ TEST_F(AccountFormTest, ChangeUnlocksThroughHenkou) {
   EXPECT_EQ(GetAccInfo("2A000007"), "発行元\t\t50,000\t15\t10\t1");
 }
 
+// A folder account in change mode: 変更, then 戻る reaches the name page, which keeps its 戻る.
+TEST_F(AccountFormTest, AChangedFolderKeepsBackOnItsNamePage) {
+  ScopedMessageResponder answers(mrOk);
+  nk::AccPage page = nk::AccPage::Menu;
+  bool backShown = false;
+  WhenWizardShown([&](TAccountForm& f) {
+    EXPECT_EQ(f.Page(), nk::AccPage::Disp);
+    ClickAndSettle(f.PrevBtn);  // 変更
+    EXPECT_EQ(f.PrevBtn->text(), "戻る");
+    ClickAndSettle(f.PrevBtn);
+    page = f.Page();
+    backShown = f.PrevBtn->isVisible();
+    WizardShot(f, "account_folder_change_name");
+    ClickAndSettle(f.CancelBtn);
+  });
+  int index = AccountList->IndexOfKey("1I000001");
+  ASSERT_GE(index, 0);
+  QString row = (*AccountList)[index];
+  EXPECT_EQ(ExecuteAccount("Viewer", emRep, index, row), mrCancel);
+  EXPECT_EQ(page, nk::AccPage::Base1);
+  EXPECT_TRUE(backShown);
+}
+
 TEST_F(AccountFormTest, EmptyNameKeepsTheWizardOnTheNamePage) {
   ScopedMessageResponder answers(mrOk);
   WhenWizardShown([&](TAccountForm& f) {

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QMouseEvent>
 
+#include "controls/ProgBar.h"
 #include "entry/ActualLineRules.h"
 #include "entry/Moving.h"
 #include "store/Common.h"
@@ -293,6 +294,44 @@ TEST_F(ActualLinesTest, CheckMarkClickOnAnotherLineStoresItAtOnce) {
   });
   ASSERT_TRUE(frame_->Closed());
   EXPECT_EQ(StoredType(currentNo).at(1), u'3');
+}
+
+// The bulk change to a new category disables the register and opens its progress window before
+// the category's dialog (the window steps aside while the dialog runs); a cancelled dialog closes
+// the window and enables the register again.
+TEST_F(ActualLinesTest, BulkChangeToANewCategoryDisablesFirstAndCancelUndoesIt) {
+  for (int day = 1; day <= 24; ++day)
+    Store(Line(QStringLiteral("2024/05/%1").arg(day, 2, 10, QLatin1Char('0')), kYen, u"7A000001"_qs, -100 - day));
+  // The expense section's new-category row, as a data set's list holds it.
+  CategoryList->Insert(CategoryList->IndexOfKey(u"9H900000"_qs), u".27N900000\t新しい支出カテゴリーを作る．．．\t\t7N"_qs);
+  ScopedMessageResponder boxes;
+  bool enabledDuring = true, progressDuring = false;
+  int calls = 0;
+  nk::ActualServices().ExecuteCategoryAdd = [&](const QString&, int, QString&) {
+    ++calls;
+    enabledDuring = frame_->isEnabled();
+    progressDuring = nk::ProgBarWindow() != nullptr;  // opened, stepped aside for the dialog
+    return static_cast<int>(mrCancel);
+  };
+  Open();
+  const int row = frame_->Grid->RowCount() - 4;  // the last stored line, in view
+  ASSERT_GT(row, 0);
+  ASSERT_FALSE(frame_->Grid->CellRect(0, row).IsEmpty());
+  const QString category = frame_->Grid->Cells(2, row);
+  const QStringList before = StoredAmounts();
+  Run({
+      [&] { UserClick(frame_->Grid->viewport(), CellCentre(0, row), Qt::RightButton); },
+      [&] { ChooseMenu("AllLineCatRepPopMenu"); },
+      [&] { ChooseCode(u"7N900000"_qs); },
+      [&] {},
+  });
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(enabledDuring);
+  EXPECT_TRUE(progressDuring);
+  EXPECT_TRUE(frame_->isEnabled());
+  EXPECT_EQ(nk::ProgBarWindow(), nullptr);
+  EXPECT_EQ(StoredAmounts(), before);
+  EXPECT_EQ(frame_->Grid->Cells(2, row), category);
 }
 
 TEST_F(ActualLinesTest, CategoryReplacementByMark) {

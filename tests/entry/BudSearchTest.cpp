@@ -2,6 +2,7 @@
 // category list's radio group, and the amount range taken on the category's side.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QInputMethodEvent>
@@ -175,6 +176,27 @@ TEST_F(BudSearchTest, AmountsCategoriesAndTheirComplaints) {
   EXPECT_EQ(info.Value2, Currency::FromInt(10000));
   EXPECT_TRUE(info.CatStr.startsWith(QStringLiteral("6H900000;")));
   EXPECT_EQ(FoundMonths(), QStringList({"2024/04", "2024/05"}));
+}
+
+// 全てクリア and 全てチェック leave the keys with the radio button clicked.
+TEST_F(BudSearchTest, TheCategoryGroupKeepsTheKeysAfterItsWork) {
+  nktest::ScopedMessageResponder boxes;
+  QWidget *afterClear = nullptr, *afterCheck = nullptr, *clear = nullptr, *check = nullptr;
+  Search({
+      [&](TBudSearchForm* f) { ClickBudMark(f->CheckBox3); },
+      [&](TBudSearchForm* f) {
+        clear = f->CatCheckGroup->Buttons(1);
+        ClickBudMark(f->CatCheckGroup->Buttons(1));
+        afterClear = QApplication::focusWidget();
+      },
+      [&](TBudSearchForm* f) {
+        check = f->CatCheckGroup->Buttons(0);
+        ClickBudMark(f->CatCheckGroup->Buttons(0));
+        afterCheck = QApplication::focusWidget();
+      },
+  });
+  EXPECT_EQ(afterClear, clear);
+  EXPECT_EQ(afterCheck, check);
 }
 
 // A memo word keeps only the lines whose memo holds it; "NODATA" stood for the cleared list.

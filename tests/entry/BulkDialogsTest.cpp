@@ -22,6 +22,7 @@
 #include "entry/BudMake.h"
 #include "entry/BulkCalls.h"
 #include "entry/Fixation.h"
+#include "platform/Color.h"
 #include "platform/MessageDlg.h"
 #include "store/Common.h"
 #include "store/DataLifecycle.h"
@@ -467,6 +468,38 @@ TEST_F(BulkDialogsTest, BudgetCopy) {
   EXPECT_EQ(Budget(), QStringList({"2021/01 7A000001 -100 lunch", "2021/02 7A000001 -200", "2021/02 6A000001 900",
                                    "2021/02 7A000001 -100 lunch", "2021/03 7A000001 -300", "2021/03 7A000001 -200",
                                    "2021/03 6A000001 900"}));
+}
+
+// The count field not chosen is silver, whichever radio button is chosen; the category rows are
+// 18 pixels high.
+TEST_F(BulkDialogsTest, BudgetCopyLocksTheOtherCountInSilverAndShowsLowCategoryRows) {
+  ScopedMessageResponder boxes;
+  OpenRegister(amBudget, 8);
+  TBudCopyForm form(host_.get());
+  const auto fieldColor = [](QWidget* field) {
+    const QImage image = field->grab().toImage();
+    return QColor(image.pixel(image.width() / 2, 4));
+  };
+  QColor years, months;
+  int rowStep = 0, frameHeight = 0;
+  RunModal(&form, {
+      [&] {
+        years = fieldColor(form.CountEdit12);
+        const TRect first = form.CatFrame->Grid->CellRect(0, 1), second = form.CatFrame->Grid->CellRect(0, 2);
+        rowStep = second.Top - first.Top;
+        frameHeight = form.CatFrame->height();
+        if (qEnvironmentVariableIsSet("NK_SHOT_DIR")) form.grab().save(qEnvironmentVariable("NK_SHOT_DIR") + "/budcopy.png");
+        UserClick(form.IntervalBtn12, QPoint(8, form.IntervalBtn12->height() / 2));
+      },
+      [&] {
+        months = fieldColor(form.CountEdit11);
+        UserClick(form.CancelBtn);
+      },
+  });
+  EXPECT_EQ(years, nk::ToQColor(clSilver));
+  EXPECT_EQ(months, nk::ToQColor(clSilver));
+  EXPECT_EQ(rowStep, 18);
+  EXPECT_EQ((frameHeight - 2) % 18, 0) << frameHeight;
 }
 
 TEST_F(BulkDialogsTest, AutomaticBudgetFromLastYearAndFromTheAverage) {

@@ -2,6 +2,7 @@
 // the ranges, and the kept dialog driven as a user does.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -342,6 +343,27 @@ TEST_F(SearchDialogTest, RangeComplaintsAndClearedAccountsKeepTheDialogOpen) {
   ASSERT_NE(SearchFormInstance(), nullptr);
   EXPECT_EQ(SearchFormInstance()->SearchInfo.AccStr, QStringLiteral("NODATA"));
   EXPECT_TRUE(comboFollows);
+}
+
+// The lists' 全てクリア and 全てチェック leave the keys with the radio button clicked.
+TEST_F(SearchDialogTest, TheListGroupsKeepTheKeysAfterTheirWork) {
+  nktest::ScopedMessageResponder boxes;
+  QWidget *afterClear = nullptr, *afterCheck = nullptr, *clear = nullptr, *check = nullptr;
+  Search({
+      [&](TSearchForm* f) { ClickSearchMark(f->CheckBox2); },
+      [&](TSearchForm* f) {
+        clear = f->AccCheckGroup->Buttons(1);
+        ClickSearchMark(f->AccCheckGroup->Buttons(1));
+        afterClear = QApplication::focusWidget();
+      },
+      [&](TSearchForm* f) {
+        check = f->AccCheckGroup->Buttons(0);
+        ClickSearchMark(f->AccCheckGroup->Buttons(0));
+        afterCheck = QApplication::focusWidget();
+      },
+  });
+  EXPECT_EQ(afterClear, clear);
+  EXPECT_EQ(afterCheck, check);
 }
 
 TEST_F(SearchDialogTest, CategoryAndMarkCriteriaReachTheSearch) {

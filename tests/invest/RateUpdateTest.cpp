@@ -141,6 +141,23 @@ TEST_F(RateUpdateTest, AStepStoresTheOldDayAndCancelStillReportsIt) {
   EXPECT_TRUE(answers.Texts().isEmpty());
 }
 
+// A day typed and left by Enter shows the new day and leaves the keys where Enter sent them.
+TEST_F(RateUpdateTest, ANewDayKeepsTheKeysInTheDialog) {
+  nktest::ScopedMessageResponder answers;
+  QWidget* focused = nullptr;
+  bool inside = false;
+  WhenShown<TRateUpdateForm>([&](TRateUpdateForm& f) {
+    QApplication::setActiveWindow(&f);
+    TypeDay(f, "2024/05/10");
+    focused = QApplication::focusWidget();
+    inside = focused != nullptr && f.isAncestorOf(focused);
+    Click(f.CancelBtn);
+  });
+  ExecuteRateUpdate("Viewer", rtMType);
+  EXPECT_NE(focused, nullptr);
+  EXPECT_TRUE(inside);
+}
+
 // Clearing the day's own value deletes it, clearing a carried one changes nothing, a negative
 // value typed over the day's own entry is stored as typed (only 0 deletes) while one typed over a
 // carried value stores nothing; a day before the first stored one takes a typed value.

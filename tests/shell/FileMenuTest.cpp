@@ -276,6 +276,31 @@ TEST_F(FileMenuTest, UserBackupKeepsDataChangedUnlessItsFolderIsRemembered) {
   }
 }
 
+// With no data set open, opening a user backup proposes the folder the work copy's settings
+// remember: the work copy stays when the set is closed.
+TEST_F(FileMenuTest, UserBackupOpenWithNoDataSetProposesTheRememberedFolder) {
+  const QString a = DataSet("a.bts");
+  MakeWindow();
+  OpenInWindow(a);
+  nktest::ScopedMessageResponder answers(mrNo);
+  const QString other = UserPath + "Elsewhere/";
+  QDir().mkpath(other);
+  dialogAnswer = other + "a.btk";
+  ClickBackupItem("UserBackupSaveMenu");
+  ASSERT_TRUE(QFileInfo(other + "a.btk").isFile()) << answers.Texts().join(" | ").toStdString();
+  ClickFileItem("DBCloseMenu");
+  ASSERT_TRUE(DataFileName.isEmpty()) << answers.Texts().join(" | ").toStdString();
+  ASSERT_EQ(FrameType, ftNone);
+  QString proposed;
+  nk::LifecycleLinks().FileDialog = [&](const nk::FileDialogRequest& r) {
+    proposed = r.startFolder;
+    return QString();
+  };
+  ClickBackupItem("UserBackupOpenMenu");
+  AnswerDialogs();
+  EXPECT_EQ(QDir::cleanPath(proposed), QDir::cleanPath(other));
+}
+
 // A user backup opened from the menu stays as it was: Ctrl+S says that the data is a backup and
 // asks where to save, the backup's name proposed as a data set; the data set is then the file
 // saved, and the backup is not written.

@@ -10,7 +10,9 @@
 #include <QMenu>
 #include <QTest>
 
+#include "data/CatalogueCodes.h"
 #include "entry/Actual.h"
+#include "platform/DateTime.h"
 #include "platform/Fonts.h"
 #include "tests/shell/ViewsFixture.h"
 
@@ -280,6 +282,62 @@ TEST_F(MenuWalk, ViewItemsActOnTheViewInFront) {
 
 namespace nktest {
 namespace {
+
+// The Edit menu's なし stands inside チェックマークを付ける, as in the register's own pop-up
+// menu: a mark set through the submenu is taken away through it.
+TEST_F(MenuWalk, TheCheckMarkSubmenuEndsWithNone) {
+  OpenTwoAccountDataSet();
+  ScopedMessageResponder answers(mrOk);
+  Enter(kCellRegister);
+  ASSERT_TRUE(InView(kCellRegister));
+  auto* reg = form->findChild<TActualFrame*>();
+  ASSERT_NE(reg, nullptr);
+  // The lunch line, clicked on its date.
+  int top = -1;
+  for (int r = 1; r + 1 < reg->Grid->RowCount() && top < 0; r += 2)
+    if (!reg->Grid->Cells(2, r).isEmpty() && !IsZeroText(reg->Grid->Cells(0, r)) && !IsSysLine(reg->Grid->Cells(0, r), 0))
+      top = r;
+  ASSERT_GT(top, 0);
+  const TRect cell = reg->Grid->CellRect(1, top);
+  UserClick(reg->Grid->viewport(), QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2));
+  ASSERT_EQ(reg->CurrentRow, top);
+  const auto mark = [&] { return reg->Grid->Cells(0, top + 1).section(u';', 0, 0).mid(1, 1); };
+  ASSERT_TRUE(Choose("EditMenu", {"CheckOnMenu", "Check1OnMenu"}));
+  EXPECT_EQ(mark(), QStringLiteral("1"));
+  EXPECT_TRUE(Choose("EditMenu", {"CheckOnMenu", "CheckOffMenu"}));
+  EXPECT_EQ(mark(), QStringLiteral("0"));
+  const QList<QAction*> top_items = form->EditMenu->actions();
+  EXPECT_FALSE(top_items.contains(form->MenuItem("CheckOffMenu"))) << "not an item of the Edit menu itself";
+}
+
+// A search from the menu opens its register on the last line, as the imports and the register's
+// own search do.
+TEST_F(MenuWalk, TheSearchRegisterOpensOnItsLastLine) {
+  OpenTwoAccountDataSet();
+  ScopedMessageResponder answers(mrOk);
+  // A second line of this month, so that the first and the last line differ.
+  QString wallet, food;
+  for (const QString& row : AccountList->Lines())
+    if (GetTabField(row, 2) == QStringLiteral("財布")) wallet = row.mid(2, 8);
+  for (const QString& row : CategoryList->Lines())
+    if (food.isEmpty() && row.mid(2, 2) == QStringLiteral("7A")) food = row.mid(2, 8);
+  TActData dinner;
+  ActDataClear(dinner);
+  dinner.JDate = nk::DateToText(nk::StartOfTheMonth(nk::Today()));
+  dinner.AccNo = wallet;
+  dinner.CatNo = food;
+  dinner.AValue = Currency::FromInt(-1200);
+  dinner.ActType = QStringLiteral("0000000");
+  QString actNo = QStringLiteral("000000000000");
+  bool moved = false, renewed = false;
+  DataForm->ActualWrite(actNo, dinner, moved, renewed);
+  Enter(kSearchRegister);
+  ASSERT_TRUE(InView(kSearchRegister));
+  auto* reg = form->findChild<TActualFrame*>();
+  ASSERT_NE(reg, nullptr);
+  ASSERT_GE(reg->Grid->RowCount(), 5) << "two lines found";
+  EXPECT_EQ(reg->CurrentRow, reg->Grid->RowCount() - 2);
+}
 
 // The font size chosen in the register lays it out anew (rows and character width) and the
 // money viewer takes it when the register closes; the tree levels rewrite the budget viewer's

@@ -52,7 +52,33 @@ using RootSetTest = nktest::ShellDataSetTest;
 TEST(RootPathEditText, TrimsBlanksAndEndsWithASlash) {
   EXPECT_EQ(nk::RootPathEditText(QStringLiteral("  /data/nk\u3000")), QStringLiteral("/data/nk/"));
   EXPECT_EQ(nk::RootPathEditText(QStringLiteral("/data/nk/")), QStringLiteral("/data/nk/"));
-  EXPECT_EQ(nk::RootPathEditText(QStringLiteral("   ")), QString());
+  EXPECT_EQ(nk::RootPathEditText(QStringLiteral("   ")), QStringLiteral("/"));
+  EXPECT_EQ(nk::RootPathEditText(QString()), QStringLiteral("/"));
+}
+
+// Leaving an emptied field gives it its separator; OK refuses that bare "/" as no folder.
+TEST_F(RootSetTest, AnEmptiedFieldGetsItsSeparatorAndIsRefused) {
+  // What the field shows when the message comes: the click on OK has left the field first.
+  QString shown;
+  QStringList messages;
+  nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+    if (TRootSetForm* f = Dialog()) shown = f->RootPathEdit->text();
+    messages << m.text;
+    return static_cast<int>(mrOk);
+  });
+  const QString before = RootPath;
+  bool stayed = false;
+  EXPECT_EQ(RunRootSet([&](TRootSetForm* f) {
+              QApplication::setActiveWindow(f);  // the dialog in front, as the user has it
+              Type(f->RootPathEdit, QStringLiteral("   "));
+              QTest::mouseClick(f->OkBtn, Qt::LeftButton);
+              stayed = Dialog() == f;
+            }),
+            2);
+  EXPECT_EQ(shown, QStringLiteral("/"));
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(messages, QStringList{QStringLiteral("指定の保存先のドライブは存在しません。変更してください。")});
+  EXPECT_EQ(RootPath, before);
 }
 
 TEST_F(RootSetTest, TheSameFolderOrCancelEndsWithTwoAndChangesNothing) {
@@ -77,11 +103,11 @@ TEST_F(RootSetTest, UnsavedChangesLockTheDialog) {
               EXPECT_FALSE(f->RootPathPanel->isEnabled());
               EXPECT_FALSE(f->OkBtn->isEnabled());
               EXPECT_EQ(f->focusWidget(), f->CancelBtn);
-              // The locked path still reads: dark text on the button face, not grey on silver.
+              // The locked path still reads: dark text on silver.
               const QImage field = f->RootPathEdit->grab().toImage();
               const QRect inside = field.rect().adjusted(3, 3, -3, -3);
               EXPECT_GT(nktest::InkCount(field, inside, [](QRgb p) { return qGray(p) < 64; }), 20);
-              EXPECT_EQ(QColor(field.pixel(inside.center().x(), inside.top())), nk::ToQColor(clBtnFace));
+              EXPECT_EQ(QColor(field.pixel(inside.center().x(), inside.top())), nk::ToQColor(clSilver));
             }),
             2);
 }

@@ -3,6 +3,8 @@
 // click opens the days of the clicked date, with no cell selected.
 #include "BaseViewFixture.h"
 
+#include <QLabel>
+
 #include "common/DrawnTexts.h"
 #include "common/UserInput.h"
 
@@ -98,6 +100,24 @@ TEST_F(BaseViewGraphTest, TheGraphEndsWithTheLastColumnOnceItScrolledIntoView) {
     Run([&] { nktest::UserClick(frame->NextDateBtn); });
   ASSERT_EQ(frame->AccGrid->LeftCol(), frame->LeftColMax);
   EXPECT_EQ(frame->AccGraphPaintBox->width(), (frame->AccGrid->ColCount() - frame->AccGrid->LeftCol()) * ValueColWidth);
+}
+
+// The graph's combo reaches from its left edge to 16 pixels before the upper scale label's text,
+// at most 160 pixels, with a short name column and with a wide one.
+TEST_F(BaseViewGraphTest, TheComboEndsBeforeTheUpperLabel) {
+  for (int nameSize : {8, 40}) {
+    SCOPED_TRACE(nameSize);
+    BaseNameSize = nameSize;
+    Run([&] { frame->FrameReshow(); });
+    ASSERT_TRUE(frame->AccGraphCombo->isVisible());
+    const QRect combo = frame->AccGraphCombo->geometry();
+    const QLabel* label = frame->AccGraphLabel2;
+    const int textLeft = label->geometry().right() + 1 - label->fontMetrics().horizontalAdvance(label->text());
+    EXPECT_EQ(label->geometry().right() + 1, NameColWidth - 4);
+    EXPECT_EQ(combo.width(), std::min(textLeft - 16 - combo.left(), 160)) << NameColWidth;
+    if (qEnvironmentVariableIsSet("NK_SHOT_DIR"))
+      frame->AccGraphPanel->grab().save(qEnvironmentVariable("NK_SHOT_DIR") + QStringLiteral("/graphpanel_%1.png").arg(nameSize));
+  }
 }
 
 }  // namespace

@@ -482,4 +482,34 @@ TEST_F(BudViewFrameTest, TheDottedRowLineCrossesTheWholeNameCell) {
   EXPECT_GE(dots, indent / 2 - 1);
 }
 
+// An open folder line shows every value in grey: no maroon budget, no red negative, no blue
+// future amount; a leaf line below it keeps its colours.
+TEST_F(BudViewFrameTest, AnOpenFolderLineShowsItsValuesInGrey) {
+  Open(duYearly);
+  const int folder = RowOf("7F000001"), leaf = RowOf("7A000003");
+  ASSERT_GT(folder, 0);
+  ASSERT_GT(leaf, 0);
+  ASSERT_EQ(frame->GetRowData(folder).at(0), u'-');
+  TGridEs* g = frame->BudGrid;
+  const QImage image = g->viewport()->grab().toImage();
+  // Pixels of a strong colour (red, maroon, blue) and of grey ink in the value cells of a row.
+  const auto inks = [&](int row) {
+    int coloured = 0, grey = 0;
+    for (int c = g->LeftCol(); c < g->ColCount(); ++c) {
+      const QRect r = g->CellRect(c, row).ToQRect().intersected(image.rect());
+      for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+          const QColor p = image.pixelColor(x, y);
+          if (p.hsvSaturation() > 120 && p.value() > 60) ++coloured;
+          else if (p.hsvSaturation() < 30 && p.value() < 180) ++grey;
+        }
+    }
+    return std::pair{coloured, grey};
+  };
+  const auto [folderColoured, folderGrey] = inks(folder);
+  EXPECT_EQ(folderColoured, 0);
+  EXPECT_GT(folderGrey, 0);
+  EXPECT_GT(inks(leaf).first, 0) << "a leaf line keeps its colours";
+}
+
 }  // namespace

@@ -8,13 +8,17 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+
+#include <memory>
 
 #include "DiaryFixture.h"
 #include "common/DateText.h"
 #include "common/Pixels.h"
 #include "common/TextFit.h"
 #include "common/UserInput.h"
+#include "controls/CompoEsPopup.h"
 #include "controls/EditEs.h"
 #include "controls/ShutGrid.h"
 #include "platform/Fonts.h"
@@ -249,6 +253,44 @@ TEST_F(DiarySetTest, TheListedPeriodLeavesAnEmptyDateEmpty) {
     EXPECT_EQ(ExecuteDiarySet(true), 2);
     EXPECT_EQ(period, QString::fromUtf8(c.period));
   }
+}
+
+// The date fields open the calendar from their buttons and a double click only; Down stays in
+// the field.
+TEST_F(DiarySetTest, SearchDatesOpenTheCalendarFromTheirButtonsOnly) {
+  nk::CreateSharedPopups();
+  // Whether a calendar stands open a moment after the step; it is closed again by Esc.
+  const auto calendarAfter = [](const std::function<void()>& step) {
+    auto open = std::make_shared<bool>(false);
+    auto looked = std::make_shared<bool>(false);
+    QTimer::singleShot(80, [open, looked] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* cal = qobject_cast<nk::PopupForm*>(w); cal != nullptr && cal->isVisible()) {
+          *open = true;
+          nktest::UserKey(cal, Qt::Key_Escape);
+        }
+      *looked = true;
+    });
+    step();
+    // Wait for the look itself, not for a time: under load the timer may come late.
+    while (!*looked) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return *open;
+  };
+  bool byDown1 = true, byDown2 = true, byButton = false;
+  QStringList rows;
+  TDateTime date1 = ParsedDate("2024/05/01"), date2 = ParsedDate("2024/05/31");
+  TSearchInfo info;
+  WhenModal<TDiarySearchForm>([&](TDiarySearchForm* s) {
+    byDown1 = calendarAfter([s] { nktest::UserKey(s->DateEdit1, Qt::Key_Down); });
+    byDown2 = calendarAfter([s] { nktest::UserKey(s->DateEdit2, Qt::Key_Down); });
+    byButton = calendarAfter([s] { QTest::mouseClick(s->DateBtn1, Qt::LeftButton); });
+    QTest::mouseClick(s->CancelBtn, Qt::LeftButton);
+  });
+  EXPECT_EQ(ExecuteDiarySearch(nullptr, true, rows, date1, date2, info), 2);
+  ReleaseDiarySearch();
+  EXPECT_FALSE(byDown1);
+  EXPECT_FALSE(byDown2);
+  EXPECT_TRUE(byButton);
 }
 
 // Esc answers as the list's "閉じる" and the search dialog's "キャンセル" do: 2.
