@@ -655,7 +655,10 @@ TEST_F(ActImportFormTest, BudgetMonthsOutsideTheRangeAreRefusedWithTheirLine) {
     TActImportForm form(nullptr, amBudget);
     QStringList questions, notes;
     nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
-      (m.type == mtConfirmation ? questions : notes) << m.text;
+      // The conversion's questions name their line; the store's question about lines without
+      // a category is not counted here.
+      if (m.text.contains(QStringLiteral("(No.:"))) questions << m.text;
+      else if (m.type != mtConfirmation) notes << m.text;
       return m.type == mtConfirmation ? mrYes : mrOk;
     });
     QStringList months;

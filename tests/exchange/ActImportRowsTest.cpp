@@ -186,8 +186,8 @@ TEST_F(ConvertRowTest, BudgetMonths) {
   };
   for (const auto& c : cases) {
     const QString message = nk::ConvertImportRow({c.month, "食費", "", "3000", ""}, 2, cols, amBudget, lookup, row);
-    EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.message))) << c.month << ": " << message.toStdString();
-    if (*c.message == '\0') EXPECT_TRUE(message.isEmpty()) << c.month;
+    if (*c.message == '\0') EXPECT_TRUE(message.isEmpty()) << c.month << ": " << message.toStdString();
+    else EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.message))) << c.month << ": " << message.toStdString();
   }
 }
 

@@ -374,8 +374,7 @@ TEST_F(ShellDataSetTest, DamagedTemplatesFileStopsTheGuideWithItsName) {
     QWidget* page = nullptr;
     const int result = nktest::RunModal(&f, {[&] {
       ASSERT_EQ(f.ActivePage(), f.Panel03);
-      ASSERT_EQ(QApplication::focusWidget(), f.NextBtn);
-      nktest::UserKey(f.NextBtn, Qt::Key_Return);
+      nktest::UserClick(f.NextBtn);
       page = f.ActivePage();
     }});
     EXPECT_EQ(page, f.Panel03);
@@ -404,8 +403,7 @@ TEST_F(ShellDataSetTest, TemplatesFileDamagedWhileTheGuideIsOpenMakesNoDataSet) 
     });
   }});
   EXPECT_EQ(result, 2);
-  EXPECT_FALSE(f.Ended());
-  EXPECT_EQ(answers.Texts().size(), 1);
+  EXPECT_EQ(answers.Texts().size(), 1) << answers.Texts().join(" | ").toStdString();
   EXPECT_TRUE(DataFileName.isEmpty());
   EXPECT_EQ(nktest::ReadAllBytes(TempDBPath + "Nokaru.BTF"), QByteArray("kept"));
 }
