@@ -18,6 +18,7 @@
 #include "data/CatalogueTrees.h"
 #include "data/Journal.h"
 #include "data/LineRecords.h"
+#include "store/BudgetMonths.h"
 #include "data/Periods.h"
 #include "data/MasterListLinks.h"
 #include "data/RegisterRows.h"
@@ -184,19 +185,19 @@ bool TDataForm::BudGridWrite(TFileGrid* ActGrid, Integer Row, Integer& PCol, Int
     return false;
   }
   if (line.Value != Currency() || !stored) {
+    const QString outside = nk::BudgetMonthRefusal(line.BDate);
     struct Check {
       bool failed;
-      const char16_t* message;
+      QString message;
       Integer col;
     } checks[] = {
-        {IsZeroText(line.BDate), u"日付を入力してください。", 1},
-        {line.BDate < QStringLiteral("1980/01"), u"1980年より前の日付は登録できません。", 1},
-        {line.BDate >= QStringLiteral("2100/01"), u"2100年以降の日付は登録できません。", 1},
-        {IsZeroText(line.CatNo), u"カテゴリー(分類)を指定してください。", 2},
+        {IsZeroText(line.BDate), QStringLiteral("日付を入力してください。"), 1},
+        {!outside.isEmpty(), outside, 1},
+        {IsZeroText(line.CatNo), QStringLiteral("カテゴリー(分類)を指定してください。"), 2},
     };
     for (const Check& c : checks) {
       if (!c.failed) continue;
-      ShowMessage(ProgBarShowing, QString::fromUtf16(c.message));
+      ShowMessage(ProgBarShowing, c.message);
       PCol = c.col;
       PRow = r;
       return false;

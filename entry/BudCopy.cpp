@@ -18,6 +18,7 @@
 #include "entry/BudMake.h"
 #include "entry/BulkCalls.h"
 #include "entry/FixSeries.h"
+#include "store/BudgetMonths.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsScreen.h"
@@ -187,8 +188,8 @@ QString TBudCopyForm::CatSelStr() const {
 }
 
 bool TBudCopyForm::ParmCheck() {
-  const auto fail = [](const char16_t* text, QWidget* field) {
-    ShowInfoMessage(QString::fromUtf16(text));
+  const auto fail = [](const QString& text, QWidget* field) {
+    ShowInfoMessage(text);
     field->setFocus();
     return true;
   };
@@ -198,15 +199,22 @@ bool TBudCopyForm::ParmCheck() {
   if (IntervalBtn11->isChecked()) SCount11 = CountEdit11->AsInteger();
   else SCount12 = CountEdit12->AsInteger();
   const int length = PeriodLength();
-  const QString end = QStringLiteral("2100/01/01");
-  if (SDate1 == 0) return fail(u"コピー元の年月を入力してください。", DateEdit1);
+  // A last month past the calendar's end has no text at all: it is late too.
+  const auto late = [](const QString& month) {
+    return month.isEmpty() || nk::PlaceOfBudgetMonth(month) == nk::BudgetMonthPlace::Late;
+  };
+  if (SDate1 == 0) return fail(QStringLiteral("コピー元の年月を入力してください。"), DateEdit1);
   if ((IntervalBtn11->isChecked() ? SCount11 : SCount12) < 1)
-    return fail(u"コピー元の期間を入力してください。", IntervalBtn11->isChecked() ? CountEdit11 : CountEdit12);
-  if (SDate2 == 0) return fail(u"コピー先の年月を入力してください。", DateEdit2);
-  if (nk::DateToText(SDate1) >= end) return fail(u"2100年以降の年月は指定できません。", DateEdit1);
-  if (nk::LastMonthOf(SDate1, length) >= end) return fail(u"最後の年月が2100年以降になっています。", DateEdit1);
-  if (nk::DateToText(SDate2) >= end) return fail(u"2100年以降の年月は登録できません。", DateEdit2);
-  if (nk::LastMonthOf(SDate2, length) >= end) return fail(u"最後の年月が2100年以降になっています。", DateEdit2);
+    return fail(QStringLiteral("コピー元の期間を入力してください。"), IntervalBtn11->isChecked() ? CountEdit11 : CountEdit12);
+  if (SDate2 == 0) return fail(QStringLiteral("コピー先の年月を入力してください。"), DateEdit2);
+  // The source is only read, so a month before 1980 may be named there.
+  if (late(nk::DateToText(SDate1))) return fail(QStringLiteral("2100年以降の年月は指定できません。"), DateEdit1);
+  if (late(nk::LastMonthOf(SDate1, length))) return fail(QStringLiteral("最後の年月が2100年以降になっています。"), DateEdit1);
+  // The destination takes the register's range and words before anything is written: a month
+  // before 1980 refused line by line while the copy ran left a part of the copy stored.
+  const QString outside = nk::BudgetMonthRefusal(nk::DateToText(SDate2));
+  if (!outside.isEmpty()) return fail(outside, DateEdit2);
+  if (late(nk::LastMonthOf(SDate2, length))) return fail(QStringLiteral("最後の年月が2100年以降になっています。"), DateEdit2);
   return false;
 }
 

@@ -19,6 +19,7 @@
 #include "entry/Actual.h"
 #include "entry/BulkCalls.h"
 #include "entry/FixSeries.h"
+#include "store/BudgetMonths.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsScreen.h"
@@ -167,28 +168,28 @@ void TBudFixaForm::NotesBtnClick() {
 }
 
 bool TBudFixaForm::ParmCheck() {
-  const auto fail = [](const char16_t* text, QWidget* field) {
-    ShowInfoMessage(QString::fromUtf16(text));
+  const auto fail = [](const QString& text, QWidget* field) {
+    ShowInfoMessage(text);
     field->setFocus();
     return true;
   };
   const TDateTime start = DateEdit->AsDateTime();
   const int count = CountEdit->AsInteger();
-  if (DateEdit->text().trimmed().isEmpty() || start == 0) return fail(u"日付を入力してください。", DateEdit);
-  if (DateEdit->text() < QStringLiteral("1980/01")) return fail(u"1980年より前の日付は登録できません。", DateEdit);
-  if (start >= nk::EncodeDate(2100, 1, 1)) return fail(u"2100年以降の日付は登録できません。", DateEdit);
-  if (count <= 0) return fail(u"回数を入力してください。", CountEdit);
-  if (IsZeroText(FixCatNo)) return fail(u"カテゴリー(分類)を指定してください。", CatEdit);
+  if (DateEdit->text().trimmed().isEmpty() || start == 0) return fail(QStringLiteral("日付を入力してください。"), DateEdit);
+  const QString outside = nk::BudgetMonthRefusal(nk::FormatDateTime(u"yyyy/mm", start));
+  if (!outside.isEmpty()) return fail(outside, DateEdit);
+  if (count <= 0) return fail(QStringLiteral("回数を入力してください。"), CountEdit);
+  if (IsZeroText(FixCatNo)) return fail(QStringLiteral("カテゴリー(分類)を指定してください。"), CatEdit);
   if (!nk::AmountFits(ValueEdit->AsFloat())) {
     ShowInfoMessage(nk::AmountBeyondRangeMessage());
     ValueEdit->setFocus();
     return true;
   }
   if (ValueEdit->text().isEmpty() || Currency::FromDouble(ValueEdit->AsFloat()) == Currency())
-    return fail(u"金額を入力してください。", ValueEdit);
+    return fail(QStringLiteral("金額を入力してください。"), ValueEdit);
   const int step = nk::IntervalStepMonths(IntervalGroup->ItemIndex());
-  if (nk::LastMonthOf(start, (count - 1) * step + 1) >= QStringLiteral("2100/01/01"))
-    return fail(u"最後の日付が2100年以降になっています。", DateEdit);
+  if (nk::PlaceOfBudgetMonth(nk::LastMonthOf(start, (count - 1) * step + 1)) != nk::BudgetMonthPlace::Inside)
+    return fail(QStringLiteral("最後の日付が2100年以降になっています。"), DateEdit);
   return false;
 }
 

@@ -16,6 +16,7 @@
 #include "data/RegisterRows.h"
 #include "entry/FixSeries.h"
 #include "platform/MessageDlg.h"
+#include "store/BudgetMonths.h"
 #include "store/Common.h"
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
@@ -92,8 +93,15 @@ constexpr int kFormWidth = 620;
 constexpr int kFormHeight = 380;
 const QStringList kMode1Items = {QStringLiteral("１円未満"), QStringLiteral("１０円未満"), QStringLiteral("１００円未満"),
                                  QStringLiteral("１０００円未満")};
-const QString kPastCalendar = QStringLiteral("最後の年月が10000年以降になっています。");
 const QStringList kMode2Items = {QStringLiteral("四捨五入"), QStringLiteral("切り捨て"), QStringLiteral("切り上げ")};
+
+// The register's refusal when a month of the fiscal year Y lies outside the budget months' range
+// (a year past the calendar's end has no months at all: refused as late).
+QString BudgetYearRefusal(int Y, const nk::BudgetYear& Year) {
+  if (!Year.fits) return nk::BudgetMonthRefusal(Y < 1980 ? nk::BudgetMonthPlace::Early : nk::BudgetMonthPlace::Late);
+  const QString first = nk::BudgetMonthRefusal(Year.firstMonth);
+  return first.isEmpty() ? nk::BudgetMonthRefusal(Year.lastMonth) : first;
+}
 
 TComboEs* MakeCombo(QWidget* parent, const QStringList& items, int x, int y, int w) {
   auto* c = new TComboEs(parent);
@@ -178,16 +186,17 @@ int TBudMakeForm::AverageGridMake(const QString& Sel) {
 
 void TBudMakeForm::NextBtnClick() {
   const int y = BudYearEdit->text().trimmed().isEmpty() ? 0 : ParseInt(BudYearEdit->text());
-  if (y <= 1980) {
+  // Only an empty or unreadable year is asked for again; a year is taken when every month of
+  // it lies in the budget months' range, which the register then takes too (1980 included).
+  if (y <= 0) {
     ShowInfoMessage(QStringLiteral("予算を作成する年を入力してください。"));
     BudYearEdit->setFocus();
     return;
   }
   const nk::BudgetYear year = nk::BudgetTargetYear(y);
-  // Years from 2100 on are made like any other; only a year that runs past the calendar's last
-  // month has months no budget line can hold.
-  if (!year.fits) {
-    ShowInfoMessage(kPastCalendar);
+  const QString outside = BudgetYearRefusal(y, year);
+  if (!outside.isEmpty()) {
+    ShowInfoMessage(outside);
     BudYearEdit->setFocus();
     return;
   }
@@ -221,9 +230,14 @@ void TBudMakeForm::OKBtnClick() {
   // Every row must be storable before the year's budget is replaced: nothing is deleted for a
   // budget that could be stored only in part.
   const int rows = Grid->RowCount() - 1;
-  for (int r = 1; r <= rows; ++r) {
-    if (year.fits && TDataForm::BudgetMonthFits(Grid->Cells(1, r))) continue;
-    ShowInfoMessage(kPastCalendar);
+  QString outside = BudgetYearRefusal(ParseInt(BudYearEdit->text()), year);
+  for (int r = 1; outside.isEmpty() && r <= rows; ++r) {
+    const QString month = Grid->Cells(1, r);
+    if (!TDataForm::BudgetMonthFits(month)) outside = nk::BudgetMonthRefusal(nk::BudgetMonthPlace::Late);
+    else outside = nk::BudgetMonthRefusal(month);
+  }
+  if (!outside.isEmpty()) {
+    ShowInfoMessage(outside);
     SetWorking(false);
     return;
   }

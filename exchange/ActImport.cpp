@@ -531,7 +531,7 @@ void TActImportForm::NextBtnClick() {
   ProgBarOpen(this, QStringLiteral("データを読み込んでいます。　　しばらくお待ちください。"), total, 0, false);
   nk::ProgBarOfferCancel();
   const bool csv = nk::IsCsvImportFile(FileName);
-  nk::TImportLookup lookup(ActMode == amActual ? &ConvertAccList : nullptr, &ConvertCatList);
+  nk::TImportLookup lookup(ActMode == amActual ? &ConvertAccList : nullptr, &ConvertCatList, ActMode == amBudget);
   // The rows go straight into the grid (a row list of a large file took several times its size
   // in memory). A converted row is its line's cells plus codes and amounts: the records are made
   // that much wider than the longest line, and wider still should a row need it.

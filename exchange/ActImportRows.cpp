@@ -9,6 +9,7 @@
 #include "data/RegisterRows.h"
 #include "exchange/ConvertName.h"
 #include "platform/DateTime.h"
+#include "store/BudgetMonths.h"
 #include "store/CommonIni.h"
 #include "store/CsvCells.h"
 #include "store/FileDef.h"
@@ -165,7 +166,7 @@ QString TImportLookup::CatNo(const QString& Text, QChar Kind) {
   const auto it = cat_.constFind(key);
   if (it != cat_.cend()) return *it;
   QString code;
-  FindCatNoByText(catList_, Text, Kind, code);
+  FindCatNoByText(catList_, Text, Kind, code, folders_);
   cat_.insert(key, code);
   return code;
 }
@@ -192,9 +193,21 @@ QString ConvertImportRow(const QStringList& Cells, int LineNo, const ImportColum
   const bool dateWhole = ImportDateReadWhole(dateText, budget, yearBelow100);
   if (budget) {
     date = ParseDate(dateText + QStringLiteral("/01"));
-    // A month the reader stops short of, or of a year below 100, is no month the program holds.
-    if (date == 0 || date >= last || !dateWhole || yearBelow100)
+    // A month the reader stops short of is no month the program holds.
+    if (date == 0 || !dateWhole)
       return RowMessage(QStringLiteral("年月が登録されていないデータがあります。(No.:"), LineNo);
+    // The budget months' range is refused here with its line, in the words of the line import
+    // (a year below 100 is early there too), not later when the line is stored: there the
+    // refusal named no line.
+    if (yearBelow100) return RowMessage(QStringLiteral("1980年より前の日付のデータがあります。(No.:"), LineNo);
+    switch (PlaceOfBudgetMonth(FormatDateText(QStringLiteral("yyyy/mm"), date))) {
+      case BudgetMonthPlace::Early:
+        return RowMessage(QStringLiteral("1980年より前の日付のデータがあります。(No.:"), LineNo);
+      case BudgetMonthPlace::Late:
+        return RowMessage(QStringLiteral("2100年以降の日付のデータがあります。(No.:"), LineNo);
+      case BudgetMonthPlace::Inside:
+        break;
+    }
   } else {
     date = ParseDate(dateText);
     if (date == 0) return RowMessage(QStringLiteral("日付が登録されていないデータがあります。(No.:"), LineNo);

@@ -70,13 +70,16 @@ QString MissingRolesMessage(const ImportColumns& Cols, TActualMode Mode);
 // answers for the rest of one conversion: a file repeats its texts on many lines.
 class TImportLookup {
  public:
-  TImportLookup(const TConvertList* AccList, const TConvertList* CatList) : accList_(AccList), catList_(CatList) {}
+  // Folders: categories are matched among folder categories too (budget lines may stand on them).
+  TImportLookup(const TConvertList* AccList, const TConvertList* CatList, bool Folders = false)
+      : accList_(AccList), catList_(CatList), folders_(Folders) {}
   QString AccNo(const QString& Name);
   QString CatNo(const QString& Text, QChar Kind);
 
  private:
   const TConvertList* accList_;
   const TConvertList* catList_;
+  bool folders_;
   QHash<QString, QString> acc_;
   QHash<QString, QString> cat_;  // kind + text -> code
 };

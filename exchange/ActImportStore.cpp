@@ -137,9 +137,11 @@ void TActImportForm::StoreRows() {
           actual ? nk::ImportFieldText(g->Cells(8, r), nk::kImportGroupUnits, cut, &stripped) : QString();
       if (cut) ++cutLines;
       if (stripped) ++strippedLines;
+      const Currency balanceBefore = balance;
       balance = next;
       ++lineNo;
       const QString e;
+      bool written = false;
       if (actual) {
         const QString acc = g->Cells(4, r);
         Currency counter;
@@ -156,13 +158,24 @@ void TActImportForm::StoreRows() {
                        nk::CurrencyPairText(value, balance), type + u';', e, QStringLiteral("00000000;") + memo,
                        QStringLiteral("00000000;") + group, e, e, QString::number(lineNo));
         nk::ActLineModifiedFlag() = true;
-        DataForm->ActGridWrite(reg, p, true, false);
+        written = DataForm->ActGridWrite(reg, p, true, false);
       } else {
         ActGridSetLine(reg, p, QStringLiteral("00000000"), date, cat, e, nk::CurrencyText(value), e,
                        nk::CurrencyPairText(value, balance), e, e, QStringLiteral("00000000;") + memo, e, e, e,
                        QString::number(lineNo));
         nk::ActLineModifiedFlag() = true;
-        DataForm->BudGridWrite(reg, p, true);
+        written = DataForm->BudGridWrite(reg, p, true);
+      }
+      if (!written) {
+        // The data module has said why; a line it did not store is neither shown among the
+        // stored lines nor counted in their running total (its rows are taken by the next line
+        // or cut off at the end).
+        nk::ActLineModifiedFlag() = false;
+        balance = balanceBefore;
+        --lineNo;
+        if (cut) --cutLines;
+        if (stripped) --strippedLines;
+        continue;
       }
       lastDate = date;
       p += 2;

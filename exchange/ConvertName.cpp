@@ -173,7 +173,7 @@ void FindAccNoByName(const TConvertList* List, const QString& Name, QString& Acc
   }
 }
 
-void FindCatNoByText(const TConvertList* List, const QString& Text, QChar Kind, QString& CatNo) {
+void FindCatNoByText(const TConvertList* List, const QString& Text, QChar Kind, QString& CatNo, bool Folders) {
   CatNo.clear();
   if (Text.isEmpty()) return;
   if (List != nullptr) {
@@ -189,6 +189,17 @@ void FindCatNoByText(const TConvertList* List, const QString& Text, QChar Kind, 
   if (CategoryList != nullptr) {
     for (const QString& row : CategoryList->Lines()) {
       if (row.size() < 10 || row[0] != u'.' || row[2] != Kind || row[3] != u'A') continue;
+      const QString code = row.mid(2, 8);
+      if (GetCatName(code, QStringLiteral("/")) == Text || GetCatName(code, QStringLiteral("／")) == Text) {
+        CatNo = code;
+        return;
+      }
+    }
+    // Budget lines also stand on folder categories below the first level ("食費"), and the
+    // budget export writes their names so: a leaf of the same name still comes first, but
+    // without this pass such a line came back under a new category with its name in the memo.
+    for (const QString& row : Folders ? CategoryList->Lines() : QStringList()) {
+      if (row.size() < 10 || row[1] < u'2' || row[2] != Kind || row[3] != u'F') continue;
       const QString code = row.mid(2, 8);
       if (GetCatName(code, QStringLiteral("/")) == Text || GetCatName(code, QStringLiteral("／")) == Text) {
         CatNo = code;

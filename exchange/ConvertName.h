@@ -77,7 +77,8 @@ void FindAccNoByName(const TConvertList* List, const QString& Name, QString& Acc
 // CatNo := the category (Kind "6" income or "7" expense) or transfer account of an outside
 // text: the table, else a category whose full name with "/" or "／" equals Text, else the
 // account named in a transfer text of the line export ("【資金移動】- " name "から -" / "へ -").
-void FindCatNoByText(const TConvertList* List, const QString& Text, QChar Kind, QString& CatNo);
+// Folders (budget lines): after the leaves, a folder category below the first level by its name.
+void FindCatNoByText(const TConvertList* List, const QString& Text, QChar Kind, QString& CatNo, bool Folders = false);
 // Records that Name means AccNo; true when List changed. A name equal to the account's own
 // name needs no line (an existing one is removed).
 bool UpdateConvertAcc(TConvertList& List, const QString& Name, const QString& AccNo);

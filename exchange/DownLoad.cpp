@@ -416,6 +416,8 @@ void TDownLoadForm::LoadFile(const QString& Path) {
     // A stale file of an earlier run is never read: the parser rewrites it or it is gone.
     nk::DeleteDLFile();
     parsed = RunParser(Path, version, user);
+  } catch (const nk::EBankListError& e) {
+    ShowInfoMessage(QStringLiteral("銀行リストファイルを読み込めませんでした。\r%1").arg(QDir::toNativeSeparators(e.Message())));
   } catch (const std::exception&) {
     ShowInfoMessage(QStringLiteral("ファイルを読み込めませんでした。"));
   }

@@ -218,14 +218,21 @@ Currency OfxAmount(const QString& Value) { return ImportAmount(OfxAmountText(Val
 QStringList ReadBankList() {
   const QString path = ResolveFileCase(ResourcePath + QStringLiteral("Bank.lst"));
   QStringList lines;
-  if (!QFileInfo(path).isFile()) return lines;
-  OpenReadText(path, true);
-  QString line;
-  while (!EofReadText()) {
-    ReadTextLine(line, TLineEnds::Any);
-    lines << line;
+  if (!QFileInfo::exists(path)) return lines;
+  try {
+    OpenReadText(path, true);
+    QString line;
+    while (!EofReadText()) {
+      ReadTextLine(line, TLineEnds::Any);
+      // A last line cut inside a character would give its bank a cut name (and teach it to
+      // the account table): it is left out, and the bank's code is shown instead.
+      if (!ReadTextLastLineCut()) lines << line;
+    }
+    CloseReadText();
+  } catch (const Exception&) {
+    CloseReadText();
+    throw EBankListError(path);
   }
-  CloseReadText();
   return lines;
 }
 

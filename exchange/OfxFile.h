@@ -23,6 +23,7 @@
 
 #include "exchange/DLFile.h"
 #include "platform/Currency.h"
+#include "platform/Exception.h"
 
 // Writes one DLFile.TXT line per transaction with a date and an amount (date, description,
 // account name, deposit, withdrawal, empty, account type). Returns the lines written, 0 for an
@@ -78,7 +79,14 @@ QString DecodeOfxEntities(const QString& Value);
 Currency OfxAmount(const QString& Value);
 // A TRNAMT value's number text, without its blanks and grouping commas.
 QString OfxAmountText(const QString& Value);
-// The lines of Bank.lst (ResourcePath, any letter case); empty when it is missing.
+// A bank list that is there but cannot be read: the message is the file's path. Not the
+// statement's failure, so the import names this file rather than the statement.
+class EBankListError : public Exception {
+ public:
+  using Exception::Exception;
+};
+// The lines of Bank.lst (ResourcePath, any letter case); empty when it is missing. A last line
+// cut inside a character is left out. Raises EBankListError when the file cannot be read.
 QStringList ReadBankList();
 
 }  // namespace nk

@@ -209,6 +209,8 @@ void MakeLoanSchedule(bool ByDay, const QString& LoanData, const QString& MType,
     DataForm->LCalcWrite(r.Date, r.Bonus ? 1 : 0, r.Rate, r.Principal, r.Interest);
 }
 
+QString LoanCountTooLargeMessage() { return QStringLiteral("返済回数が999回を超えています。"); }
+
 QString CheckLoanData(const QString& LoanData) { return CheckLoanDataFor(LoanData, false); }
 
 QString CheckLoanDataFor(const QString& LoanData, bool ByDay) {
@@ -229,7 +231,7 @@ QString CheckLoanDataFor(const QString& LoanData, bool ByDay) {
   if ((rateType != 0 && rateType != 1) || (loanType == 0 && rateType != 0))
     return QStringLiteral("利息の支払方法が不備です。");
   if (count < 0) return QStringLiteral("返済回数が不備です。");
-  if (count >= 1000) return QStringLiteral("返済回数が1000回を超えています。");
+  if (count > kLoanCountLargest) return LoanCountTooLargeMessage();
   if (rate < 0) return QStringLiteral("年利が不備です。");
   // A year's interest beyond what an amount holds (a rate far beyond any real one) would give
   // payments and interest past the range.

@@ -73,6 +73,12 @@ std::vector<TLoanCalcRow> LoanScheduleRows(bool ByDay, const TLoanTerms& Terms, 
 // Appends the rows of one part to the open work table.
 void MakeLoanSchedule(bool ByDay, const QString& LoanData, const QString& MType, bool Bonus);
 
+// The largest number of payments a schedule holds (the loan wizard takes at most 999 too).
+constexpr int kLoanCountLargest = 999;
+// The refusal of a count past kLoanCountLargest. It names the largest count accepted: the words
+// "over 1000" were shown for exactly 1000 payments and so named a count that is refused.
+QString LoanCountTooLargeMessage();
+
 // The first error of the terms, or an empty text. ByDay: the first payment follows the borrow
 // date by the day rule (recalculation of a running loan).
 QString CheckLoanData(const QString& LoanData);

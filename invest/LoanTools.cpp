@@ -474,8 +474,7 @@ bool TLoanForm::PrepareExtraPay(TDateTime D, Currency A, Currency B) {
   // Keeping the installment leaves no payment when the prepayment repays everything; that is
   // the end of the loan, not a failure.
   if (Tool.Count <= 0 && rest != Currency()) return false;
-  if (Tool.Count >= 1000)
-    return ShowInfoMessage(QStringLiteral("返済回数が1000回を超えています。"), ProgramTitle), false;
+  if (Tool.Count > kLoanCountLargest) return ShowInfoMessage(LoanCountTooLargeMessage(), ProgramTitle), false;
   if (rest == Currency() || S_LoanType == 1) return true;
   if (item == 0 || Tool.Rate > 0) {
     if (item == 2 && CalcLoanInterest(1, S_Decimal, 1, Tool.Rate, Tool.MonthRest()) >= Tool.MonthPay)
@@ -507,8 +506,7 @@ bool TLoanForm::PrepareRateChange(double NewRate, TDateTime Date) {
   if (Tool.StartRow < 2) return false;
   if (!NewCountAndPay(S_LoanType == 1 ? -1 : PayRateGroup->ItemIndex())) return false;
   if (Tool.Count <= 0) return false;
-  if (Tool.Count >= 1000)
-    return ShowInfoMessage(QStringLiteral("返済回数が1000回を超えています。"), ProgramTitle), false;
+  if (Tool.Count > kLoanCountLargest) return ShowInfoMessage(LoanCountTooLargeMessage(), ProgramTitle), false;
   if (S_LoanType == 0 && PayRateGroup->ItemIndex() == 2 &&
       CalcLoanInterest(1, S_Decimal, 1, Tool.Rate, Tool.MonthRest()) >= Tool.MonthPay)
     return ShowInfoMessage(
@@ -551,8 +549,7 @@ bool TLoanForm::PreparePayChange(TDateTime D, Currency M, Currency N) {
                            ProgramTitle),
            false;
   if (Tool.Count <= 0) return false;
-  if (Tool.Count >= 1000)
-    return ShowInfoMessage(QStringLiteral("返済回数が1000回を超えています。"), ProgramTitle), false;
+  if (Tool.Count > kLoanCountLargest) return ShowInfoMessage(LoanCountTooLargeMessage(), ProgramTitle), false;
   return true;
 }
 

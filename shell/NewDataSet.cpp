@@ -60,6 +60,21 @@ GuideCheck CheckAccountPage(const QString& cashName, const QString& startDateTex
   return {};
 }
 
+QString CheckTemplatesFile(const QString& resourceFile) {
+  // Category rows: code, name, comment and type; currency rows: key, name, symbol, decimals, code.
+  constexpr int kCategoryFields = 4;
+  constexpr int kCurrencyFields = 5;
+  const MemIniFile ini(resourceFile);
+  QStringList names, rows;
+  bool whole = ReadIniListWhole(ini, QStringLiteral("CATEGORY"), names, 1) &&
+               ReadIniListWhole(ini, QStringLiteral("MTYPE"), rows, 0, kCurrencyFields);
+  for (int n = 1; whole && n <= names.size(); ++n)
+    whole = ReadIniListWhole(ini, QStringLiteral("CATEGORY_%1").arg(n), rows, 0, kCategoryFields);
+  if (whole) return QString();
+  return QStringLiteral("テンプレートファイルが見つからないか、壊れています。\r%1\r\r新しいデータは作成できません。")
+      .arg(QDir::toNativeSeparators(resourceFile));
+}
+
 QString FreeDataFileName(const QString& DataFolder) {
   QString name = DataFolder + QStringLiteral("新しいデータ.bts");
   for (int k = 1; QFileInfo::exists(name); ++k)

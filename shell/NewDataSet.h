@@ -32,6 +32,12 @@ struct GuideCheck {
 GuideCheck CheckUserPage(const QString& userName);
 GuideCheck CheckAccountPage(const QString& cashName, const QString& startDateText);
 
+// The message that refuses a new data set when the templates file (RESOURCE.BTF) is missing,
+// unreadable or damaged: its template names, every template's category rows and its currency
+// list must each be whole (a set made from a part would lack its currencies or categories
+// without a word). Empty when the file is whole.
+QString CheckTemplatesFile(const QString& resourceFile);
+
 // DataFolder + "新しいデータ.bts", or the first of "新しいデータ1.bts", "新しいデータ2.bts" ...
 // that does not exist. DataFolder ends with "/".
 QString FreeDataFileName(const QString& DataFolder);

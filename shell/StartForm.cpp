@@ -574,6 +574,7 @@ void TStartForm::StartPanelCheckBoxClick(QObject*) {
 void TStartForm::NextBtnClick(QObject*) {
   QWidget* page = ActivePage();
   if (page == Panel03) {
+    if (!TemplatesFileWhole()) return;
     ShowPage(Panel1);
     PrevBtn->setEnabled(true);
     MonthOfStartDayChange();
@@ -598,8 +599,17 @@ void TStartForm::NextBtnClick(QObject*) {
     NextBtn->setText(QStringLiteral("完了"));
     CatPtnListBox->setFocus();
   } else if (page == Panel3) {
+    // Read again: the file may have been damaged while the guide was open.
+    if (!TemplatesFileWhole()) return;
     CreateDataSet();
   }
+}
+
+bool TStartForm::TemplatesFileWhole() {
+  const QString message = nk::CheckTemplatesFile(ResourceFile());
+  if (message.isEmpty()) return true;
+  ShowInfoMessage(message, ProgramTitle);
+  return false;
 }
 
 void TStartForm::PrevBtnClick(QObject*) {

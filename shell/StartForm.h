@@ -130,6 +130,8 @@ class TStartForm : public QDialog {
   void MonthOfStartDayChange();
   void OpenChosen(int filterIndex, const QString& startFolder);
   void CreateDataSet();
+  // Says so, naming the file, and returns false when the templates file cannot make a data set.
+  bool TemplatesFileWhole();
   void EndWith(int result);
   void PlaceOnMainWindowMonitor();
   // The pick field a button or field stands for, with its list kind; null when none.

@@ -1,6 +1,9 @@
 #include "store/CommonIni.h"
 
+#include <QFileInfo>
 #include <QMap>
+
+#include <algorithm>
 
 #include "controls/TStringListEs.h"
 #include "platform/IniFile.h"
@@ -126,6 +129,20 @@ void ReadIniList(const nk::MemIniFile& ini, const QString& Section, QStringList&
     if (value.isEmpty()) continue;
     Lines.append(Mode == 1 ? value : CommaToTabText(value));
   }
+}
+
+bool ReadIniListWhole(const nk::MemIniFile& Ini, const QString& Section, QStringList& Lines, int Mode, int MinFields) {
+  ReadIniList(Ini, Section, Lines, Mode);
+  if (Ini.LoadFailed() || !QFileInfo::exists(Ini.FileName())) return false;
+  const int count = ParseInt(Ini.ReadString(Section, QStringLiteral("COUNT"), QString()));
+  if (count < 1 || Lines.size() != count) return false;
+  for (int n = 1; n <= count; ++n) {
+    const QString value = Ini.ReadString(Section, QString::number(n), QString());
+    if (value.isEmpty() || std::any_of(value.begin(), value.end(), [](QChar c) { return c.unicode() < 0x20; }))
+      return false;
+    if (Mode != 1 && nk::SplitCommaText(value).size() < MinFields) return false;
+  }
+  return true;
 }
 
 void ReadIniList(const QString& FileName, const QString& Section, TStringListEs& Lines, int Mode) {

@@ -47,6 +47,12 @@ void ReadIniList(const QString& FileName, const QString& Section, TStringListEs&
 // The same from a settings file already loaded, for a reader of several lists of one file.
 void ReadIniList(const nk::MemIniFile& Ini, const QString& Section, QStringList& Lines, int Mode);
 void ReadIniList(const nk::MemIniFile& Ini, const QString& Section, TStringListEs& Lines, int Mode);
+// Reads the list as ReadIniList does and tells whether it is whole: the file was there and read,
+// COUNT is at least 1, and every entry 1 .. COUNT is present, not empty, free of control
+// characters and (Mode other than 1) of at least MinFields comma fields. A file cut off, filled
+// with NULs or given a wrong COUNT gives false, so that nothing is made from a part of a list.
+bool ReadIniListWhole(const nk::MemIniFile& Ini, const QString& Section, QStringList& Lines, int Mode,
+                      int MinFields = 1);
 // Writes the entries as keys 1 .. n (Mode other than 1: each TAB row as comma text), COUNT = n,
 // removes every numbered key above n (whatever the old COUNT said) and writes the file.
 // Failures are ignored (the old file stays as it was); the result tells whether the file was

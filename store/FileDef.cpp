@@ -27,6 +27,7 @@ class BlockDecoder {
     encoding_ = TextEncoding::Unknown;
     decoder_.reset();
     carry_.clear();
+    endedInsideCharacter_ = false;
   }
   void ForceAnsi() { encoding_ = TextEncoding::Ansi; }
   // A file without a mark whose bytes read as UTF-8 (see ChooseEncoding).
@@ -50,10 +51,13 @@ class BlockDecoder {
 
   // What is left at the end of the input: an incomplete character, decoded as damage.
   QString Finish() {
+    endedInsideCharacter_ = !carry_.isEmpty();
     QString rest = carry_.isEmpty() ? QString() : DecodeWhole(carry_);
     carry_.clear();
     return rest;
   }
+  // True once Finish found the input ending with a character begun and not completed.
+  bool EndedInsideCharacter() const { return endedInsideCharacter_; }
 
  private:
   QByteArrayView DetectEncoding(QByteArrayView block) {
@@ -134,6 +138,7 @@ class BlockDecoder {
   TextEncoding encoding_ = TextEncoding::Unknown;
   std::unique_ptr<QStringDecoder> decoder_;
   QByteArray carry_;
+  bool endedInsideCharacter_ = false;
 };
 
 // Reads a file without a byte-order mark both ways, as CP932 and as UTF-8, and counts the
@@ -232,6 +237,7 @@ struct ReadState {
   QString pending;           // decoded text not yet delivered, from pendingPos on
   qsizetype pendingPos = 0;
   qsizetype scanFrom = 0;    // no line end starts before this position
+  bool lastLineCut = false;  // the last line had no line end and ended inside a character
 };
 
 struct WriteState {
@@ -324,6 +330,7 @@ void ResetReader(ReadState& r) {
   r.pending.clear();
   r.pendingPos = 0;
   r.scanFrom = 0;
+  r.lastLineCut = false;
 }
 
 // Stream mode: a byte-order mark names the encoding; without one the whole file is read once
@@ -403,6 +410,7 @@ void ReadTextLine(QString& Line, TLineEnds Ends) {
   }
   if (end < 0) {
     Line = r.pending.mid(r.pendingPos);
+    r.lastLineCut = !Line.isEmpty() && r.decoder.EndedInsideCharacter();
     r.pending.clear();
     r.pendingPos = r.scanFrom = 0;
     return;
@@ -411,6 +419,8 @@ void ReadTextLine(QString& Line, TLineEnds Ends) {
   r.pendingPos = r.scanFrom = end + length;
   Compact(r);
 }
+
+bool ReadTextLastLineCut() { return Reader().lastLineCut; }
 
 void CloseReadText() { ResetReader(Reader()); }
 

@@ -46,6 +46,10 @@ enum class TLineEnds {
 };
 // The next line without its line end; empty at the end of the file.
 void ReadTextLine(QString& Line, TLineEnds Ends = TLineEnds::CrLfOnly);
+// True after the line read last when it was text after the last line end that stops inside a
+// character (a lead byte, part of a UTF-8 sequence or of a UTF-16 unit): what is left of a file
+// cut off while it was written, a line that reads as another text than was meant.
+bool ReadTextLastLineCut();
 void CloseReadText();
 
 void OpenWriteText(const QString& FileName, bool Unicode);

@@ -535,7 +535,7 @@ TEST_F(BulkDialogsTest, AutomaticBudgetFromLastYearAndFromTheAverage) {
         UserClick(form.OKBtn);
       },
   });
-  EXPECT_EQ(boxes.Texts().value(0), u"最後の年月が10000年以降になっています。"_qs);
+  EXPECT_EQ(boxes.Texts().value(0), u"2100年以降の日付は登録できません。"_qs);
   EXPECT_EQ(preview, QStringList({"2021/06"}));
   EXPECT_EQ(questions, 2);
   EXPECT_EQ(Budget(), QStringList({"2020/06 7A000001 -700 lunch", "2021/06 7A000001 -700 lunch"}));
@@ -583,32 +583,108 @@ TEST_F(BulkDialogsTest, AutomaticBudgetFromLastYearAndFromTheAverage) {
                                    "2021/12 7A000001 100"}));
 }
 
-// A fiscal year that runs into 2100 is made and stored whole, its later months included, after the
-// year's old budget is replaced.
-TEST_F(BulkDialogsTest, AutomaticBudgetIntoTwentyOneHundredIsStoredWhole) {
+// The automatic budget takes a year when every month of it is one the budget register takes,
+// 1980 included, and refuses the others in the register's words, storing nothing.
+TEST_F(BulkDialogsTest, AutomaticBudgetTakesTheRegistersMonths) {
   StartMonthOfYear = 4;
   AddBudget(u"2099/06"_qs, u"7A000001"_qs, -600);
-  AddBudget(u"2100/02"_qs, u"7A000001"_qs, -200, u"冬の光熱費"_qs);
-  AddBudget(u"2100/05"_qs, u"7A000001"_qs, -1);  // already in the target year: replaced
+  AddBudget(u"2100/02"_qs, u"7A000001"_qs, -200);
+  const QStringList before = Budget();
+  struct Case {
+    const char* year;
+    const char* message;  // the first box after 次へ
+  };
+  const Case cases[] = {
+      {"", "予算を作成する年を入力してください。"},
+      {"1979", "1980年より前の日付は登録できません。"},  // April 1979 to March 1980
+      {"2098", "作成する予算データはありません。"},       // taken: April 2098 to March 2099
+      {"2099", "2100年以降の日付は登録できません。"},    // April 2099 to March 2100
+      {"2100", "2100年以降の日付は登録できません。"},
+      {"9999", "2100年以降の日付は登録できません。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.year);
+    ScopedMessageResponder boxes([](const nk::MessageRecord&) { return mrOk; });
+    TBudMakeForm form(host_.get());
+    bool previewShown = true;
+    RunModal(&form, {
+        [&] {
+          form.BudYearEdit->clear();
+          Type(form.BudYearEdit, QString::fromLatin1(c.year));
+        },
+        [&] { UserClick(form.NextBtn); },
+        [&] { previewShown = form.OKBtn->isVisible(); },
+    });
+    EXPECT_EQ(boxes.Texts().value(0), QString::fromUtf8(c.message));
+    EXPECT_FALSE(previewShown);
+    EXPECT_EQ(Budget(), before);
+  }
+
+  // 1980 is made from 1979's lines and stored.
+  AddBudget(u"1979/06"_qs, u"7A000001"_qs, -700);
   ScopedMessageResponder boxes([](const nk::MessageRecord&) { return mrOk; });
   TBudMakeForm form(host_.get());
   QStringList preview;
   RunModal(&form, {
       [&] {
         form.BudYearEdit->clear();
-        Type(form.BudYearEdit, u"2100"_qs);
+        Type(form.BudYearEdit, u"1980"_qs);
       },
       [&] { UserClick(form.NextBtn); },
       [&] {
         preview = GridColumn(form.Grid, 1);
-        form.grab().save(QStringLiteral("/tmp/budgetdata_budmake_2100.png"));
         UserClick(form.OKBtn);
       },
   });
-  EXPECT_EQ(preview, QStringList({"2100/06", "2101/02"}));
-  EXPECT_EQ(boxes.Texts(), QStringList({"指定年度に登録されてる予算データがあります。\r上書きしてもいいですか？"}));
-  EXPECT_EQ(Budget(), QStringList({"2099/06 7A000001 -600", "2100/02 7A000001 -200 冬の光熱費", "2100/06 7A000001 -600",
-                                   "2101/02 7A000001 -200 冬の光熱費"}));
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
+  EXPECT_EQ(preview, QStringList({"1980/06"}));
+  EXPECT_TRUE(Budget().contains(u"1980/06 7A000001 -700"_qs)) << Budget().join(u'|').toStdString();
+}
+
+// The budget copy refuses a destination outside the register's months before it writes
+// anything, in the register's words.
+TEST_F(BulkDialogsTest, BudgetCopyTakesTheRegistersMonths) {
+  AddBudget(u"2021/01"_qs, u"7A000001"_qs, -100);
+  OpenRegister(amBudget, 2);
+  const QStringList before = Budget();
+  struct Case {
+    const char* target;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"1979/12", "1980年より前の日付は登録できません。"},
+      {"2100/01", "2100年以降の日付は登録できません。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    ScopedMessageResponder boxes;
+    TBudCopyForm form(host_.get());
+    bool previewShown = true;
+    QWidget* focus = nullptr;
+    RunModal(&form, {
+        [&] {
+          form.DateEdit1->clear();
+          Type(form.DateEdit1, u"2021/01"_qs);
+        },
+        [&] {
+          form.CountEdit11->clear();
+          Type(form.CountEdit11, u"1"_qs);
+        },
+        [&] {
+          form.DateEdit2->clear();
+          Type(form.DateEdit2, QString::fromLatin1(c.target));
+        },
+        [&] { UserClick(form.NextBtn); },
+        [&] {
+          previewShown = form.OKBtn->isVisible();
+          focus = QApplication::focusWidget();
+        },
+    });
+    EXPECT_EQ(boxes.Texts(), QStringList({QString::fromUtf8(c.message)}));
+    EXPECT_FALSE(previewShown);
+    EXPECT_EQ(focus, form.DateEdit2);
+    EXPECT_EQ(Budget(), before);
+  }
 }
 
 }  // namespace

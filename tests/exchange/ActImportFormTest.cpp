@@ -705,34 +705,86 @@ TEST_F(ActImportFormTest, FileChecks) {
   }
 }
 
-// A budget month before 1980 passes the conversion but the data module refuses to store it; the
-// line stays unstored in the register and the others are stored.
-TEST_F(ActImportFormTest, BudgetLinesWithARefusedMonth) {
+// A budget month outside 1980/01 .. 2099/12 is refused while the file is converted, with its
+// line number and the limit the register names, and never reaches the register: the lines
+// stored are the register's lines, and their running total counts only them.
+TEST_F(ActImportFormTest, BudgetMonthsOutsideTheRangeAreRefusedWithTheirLine) {
   BudgetMode = amBudget;
-  chosen_ = WriteFile("budget.txt", {"2024/05\t食費\t\t3000\t予算", "1975/04\t食費\t\t500\t", "2024/06\t新項目\t\t100\t"});
+  struct Case {
+    const char* month;
+    const char* message;  // the conversion's question; empty when the month is taken
+  };
+  const Case cases[] = {
+      {"1975/04", "1980年より前の日付のデータがあります。(No.:2)"},
+      {"1979/12", "1980年より前の日付のデータがあります。(No.:2)"},
+      {"1980/01", ""},
+      {"2099/12", ""},
+      {"2100/01", "2100年以降の日付のデータがあります。(No.:2)"},
+      {"9999/12", "2100年以降の日付のデータがあります。(No.:2)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.month);
+    register_->SetRowCount(1);
+    chosen_ = WriteFile("budget.txt", {"2024/05\t食費\t\t3000\t予算", QString::fromLatin1(c.month) + "\t食費\t\t500\t",
+                                       "2024/06\t新項目\t\t100\t"});
+    TActImportForm form(nullptr, amBudget);
+    QStringList questions, notes;
+    nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+      // The conversion's questions name their line; the store's question about lines without
+      // a category is not counted here.
+      if (m.text.contains(QStringLiteral("(No.:"))) questions << m.text;
+      else if (m.type != mtConfirmation) notes << m.text;
+      return m.type == mtConfirmation ? mrYes : mrOk;
+    });
+    QStringList months;
+    const int result = RunModal(&form, {
+        [&] { UserClick(form.OpenBtn); },
+        [&] { UserClick(form.NextBtn); },
+        [&] {
+          for (int r = 1; r < form.ImportGrid()->RowCount(); ++r) months << form.ImportGrid()->Cells(0, r);
+          UserClick(form.AccessBtn);
+        },
+    });
+    EXPECT_EQ(result, mrOk);
+    const bool refused = *c.message != '\0';
+    ASSERT_EQ(questions.size(), refused ? 1 : 0) << questions.join(" | ").toStdString();
+    if (refused) EXPECT_TRUE(questions.at(0).startsWith(QString::fromUtf8(c.message))) << questions.at(0).toStdString();
+    EXPECT_TRUE(notes.isEmpty()) << notes.join(" | ").toStdString();
+    const QStringList expected = refused ? QStringList{"2024/05", "2024/06"}
+                                         : QStringList{"2024/05", QString::fromLatin1(c.month), "2024/06"};
+    EXPECT_EQ(months, expected);
+    // Every line in the register is stored, and the last running total is theirs alone.
+    ASSERT_EQ(register_->RowCount(), 1 + 2 * static_cast<int>(expected.size()));
+    Currency total;
+    for (int r = 1; r < register_->RowCount(); r += 2) {
+      EXPECT_FALSE(IsZeroText(register_->Cells(0, r))) << r;
+      total += Currency::FromDouble(ParseFloat(GetSemicolonField(register_->Cells(4, r), 1)));
+    }
+    EXPECT_EQ(GetSemicolonField(register_->Cells(6, register_->RowCount() - 2), 2), nk::CurrencyText(total));
+  }
+}
+
+// A budget on a folder category below the first level is matched by its name, as the budget
+// export writes it; a leaf of the same kind and name would come first.
+TEST_F(ActImportFormTest, BudgetLinesFindFolderCategoriesByName) {
+  BudgetMode = amBudget;
+  chosen_ = WriteFile("folders.txt", {"2024/05\t給与\t300000\t\t", "2024/05\t食費\t\t3000\t"});
   TActImportForm form(nullptr, amBudget);
-  nktest::ScopedMessageResponder answers([](const nk::MessageRecord& m) {
-    return m.type == mtConfirmation ? mrYes : mrOk;
-  });
+  nktest::ScopedMessageResponder answers([](const nk::MessageRecord& m) { return m.type == mtConfirmation ? mrYes : mrOk; });
+  QStringList codes;
   const int result = RunModal(&form, {
       [&] { UserClick(form.OpenBtn); },
       [&] { UserClick(form.NextBtn); },
       [&] {
-        GrabWindow(&form, "import_budget_grid_page");
+        for (int r = 1; r < form.ImportGrid()->RowCount(); ++r) codes << form.ImportGrid()->Cells(2, r);
         UserClick(form.AccessBtn);
       },
   });
   EXPECT_EQ(result, mrOk);
-  EXPECT_TRUE(answers.Texts().contains(QStringLiteral("1980年より前の日付は登録できません。")));
-  ASSERT_EQ(register_->RowCount(), 7);
-  EXPECT_FALSE(IsZeroText(register_->Cells(0, 1)));
-  EXPECT_TRUE(IsZeroText(register_->Cells(0, 3))) << "the refused month stays unstored";
-  EXPECT_FALSE(IsZeroText(register_->Cells(0, 5)));
-  EXPECT_EQ(register_->Cells(1, 3), "1975/04");
-  EXPECT_EQ(GetSemicolonField(register_->Cells(2, 6), 2), QStringLiteral("《新項目》"));
-  bool made = false;
-  for (const QString& row : CategoryList->Lines()) made = made || GetTabField(row, 2) == QStringLiteral("Import支出");
-  EXPECT_TRUE(made);
+  EXPECT_EQ(codes, QStringList({"6F000001", "7A000001"}));
+  ASSERT_EQ(register_->RowCount(), 5);
+  EXPECT_EQ(register_->Cells(2, 1), "6F000001");
+  EXPECT_EQ(GetSemicolonField(register_->Cells(2, 2), 2), "") << "no file name put in the memo";
 }
 
 // The wheel turned over the review page's message scrolls the import grid one row a step while

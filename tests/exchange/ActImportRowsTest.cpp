@@ -171,10 +171,24 @@ TEST_F(ConvertRowTest, BudgetMonths) {
   QStringList row;
   EXPECT_TRUE(nk::ConvertImportRow({"2021/4", "食費", "", "3000", "m"}, 1, cols, amBudget, lookup, row).isEmpty());
   EXPECT_EQ(row, QStringList({"2021/04", "食費", "7A000001", "0", "3000", "m"}));
-  // No lower bound here: the store refuses the month later.
-  EXPECT_TRUE(nk::ConvertImportRow({"1975/04", "食費", "", "3000", ""}, 1, cols, amBudget, lookup, row).isEmpty());
-  EXPECT_TRUE(nk::ConvertImportRow({"2021/13", "食費", "", "3000", ""}, 2, cols, amBudget, lookup, row)
-                  .startsWith(QStringLiteral("年月が登録されていないデータがあります。(No.:2)")));
+  // The budget months' range is refused here, with the line and the limit the register names.
+  const struct {
+    const char* month;
+    const char* message;
+  } cases[] = {
+      {"2021/13", "年月が登録されていないデータがあります。(No.:2)"},
+      {"1975/04", "1980年より前の日付のデータがあります。(No.:2)"},
+      {"1979/12", "1980年より前の日付のデータがあります。(No.:2)"},
+      {"1980/01", ""},
+      {"2099/12", ""},
+      {"2100/01", "2100年以降の日付のデータがあります。(No.:2)"},
+      {"9999/12", "2100年以降の日付のデータがあります。(No.:2)"},
+  };
+  for (const auto& c : cases) {
+    const QString message = nk::ConvertImportRow({c.month, "食費", "", "3000", ""}, 2, cols, amBudget, lookup, row);
+    if (*c.message == '\0') EXPECT_TRUE(message.isEmpty()) << c.month << ": " << message.toStdString();
+    else EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.message))) << c.month << ": " << message.toStdString();
+  }
 }
 
 }  // namespace

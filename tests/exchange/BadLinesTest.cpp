@@ -126,11 +126,10 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
                           [&] { dates = Dates(form.ImportGrid(), 1, 0); }});
          return dates;
        },
-       // A month of a year below 100 is no month; one before 1980 is refused when it is stored.
-       {"", "年月が登録されていない", "年月が登録されていない", "金額の書き方が正しくない"},
+       // A month before 1980 (of a year below 100 too) is refused as the line import refuses it.
+       {"", "1980年より前の日付", "年月が登録されていない", "金額の書き方が正しくない"},
        [](const BadLine& l) {
          if (l.reason == Reason::NoDay) return Reason::Kept;  // written as "2025/02": a whole month
-         if (QByteArray(l.date).startsWith("1979")) return Reason::Kept;
          if (QByteArray(l.date).endsWith("x")) return Reason::Kept;  // written as "2025/03": a whole month
          return l.reason;
        }},

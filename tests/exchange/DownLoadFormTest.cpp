@@ -573,6 +573,54 @@ TEST_F(DownLoadFormTest, RefusedFiles) {
   }
 }
 
+// The bank list beside the program, damaged: a last line cut inside a character gives its bank
+// no name, so the statement's account shows the bank's code, not a cut name; a line cut after a
+// whole character keeps its name; a list that cannot be read is named in the message, not the
+// statement.
+TEST_F(DownLoadFormTest, DamagedBankListGivesTheCodeOrNamesTheList) {
+  const QByteArray head = nk::ToAnsi(QStringLiteral("銀行コード,銀行名\r\n0005,三菱ＵＦＪ銀行\r\n"));
+  const QByteArray mizuho = nk::ToAnsi(QStringLiteral("0001,みずほ銀行"));
+  const QByteArray mizuhoUtf8 = QStringLiteral("銀行コード,銀行名\n0001,みずほ銀行").toUtf8();
+  struct Case {
+    const char* what;
+    QByteArray bytes;      // empty: a file that cannot be read
+    const char* account;   // the account text the statement's lines show; empty when not read
+  } cases[] = {
+      {"cut inside a CP932 character", head + mizuho.left(mizuho.size() - 7), "(0001 , 555)"},
+      {"cut inside a UTF-8 character", mizuhoUtf8.left(mizuhoUtf8.size() - 7), "(0001 , 555)"},
+      {"cut after a whole character", head + mizuho.left(mizuho.size() - 6), "みず(555)"},
+      {"unreadable", QByteArray(), ""},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResourcePath = nktest::MakeScratchSubdir(QStringLiteral("banklist%1").arg(n++)) + "/";
+    if (c.bytes.isEmpty()) {
+      // A file every read of which fails, whoever runs the test.
+      ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), ResourcePath + "Bank.lst"));
+    } else {
+      ASSERT_TRUE(nktest::WriteAllBytes(ResourcePath + "Bank.lst", c.bytes));
+    }
+    chosen_ = WriteFile(QStringLiteral("banklist-statement%1").arg(n), "april.OFX", kStatement);
+    TDownLoadForm form(nullptr);
+    QStringList messages, accounts;
+    nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+      messages << m.text;
+      return mrOk;
+    });
+    RunModal(&form, {[&] { UserClick(form.OpenBtn); },
+                     [&] {
+                       for (int r = 1; r < form.Grid()->RowCount(); ++r) accounts << form.Grid()->Cells(3, r);
+                     }});
+    if (*c.account != '\0') {
+      EXPECT_EQ(accounts, QStringList(3, QString::fromUtf8(c.account)));
+    } else {
+      ASSERT_FALSE(messages.isEmpty());
+      EXPECT_TRUE(messages.last().contains(QDir::toNativeSeparators(ResourcePath + "Bank.lst"))) << messages.last().toStdString();
+    }
+  }
+}
+
 // Every transaction of a statement that is not loaded is counted with its reason: dates that
 // are no dates, an amount of 0, an amount that is no number, one beyond the range, and blocks
 // that the next one cut short. A stray closing tag repeats nothing, a NUL inside a name is

@@ -281,7 +281,7 @@ TEST(LoanCalcTest, CheckLoanDataGivesTheFirstError) {
        },
        ""},
       {[](LoanRow& l) { l.count = "-1"; }, "返済回数が不備です。"},
-      {[](LoanRow& l) { l.count = "1000"; }, "返済回数が1000回を超えています。"},
+      {[](LoanRow& l) { l.count = "1000"; }, "返済回数が999回を超えています。"},
       {[](LoanRow& l) { l.count = "999"; }, ""},
       {[](LoanRow& l) { l.rate = "-0.1"; }, "年利が不備です。"},
       {[](LoanRow& l) { l.rate = "0"; }, ""},  // equal payment at 0 %: all principal

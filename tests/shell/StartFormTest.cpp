@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -318,6 +320,92 @@ TEST_F(ShellDataSetTest, TemplateListShowsTheChosenTemplate) {
   EXPECT_EQ(f.CatPtnIndexValue(), 1);
   EXPECT_EQ(f.CatRows().Lines(), TemplateRows(2));
   EXPECT_EQ(f.CatFrame->List->size(), TemplateRows(2).size());
+}
+
+// --- A damaged templates file ----------------------------------------------------------------
+
+// The installed templates file's text, changed by `damage`, written UTF-16 as installed into a
+// resource folder of the test's own; an empty `damage` result writes no file at all.
+QString DamagedResourceFolder(const std::function<QByteArray(const QString&)>& damage) {
+  const QByteArray bytes = nktest::ReadAllBytes(Resource());
+  const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+  const QString folder = nktest::MakeScratchSubdir(QStringLiteral("damaged-resource")) + QLatin1Char('/');
+  QFile::remove(folder + QStringLiteral("RESOURCE.BTF"));
+  const QByteArray damaged = damage(text);
+  if (!damaged.isEmpty()) nktest::WriteAllBytes(folder + QStringLiteral("RESOURCE.BTF"), damaged);
+  return folder;
+}
+
+QByteArray Utf16File(const QString& text) {
+  return QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+struct DamageCase {
+  const char* what;
+  std::function<QByteArray(const QString&)> damage;
+};
+
+std::vector<DamageCase> DamageCases() {
+  return {
+      {"missing", [](const QString&) { return QByteArray(); }},
+      {"NULs over its middle",
+       [](const QString& t) {
+         QByteArray b = Utf16File(t);
+         b.replace(b.size() / 3, b.size() / 3, QByteArray(b.size() / 3, '\0'));
+         return b;
+       }},
+      {"[MTYPE] missing", [](QString t) { return Utf16File(t.replace(QStringLiteral("[MTYPE]"), QStringLiteral("[MTYPEX]"))); }},
+      {"COUNT=-5",
+       [](QString t) { return Utf16File(t.replace(QStringLiteral("[MTYPE]\r\nCOUNT=11"), QStringLiteral("[MTYPE]\r\nCOUNT=-5"))); }},
+      {"cut in the middle of a template", [](const QString& t) { return Utf16File(t.left(t.size() * 3 / 4)); }},
+      {"cut in its last row", [](const QString& t) { return Utf16File(t.left(t.lastIndexOf(u',') - 3)); }},
+  };
+}
+
+// The guide refuses to start with a message that names the file, whichever way the templates
+// file is damaged, and so makes no data set without currencies or with a part of a template.
+TEST_F(ShellDataSetTest, DamagedTemplatesFileStopsTheGuideWithItsName) {
+  for (const DamageCase& c : DamageCases()) {
+    SCOPED_TRACE(c.what);
+    ResourcePath = DamagedResourceFolder(c.damage);
+    nktest::ScopedMessageResponder answers;
+    TStartForm f;
+    f.SetStartType(3);
+    QWidget* page = nullptr;
+    const int result = nktest::RunModal(&f, {[&] {
+      ASSERT_EQ(f.ActivePage(), f.Panel03);
+      nktest::UserClick(f.NextBtn);
+      page = f.ActivePage();
+    }});
+    EXPECT_EQ(page, f.Panel03);
+    EXPECT_EQ(result, 2);
+    ASSERT_EQ(answers.Texts().size(), 1);
+    EXPECT_TRUE(answers.Texts().at(0).contains(QDir::toNativeSeparators(ResourcePath + QStringLiteral("RESOURCE.BTF"))))
+        << answers.Texts().at(0).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(TempDBPath + "Nokaru.BTF"));
+  }
+}
+
+// A file damaged while the guide stands on its last page: 完了 is refused the same way and the
+// work folder is left as it was.
+TEST_F(ShellDataSetTest, TemplatesFileDamagedWhileTheGuideIsOpenMakesNoDataSet) {
+  ResourcePath = DamagedResourceFolder([](const QString& t) { return Utf16File(t); });
+  nktest::WriteAllBytes(TempDBPath + "Nokaru.BTF", "kept");
+  nktest::ScopedMessageResponder answers;
+  TStartForm f;
+  f.SetStartType(3);
+  const int result = nktest::RunModal(&f, {[&] {
+    WalkGuide(f, GuideInput{}, [&](QPushButton* done) {
+      const QString file = ResourcePath + QStringLiteral("RESOURCE.BTF");
+      const QByteArray whole = nktest::ReadAllBytes(file);
+      nktest::WriteAllBytes(file, whole.left(whole.size() / 2));
+      nktest::UserClick(done);
+    });
+  }});
+  EXPECT_EQ(result, 2);
+  EXPECT_EQ(answers.Texts().size(), 1) << answers.Texts().join(" | ").toStdString();
+  EXPECT_TRUE(DataFileName.isEmpty());
+  EXPECT_EQ(nktest::ReadAllBytes(TempDBPath + "Nokaru.BTF"), QByteArray("kept"));
 }
 
 // --- Opening choices -------------------------------------------------------------------------
