@@ -426,6 +426,15 @@ TEST_F(LoanFormTest, FiguresTooWideForTheScheduleShowMarks) {
       else EXPECT_EQ(drawn, whole);
     }
     EXPECT_GE(marked, 2);
+    // Pictures to look at: the schedule, and the balance graph with its tip over the huge month.
+    const QString dir =
+        qEnvironmentVariableIsSet("NK_SHOT_DIR") ? qEnvironmentVariable("NK_SHOT_DIR") : MakeScratchSubdir("shots");
+    EXPECT_TRUE(f.grab().save(dir + QStringLiteral("/loan_huge_schedule.png")));
+    f.LoanPage->setCurrentIndex(6);
+    QApplication::processEvents();
+    QTest::mouseMove(f.GraphPaintBox, QPoint(f.GraphRect.Left + 60, f.GraphRect.Top + 100));
+    QApplication::processEvents();
+    EXPECT_TRUE(f.grab().save(dir + QStringLiteral("/loan_huge_graph.png")));
     Click(f.CancelBtn);
   });
 }
