@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "controls/AmountFit.h"
 #include "controls/CompoEsControls.h"
 #include "controls/FileGrid.h"
 #include "platform/MessageDlg.h"
@@ -666,7 +667,8 @@ void TEditGridFrame::F_ShowGridCell(int Row, const QString& Text, const TRect& R
     r.Right -= 1;
   }
   c->Brush.Style = bsClear;
-  c->DrawText(Text, r, flags);
+  // A right-aligned figure wider than its column shows "#" marks, never cut at its left.
+  c->DrawText(Format == 2 ? nk::AmountTextInWidth(Text, *c, r.Width()) : Text, r, flags);
   c->Brush.Style = bsSolid;
 }
 

@@ -106,6 +106,8 @@ class TEditGridFrame : public QFrame {
   void SetBarSize();
   void NextColSet(int Col, int NxCol);
   void GridNextCell(int Key, bool Editable);
+  // Format 0 left (a long text ends in "…"), 1 centred, 2 a right-aligned figure ("#" marks when
+  // it is wider than the cell).
   void F_ShowGridCell(int Row, const QString& Text, const TRect& Rect, int Format, TColor PColor);
   void F_ShowGridEdit(const TRect& Rect, TEditType EditType, const QString& Text, int MaxLen, int NumDec,
                       const QString& DisplayFormat, int BtnType, TImeMode ImeMode);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "controls/AmountFit.h"
 #include "controls/FileGrid.h"
 #include "controls/TStringListEs.h"
 #include "data/CatalogueAccess.h"
@@ -348,6 +349,8 @@ void TScheduleForm::DrawFirstRow(TCanvas& c, int ACol, int ARow, const TRect& Re
         c.Font.Color = clRed;
       }
       TRect t{r.Left, r.Top, Rect.Right - 4, r.Bottom};
+      // A figure wider than its column shows "#" marks, never cut at its left.
+      text = nk::AmountTextInWidth(text, c, t.Width());
       c.DrawText(text, t, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
       const int dot = static_cast<int>(text.indexOf(u'.'));
       if (dot >= 0 && !text.contains(u'(')) {

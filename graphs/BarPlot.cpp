@@ -36,15 +36,15 @@ void TBarPlot::LayOut(int AreaWidth, int AreaHeight) {
 }
 
 int TBarPlot::ValueX(Currency v, int Reduce) const {
-  const double span = static_cast<double>(Max.raw - Min.raw);
+  const double span = AxisOffset(Max, Min);
   if (span <= 0) return Rect.Left;
-  return Rect.Left + RoundPixel((Width() - Reduce) / span * static_cast<double>(v.raw - Min.raw));
+  return Rect.Left + RoundPixel((Width() - Reduce) / span * AxisOffset(v, Min));
 }
 
 int TBarPlot::ValueY(Currency v) const {
-  const double span = static_cast<double>(Max.raw - Min.raw);
+  const double span = AxisOffset(Max, Min);
   if (span <= 0) return Rect.Bottom;
-  return Rect.Bottom - RoundPixel(Height() / span * static_cast<double>(v.raw - Min.raw));
+  return Rect.Bottom - RoundPixel(Height() / span * AxisOffset(v, Min));
 }
 
 int TBarPlot::RowY(int p) const { return Rect.Top + RoundPixel(static_cast<double>(Height()) / std::max(1, Slots) * p); }
@@ -116,8 +116,8 @@ void TBarPlot::DrawRows(TCanvas& C, const QWidget* Control) const {
     PageDrawText(C, Labels[p], TRect(0, y0, g.Left - 2, y1), DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
   }
   PageLine(C, clGray, 1, g.Left, g.Bottom, g.Right, g.Bottom, Control);
-  if (Step > Currency()) {
-    for (Currency v = Min; v <= Max; v += Step) {
+  {
+    for (const Currency v : AxisGridValues(Min, Max, Step)) {
       const int xv = x(v);
       PageDrawText(C, ValueText(v), TRect(xv - ValueTitleSize / 2, g.Bottom + 2, xv + ValueTitleSize / 2, g.Bottom + 15),
                    DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
@@ -131,8 +131,8 @@ void TBarPlot::DrawRows(TCanvas& C, const QWidget* Control) const {
 void TBarPlot::DrawSlots(TCanvas& C, const QWidget* Control) const {
   const TRect& g = Rect;
   StartPlot(C, Min < Currency(), TRect(g.Left, ValueY(Currency()), g.Right, g.Bottom), Control);
-  if (Step > Currency()) {
-    for (Currency v = Min; v <= Max; v += Step) {
+  {
+    for (const Currency v : AxisGridValues(Min, Max, Step)) {
       const int y = ValueY(v);
       PageDrawText(C, ValueText(v), TRect(0, y - 6, g.Left - 2, y + 8), DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX,
                    Control);

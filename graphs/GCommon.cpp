@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "data/AxisScale.h"
 #include "data/Periods.h"
 #include "data/ReportRequest.h"
 #include "graphs/GrfData.h"
@@ -58,14 +59,7 @@ void WalkPages(const GraphKind& Graph, const QStringList& Keys, int GraphsPerPag
   }
 }
 
-int64_t Pow10(int n) {
-  int64_t v = 1;
-  for (int i = 0; i < n; ++i) v *= 10;
-  return v;
-}
-
 int Sign(int64_t v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
-int64_t CeilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }  // a >= 0, b > 0
 
 // Labels needed per period: ceil(LabelWidth / AreaWidth * k).
 int PeriodsPerLabel(int LabelWidth, int AreaWidth, int k) {
@@ -181,28 +175,32 @@ void PeriodLabelText(int PeriodType, int N, QString& Text, TDateTime StartDate) 
 }
 
 Currency ValueAxisStep(Currency& MaxValue, Currency& MinValue) {
-  // All in ten-thousandths: the base step is 1000 currency units less the currency's decimals.
-  const int64_t h0 = Currency::FromInt(1000).raw / Pow10(std::clamp<int>(BaseMTypeDecimals, 0, 3));
-  const int64_t maxAbs = MaxValue.raw < 0 ? -MaxValue.raw : MaxValue.raw;
-  const int64_t minAbs = MinValue.raw < 0 ? -MinValue.raw : MinValue.raw;
-  const int64_t g = std::max(maxAbs, minAbs);
-  int64_t m = 10 * h0;
-  int64_t s = h0;
-  if (g > 10 * h0) {
-    int64_t h = h0;
-    do h *= 10;
-    while (g > 10 * h);
-    m = h * CeilDiv(g, h);
-    s = m <= 2 * h ? h / 5 : m <= 5 * h ? h / 2 : h;
-  }
+  // Magnitudes in 128 bits: the lowest amount has no positive counterpart in 64.
+  const __int128 maxAbs = MaxValue.raw < 0 ? -static_cast<__int128>(MaxValue.raw) : MaxValue.raw;
+  const __int128 minAbs = MinValue.raw < 0 ? -static_cast<__int128>(MinValue.raw) : MinValue.raw;
+  const nk::AxisRounding r = nk::RoundAxisEnd(std::max(maxAbs, minAbs), BaseMTypeDecimals);
+  const __int128 s = r.Step;
+  // An end rounded past the largest amount stops at the range's end (AmountWithinRange): it still
+  // holds every value, and the grid keeps its step below it.
   if (MaxValue.raw >= minAbs) {
-    MaxValue = Currency::FromRaw(Sign(MaxValue.raw) * m);
-    MinValue = Currency::FromRaw(Sign(MinValue.raw) * CeilDiv(minAbs, s) * s);
+    MaxValue = nk::AmountWithinRange(Sign(MaxValue.raw) * r.End);
+    MinValue = nk::AmountWithinRange(Sign(MinValue.raw) * ((minAbs + s - 1) / s * s));
   } else {
-    MinValue = Currency::FromRaw(Sign(MinValue.raw) * m);
-    MaxValue = Currency::FromRaw(Sign(MaxValue.raw) * CeilDiv(maxAbs, s) * s);
+    MinValue = nk::AmountWithinRange(Sign(MinValue.raw) * r.End);
+    MaxValue = nk::AmountWithinRange(Sign(MaxValue.raw) * ((maxAbs + s - 1) / s * s));
   }
-  return Currency::FromRaw(s);
+  return Currency::FromRaw(r.Step);
+}
+
+std::vector<Currency> AxisGridValues(Currency Min, Currency Max, Currency Step) {
+  std::vector<Currency> values;
+  if (Step <= Currency()) return values;
+  for (__int128 v = Min.raw; v <= Max.raw; v += Step.raw) values.push_back(Currency::FromRaw(static_cast<int64_t>(v)));
+  return values;
+}
+
+double AxisOffset(Currency Value, Currency From) {
+  return static_cast<double>(static_cast<__int128>(Value.raw) - From.raw);
 }
 
 int PeriodTickStep(int GraphType, int PeriodType, int Count, int StartMonth, TDateTime PeriodEnd, int LabelWidth,

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "graphs/GraphRequest.h"
 #include "platform/Currency.h"
@@ -94,8 +95,13 @@ void PeriodTipText(int PeriodType, int N, QString& Text, TDateTime StartDate);
 void PeriodLabelText(int PeriodType, int N, QString& Text, TDateTime StartDate);
 
 // Rounds the ends of the value axis outward (an end of 0 stays 0) and returns the step between
-// grid lines. MaxValue is not negative.
+// grid lines. MaxValue is not negative. An end rounded past the amount range stops at its end.
 Currency ValueAxisStep(Currency& MaxValue, Currency& MinValue);
+// The values of the grid lines from Min up to Max by Step (none for a step that is not positive),
+// counted without leaving the amount range.
+std::vector<Currency> AxisGridValues(Currency Min, Currency Max, Currency Step);
+// Value - From as a double, for placing a value on an axis whose span may exceed the range.
+double AxisOffset(Currency Value, Currency From);
 
 // The label interval of the period axis (at least 1) and, by day, the days and months that get
 // a label. StartMonth is year * 12 + month of the first period's start, PeriodEnd the request's

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/AmountFit.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/SeriesTable.h"
@@ -261,7 +262,7 @@ void TGraph06Form::LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const
   Canvas.Font.Name = kPlotFont;
   TRect r = major ? TRect(Rect.Left + 1, Rect.Top + 18, Rect.Right - 4, Rect.Top + 30)
                   : TRect(Rect.Left + 1, Rect.Top + 16, Rect.Right - 4, Rect.Top + 26);
-  Canvas.DrawText(LegendValueText(ARow), r, kFlags | DT_RIGHT);
+  Canvas.DrawText(nk::AmountTextInWidth(LegendValueText(ARow), Canvas, r.Width()), r, kFlags | DT_RIGHT);
 }
 
 }  // namespace nkgrf

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/AmountFit.h"
 #include "graphs/GCommon.h"
 #include "graphs/GraphForm.h"
 #include "graphs/LoanPlot.h"
@@ -374,7 +375,8 @@ void TGraphPage::DrawPieLegend(TCanvas& Canvas, int Page) {
     Canvas.Font.Name = kPlotFont;
     TRect valueRect =
         PrinterRect(Down(TRect::FromQRect(NameLabel1->geometry()), LegendRowMiddle(i, c, d)), GraphBand, 0);
-    Canvas.DrawText(text, valueRect, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
+    Canvas.DrawText(nk::AmountTextInWidth(text, Canvas, valueRect.Width()), valueRect,
+                    DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
     if (overflow) break;
   }
   DrawLegendSwatch(Canvas, nullptr, TotalLabel, 0, QStringLiteral("総額：") + Amount(t), GraphBand);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/AxisScale.h"
 #include "print/Printer.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -19,10 +20,13 @@ LoanAxes LoanAxisScale(Currency Max1, Currency Min1, Currency Max2) {
   a.Max2 = Max2;
   a.Min2 = Min1;
   ValueAxisStep(a.Max2, a.Min2);
-  const int64_t b = a.Max1.raw > 0 ? std::max<int64_t>(1, (a.Max2.raw + a.Max1.raw - 1) / a.Max1.raw) : 1;
-  a.Max2 = a.Max1 * b;
-  a.Min2 = a.Min1 * b;
-  a.Step2 = a.Step1 * b;
+  const __int128 b =
+      a.Max1.raw > 0 ? std::max<__int128>(1, (static_cast<__int128>(a.Max2.raw) + a.Max1.raw - 1) / a.Max1.raw) : 1;
+  a.Ratio = static_cast<int64_t>(b);
+  // A right end past the amount range stops at its end, as the left one does (ValueAxisStep).
+  a.Max2 = nk::AmountWithinRange(a.Max1.raw * b);
+  a.Min2 = nk::AmountWithinRange(a.Min1.raw * b);
+  a.Step2 = nk::AmountWithinRange(a.Step1.raw * b);
   return a;
 }
 
@@ -40,6 +44,7 @@ void TLoanPlot::LayOut(int AreaWidth, int AreaHeight) {
   Max2 = axes.Max2;
   Min2 = axes.Min2;
   Step2 = axes.Step2;
+  Ratio = axes.Ratio;
   ValueTitleSize1 = std::max(PlotLabelWidth(ValueText(Max1)), PlotLabelWidth(ValueText(Min1))) + 6;
   ValueTitleSize2 = std::max(PlotLabelWidth(ValueText(Max2)), PlotLabelWidth(ValueText(Min2))) + 6;
   PeriodTitleSize = PlotLabelWidth(PeriodType == ptYear ? QStringLiteral("9999") : QStringLiteral("99/99")) + 6;
@@ -49,15 +54,17 @@ void TLoanPlot::LayOut(int AreaWidth, int AreaHeight) {
 }
 
 int TLoanPlot::ValueY1(Currency v) const {
-  const double span = static_cast<double>(Max1.raw - Min1.raw);
+  const double span = AxisOffset(Max1, Min1);
   if (span <= 0) return Rect.Bottom;
-  return Rect.Bottom - RoundPixel(Height() / span * static_cast<double>(v.raw - Min1.raw));
+  return Rect.Bottom - RoundPixel(Height() / span * AxisOffset(v, Min1));
 }
 
 int TLoanPlot::ValueY2(Currency v) const {
-  const double span = static_cast<double>(Max2.raw - Min2.raw);
+  // The right axis is the left one times Ratio, also where its end stopped at the range's end.
+  const double span = AxisOffset(Max1, Min1) * static_cast<double>(Ratio);
   if (span <= 0) return Rect.Bottom;
-  return Rect.Bottom - RoundPixel(Height() / span * static_cast<double>(v.raw - Min2.raw));
+  return Rect.Bottom - RoundPixel(Height() / span *
+                                  (static_cast<double>(v.raw) - static_cast<double>(Min1.raw) * static_cast<double>(Ratio)));
 }
 
 int TLoanPlot::SlotX(int i) const {
@@ -119,13 +126,15 @@ void TLoanPlot::Draw(TCanvas& C, const QWidget* PaintBox, const QWidget* Control
   if (Min1 >= Max1) return;
   const TRect& g = Rect;
   StartPlot(C, Min1 < Currency(), TRect(g.Left, ValueY1(Currency()), g.Right, g.Bottom), Control);
-  if (Step1 > Currency()) {
-    Currency u2 = Min2;
-    for (Currency u1 = Min1; u1 <= Max1; u1 += Step1, u2 += Step2) {
+  {
+    for (const Currency u1 : AxisGridValues(Min1, Max1, Step1)) {
       const int y = ValueY1(u1);
       PageDrawText(C, ValueText(u1), TRect(0, y - 6, g.Left - 2, y + 8), DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX,
                    Control);
-      PageDrawText(C, ValueText(u2), TRect(g.Right + 6, y - 6, g.Right + ValueTitleSize2 + 6, y + 8),
+      // The right axis's figure of this line; one past the amount range has no true text and is left out.
+      const __int128 u2 = static_cast<__int128>(u1.raw) * Ratio;
+      if (u2 >= INT64_MIN && u2 <= INT64_MAX)
+        PageDrawText(C, ValueText(Currency::FromRaw(static_cast<int64_t>(u2))), TRect(g.Right + 6, y - 6, g.Right + ValueTitleSize2 + 6, y + 8),
                    DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
       DottedPageLine(C, clSilver, g.Left, y, g.Right, y, Control);
     }

@@ -26,8 +26,11 @@ namespace nkgrf {
 
 // The right axis rounded so that its grid lines fall on the left axis's: with B = the smallest
 // whole number at least Max2 / Max1, the right axis's ends and step become B times the left's.
+// B is kept as Ratio; the right ends stop at the amount range's end when B times the left's lie
+// past it.
 struct LoanAxes {
   Currency Max1, Min1, Step1, Max2, Min2, Step2;
+  int64_t Ratio = 1;
 };
 LoanAxes LoanAxisScale(Currency Max1, Currency Min1, Currency Max2);
 
@@ -52,6 +55,7 @@ class TLoanPlot : public TPeriodAxis {
 
   // The value axes LayOut chose (beside the period axis): both axes and their labels' widths.
   Currency Max1 = Currency::FromInt(10000), Min1, Step1, Max2 = Currency::FromInt(10000), Min2, Step2;
+  int64_t Ratio = 1;  // the right axis's figures are the left's times this
   int ValueTitleSize1 = 0;
   int ValueTitleSize2 = 0;
 

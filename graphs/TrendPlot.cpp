@@ -34,9 +34,9 @@ void TTrendPlot::LayOut(int AreaWidth, int AreaHeight) {
 }
 
 int TTrendPlot::ValueY(Currency v) const {
-  const double span = static_cast<double>(Max.raw - Min.raw);
+  const double span = AxisOffset(Max, Min);
   if (span <= 0) return Rect.Bottom;
-  return Rect.Bottom - RoundPixel(Height() / span * static_cast<double>(v.raw - Min.raw));
+  return Rect.Bottom - RoundPixel(Height() / span * AxisOffset(v, Min));
 }
 
 TRect TTrendPlot::BarRect(int Period, int Graph) const {
@@ -87,8 +87,8 @@ void TTrendPlot::Draw(TCanvas& C, const QWidget* PaintBox, const QWidget* Contro
   const TRect& g = Rect;
   StartPlot(C, Min < Currency(), TRect(g.Left, ValueY(Currency()), g.Right, g.Bottom), Control);
   const bool line = GraphType == gtLine;
-  if (Step > Currency()) {
-    for (Currency v = Min; v <= Max; v += Step) {
+  {
+    for (const Currency v : AxisGridValues(Min, Max, Step)) {
       const int y = ValueY(v);
       const TRect label = line && v == Min ? TRect(0, y - 10, g.Left - 2, y + 4) : TRect(0, y - 6, g.Left - 2, y + 8);
       PageDrawText(C, ValueText(v), label, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);

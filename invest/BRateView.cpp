@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 
+#include "controls/AmountFit.h"
 #include "controls/CompoEsCombo.h"
 #include "controls/EditEs.h"
 #include "controls/PopList.h"
@@ -425,7 +426,7 @@ void TBRateView::BRateGridDrawCell(QObject*, int ACol, int ARow, const TRect& Re
   if (red) cv->Font.Color = clRed;
   cv->Font.Name = GridFontName;
   r.Right -= 4;
-  cv->DrawText(text, r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+  cv->DrawText(nk::AmountTextInWidth(text, *cv, r.Width()), r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
 }
 
 QString TBRateView::SummaryText(int ARow, bool& Red) const {
@@ -541,8 +542,8 @@ void TBRateView::RateGraphPaintBoxMouseMove(QObject* Sender, TShiftState, int X,
   int textWidth = 0;
   {
     TCanvas cv(&hint);
-    cv.Font.Name = kGraphFont;
-    cv.Font.Size = 9;
+    cv.Font.Name = nk::kGraphHintFont;
+    cv.Font.Size = nk::kGraphHintPoints;
     cv.Font.Color = clBlack;
     cv.Brush.Style = bsClear;
     TRect r(0, 0, hint.width(), hint.height());

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "controls/AmountFit.h"
 #include "controls/CompoEsCal.h"
 #include "controls/CompoEsCombo.h"
 #include "controls/CompoEsControls.h"
@@ -628,7 +629,9 @@ void TInvViewFrame::InvestGridDrawCell(QObject*, int ACol, int ARow, const TRect
     // Two pixels clear of the silver line at the right edge ("%" has no room of its own).
     TRect t = r;
     t.Right -= 1 + kValueMargin;
-    cv->DrawText(NumberCellText(InvType, row, ACol, dec), t, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    // A figure wider than its column shows "#" marks, never cut at its left.
+    cv->DrawText(nk::AmountTextInWidth(NumberCellText(InvType, row, ACol, dec), *cv, t.Width()), t,
+                 DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
   }
   cv->Brush.Style = bsSolid;
   if (editable) DrawForecastFrame(ACol, r);

@@ -3,6 +3,7 @@
 // buttons, field colours and labels they share with the other dialogs live in
 // controls/FieldButtons.h.
 #include <QPixmap>
+#include <QString>
 
 class QLabel;
 class QPushButton;
@@ -13,6 +14,11 @@ class TEditGridFrame;
 #include "controls/FieldButtons.h"
 
 namespace nk {
+
+// The font of the analysis graphs' hint overlay (the price history's and the portfolio's): the
+// analysis frame gives its overlay ＭＳ ゴシック 10 point once, and both hints draw in it.
+constexpr int kGraphHintPoints = 10;
+inline const QString kGraphHintFont = QStringLiteral("ＭＳ ゴシック");
 
 // The title mark of the headers (TitleMark).
 QPixmap InvestTitleMark();

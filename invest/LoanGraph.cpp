@@ -7,6 +7,7 @@
 
 #include "controls/CompoEsControls.h"
 #include "controls/FileGrid.h"
+#include "data/AxisScale.h"
 #include "invest/Loan.h"
 #include "invest/LoanCalc.h"
 #include "store/Funcs.h"
@@ -19,6 +20,9 @@ constexpr TColor kCursorColor = 0x02FF8080;  // RGB(128,128,255)
 const TColor kLineColors[3] = {clLime, clFuchsia, clRed};
 const char* const kLegend[3] = {"元金返済済額", "利子支払済額", "ローン残高"};
 const char* const kTipLabels[3] = {"   元金返済済額", "   利子支払済額", "    ローン残高"};
+// The value tip: the month and three lines, each 13 pixels high, on white without a frame.
+constexpr int kTipLine = 13;
+constexpr int kTipHeight = 4 * kTipLine;
 
 QFont GraphFont() { return nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9, 0); }
 
@@ -29,22 +33,11 @@ int MonthIndex(TDateTime d) { return nk::YearOf(d) * 12 + nk::MonthOf(d); }
 namespace nk {
 
 void LoanGraphScale(Currency Largest, Integer Decimal, Currency& MaxValue, Currency& ValueInterval) {
-  (void)Decimal;
-  int64_t step = Currency::FromInt(1000).raw;
-  if (Largest.raw <= step * 10) {
-    MaxValue = Currency::FromRaw(step * 10);
-    ValueInterval = Currency::FromRaw(step);
-    return;
-  }
-  while (Largest.raw > step * 10) step *= 10;
-  const int64_t steps = (Largest.raw + step - 1) / step;
-  MaxValue = Currency::FromRaw(steps * step);
-  if (steps > 5)
-    ValueInterval = Currency::FromRaw(step);
-  else if (steps > 2)
-    ValueInterval = Currency::FromRaw(step / 2);
-  else
-    ValueInterval = Currency::FromRaw(step / 5);
+  // The step starts at 1000 units of the loan currency's smallest digit; an axis rounded past the
+  // amount range stops at its end (its lines keep their step).
+  const nk::AxisRounding r = nk::RoundAxisEnd(Largest.raw < 0 ? 0 : Largest.raw, Decimal);
+  MaxValue = nk::AmountWithinRange(r.End);
+  ValueInterval = Currency::FromRaw(r.Step);
 }
 
 int LoanGraphPeriodInterval(int PeriodTitleSize, int MonthWidth) {
@@ -128,7 +121,9 @@ void TLoanForm::GraphPaintBoxPaint() {
   auto xOf = [&](int period) {
     return r.Left + static_cast<int>(std::lround(static_cast<double>(r.Right - r.Left) * period / (PeriodSize - 1)));
   };
-  for (Currency v = ValueInterval; v <= MaxValue && ValueInterval > Currency(); v += ValueInterval) {
+  // Counted in 128 bits: an axis that stops at the range's end has no room for one more step.
+  for (__int128 raw = ValueInterval.raw; raw <= MaxValue.raw && ValueInterval > Currency(); raw += ValueInterval.raw) {
+    const Currency v = Currency::FromRaw(static_cast<int64_t>(raw));
     const int y = yOf(v);
     p.setPen(Qt::black);
     const QString text = MoneyText(v);
@@ -171,20 +166,21 @@ void TLoanForm::GraphPaintBoxPaint() {
   const QString valueWidthText = MoneyText(MaxValue);
   const int labelW = fm.horizontalAdvance(QString::fromUtf8(kTipLabels[0]));
   const int valueW = fm.horizontalAdvance(valueWidthText);
-  const int tipW = std::min(200, labelW + valueW + 28), tipH = 52;
+  // As wide as its texts, also past 200 pixels: a narrower tip would cut a large balance.
+  const int tipW = labelW + valueW + 28;
   int tx = TipX + 10;
   const int ty = std::max(0, TipY - 54);  // near the top the tip stays whole inside the paint box
-  if (tx + tipW > w) tx = TipX - (labelW + valueW + 28);
-  p.fillRect(QRect(tx, ty, tipW, tipH), Qt::white);
+  if (tx + tipW > w) tx = TipX - tipW;
+  p.fillRect(QRect(tx, ty, tipW, kTipHeight), Qt::white);
   p.setPen(Qt::black);
-  p.drawRect(QRect(tx, ty, tipW - 1, tipH - 1));
-  p.drawText(QPoint(tx + 4, ty + 2 + fm.ascent()), nk::FormatDateTime(u"yyyy/mm", nk::IncMonth(GStartDate, TipPeriod)));
+  p.drawText(QRect(tx + 4, ty, tipW - 4, kTipLine), Qt::AlignLeft | Qt::AlignVCenter,
+             nk::FormatDateTime(u"yyyy/mm", nk::IncMonth(GStartDate, TipPeriod)));
   for (int i = 0; i < 3; ++i) {
-    const int ly = ty + 13 * (i + 1) + 1;
+    const int ly = ty + kTipLine * (i + 1);
     p.fillRect(QRect(tx + 4, ly + 4, 12, 5), nk::ToQColor(kLineColors[i]));
     p.setPen(Qt::black);
-    p.drawText(QPoint(tx + 4, ly + fm.ascent()), QString::fromUtf8(kTipLabels[i]));
-    p.drawText(QRect(tx + labelW + 8, ly, valueW + 8, 13), Qt::AlignRight | Qt::AlignVCenter,
+    p.drawText(QRect(tx + 4, ly, labelW, kTipLine), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(kTipLabels[i]));
+    p.drawText(QRect(tx + labelW + 8, ly, valueW + 8, kTipLine), Qt::AlignRight | Qt::AlignVCenter,
                MoneyText((*lists[i])[TipPeriod]));
   }
 }

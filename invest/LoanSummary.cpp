@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "controls/AmountFit.h"
 #include "controls/CompoEsCal.h"
 #include "controls/EditEs.h"
 #include "controls/EditGrid.h"
@@ -18,8 +19,9 @@ QLabel* Caption(QWidget* parent, const QString& text, int x, int y, int w = 110)
   return l;
 }
 
+// A figure wider than its box shows "#" marks (nk::TAmountLabel).
 QLabel* Value(QWidget* parent, int x, int y, int w = 130) {
-  auto* l = new QLabel(parent);
+  auto* l = new nk::TAmountLabel(parent);
   l->setGeometry(x, y, w, 18);
   l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   l->setFrameShape(QFrame::Panel);

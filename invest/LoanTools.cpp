@@ -159,6 +159,9 @@ void TLoanForm::BuildToolPages() {
   TextLabel(p, QStringLiteral("現在の利率(%)"), 305, 10, 100);
   CurPayRateEdit = AmountField(p, 405, 10, 90);
   CurPayRateEdit->setReadOnly(true);
+  // The rate keeps its 2 to 6 decimals also when the field is left (a field leaves in its format).
+  CurPayRateEdit->SetDecimal(2);
+  CurPayRateEdit->SetLargeDecimal(6);
   MarkLabel(p, 12, 12, 38);
   TextLabel(p, QStringLiteral("変更適用日"), 40, 40, 110);
   PayRateDateEdit = PickField(p, 150, 40, 90, dateList(true));

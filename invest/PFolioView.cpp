@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <tuple>
 
+#include "controls/AmountFit.h"
 #include "controls/CompoEsCombo.h"
 #include "controls/TStringListEs.h"
 #include "data/RegisterRows.h"
@@ -42,7 +43,6 @@ const QStringList kTypeItems = {QStringLiteral("銘柄別"), QStringLiteral("銘
 const QStringList kKindNames = {QStringLiteral("株式"), QStringLiteral("投信"), QStringLiteral("債券"),
                                 QStringLiteral("その他")};
 const QStringList kRiskNames = {QStringLiteral("高ﾘｽｸ"), QStringLiteral("中ﾘｽｸ"), QStringLiteral("低ﾘｽｸ")};
-const QString kHintFont = QStringLiteral("ＭＳ ゴシック");
 
 QString PositionSuffix(QChar kind) {
   switch (kind.unicode()) {
@@ -328,7 +328,7 @@ void TPFolioView::PFolioGridDrawCell(QObject*, int ACol, int ARow, const TRect& 
                        QStringLiteral("%1").arg(value, 16);
   cv->Font.Name = GridFontName;
   TRect figures(r.Left + 60, r.Top + 18, r.Right - 4, r.Bottom);
-  cv->DrawText(text, figures, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+  cv->DrawText(nk::AmountTextInWidth(text, *cv, figures.Width()), figures, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
 }
 
 void TPFolioView::DrawPieWedge(TCanvas& Canvas, int n) {
@@ -437,8 +437,8 @@ void TPFolioView::DrawPFolioHint(int X, int Y) {
   QImage& image = GraphBmp.Image();
   image.fill(Qt::white);
   TCanvas cv(&image);
-  cv.Font.Name = kHintFont;
-  cv.Font.Size = 9;
+  cv.Font.Name = nk::kGraphHintFont;
+  cv.Font.Size = nk::kGraphHintPoints;
   cv.Font.Color = clBlack;
   cv.Brush.Style = bsClear;
   const int L = cv.TextWidth(QStringLiteral(" 時価評価額"));

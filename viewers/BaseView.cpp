@@ -14,6 +14,7 @@
 #include <cmath>
 #include <optional>
 
+#include "controls/AmountFit.h"
 #include "controls/CompoEsCombo.h"
 #include "controls/TStringListEs.h"
 #include "controls/TreeRows.h"
@@ -117,9 +118,10 @@ TBaseViewFrame::TBaseViewFrame(QWidget* AOwner) : QFrame(AOwner) {
   AccGraphPaintBox = new PaintBoxEs(AccGraphPanel, [this](QPainter& p) { AccGraphPaintBoxPaint(p); });
   AccGraphPaintBox->setObjectName(QStringLiteral("AccGraphPaintBox"));
   AccGraphTip = new nk::GraphTipBox(this);
-  AccGraphLabel2 = new QLabel(QStringLiteral("100,000"), AccGraphPanel);
+  // The scale's figures: one wider than the name column shows "#" marks (nk::TAmountLabel).
+  AccGraphLabel2 = new nk::TAmountLabel(QStringLiteral("100,000"), AccGraphPanel);
   AccGraphLabel3 = new QLabel(QStringLiteral("±0"), AccGraphPanel);
-  AccGraphLabel4 = new QLabel(QStringLiteral("-100,000"), AccGraphPanel);
+  AccGraphLabel4 = new nk::TAmountLabel(QStringLiteral("-100,000"), AccGraphPanel);
   for (QLabel* l : {AccGraphLabel2, AccGraphLabel3, AccGraphLabel4}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   AccGraphCombo = new TComboEs(AccGraphPanel);
   AccGraphCombo->setObjectName(QStringLiteral("AccGraphCombo"));

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/AmountFit.h"
 #include "controls/CompoEsCal.h"
 #include "controls/CompoEsCombo.h"
 #include "controls/CompoEsControls.h"
@@ -94,6 +95,15 @@ QLabel* Text(QWidget* parent, const QString& text, const QRect& r, Qt::Alignment
   return l;
 }
 
+// A label of an amount: a figure wider than the label shows "#" marks (nk::TAmountLabel).
+QLabel* Amount(QWidget* parent, const QRect& r, Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter) {
+  auto* l = new nk::TAmountLabel(parent);
+  l->setFont(FrameFont());
+  l->setGeometry(r);
+  l->setAlignment(a);
+  return l;
+}
+
 QLabel* Title(QWidget* parent, const QString& text, int x, int y) {
   QLabel* l = Text(parent, text, QRect(x, y, 300, 20));
   QFont f = l->font();
@@ -165,12 +175,13 @@ void TInfoViewFrame::BuildControls() {
   DateBtn->setGeometry(218, 6, 20, 22);
   DateBtn->OnClick = [this](QObject*) { DateBtnClick(); };
   Text(HeaderPanel, QStringLiteral("資産-負債 ="), QRect(246, 7, 72, 20));
-  CarryLabel = Text(HeaderPanel, QString(), QRect(316, 7, 100, 20), kRight);
+  CarryLabel = Amount(HeaderPanel, QRect(316, 7, 100, 20), kRight);
   CarryLabel->setObjectName(QStringLiteral("CarryLabel"));
   QFont bold = CarryLabel->font();
   bold.setBold(true);
   CarryLabel->setFont(bold);
-  SCarryLabel = Text(HeaderPanel, QString(), QRect(420, 7, 118, 20));
+  // The change ends where the combo begins: a longer one shows "#" marks, not a figure under it.
+  SCarryLabel = Amount(HeaderPanel, QRect(420, 7, 110, 20));
   SCarryLabel->setObjectName(QStringLiteral("SCarryLabel"));
   AccModeCombo = new TComboEs(HeaderPanel);
   AccModeCombo->setObjectName(QStringLiteral("AccModeCombo"));
@@ -219,7 +230,7 @@ void TInfoViewFrame::BuildControls() {
     for (int r = 0; r < rows.size(); ++r) {
       const int y = 26 + r * 20;
       Text(p, rows[r], QRect(24, y, 180, 20));
-      QLabel* v = Text(p, QString(), QRect(200, y, half - 216, 20), kRight);
+      QLabel* v = Amount(p, QRect(200, y, half - 216, 20), kRight);
       v->setObjectName(QStringLiteral("Carry%1Label").arg(QLatin1String(kCarryNames[(side == 0 ? 0 : 5) + r])));
       CarryLabels[std::size_t((side == 0 ? 0 : 5) + r)] = v;
     }
@@ -252,8 +263,8 @@ void TInfoViewFrame::BuildControls() {
       const int y = 26 + r * 20;
       Text(p, rows[r], QRect(24, y, 90, 20));
       auto& pair = ValueLabels[std::size_t(side * 3 + r)];
-      pair[0] = Text(p, QString(), QRect(104, y, 120, 20), kRight);
-      pair[1] = Text(p, QString(), QRect(228, y, half - 236, 20), kRight);
+      pair[0] = Amount(p, QRect(104, y, 120, 20), kRight);
+      pair[1] = Amount(p, QRect(228, y, half - 236, 20), kRight);
     }
   }
   // Over budget.
@@ -266,9 +277,9 @@ void TInfoViewFrame::BuildControls() {
     const int y = 26 + r * 20;
     Text(over, QString::number(r + 1) + u'.', QRect(8, y, 20, 20));
     BNameLabels[std::size_t(r)] = Text(over, QString(), QRect(28, y, 172, 20));
-    BValueLabels[std::size_t(r)] = Text(over, QString(), QRect(260, y, 120, 20), kRight);
-    CValueLabels[std::size_t(r)] = Text(over, QString(), QRect(400, y, 120, 20), kRight);
-    SRateLabels[std::size_t(r)] = Text(over, QString(), QRect(540, y, 90, 20), kRight);
+    BValueLabels[std::size_t(r)] = Amount(over, QRect(260, y, 120, 20), kRight);
+    CValueLabels[std::size_t(r)] = Amount(over, QRect(400, y, 120, 20), kRight);
+    SRateLabels[std::size_t(r)] = Amount(over, QRect(540, y, 90, 20), kRight);
   }
   // Top five with the pie chart.
   TPanelEs* top = MakePanel(InfoPanel, QRect(0, 396, kInfoBodyWidth, kInfoGraphHeight + 26), kGreen);
@@ -289,7 +300,7 @@ void TInfoViewFrame::BuildControls() {
     box->hide();
     ColorLabels[std::size_t(r)] = box;
     GNameLabels[std::size_t(r)] = Text(top, QString(), QRect(448, y, 192, 22));
-    GValueLabels[std::size_t(r)] = Text(top, QString(), QRect(640, y, 106, 22), kRight);
+    GValueLabels[std::size_t(r)] = Amount(top, QRect(640, y, 106, 22), kRight);
   }
   InfoPanel->resize(kInfoBodyWidth, 396 + kInfoGraphHeight + 26);
 }

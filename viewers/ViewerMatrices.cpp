@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "data/AxisScale.h"
 #include "store/TypeDef.h"
 
 namespace {
@@ -63,12 +64,14 @@ int AccViewRows() { return gAccShape.rows; }
 int CatViewRows() { return gCatShape.rows; }
 
 Currency AccGraphCarryMax(Currency LargestBalance) {
-  const int64_t whole = (LargestBalance.raw < 0 ? -LargestBalance.raw : LargestBalance.raw) / Currency::kScale;
-  // M may carry decimals: the steps compare M itself, the division cuts its fraction.
-  const int64_t m = LargestBalance.raw < 0 ? -LargestBalance.raw : LargestBalance.raw;
-  const auto above = [&](int64_t limit) { return m > limit * Currency::kScale; };
+  // M may carry decimals: the steps compare M itself, the division cuts its fraction. Unsigned:
+  // the lowest amount has no positive counterpart.
+  const uint64_t m = LargestBalance.raw < 0 ? 0 - static_cast<uint64_t>(LargestBalance.raw) : LargestBalance.raw;
+  const int64_t whole = static_cast<int64_t>(m / Currency::kScale);
+  const auto above = [&](int64_t limit) { return m > static_cast<uint64_t>(limit * Currency::kScale); };
   if (!above(90'000)) return Currency::FromInt(100'000);
   int64_t step = 100'000;
   for (int64_t limit = 900'000; above(limit) && step < 1'000'000'000; limit *= 10) step *= 10;
-  return Currency::FromInt((whole + 2 * step - 1) / step * step);
+  // Past the amount range the scale stops at its end, which still holds every balance.
+  return nk::AmountWithinRange(static_cast<__int128>((whole + 2 * step - 1) / step * step) * Currency::kScale);
 }

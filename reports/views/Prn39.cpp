@@ -25,10 +25,17 @@ TPrn39Form::TPrn39Form(TReport39Form& Window) : TGraphPrnForm(Window), FReport(W
 
 void TPrn39Form::CopyGraphLayout() {
   GraphPaintBox->setGeometry(FReport.GraphPaintBox->geometry());
-  // The note prints under the pie: under the legend, where the window shows it, the list's last
-  // lines (20 on the default page, then the line that sums up the rest) run into it.
+  // The note prints where the window shows it, under the legend; only a list whose printed lines
+  // reach down to it (20 on the default page, then the line that sums up the rest) moves it under
+  // the pie, where no line runs into it.
   const QRect note = FReport.PFolioLabel->geometry();
-  PFolioLabel->setGeometry(GraphPaintBox->x(), note.y(), note.width(), note.height());
+  const int step = ColorLabel2->y() - ColorLabel->y();
+  const int lines = static_cast<int>(PFolioLegendLines(FReport.PFolioList, FReport.PFolioOrder, FReport.TotalValue,
+                                                       GraphBand->height(), step, ColorLabel->y(), NameLabel->y())
+                                         .size());
+  const int legendBottom = NameLabel->y() + (lines - 1) * step + step / 2 + NameLabel->height();
+  const bool crowded = lines > 0 && legendBottom > note.y();
+  PFolioLabel->setGeometry(crowded ? GraphPaintBox->x() : note.x(), note.y(), note.width(), note.height());
   PFolioLabel->SetCaption(FReport.PFolioLabel->text());
   for (TLabel* l : {ColorLabel, ColorLabel2, NameLabel}) l->hide();
 }

@@ -121,6 +121,42 @@ TEST_F(GraphCommonTest, ValueAxisEndsAndStep) {
   }
 }
 
+// Up to the range's end the axis holds the page's values: its ends lie outside them with the
+// right signs, and its grid lines stay within the ends.
+TEST_F(GraphCommonTest, ValueAxisHoldsAmountsUpToTheRangesEnd) {
+  const int64_t kTop = INT64_MAX, kBottom = INT64_MIN;
+  const struct {
+    int decimals;
+    int64_t max, min;  // ten-thousandths
+  } cases[] = {
+      {0, 9'000'000'002'858'200'000, 0},      // 900,000,000,285,820
+      {0, 9'000'000'000'000'000'000, 0},      // 900,000,000,000,000
+      {0, 9'100'000'000'000'000'001, -1},
+      {2, 9'000'000'002'858'200'000, -123},
+      {0, kTop, 0},
+      {2, kTop, kBottom + 1},
+      {0, 0, kBottom},
+      {0, 10'000 * 10'000, kBottom},
+      {3, 5'000'000'000'000'000'000, -9'200'000'000'000'000'000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.max) + " " + std::to_string(c.min) + " decimals " + std::to_string(c.decimals));
+    BaseMTypeDecimals = c.decimals;
+    Currency max = Currency::FromRaw(c.max), min = Currency::FromRaw(c.min);
+    const Currency step = ValueAxisStep(max, min);
+    EXPECT_GE(max.raw, c.max);
+    EXPECT_GE(max.raw, 0);
+    EXPECT_LE(min.raw, c.min);
+    EXPECT_LE(min.raw, 0);
+    EXPECT_GT(step.raw, 0);
+    const std::vector<Currency> grid = AxisGridValues(min, max, step);
+    ASSERT_FALSE(grid.empty());
+    EXPECT_EQ(grid.front(), min);
+    EXPECT_LE(grid.back(), max);
+    EXPECT_LT(grid.size(), 30u);
+  }
+}
+
 TEST_F(GraphCommonTest, PeriodLabelSpacing) {
   const TDateTime periodEnd = nk::EncodeDate(2025, 3, 31);
   const int april2024 = 2024 * 12 + 4;

@@ -69,6 +69,25 @@ TEST(LoanGraphRules, BalanceAxisTakesAWholeMultipleOfTheBarAxis) {
   }
 }
 
+// A balance near the range's end: the right axis still holds it, and each of its grid figures is
+// the left one's times the ratio, its end stopped at the range's end.
+TEST(LoanGraphRules, BalanceAxisHoldsABalanceNearTheRangesEnd) {
+  const struct {
+    int64_t max1, max2;  // ten-thousandths
+  } cases[] = {{100'000'000, 9'000'000'002'858'200'000},
+               {123'456'789'000, INT64_MAX},
+               {9'000'000'000'000'000'000, INT64_MAX}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.max2);
+    const LoanAxes a = LoanAxisScale(Currency::FromRaw(c.max1), Currency(), Currency::FromRaw(c.max2));
+    EXPECT_GE(a.Max2.raw, c.max2);
+    EXPECT_GE(a.Max1.raw, c.max1);
+    EXPECT_GT(a.Ratio, 0);
+    EXPECT_GE(static_cast<__int128>(a.Max1.raw) * a.Ratio, static_cast<__int128>(c.max2));
+    EXPECT_GT(a.Step2.raw, 0);
+  }
+}
+
 class LoanGraphTest : public BarTest {
  protected:
   void SetUp() override {

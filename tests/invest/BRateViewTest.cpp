@@ -4,6 +4,8 @@
 
 #include "controls/EditEs.h"
 #include "platform/IniFile.h"
+#include "store/FuncsScreen.h"
+#include "tests/common/Pixels.h"
 #include "tests/common/TextFit.h"
 #include "tests/invest/InvGraphFixture.h"
 #include "tests/invest/InvestDialogFixture.h"
@@ -131,6 +133,22 @@ TEST_F(BRateViewTest, AForeignFundIsSummedUpInItsOwnCurrency) {
   EXPECT_EQ(Summary(3), "30");
   EXPECT_EQ(Summary(6), "125.50");
   EXPECT_EQ(Summary(7), "3,765.00");
+}
+
+// The day's hint is drawn in the analysis overlay's font, ＭＳ ゴシック 10 point: its ink is as wide as
+// its text in that font.
+TEST_F(BRateViewTest, TheHintIsDrawnInTenPoint) {
+  frame_->FrameInit();
+  Run({Choose(frame_->InvTypeCombo, 3), Choose(View()->BRateDateTypeCombo, 0)});
+  TBRateView* v = View();
+  const TRect g = v->BRateGraphRect;
+  Run({[&] { Hover(v->BRateGraphPaintBox, QPoint(g.Left + 10, (g.Top + g.Bottom) / 2)); }});
+  ASSERT_FALSE(v->HintText().isEmpty());
+  const QImage& hint = v->GraphBmp.Image();
+  const int ink = InkRight(hint, hint.rect()) + 1;
+  const QString font = QStringLiteral("ＭＳ ゴシック");
+  EXPECT_NEAR(ink, TextWidthIn(v->HintText(), font, 10, 0), 3);
+  EXPECT_GT(TextWidthIn(v->HintText(), font, 10, 0) - TextWidthIn(v->HintText(), font, 9, 0), 6);
 }
 
 TEST_F(BRateViewTest, ThePointerOverAGraphShowsTheDaysValue) {

@@ -2,6 +2,7 @@
 // click its buttons, its check column and its pages; the results are what the caller gets back.
 #include <QApplication>
 #include <QDir>
+#include <QLocale>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -20,6 +21,7 @@
 #include "platform/Fonts.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
+#include "tests/common/DrawnTexts.h"
 #include "tests/common/Pixels.h"
 #include "tests/common/TestSupport.h"
 #include "tests/common/UserInput.h"
@@ -265,6 +267,31 @@ TEST_F(LoanFormTest, AccountChangeToolRewritesTheRowsFromTheDate) {
   EXPECT_EQ(GetTabField(loanData, 23), "1A000003");
 }
 
+// The first step is 1000 units of the loan currency's smallest digit; up to the range's end the
+// axis top holds the largest figure.
+TEST(LoanGraphTest, ScaleFollowsTheCurrencysDecimalsUpToTheRangesEnd) {
+  struct Case {
+    int64_t largest;  // ten-thousandths
+    int decimals;
+    int64_t max, interval;  // ten-thousandths; 0: only at least the largest
+  } cases[] = {{80'000'000, 2, 80'000'000, 10'000'000},  // 8,000.00: 8,000 / 1,000
+               {500'000, 2, 1'000'000, 100'000},         // 50.00: 100 / 10
+               {80'000'000, 0, 100'000'000, 10'000'000},  // 8,000: 10,000 / 1,000
+               {9'000'000'002'858'200'000, 0, 0, 0},
+               {9'000'000'002'858'200'000, 2, 0, 0},
+               {INT64_MAX, 0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.largest) + " decimals " + std::to_string(c.decimals));
+    Currency max, interval;
+    nk::LoanGraphScale(Currency::FromRaw(c.largest), c.decimals, max, interval);
+    EXPECT_GE(max.raw, c.largest);
+    EXPECT_GT(interval.raw, 0);
+    if (c.max == 0) continue;
+    EXPECT_EQ(max.raw, c.max);
+    EXPECT_EQ(interval.raw, c.interval);
+  }
+}
+
 TEST(LoanGraphTest, ScaleStepsAndLabelIntervals) {
   struct Case {
     int64_t largest, max, interval;
@@ -345,6 +372,90 @@ TEST_F(LoanFormTest, EveryPageOfARealisticLoanPaints) {
 
 namespace nktest {
 namespace {
+
+// The balance graph's value tip: the month and three lines of 13 pixels fill its 52 pixels on
+// white, each line's text whole inside its own line, with no frame around them.
+TEST_F(LoanFormTest, BalanceTipShowsTheMonthAndThreeWholeLines) {
+  ScopedMessageResponder responder(mrNo);
+  Run(emAdd, EqualPrincipal().Text(), [&](TLoanForm& f) {
+    f.LoanPage->setCurrentIndex(6);
+    QApplication::processEvents();
+    const QPoint at(f.GraphRect.Left + 40, f.GraphRect.Top + 100);
+    QTest::mouseMove(f.GraphPaintBox, at);
+    QApplication::processEvents();
+    ASSERT_GE(f.TipPeriod, 0);
+    const QImage image = f.GraphPaintBox->grab().toImage();
+    const int tx = at.x() + 10, ty = at.y() - 54;
+    const QRect labels(tx + 1, ty, 40, 52);
+    const auto bands = InkBands(image, labels);
+    ASSERT_EQ(bands.size(), 4u);
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_GE(bands[k].first, ty + 13 * k) << k;
+      EXPECT_LE(bands[k].second, ty + 13 * k + 12) << k;
+    }
+    EXPECT_EQ(InkCount(image, QRect(tx, ty, 1, 52)), 0);       // no left edge
+    EXPECT_EQ(InkCount(image, QRect(tx, ty + 51, 40, 1)), 0);  // no bottom edge
+    Click(f.CancelBtn);
+  });
+}
+
+// Figures too wide for the schedule's columns show "#" marks, never a figure cut at its left; the
+// summary's boxes the same. A table of principals, interests and balances up to the range's end.
+TEST_F(LoanFormTest, FiguresTooWideForTheScheduleShowMarks) {
+  ScopedMessageResponder responder(mrNo);
+  Run(emAdd, EqualPrincipal().Text(), [&](TLoanForm& f) {
+    TFileGrid* g = f.Grid();
+    const struct {
+      int col, row;
+      const char* amount;
+    } cases[] = {{3, 3, "99999999999999"}, {4, 4, "900000000000000"}, {6, 5, "900000000000000"}, {5, 6, "922337203685477"}};
+    for (const auto& c : cases) g->SetCells(c.col, c.row, QString::fromLatin1(c.amount));
+    g->InvalidateGrid();
+    QApplication::processEvents();
+    const std::vector<DrawnText> texts = TextsDrawnBy(g->viewport());
+    int marked = 0;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.amount);
+      const QRect cell = g->CellRect(c.col, c.row).ToQRect();
+      QString drawn;
+      for (const DrawnText& t : texts)
+        if (cell.contains(t.at.toPoint() + QPoint(1, -2))) drawn += t.text;
+      ASSERT_FALSE(drawn.isEmpty());
+      const QString whole = QLocale(QLocale::English).toString(QString::fromLatin1(c.amount).toLongLong());
+      if (drawn == QString(drawn.size(), u'#')) ++marked;
+      else EXPECT_EQ(drawn, whole);
+    }
+    EXPECT_GE(marked, 2);
+    // Pictures to look at: the schedule, and the balance graph with its tip over the huge month.
+    const QString dir =
+        qEnvironmentVariableIsSet("NK_SHOT_DIR") ? qEnvironmentVariable("NK_SHOT_DIR") : MakeScratchSubdir("shots");
+    EXPECT_TRUE(f.grab().save(dir + QStringLiteral("/loan_huge_schedule.png")));
+    f.LoanPage->setCurrentIndex(6);
+    QApplication::processEvents();
+    QTest::mouseMove(f.GraphPaintBox, QPoint(f.GraphRect.Left + 60, f.GraphRect.Top + 100));
+    QApplication::processEvents();
+    EXPECT_TRUE(f.grab().save(dir + QStringLiteral("/loan_huge_graph.png")));
+    Click(f.CancelBtn);
+  });
+}
+
+// The rate-change page shows the current rate with its decimals, and keeps them when the user
+// has been in the field and moves on (to the new rate's field, or the update button).
+TEST_F(LoanFormTest, CurrentRateKeepsItsDecimalsAfterTheFieldIsLeft) {
+  ScopedMessageResponder responder(mrNo);
+  LoanRow l = EqualPrincipal();
+  l.rate = "1.5";
+  Run(emAdd, l.Text(), [&](TLoanForm& f) {
+    f.LoanPage->setCurrentIndex(3);
+    QApplication::processEvents();
+    EXPECT_EQ(f.CurPayRateEdit->text(), "1.50");
+    UserClick(f.CurPayRateEdit);
+    UserClick(f.PayRateEdit);
+    QApplication::processEvents();
+    EXPECT_EQ(f.CurPayRateEdit->text(), "1.50");
+    Click(f.CancelBtn);
+  });
+}
 
 // A principal typed into the grid: the total and the balances follow and the loan is modified.
 TEST_F(LoanFormTest, TypedPrincipalRecomputesTotalsAndBalances) {

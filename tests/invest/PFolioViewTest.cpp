@@ -6,6 +6,8 @@
 #include <QWheelEvent>
 
 #include "platform/IniFile.h"
+#include "store/FuncsScreen.h"
+#include "tests/common/Pixels.h"
 #include "tests/invest/InvGraphFixture.h"
 
 namespace nktest {
@@ -57,6 +59,22 @@ TEST_F(PFolioViewTest, PointingPullsAWedgeOutAndTheCentreKeepsIt) {
   Run({[&] { Hover(box, Centre(4, -100)); }, [&] { Leave(box); }});
   EXPECT_EQ(v->GraphIndex, -1);
   EXPECT_TRUE(v->HintLines().isEmpty());
+}
+
+// The wedge's hint is drawn in the analysis overlay's font, ＭＳ ゴシック 10 point: the ink of its first
+// line is as wide as that line in that font.
+TEST_F(PFolioViewTest, TheHintIsDrawnInTenPoint) {
+  frame_->FrameInit();
+  Run({Choose(frame_->InvTypeCombo, 4)});
+  TPFolioView* v = View();
+  Run({[&] { Hover(v->PFolioGraphPaintBox, Centre(4, -100)); }});
+  ASSERT_FALSE(v->HintLines().isEmpty());
+  const QImage& hint = v->GraphBmp.Image();
+  const QString first = v->HintLines().first();
+  const int ink = InkRight(hint, QRect(0, 0, hint.width(), 13)) + 1;
+  const QString font = QStringLiteral("ＭＳ ゴシック");
+  EXPECT_NEAR(ink, TextWidthIn(first, font, 10, 0), 3);
+  EXPECT_GT(TextWidthIn(first, font, 10, 0) - TextWidthIn(first, font, 9, 0), 6);
 }
 
 TEST_F(PFolioViewTest, OrderAndGroupingRebuildTheListAndTheGroupingIsKept) {

@@ -10,9 +10,11 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <memory>
 
 #include "common/DateText.h"
+#include "common/DrawnTexts.h"
 #include "common/Steps.h"
 #include "common/UserInput.h"
 #include "controls/CompoEsCombo.h"
@@ -347,6 +349,48 @@ TEST_F(InfoFrameTest, CloseButtonReturnsToTheViewer) {
   frame_->FrameInit();
   Run({[&] { nktest::UserClick(frame_->CloseBtn); }});
   EXPECT_EQ(returned, 1);
+}
+
+// A salary of 900,000,000,000,000: every figure too wide for its label shows "#" marks, none a
+// figure cut at its left; the labels keep the whole figures for the report.
+TEST_F(InfoFrameTest, FiguresTooWideForTheirLabelsShowMarks) {
+  TActualTable& a = *data->form->ActualTable;
+  a.Open(2);
+  a.Append();
+  a.SetJKey(QStringLiteral("2024/05/200000999999990000"));
+  a.SetJAccNo(QStringLiteral("1A000002"));
+  a.SetJCatNo(QStringLiteral("6A000001"));
+  a.SetJActType(QStringLiteral("0000000"));
+  a.SetJAValue(Currency::FromInt(900'000'000'000'000));
+  a.Post();
+  a.Close();
+  data->form->ViewerMake(false);
+  frame_->FrameInit();
+  Run({TypeDate(QStringLiteral("2024/05/20"))});
+  const struct {
+    const char* name;
+    QLabel* label;
+  } cases[] = {{"net worth", frame_->CarryLabel},          {"change", frame_->SCarryLabel},
+               {"deposits", frame_->CarryLabels[1]},       {"asset total", frame_->CarryLabels[4]},
+               {"income", frame_->ValueLabels[0][0]},      {"balance of the period", frame_->ValueLabels[2][0]}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString whole = c.label->text();
+    const auto digits = std::count_if(whole.begin(), whole.end(), [](QChar q) { return q.isDigit(); });
+    EXPECT_GE(digits, 15) << c.label->text().toStdString();  // the whole figure, kept for the report
+    QString drawn;
+    for (const nktest::DrawnText& t : nktest::TextsDrawnBy(c.label)) drawn += t.text;
+    const bool fits = c.label->fontMetrics().horizontalAdvance(c.label->text()) <= c.label->contentsRect().width();
+    if (fits) {
+      EXPECT_EQ(drawn, c.label->text());
+    } else {
+      EXPECT_FALSE(drawn.isEmpty());
+      EXPECT_EQ(drawn, QString(drawn.size(), u'#')) << drawn.toStdString();
+    }
+  }
+  // The change ends before the combo.
+  EXPECT_LE(frame_->SCarryLabel->geometry().right(), frame_->AccModeCombo->geometry().left());
+  frame_->grab().save(QStringLiteral("/tmp/gd/info_900t.png"));
 }
 
 TEST_F(InfoFrameTest, ReportHandsThePageShownOneValuePerLine) {

@@ -222,6 +222,17 @@ TEST_F(ViewerRulesTest, GraphScaleAtEachStep) {
   for (const Case& c : cases) EXPECT_EQ(AccGraphCarryMax(Currency::FromRaw(c.raw)), Currency::FromInt(c.scale)) << c.raw;
 }
 
+// Up to the range's end on either side the balance graph's scale holds the balance, never wrapping
+// round to a negative scale.
+TEST_F(ViewerRulesTest, GraphScaleHoldsBalancesUpToTheRangesEnd) {
+  for (const int64_t raw : {int64_t{9'000'000'000'000'000'000}, int64_t{9'220'000'000'000'000'000}, INT64_MAX,
+                            INT64_MIN, INT64_MIN + 1}) {
+    const Currency scale = AccGraphCarryMax(Currency::FromRaw(raw));
+    EXPECT_GT(scale, Currency()) << raw;
+    EXPECT_GE(static_cast<__int128>(scale.raw), raw < 0 ? -static_cast<__int128>(raw) - 1 : raw) << raw;
+  }
+}
+
 TEST_F(ViewerRulesTest, ColumnsAndGraphPointsOfDates) {
   // Start day 31, years from March: April's fiscal month begins on the 30th, so 30 April belongs
   // to April's graph point, not March's.

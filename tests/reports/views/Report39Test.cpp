@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "common/DrawnTexts.h"
+#include "common/Pixels.h"
 #include "controls/CompoEsControls.h"
 #include "platform/Fonts.h"
 #include "platform/PaintBox.h"
@@ -192,6 +193,33 @@ TEST_F(Report39Test, LegendOpensOnTheLargestGroupWithItsSwatch) {
   [&](QWidget* w) { UserKey(w, Qt::Key_Escape); }});
   EXPECT_TRUE(opened);
   EXPECT_TRUE(checked);
+}
+
+// A short list leaves the note on paper where the window shows it, under the legend: its first
+// characters are printed at the window's note place.
+TEST_F(Report39Test, AShortListPrintsTheNoteUnderTheLegendAsTheWindowShowsIt) {
+  const QStringList rows = {Row("銘柄Ａ", 1000, 3000), Row("銘柄Ｂ", 2000, 2000), Row("銘柄Ｃ", 500, 1000)};
+  QRect note;
+  Open(4, Keys(), "PFOLIO", rows, {[&](QWidget* w) {
+    auto* form = dynamic_cast<TReport39Form*>(w);
+    note = form->PFolioLabel->geometry();
+    UserClick(form->PrintBtn);
+  },
+  [&](QWidget* w) { UserKey(w, Qt::Key_Escape); }});
+  ASSERT_TRUE(PdfText(QStringLiteral("report39short.pdf")).contains(QStringLiteral("外貨建て銘柄は")));
+  const QString png = UserPath + QStringLiteral("short");
+  QProcess p;
+  p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                                       QStringLiteral("-singlefile"), pdf_, png});
+  ASSERT_TRUE(p.waitForStarted(10000)) << "pdftoppm (poppler-utils) is needed";
+  p.waitForFinished(30000);
+  const QImage page(png + QStringLiteral(".png"));
+  ASSERT_FALSE(page.isNull());
+  // The graph band starts below the 10 mm margin and the 64-pixel header.
+  const QPoint band(38, 38 + 64);
+  const QRect underLegend(band + QPoint(note.x(), note.y()), QSize(60, note.height()));
+  EXPECT_GT(InkCount(page, underLegend), 20);
+  page.save(QStringLiteral("/tmp/gd/report39short.png"));
 }
 
 class Report39MonochromeTest : public Report39Test {
