@@ -6,12 +6,14 @@
 
 #include <algorithm>
 
+#include "platform/AmountFit.h"
 #include "platform/Gdi.h"
 
 namespace nk {
 
 namespace {
-constexpr int kMostMarks = 17;
+// The viewers' mark is the most a room shows.
+const int kMostMarks = static_cast<int>(AmountOverflowText().size());
 }  // namespace
 
 QString AmountTextInWidth(const QString& Text, const QFontMetrics& Metrics, int Width) {

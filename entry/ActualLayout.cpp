@@ -1,4 +1,5 @@
 #include "entry/ActualLayout.h"
+#include "platform/AmountFit.h"
 
 #include <algorithm>
 
@@ -119,7 +120,7 @@ QString OpeningLineNote(Currency start, Currency valuation, Currency total, cons
 }
 
 QString FitRegisterAmount(const QString& text, int colLength) {
-  return text.size() > colLength ? QString(17, u'#') : text;
+  return text.size() > colLength ? nk::AmountOverflowText() : text;
 }
 
 QString DecimalsOf(const QString& text) {

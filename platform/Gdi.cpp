@@ -3,7 +3,6 @@
 #include <QFontMetrics>
 #include <QPainterPath>
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 namespace nk {
@@ -23,22 +22,6 @@ int QtTextFlags(unsigned dt) {
   if (!(dt & DT_NOPREFIX)) f |= Qt::TextShowMnemonic;
   return f;
 }
-
-namespace {
-
-// Qt gives a bold face that the font lacks (the IPA fonts have none) by emboldening each glyph,
-// but only below 64 pixels; a page drawn in printer pixels asks for larger sizes (a 9-point
-// heading is 75 pixels at 600 dpi) and would come out regular. Such text is drawn in the font of
-// the same point size at 96 dpi, as the window draws it, under a scale back to the device's
-// pixels: the factor, or 0 when the font is drawn as it is.
-constexpr int kSyntheticBoldLimit = 64;
-
-qreal GdiBoldTextScale(const QFont& font, int pixelsPerInch) {
-  if (!font.bold() || pixelsPerInch <= kScreenPixelsPerInch || font.pixelSize() < kSyntheticBoldLimit) return 0;
-  return static_cast<qreal>(pixelsPerInch) / kScreenPixelsPerInch;
-}
-
-}  // namespace
 
 QString StripPrefix(const QString& text) {
   QString out;
@@ -235,15 +218,7 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
   if (Brush.Style != bsClear)
     painter_->fillRect(x, y, fm.horizontalAdvance(text), fm.height(), nk::ToQColor(Brush.Color));
   painter_->setPen(nk::ToQColor(Font.Color));
-  if (const qreal k = nk::GdiBoldTextScale(f, PixelsPerInch); k > 0) {
-    painter_->save();
-    painter_->scale(k, k);
-    painter_->setFont(Font.ToQFont(nk::kScreenPixelsPerInch));
-    painter_->drawText(QPointF(x / k, (y + fm.ascent()) / k), text);
-    painter_->restore();
-  } else {
-    painter_->drawText(x, y + fm.ascent(), text);
-  }
+  painter_->drawText(x, y + fm.ascent(), text);
   PenPos = {x + fm.horizontalAdvance(text), y};
 }
 
@@ -297,15 +272,6 @@ int TCanvas::DrawText(const QString& text, TRect& r, unsigned flags) {
   }
   painter_->setFont(f);
   painter_->setPen(nk::ToQColor(Font.Color));
-  if (const qreal k = nk::GdiBoldTextScale(f, PixelsPerInch); k > 0) {
-    QRectF bounds;
-    painter_->save();
-    painter_->scale(k, k);
-    painter_->setFont(Font.ToQFont(nk::kScreenPixelsPerInch));
-    painter_->drawText(QRectF(r.Left / k, r.Top / k, r.Width() / k, r.Height() / k), qf, shown, &bounds);
-    painter_->restore();
-    return static_cast<int>(std::lround(bounds.height() * k));
-  }
   QRect bounds;
   painter_->drawText(r.ToQRect(), qf, shown, &bounds);
   return bounds.height();

@@ -1,4 +1,5 @@
 #include "viewers/BaseViewCells.h"
+#include "platform/AmountFit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +36,7 @@ QString ViewAmountText(Currency Value, bool ZeroAsZero, int Room) {
   const uint8_t dec = uint8_t(std::clamp<int>(BaseMTypeDecimals, 0, 4));
   QString text = FormatValue(dec, 0, QStringLiteral("n"), Value.ToExtended(), QString());
   if (text.isEmpty() && ZeroAsZero) text = QStringLiteral("0");
-  if (text.size() > Room) return QString(17, u'#');
+  if (text.size() > Room) return nk::AmountOverflowText();
   return text;
 }
 

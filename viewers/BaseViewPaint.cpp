@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "controls/TStringListEs.h"
+#include "platform/AmountFit.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueNames.h"
 #include "data/CatalogueTree.h"
@@ -346,7 +347,7 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
       const Currency opening = std::size_t(index) < AccStartValues.size() ? AccStartValues[std::size_t(index)] : Currency();
       const Currency v = ShownValue(F, opening);
       const QString t = v.IsZero() ? QStringLiteral(" -- ") : u'(' + ViewAmountText(v, true, FldLength) + u')';
-      drawRight(t.size() > FldLength + 2 ? QString(17, u'#') : t, FontSize - 1, heading ? clGray : clSilver);
+      drawRight(t.size() > FldLength + 2 ? nk::AmountOverflowText() : t, FontSize - 1, heading ? clGray : clSilver);
     }
     return;
   }
@@ -381,7 +382,7 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
       if (kind == 3) {
         const Currency diff = actual - budget;
         QString t = FormatValueZero(QString(), uint8_t(BaseMTypeDecimals), 0, diff.ToExtended(), QStringLiteral("n"), QString());
-        if (t.size() > FldLength) t = QString(17, u'#');
+        if (t.size() > FldLength) t = nk::AmountOverflowText();
         drawRight(t, FontSize, colourFor(3, diff, false));
       } else {
         const long double pct = actual.ToExtended() / budget.ToExtended() * 100.0L;

@@ -1,4 +1,5 @@
 #include "viewers/BudViewRules.h"
+#include "platform/AmountFit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -134,7 +135,7 @@ TBudCellLook BudCellLook(TBudColKind Kind, const QString& Line, Currency Budget,
     look.text = ViewPercentText(v, true);  // the money viewer's percentages, in the same room
   } else {
     look.text = FormatValue(dec, dec, QStringLiteral("n"), v, QString());
-    if (look.text.size() > FldLength) look.text = QString(17, u'#');
+    if (look.text.size() > FldLength) look.text = nk::AmountOverflowText();
   }
   // Colour: a difference against the category's aim first, then negatives, then the kind's own.
   if (Kind == bkDifference && ((income && v < 0) || (expense && v > 0))) {

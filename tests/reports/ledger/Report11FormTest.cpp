@@ -304,9 +304,7 @@ TEST_F(Report11PrintTest, PagesOnPaper) {
   EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
   const QString page1 = Run(QStringLiteral("pdftotext"), {"-f", "1", "-l", "1", pdf_, "-"}).remove(u' ');
   const QString page2 = Run(QStringLiteral("pdftotext"), {"-f", "2", "-l", "2", pdf_, "-"}).remove(u' ');
-  // The bold title is set in emboldened glyphs: pdftotext reads its two words, apart by the
-  // full-width space, as words of their own.
-  for (const char* want : {"日記", "報告書", "ページ:1", "2024/05/01", "ゴールデンウィーク", "2024/05/02", "2024/05/03", "長い一日"})
+  for (const char* want : {"日記報告書", "ページ:1", "2024/05/01", "ゴールデンウィーク", "2024/05/02", "2024/05/03", "長い一日"})
     EXPECT_TRUE(page1.contains(QString::fromUtf8(want))) << want << "\n" << page1.toStdString();
   EXPECT_FALSE(page1.contains(QStringLiteral("タイトル"))) << "no column titles on paper";
   EXPECT_FALSE(page2.contains(QStringLiteral("2024/05/03"))) << "the continuation without its date";
