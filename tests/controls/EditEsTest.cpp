@@ -153,6 +153,41 @@ TEST_F(EditFixture, APastedControlCharacterIsNotKept) {
   }
 }
 
+// What a paste puts into a field: a number field only a number (the line break that ends a
+// copied cell aside), a text field one line.
+TEST(EditPasteRule, ANumberFieldTakesANumberAndATextFieldOneLine) {
+  struct Case {
+    TEditType type;
+    const char16_t* clip;
+    bool accepted;
+    const char16_t* text;
+    bool linesLeft;
+  } cases[] = {
+      {etNum, u"1,234.5", true, u"1,234.5", false},
+      {etNum, u" -1234\r\n", true, u"-1234", false},
+      {etNum, u"1e20", true, u"1e20", false},
+      {etNum, u"1,23\r\n,\r\n12,3\r\n,123", false, u"", false},
+      {etNum, u"12\t34", false, u"", false},
+      {etNum, u"1.2.3", false, u"", false},
+      {etNum, u"12-", false, u"", false},
+      {etNum, u"１２３", false, u"", false},
+      {etNum, u",", false, u"", false},
+      {etNum, u"", false, u"", false},
+      {etInt, u"42\n", true, u"42", false},
+      {etInt, u"1,000", false, u"", false},
+      {etStr, u"家賃\r\n6月分", true, u"家賃", true},
+      {etStr, u"家賃\n", true, u"家賃", false},
+      {etNone, u"a\rb\nc", true, u"a", true},
+      {etDate, u"2024/05/01\r\n", true, u"2024/05/01", false},
+  };
+  for (const Case& c : cases) {
+    const nk::PasteRule r = nk::PastedEditText(c.type, QString::fromUtf16(c.clip));
+    EXPECT_EQ(r.Accepted, c.accepted) << QString::fromUtf16(c.clip).toStdString();
+    if (r.Accepted) EXPECT_EQ(r.Text, QString::fromUtf16(c.text)) << QString::fromUtf16(c.clip).toStdString();
+    EXPECT_EQ(r.LinesLeft, c.linesLeft) << QString::fromUtf16(c.clip).toStdString();
+  }
+}
+
 TEST_F(EditFixture, InputMethodTextPassesTheSameFilter) {
   field->SetEditType(etNum);
   Enter();
