@@ -428,8 +428,10 @@ void TEditEs::inputMethodEvent(QInputMethodEvent* event) {
 void TEditEs::contextMenuEvent(QContextMenuEvent* event) {
   QPointer<QMenu> menu = createStandardContextMenu();
   if (!menu) return;
+  // Qt names the menu's items only by their (translated) texts, each ending in its key.
+  const QString pasteKey = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
   for (QAction* a : menu->actions()) {
-    if (a->objectName() != QLatin1String("edit-paste")) continue;
+    if (a->objectName() != QLatin1String("edit-paste") && !a->text().endsWith(pasteKey)) continue;
     a->disconnect();
     connect(a, &QAction::triggered, this, [this] { PasteFrom(); });
   }

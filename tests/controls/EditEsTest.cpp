@@ -5,12 +5,15 @@
 #include <QDialog>
 #include <QInputMethodEvent>
 #include <QTest>
+#include <QMenu>
 #include <QVBoxLayout>
 
 #include <memory>
 
 #include "controls/EditEs.h"
 #include "platform/DateTime.h"
+#include "platform/MessageDlg.h"
+#include "tests/common/TestSupport.h"
 #include "tests/common/UserInput.h"
 
 namespace {
@@ -185,6 +188,44 @@ TEST(EditPasteRule, ANumberFieldTakesANumberAndATextFieldOneLine) {
     EXPECT_EQ(r.Accepted, c.accepted) << QString::fromUtf16(c.clip).toStdString();
     if (r.Accepted) EXPECT_EQ(r.Text, QString::fromUtf16(c.text)) << QString::fromUtf16(c.clip).toStdString();
     EXPECT_EQ(r.LinesLeft, c.linesLeft) << QString::fromUtf16(c.clip).toStdString();
+  }
+}
+
+// The field's own menu pastes by the same rule as the keys: lines of figures into an amount
+// field are refused with the message, a number goes in.
+TEST_F(EditFixture, TheFieldsMenuPastesByThePasteRule) {
+  nktest::ScopedMessageResponder boxes;
+  field->SetEditType(etNum);
+  struct Case {
+    const char16_t* clip;
+    const char16_t* kept;
+    bool told;
+  } cases[] = {{u"1,23\n,\n12,3", u"500", true}, {u"2345\r\n", u"2,345", false}};
+  for (const Case& c : cases) {
+    Enter();
+    field->setText(QStringLiteral("500"));
+    field->selectAll();
+    nk::ClearShownMessages();
+    QApplication::clipboard()->setText(QString::fromUtf16(c.clip));
+    const QString pasteKey = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    bool found = false;
+    nktest::AnswerPopup(
+        [] { return qobject_cast<QMenu*>(nktest::OpenPopup()); },
+        [&](QWidget* w) {
+          auto* menu = static_cast<QMenu*>(w);
+          for (QAction* a : menu->actions())
+            if (a->text().endsWith(pasteKey)) {
+              found = true;
+              nktest::UserClick(menu, menu->actionGeometry(a).center());
+              return;
+            }
+          menu->close();
+        },
+        [&] { nktest::UserPress(field, QPoint(5, 5), Qt::RightButton); });
+    nktest::UserRelease(field, QPoint(5, 5), Qt::RightButton);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(field->text(), QString::fromUtf16(c.kept));
+    EXPECT_EQ(boxes.Texts(), c.told ? QStringList{nk::PasteNotNumberMessage()} : QStringList());
   }
 }
 
