@@ -1,13 +1,23 @@
 #include "controls/EditEs.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QRegularExpression>
 
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
+#include "store/FuncsScreen.h"
 
 namespace {
 
@@ -89,6 +99,40 @@ QString NormalizedEditText(const EditFormat& format, const QString& text) {
     }
   }
   return text;
+}
+
+PasteRule PastedEditText(TEditType Type, const QString& Clip) {
+  PasteRule r;
+  // A cell copied from a spreadsheet or a line from a text ends in a line break: that break is
+  // no second line.
+  qsizetype end = Clip.size();
+  while (end > 0 && (Clip[end - 1] == u'\r' || Clip[end - 1] == u'\n')) --end;
+  const QString body = Clip.left(end);
+  if (Type == etInt || Type == etNum) {
+    // A number as typing it gives (a count: digits; an amount: separators and one point too),
+    // and an amount written with an exponent, which the amount's reading takes.
+    static const QRegularExpression count(QStringLiteral("^[+-]?[0-9]+$"));
+    static const QRegularExpression amount(QStringLiteral("^[+-]?(?=[0-9,]*[0-9]|[0-9,]*\\.[0-9])[0-9,]*(\\.[0-9]*)?([eE][+-]?[0-9]+)?$"));
+    const QString t = body.trimmed();
+    r.Accepted = (Type == etInt ? count : amount).match(t).hasMatch();
+    if (r.Accepted) r.Text = t;
+    return r;
+  }
+  qsizetype cut = body.indexOf(u'\r');
+  const qsizetype lf = body.indexOf(u'\n');
+  if (cut < 0 || (lf >= 0 && lf < cut)) cut = lf;
+  r.Text = cut < 0 ? body : body.left(cut);
+  r.LinesLeft = cut >= 0;
+  return r;
+}
+
+QString PasteNotNumberMessage() { return QStringLiteral("数値ではない文字列は貼り付けできません。"); }
+
+QString PasteOneLineMessage() { return QStringLiteral("複数行の文字列のため、最初の行だけを貼り付けました。"); }
+
+void PasteIntoEdit(QLineEdit* Edit) {
+  if (auto* es = qobject_cast<TEditEs*>(Edit)) es->PasteFrom();
+  else if (Edit) Edit->paste();
 }
 
 bool EditKeyAccepted(TEditType type, QChar key, const QString& text, int selStart, int selLength) {
@@ -173,6 +217,34 @@ TDateTime TEditEs::AsDateTime() const { return ParseDate(text(), FFormat.Display
 void TEditEs::SetAsDateTime(TDateTime value) { SetTextKeepModified(FormatDateText(FFormat.DisplayFormat, value)); }
 
 void TEditEs::Loaded() { selectAll(); }
+
+void TEditEs::PasteFrom(int Mode) {
+  if (isReadOnly()) return;
+  const QClipboard::Mode mode = Mode == 1 ? QClipboard::Selection : QClipboard::Clipboard;
+  PasteText(QGuiApplication::clipboard()->text(mode));
+}
+
+void TEditEs::PasteText(const QString& Clip) {
+  if (isReadOnly() || Clip.isEmpty()) return;
+  nk::PasteRule rule = nk::PastedEditText(FFormat.EditType, Clip);
+  if (rule.Accepted && (FFormat.EditType == etInt || FFormat.EditType == etNum)) {
+    // With the text around it, an amount still holds one point and a sign only at its start,
+    // as typing it would.
+    QString whole = text();
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    whole.remove(start, static_cast<int>(selectedText().size()));
+    // (A field showing its zero text, a word, is left to the reading, as typing into it is.)
+    const bool numberAround = TrimControls(whole).isEmpty() || nk::PastedEditText(FFormat.EditType, whole).Accepted;
+    whole.insert(start, rule.Text);
+    if (numberAround) rule.Accepted = nk::PastedEditText(FFormat.EditType, whole).Accepted;
+  }
+  if (!rule.Accepted) {
+    ShowInfoMessage(nk::PasteNotNumberMessage());
+    return;
+  }
+  insert(rule.Text);
+  if (rule.LinesLeft) ShowInfoMessage(nk::PasteOneLineMessage());
+}
 
 void TEditEs::SetTextWhole(const QString& value) {
   // Qt's setText cuts a text at maxLength, which would misread a long amount set by the window.
@@ -287,6 +359,11 @@ void TEditEs::keyPressEvent(QKeyEvent* event) {
   QString typed = event->text();
   // X11 gives Delete the text U+007F: it deletes, it types nothing.
   if (typed == QChar(0x7f)) typed.clear();
+  if (typed.isEmpty() && event->matches(QKeySequence::Paste)) {  // Shift+Insert
+    PasteFrom();
+    event->accept();
+    return;
+  }
   if (typed.isEmpty()) {
     // Moving keys keep Qt's handling unless the key-down handler took them.
     if (key != 0) QLineEdit::keyPressEvent(event);
@@ -300,6 +377,11 @@ void TEditEs::keyPressEvent(QKeyEvent* event) {
     QChar k = enter ? QChar(u'\r') : typed[0];
     KeyPress(k);
     if (k.isNull()) {
+      event->accept();
+      return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+      PasteFrom();
       event->accept();
       return;
     }
@@ -342,6 +424,33 @@ void TEditEs::inputMethodEvent(QInputMethodEvent* event) {
   QLineEdit::inputMethodEvent(&filtered);
 }
 
+// The field's own menu pastes by the field's paste rule too.
+void TEditEs::contextMenuEvent(QContextMenuEvent* event) {
+  QPointer<QMenu> menu = createStandardContextMenu();
+  if (!menu) return;
+  // Qt names the menu's items only by their (translated) texts, each ending in its key.
+  const QString pasteKey = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+  for (QAction* a : menu->actions()) {
+    if (a->objectName() != QLatin1String("edit-paste") && !a->text().endsWith(pasteKey)) continue;
+    a->disconnect();
+    connect(a, &QAction::triggered, this, [this] { PasteFrom(); });
+  }
+  menu->exec(event->globalPos());
+  delete menu;
+}
+
+// Text dropped on the field goes in as a paste does.
+void TEditEs::dropEvent(QDropEvent* event) {
+  if (isReadOnly() || !event->mimeData()->hasText()) {
+    QLineEdit::dropEvent(event);
+    return;
+  }
+  event->acceptProposedAction();
+  deselect();
+  setCursorPosition(cursorPositionAt(event->position().toPoint()));
+  PasteText(event->mimeData()->text());
+}
+
 void TEditEs::mousePressEvent(QMouseEvent* event) {
   QLineEdit::mousePressEvent(event);
   if (OnMouseDown) {
@@ -352,7 +461,14 @@ void TEditEs::mousePressEvent(QMouseEvent* event) {
 }
 
 void TEditEs::mouseReleaseEvent(QMouseEvent* event) {
-  QLineEdit::mouseReleaseEvent(event);
+  // The X11 selection pasted with the middle button goes by the field's paste rule.
+  if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() && !isReadOnly()) {
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    PasteFrom(1);
+    event->accept();
+  } else {
+    QLineEdit::mouseReleaseEvent(event);
+  }
   const QPoint p = event->position().toPoint();
   if (OnClick && event->button() == Qt::LeftButton && rect().contains(p)) OnClick(this);
   MouseUp(nk::MouseButtonOf(event->button()), nk::ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y());

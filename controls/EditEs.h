@@ -32,6 +32,22 @@ QString NormalizedEditText(const EditFormat& format, const QString& text);
 // Whether a typed character may go into a field of that type, given the text and selection.
 bool EditKeyAccepted(TEditType type, QChar key, const QString& text, int selStart, int selLength);
 
+// What a paste of Clip puts into a field of Type: an amount or count field takes only a number
+// (line breaks and blanks at its ends aside), every other field one line. Accepted false: the
+// field takes nothing. LinesLeft: a text field took the first of several lines.
+struct PasteRule {
+  bool Accepted = true;
+  QString Text;
+  bool LinesLeft = false;
+};
+PasteRule PastedEditText(TEditType Type, const QString& Clip);
+// The message of a paste an amount or count field refuses, and of one a text field cut to a line.
+QString PasteNotNumberMessage();
+QString PasteOneLineMessage();
+
+// A paste into the focused edit (the Edit menu's command): a TEditEs takes it by its rule.
+void PasteIntoEdit(QLineEdit* Edit);
+
 // The amount text with its separators put back after a change; caret is the number of characters
 // before the caret and is moved with the text.
 QString RegroupThousands(const QString& text, int& caret);
@@ -73,6 +89,11 @@ class TEditEs : public QLineEdit {
   TDateTime AsDateTime() const;
   void SetAsDateTime(TDateTime value);
 
+  // Pastes the clipboard's text (Mode: the clipboard or the X11 selection) by PastedEditText:
+  // a text the field does not take leaves it as it was, with a message.
+  void PasteFrom(int Mode = 0);
+  void PasteText(const QString& Clip);
+
   bool Modified() const { return isModified(); }
   void SetModified(bool value) { setModified(value); }
 
@@ -112,6 +133,8 @@ class TEditEs : public QLineEdit {
   void inputMethodEvent(QInputMethodEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void Normalize();

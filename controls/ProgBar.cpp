@@ -52,6 +52,7 @@ struct ProgBarUnit {
   bool cancelled = false;
   bool cancelable = false;        // the window offers its Cancel button (nk::ProgBarOfferCancel)
   bool windowless = false;        // a process without a screen: opens make no window
+  bool paintPending = false;      // a held-back step waits for its timer to be painted
   nk::ProgBarCounter counter;
 };
 
@@ -222,6 +223,7 @@ void ResetUnit(QWidget* form, bool shown) {
   u.activeBefore = QApplication::activeWindow();
   u.lastPaint.invalidate();
   u.lastEvents.invalidate();
+  u.paintPending = false;
   u.callingForm = form;
   u.counter = nk::ProgBarCounter();
   u.shown = shown && !u.windowless;
@@ -386,6 +388,24 @@ void ResumePainting() {
   if (u.form && !u.form->updatesEnabled()) u.form->setUpdatesEnabled(true);
 }
 
+// A held-back step is painted once the interval since the last paint has run out, by a timer
+// that fires when the loop next handles events: after a burst of steps and a pause the window
+// shows the last step, not the one before the burst.
+void PaintHeldBackLater() {
+  ProgBarUnit& u = Unit();
+  if (u.paintPending || !u.form) return;
+  u.paintPending = true;
+  const qint64 left = std::max<qint64>(0, kStepPaintMs - (u.lastPaint.isValid() ? u.lastPaint.elapsed() : 0));
+  QTimer::singleShot(static_cast<int>(left), u.form, [] {
+    ProgBarUnit& unit = Unit();
+    if (!unit.paintPending) return;
+    unit.paintPending = false;
+    if (!unit.form || unit.form->updatesEnabled()) return;
+    ResumePainting();
+    unit.lastPaint.start();
+  });
+}
+
 bool Step(const QString& Text, int Count, bool IsAbsolute, bool ForcePaint) {
   ProgBarUnit& u = Unit();
   bool painted = false;
@@ -398,9 +418,11 @@ bool Step(const QString& Text, int Count, bool IsAbsolute, bool ForcePaint) {
     if (paint) {
       ResumePainting();
       u.lastPaint.start();
+      u.paintPending = false;
       painted = true;
-    } else if (u.form && u.form->updatesEnabled()) {
-      u.form->setUpdatesEnabled(false);
+    } else {
+      if (u.form && u.form->updatesEnabled()) u.form->setUpdatesEnabled(false);
+      PaintHeldBackLater();
     }
     // One label repaint however many steps the bar moves.
     ShowProgress(u.counter.TargetPosition(), Text);

@@ -14,6 +14,7 @@ QString SumBeyondRangeMessage() {
 
 namespace {
 bool gSumBeyondRangeTold = false;
+bool gRunningTotalBeyondRangeTold = false;
 }  // namespace
 
 void TellSumBeyondRange() {
@@ -22,7 +23,13 @@ void TellSumBeyondRange() {
   ShowInfoMessage(SumBeyondRangeMessage());
 }
 
-void ResetSumBeyondRangeTold() { gSumBeyondRangeTold = false; }
+void TellRunningTotalBeyondRange() {
+  if (gRunningTotalBeyondRangeTold) return;
+  gRunningTotalBeyondRangeTold = true;
+  ShowInfoMessage(SumBeyondRangeMessage());
+}
+
+void ResetSumBeyondRangeTold() { gSumBeyondRangeTold = gRunningTotalBeyondRangeTold = false; }
 
 bool EnteredAmount(long double Value, Currency& Out) {
   if (Currency::FromDoubleChecked(Value, Out)) return true;

@@ -13,10 +13,13 @@ namespace nk {
 QString AmountBeyondRangeMessage();
 // The message of a sum that stopped at the end of the range.
 QString SumBeyondRangeMessage();
-// Shows that message, once in a session: the viewer's sums and the register's running totals
-// stop at the same amounts, and the user learns of it from whichever comes first.
+// Shows that message for the viewer's sums, once in a session.
 void TellSumBeyondRange();
-// The next stopped sum is told again (a test's fresh start).
+// Shows it for a register's running totals, once in a session: a register's balance is another
+// figure than the viewer's sums, and the viewer having told of its own does not tell the user
+// that the balance a register shows stopped at the range's end.
+void TellRunningTotalBeyondRange();
+// The next stopped sum and running total are told again (a test's fresh start).
 void ResetSumBeyondRangeTold();
 
 // Value as an amount into Out. False, after the message, when it lies beyond what an amount

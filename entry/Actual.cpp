@@ -1723,7 +1723,7 @@ void TActualFrame::TellCarryStopped() {
   CarryStopTold = true;
   // Told once the step that summed is over (a read, a stored line), not in its midst; once in a
   // session, as the viewer tells of its sums.
-  QTimer::singleShot(0, this, [] { nk::TellSumBeyondRange(); });
+  QTimer::singleShot(0, this, [] { nk::TellRunningTotalBeyondRange(); });
 }
 
 void TActualFrame::FlushCarry() {

@@ -192,6 +192,7 @@ void TActualFrame::MoveGridLine(int F, int T) {
       CarryTotal[i] = total;
       CarryWritten[i] = 0;
     }
+    TellCarryStopped();  // the new order may take a total between the two places past the range
     int number = 0;
     for (int k = ilo - 1; k >= 0; --k)
       if (CarryNumber[k] > 0) {

@@ -17,6 +17,7 @@
 #include "graphs/GrfGlobals.h"
 #include "graphs/SeriesTable.h"
 #include "platform/Fonts.h"
+#include "platform/ScreenPlace.h"
 #include "print/EditLabel.h"
 #include "print/Printer.h"
 #include "print/ReportWindowParts.h"
@@ -65,7 +66,7 @@ TGraphForm::TGraphForm(const GraphRequest& ARequest, const GraphWork& AWork, QWi
   setWindowIcon(nk::ReportWindowIcon());
   setMinimumSize(400, 300);
   setFont(nk::PixelFont(kPGothic, 12));
-  setGeometry(FRequest.BoundsRect());
+  setGeometry(nk::PlaceOnCurrentScreens(FRequest.BoundsRect(), QRect(0, 0, 640, 480), minimumSize()));
   setWindowState(Qt::WindowMaximized);
 
   BtnPanel = new TPanelEs(this);

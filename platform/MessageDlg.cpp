@@ -62,7 +62,7 @@ int RunRealBox(const MessageRecord& r) {
   QMessageBox box(QApplication::activeWindow());
   box.setIcon(IconOf(r.type));
   box.setWindowTitle(r.caption.isEmpty() ? QApplication::applicationDisplayName() : r.caption);
-  box.setText(QString(r.text).replace(QLatin1Char('\r'), QLatin1Char('\n')).replace(QStringLiteral("\n\n"), QStringLiteral("\n")));
+  box.setText(MessageLines(r.text));
   std::vector<std::pair<QAbstractButton*, TMsgDlgBtn>> buttons;
   const TMsgDlgBtn order[] = {mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore};
   for (TMsgDlgBtn b : order) {
@@ -87,6 +87,10 @@ TMsgDlgBtn FirstButton(TMsgDlgButtons buttons) {
 }
 
 }  // namespace
+
+QString MessageLines(const QString& text) {
+  return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
 
 void SetMessageResponder(MessageResponder responder) { Responder() = std::move(responder); }
 

@@ -63,6 +63,10 @@ void ClearShownMessages();
 // the box is not shown: it is written to standard error and answered with its default button.
 int ShowMessageBox(const MessageRecord& record);
 
+// A message's text with its line breaks as the screen shows them: a CR LF pair is one break,
+// and every other CR or LF one break of its own, so "\r\r" stays a blank line.
+QString MessageLines(const QString& text);
+
 }  // namespace nk
 
 // The forms the program's code calls.

@@ -14,6 +14,7 @@
 
 #include "data/ReportRequest.h"
 #include "platform/Fonts.h"
+#include "platform/ScreenPlace.h"
 #include "print/ReportWindowParts.h"
 #include "print/PageRecorder.h"
 #include "store/FuncsScreen.h"
@@ -63,7 +64,7 @@ TPreviewWindow::TPreviewWindow(QWidget* parent, const QRect& Bounds, const QStri
   setFont(nk::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9, 0));
   setWindowIcon(ReportWindowIcon());
   setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
-  if (Bounds.isValid()) setGeometry(Bounds);
+  if (Bounds.isValid()) setGeometry(nk::PlaceOnCurrentScreens(Bounds, QRect(0, 0, 640, 480)));
   setWindowState(windowState() | Qt::WindowMaximized);
 
   BtnPanel = new QFrame(this);

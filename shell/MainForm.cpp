@@ -19,6 +19,7 @@
 #include "platform/Fonts.h"
 #include "platform/IniFile.h"
 #include "platform/MessageDlg.h"
+#include "platform/ScreenPlace.h"
 #include "platform/StrToInt.h"
 #include "store/Common.h"
 #include "store/FuncsDate.h"
@@ -268,7 +269,8 @@ void TMainForm::FormCreate(QObject*) {
 
 void TMainForm::ApplyFormSettings(const QRect& defaultBounds) {
   const nk::MemIniFile ini(nk::UserIniFileName());
-  const QRect bounds = nk::ParseFormBounds(ini.ReadString(kFormSection, kFormBoundsKey, QString()), defaultBounds);
+  const QRect bounds = nk::PlaceOnCurrentScreens(
+      nk::ParseFormBounds(ini.ReadString(kFormSection, kFormBoundsKey, QString()), defaultBounds), defaultBounds);
   MainFormBounds = nk::FormBoundsText(bounds);
   setGeometry(bounds);
   const QString state = ini.ReadString(kFormSection, kFormStateKey, QStringLiteral("Max"));

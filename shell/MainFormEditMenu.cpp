@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMimeData>
 
+#include "controls/EditEs.h"
 #include "shell/MainForm.h"
 #include "shell/MainFormCalls.h"
 #include "store/Data.h"
@@ -262,5 +263,5 @@ void TMainForm::CopyMenuClick() {
 
 void TMainForm::PasteMenuClick() {
   ClearUndoInfo();
-  if (QLineEdit* edit = FocusedEdit(this)) edit->paste();
+  nk::PasteIntoEdit(FocusedEdit(this));
 }

@@ -95,7 +95,7 @@ class OptionBackground : public QWidget {
   }
 };
 
-QString WithBreaks(const QString& text) { return QString(text).replace(u'\r', u'\n'); }
+QString WithBreaks(const QString& text) { return nk::MessageLines(text); }
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include "controls/EditEs.h"
 #include "platform/IniFile.h"
 #include "platform/MessageDlg.h"
+#include "platform/ScreenPlace.h"
 #include "store/Common.h"
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
@@ -71,15 +72,6 @@ QRect FirstDiaryBounds(const QRect& workArea, int storedWidth, int storedHeight)
   const int left = workArea.left() + (workArea.width() - width) / 2;
   const int top = workArea.top() + ((workArea.height() - height) / 3) * 2;
   return {left, top, width, height};
-}
-
-QRect ReachableDiaryBounds(QRect b, const QRect& wa) {
-  const int waRight = wa.left() + wa.width(), waBottom = wa.top() + wa.height();
-  if (b.left() + b.width() < wa.left() + kDiaryReachX) b.moveLeft(wa.left() - b.width() + kDiaryReachX);
-  else if (b.left() > waRight - kDiaryReachX) b.moveLeft(waRight - kDiaryReachX);
-  if (b.top() + b.height() < wa.top() + kDiaryReachY) b.moveTop(wa.top() - b.height() + kDiaryReachY);
-  else if (b.top() > waBottom - kDiaryReachY) b.moveTop(waBottom - kDiaryReachY);
-  return b;
 }
 
 DiaryViewLinks& DiaryLinks() {
@@ -198,7 +190,7 @@ TDiaryForm::TDiaryForm(QWidget* parent, QWidget* Caller, TDateTime Day)
         if (op == Undo) l->undo();
         else if (op == Cut) l->cut();
         else if (op == Copy) l->copy();
-        else l->paste();
+        else nk::PasteIntoEdit(l);
       }
     });
     addAction(a);
@@ -522,7 +514,7 @@ int ExecuteDiary(QWidget* CalledControl, TDateTime DDate) {
     const QStringList stored = nk::MemIniFile(UserIni()).ReadString(kFormSection, kBoundsKey, QString()).split(QLatin1Char(','));
     bounds = nk::FirstDiaryBounds(workArea, ParseInt(stored.value(2)), ParseInt(stored.value(3)));
   }
-  bounds = nk::ReachableDiaryBounds(bounds, workArea);
+  bounds = nk::PlaceOnCurrentScreens(bounds, nk::FirstDiaryBounds(workArea, 0, 0));
 
   // A diary opened from a modal window lives beside it (and takes input while it runs); the
   // modal window hands it on to the main window when it closes.

@@ -19,6 +19,7 @@
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
 #include "platform/Fonts.h"
+#include "platform/ScreenPlace.h"
 #include "print/EditLabel.h"
 #include "print/PagePanels.h"
 #include "print/Printer.h"
@@ -100,7 +101,8 @@ TReportForm::~TReportForm() = default;
 void TReportForm::FormCreate() {
   setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
   setFont(nk::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
-  setGeometry(Request.Bounds.left, Request.Bounds.top, Request.Bounds.width, Request.Bounds.height);
+  setGeometry(nk::PlaceOnCurrentScreens(
+      QRect(Request.Bounds.left, Request.Bounds.top, Request.Bounds.width, Request.Bounds.height), QRect(0, 0, 640, 480)));
   setWindowState(Qt::WindowMaximized);
   setWindowTitle(Request.Title);
   setWindowIcon(ReportWindowIcon());

@@ -5,12 +5,15 @@
 #include <QDialog>
 #include <QInputMethodEvent>
 #include <QTest>
+#include <QMenu>
 #include <QVBoxLayout>
 
 #include <memory>
 
 #include "controls/EditEs.h"
 #include "platform/DateTime.h"
+#include "platform/MessageDlg.h"
+#include "tests/common/TestSupport.h"
 #include "tests/common/UserInput.h"
 
 namespace {
@@ -150,6 +153,79 @@ TEST_F(EditFixture, APastedControlCharacterIsNotKept) {
     nktest::UserKey(field, Qt::Key_V, Qt::ControlModifier);
     Leave();
     EXPECT_EQ(field->text(), c.kept) << c.type;
+  }
+}
+
+// What a paste puts into a field: a number field only a number (the line break that ends a
+// copied cell aside), a text field one line.
+TEST(EditPasteRule, ANumberFieldTakesANumberAndATextFieldOneLine) {
+  struct Case {
+    TEditType type;
+    const char16_t* clip;
+    bool accepted;
+    const char16_t* text;
+    bool linesLeft;
+  } cases[] = {
+      {etNum, u"1,234.5", true, u"1,234.5", false},
+      {etNum, u" -1234\r\n", true, u"-1234", false},
+      {etNum, u"1e20", true, u"1e20", false},
+      {etNum, u"1,23\r\n,\r\n12,3\r\n,123", false, u"", false},
+      {etNum, u"12\t34", false, u"", false},
+      {etNum, u"1.2.3", false, u"", false},
+      {etNum, u"12-", false, u"", false},
+      {etNum, u"１２３", false, u"", false},
+      {etNum, u",", false, u"", false},
+      {etNum, u"", false, u"", false},
+      {etInt, u"42\n", true, u"42", false},
+      {etInt, u"1,000", false, u"", false},
+      {etStr, u"家賃\r\n6月分", true, u"家賃", true},
+      {etStr, u"家賃\n", true, u"家賃", false},
+      {etNone, u"a\rb\nc", true, u"a", true},
+      {etDate, u"2024/05/01\r\n", true, u"2024/05/01", false},
+  };
+  for (const Case& c : cases) {
+    const nk::PasteRule r = nk::PastedEditText(c.type, QString::fromUtf16(c.clip));
+    EXPECT_EQ(r.Accepted, c.accepted) << QString::fromUtf16(c.clip).toStdString();
+    if (r.Accepted) EXPECT_EQ(r.Text, QString::fromUtf16(c.text)) << QString::fromUtf16(c.clip).toStdString();
+    EXPECT_EQ(r.LinesLeft, c.linesLeft) << QString::fromUtf16(c.clip).toStdString();
+  }
+}
+
+// The field's own menu pastes by the same rule as the keys: lines of figures into an amount
+// field are refused with the message, a number goes in.
+TEST_F(EditFixture, TheFieldsMenuPastesByThePasteRule) {
+  nktest::ScopedMessageResponder boxes;
+  field->SetEditType(etNum);
+  struct Case {
+    const char16_t* clip;
+    const char16_t* kept;
+    bool told;
+  } cases[] = {{u"1,23\n,\n12,3", u"500", true}, {u"2345\r\n", u"2,345", false}};
+  for (const Case& c : cases) {
+    Enter();
+    field->setText(QStringLiteral("500"));
+    field->selectAll();
+    nk::ClearShownMessages();
+    QApplication::clipboard()->setText(QString::fromUtf16(c.clip));
+    const QString pasteKey = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    bool found = false;
+    nktest::AnswerPopup(
+        [] { return qobject_cast<QMenu*>(nktest::OpenPopup()); },
+        [&](QWidget* w) {
+          auto* menu = static_cast<QMenu*>(w);
+          for (QAction* a : menu->actions())
+            if (a->text().endsWith(pasteKey)) {
+              found = true;
+              nktest::UserClick(menu, menu->actionGeometry(a).center());
+              return;
+            }
+          menu->close();
+        },
+        [&] { nktest::UserPress(field, QPoint(5, 5), Qt::RightButton); });
+    nktest::UserRelease(field, QPoint(5, 5), Qt::RightButton);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(field->text(), QString::fromUtf16(c.kept));
+    EXPECT_EQ(boxes.Texts(), c.told ? QStringList{nk::PasteNotNumberMessage()} : QStringList());
   }
 }
 

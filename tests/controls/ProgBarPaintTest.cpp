@@ -7,6 +7,8 @@
 #include <QProgressBar>
 #include <QTest>
 
+#include <functional>
+
 #include "controls/ProgBar.h"
 #include "platform/DateTime.h"
 
@@ -47,6 +49,38 @@ TEST(ProgBarPaintTest, ABurstOfStepsKeepsTheStateAndPaintsAgainLater) {
   ProgBarClose();
   EXPECT_GE(nk::ProgBarProgress().BarPosition, 100);
   EXPECT_EQ(nk::ProgBarWindow(), nullptr);
+}
+
+// Records the bar's value each time it is painted.
+class PaintedValues : public QObject {
+ public:
+  explicit PaintedValues(QProgressBar* bar) : bar_(bar) { bar->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == bar_ && event->type() == QEvent::Paint) last = bar_->value();
+    return false;
+  }
+  int last = -1;
+
+ private:
+  QProgressBar* bar_;
+};
+
+// A step held back by a burst is painted once the loop runs idle, with no further step.
+TEST(ProgBarPaintTest, AHeldBackStepIsPaintedWhenTheLoopRunsIdle) {
+  ProgBarOpen(nullptr, "データを保存しています。", 100, 0, false);
+  TProgBarForm* form = nk::ProgBarWindow();
+  ASSERT_NE(form, nullptr);
+  PaintedValues painted(form->ProgressBar1);
+  QCoreApplication::processEvents();
+
+  ProgBarStep("", 10, false);
+  ProgBarStep("", 60, false);
+  ASSERT_FALSE(form->updatesEnabled()) << "the second step came within the interval";
+  EXPECT_EQ(form->ProgressBar1->value(), 70);
+
+  // No step follows: the loop alone paints what the last step set.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form->updatesEnabled() && painted.last == 70; }, 10000));
+  ProgBarClose();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "controls/CompoEsCalc.h"
 #include "controls/CompoEsPopup.h"
+#include "controls/EditEs.h"
 #include "controls/LPopList.h"
 #include "data/AmountRange.h"
 #include "entry/BudSearch.h"
@@ -226,12 +227,13 @@ TEST_F(ActualAmountRangeTest, AnAmountPastTheRangeIsRefusedWhereItIsEntered) {
 // viewer tells of its sums.
 TEST_F(ActualAmountRangeTest, ARunningTotalPastTheRangeStopsAtItsEnd) {
   ScopedMessageResponder boxes;
+  nk::ResetSumBeyondRangeTold();
   Store(Line(u"2024/05/26"_qs, u"1A000001"_qs, u"7A000001"_qs, -900000000000000));
   Store(Line(u"2024/05/27"_qs, u"1A000001"_qs, u"7A000001"_qs, -900000000000000));
-  // The viewer's sums stopped as the lines were stored, and it said so: the register tells on
-  // its own where the viewer has not.
+  // The viewer's sums stopped as the lines were stored, and it said so of its sums; the
+  // register's balance is another figure, and the register tells of it too.
+  EXPECT_EQ(boxes.Texts(), QStringList{nk::SumBeyondRangeMessage()});
   nk::ClearShownMessages();
-  nk::ResetSumBeyondRangeTold();
   Open();
   Run({[] {}});  // the message follows the read
   int last = -1;
@@ -294,6 +296,71 @@ TEST_F(ActualAmountRangeTest, ALineWithCategoryAndAccountButNoAmountIsNotLeftUna
       frame_->Closed();
     }
   }
+}
+
+// What a paste puts into the register's cells: an amount cell takes only an amount (a cell
+// copied from a spreadsheet, with its line break, is one), anything else is refused with a
+// message and the cell keeps its text; a memo of many lines keeps its first line and says so.
+TEST_F(ActualAmountRangeTest, APasteIntoACellTakesOnlyWhatTheCellHolds) {
+  ScopedMessageResponder boxes;
+  TabAsTheMainWindowRoutesIt tab(host_.get(), frame_);
+  FrameType = ftViewer;
+  Open();
+  const int top = frame_->Grid->RowCount() - 2;
+  QString manyLines = u"電気料金 5月分"_qs;
+  for (int i = 2; i <= 10000; ++i) manyLines += u"\r\n%1行目"_qs.arg(i);
+  struct Case {
+    const char* name;
+    QString clip;
+    QString shown;    // the cell's text after the paste
+    QString message;  // empty: none
+  };
+  const QString start = u"500"_qs;
+  const std::vector<Case> amounts = {
+      {"lines of figures", u"1,23\r\n,\r\n12,3\r\n,123"_qs, start, nk::PasteNotNumberMessage()},
+      {"binary text", QString::fromLatin1("\x01M\x02Z\x7f\x03", 6), start, nk::PasteNotNumberMessage()},
+      {"letters", u"千円"_qs, start, nk::PasteNotNumberMessage()},
+      {"a second sign inside", u"-12-3"_qs, start, nk::PasteNotNumberMessage()},
+      {"a spreadsheet cell", u"1234\r\n"_qs, u"1,234"_qs, QString()},
+  };
+  std::vector<QString> shown, told;
+  QString memoShown;
+  QStringList memoTold;
+  Steps({
+      [&] { Press(Qt::Key_Return); },  // from the date to the category
+      [&] { Press(Qt::Key_Return); },  // to the account
+      [&] { Press(Qt::Key_Return); },  // to the amount
+      [&] {
+        for (const Case& c : amounts) {
+          frame_->Edit->setText(start);
+          frame_->Edit->selectAll();
+          nk::ClearShownMessages();
+          QGuiApplication::clipboard()->setText(c.clip);
+          UserKey(frame_->Edit, Qt::Key_V, Qt::ControlModifier);
+          shown.push_back(frame_->Edit->text());
+          told.push_back(boxes.Texts().join(u'|'));
+        }
+        nk::ClearShownMessages();
+      },
+      [&] { UserKey(frame_->Edit, Qt::Key_Tab); },  // to the memo
+      [&] {
+        QGuiApplication::clipboard()->setText(manyLines);
+        UserKey(frame_->Edit, Qt::Key_V, Qt::ControlModifier);
+        memoShown = frame_->Edit->text();
+        memoTold = boxes.Texts();
+      },
+      [&] { UserClick(frame_->CloseBtn); },
+  });
+  ASSERT_EQ(shown.size(), amounts.size());
+  for (size_t i = 0; i < amounts.size(); ++i) {
+    EXPECT_EQ(shown[i], amounts[i].shown) << amounts[i].name;
+    EXPECT_EQ(told[i], amounts[i].message) << amounts[i].name;
+  }
+  EXPECT_EQ(memoShown, u"電気料金 5月分"_qs);
+  EXPECT_EQ(memoTold, QStringList{nk::PasteOneLineMessage()});
+  // The line is stored with the amount and the memo's first line.
+  EXPECT_EQ(nk::TextAfterNumber(frame_->Grid->Cells(2, top + 1)), u"電気料金 5月分"_qs);
+  EXPECT_EQ(StoredAmounts().size(), 7);
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
+#include <QTest>
 
 #include <stdexcept>
 
@@ -15,6 +18,7 @@
 #include "controls/CompoEsControls.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
+#include "platform/ScreenPlace.h"
 #include "shell/MainForm.h"
 #include "shell/MainFormCalls.h"
 #include "store/Common.h"
@@ -196,6 +200,33 @@ TEST_F(MainFormLifecycle, PlacementAndStateRestoredFromSettings) {
       EXPECT_TRUE(MainFormBounds.startsWith(QStringLiteral("30,40,"))) << MainFormBounds.toStdString();
       EXPECT_NE(MainFormBounds, QStringLiteral("30,40,0,0"));
     }
+  }
+}
+
+// A stored placement no screen can hold, one without a size, and one of a screen that is gone:
+// the window maps on the screen at a usable size, and that placement is what it stores.
+TEST_F(MainFormLifecycle, StoredBoundsOffTheScreensOpenAUsableWindowOnIt) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect defaults = nk::DefaultFormBounds(screen);
+  struct Case {
+    QByteArray bounds;
+    QRect placed;
+  };
+  const Case cases[] = {
+      {"0,0,20000,20000", defaults},
+      {"0,0,0,0", defaults},
+      {"-100000,-100000,40,40", QRect(screen.topLeft(), nk::kUsableWindowMinimum)},
+      {"100,-50,5000,400", defaults},
+  };
+  for (const Case& c : cases) {
+    WriteIni("[FORM]\r\nFormBounds=" + c.bounds + "\r\nFormState=Normal\r\nStartPanel=1\r\n");
+    TMainForm form;
+    form.FormCreate(&form);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form)) << c.bounds.toStdString();
+    EXPECT_EQ(form.size(), c.placed.size()) << c.bounds.toStdString();
+    EXPECT_TRUE(screen.contains(form.frameGeometry())) << c.bounds.toStdString();
+    EXPECT_EQ(MainFormBounds, nk::FormBoundsText(c.placed)) << c.bounds.toStdString();
   }
 }
 

@@ -24,20 +24,11 @@ namespace {
 using nktest::DiaryWindowTest;
 using nktest::ParsedDate;
 
-TEST(DiaryBounds, FirstWindowAndKeepingItReachable) {
+TEST(DiaryBounds, FirstWindowFromTheStoredSize) {
   const QRect wa(0, 0, 1920, 1040);
   EXPECT_EQ(nk::FirstDiaryBounds(wa, 0, 0), QRect(480, 346, 960, 520));
   EXPECT_EQ(nk::FirstDiaryBounds(wa, 600, 400), QRect(660, 426, 600, 400));
   EXPECT_EQ(nk::FirstDiaryBounds(QRect(0, 0, 800, 600), -1, 0).width(), 520);  // at least 520 wide
-  struct Case {
-    QRect in, out;
-  };
-  for (const Case& c : std::vector<Case>{{{100, 100, 500, 300}, {100, 100, 500, 300}},
-                                         {{-450, 100, 500, 300}, {-380, 100, 500, 300}},
-                                         {{1850, 100, 500, 300}, {1800, 100, 500, 300}},
-                                         {{100, -290, 500, 300}, {100, -220, 500, 300}},
-                                         {{100, 1000, 500, 300}, {100, 960, 500, 300}}})
-    EXPECT_EQ(nk::ReachableDiaryBounds(c.in, wa), c.out);
 }
 
 TEST_F(DiaryWindowTest, OpenDayIsRaisedAndFurtherWindowsStepDownRight) {

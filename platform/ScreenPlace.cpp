@@ -1,0 +1,82 @@
+#include "platform/ScreenPlace.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <limits>
+
+namespace nk {
+namespace {
+
+bool HoldsSize(const QRect& r, const std::vector<ScreenArea>& screens) {
+  if (r.width() <= 0 || r.height() <= 0) return false;
+  for (const ScreenArea& s : screens)
+    if (r.width() <= s.Screen.width() && r.height() <= s.Screen.height()) return true;
+  return screens.empty();
+}
+
+long long Overlap(const QRect& a, const QRect& b) {
+  const QRect i = a.intersected(b);
+  return i.isEmpty() ? 0 : static_cast<long long>(i.width()) * i.height();
+}
+
+long long DistanceSquared(const QRect& r, const QPoint& p) {
+  const long long dx = p.x() < r.left() ? r.left() - p.x() : (p.x() > r.right() ? p.x() - r.right() : 0);
+  const long long dy = p.y() < r.top() ? r.top() - p.y() : (p.y() > r.bottom() ? p.y() - r.bottom() : 0);
+  return dx * dx + dy * dy;
+}
+
+const QRect& Landing(const QRect& r, const std::vector<ScreenArea>& screens) {
+  const ScreenArea* best = &screens.front();
+  long long bestOverlap = -1;
+  for (const ScreenArea& s : screens) {
+    const long long o = Overlap(r, s.Work);
+    if (o > bestOverlap) best = &s, bestOverlap = o;
+  }
+  if (bestOverlap > 0) return best->Work;
+  long long bestDistance = std::numeric_limits<long long>::max();
+  for (const ScreenArea& s : screens) {
+    const long long d = DistanceSquared(s.Work, r.center());
+    if (d < bestDistance) best = &s, bestDistance = d;
+  }
+  return best->Work;
+}
+
+// Along one axis: a window of `size` starting at `start`, kept within [lo, lo + span).
+int Fit(int start, int size, int lo, int span) { return std::clamp(start, lo, lo + std::max(0, span - size)); }
+
+}  // namespace
+
+std::vector<ScreenArea> CurrentScreenAreas() {
+  std::vector<ScreenArea> areas;
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return areas;
+  QScreen* primary = QGuiApplication::primaryScreen();
+  if (primary) areas.push_back({primary->geometry(), primary->availableGeometry()});
+  for (QScreen* s : QGuiApplication::screens())
+    if (s != primary) areas.push_back({s->geometry(), s->availableGeometry()});
+  return areas;
+}
+
+QRect PlaceOnScreens(const QRect& stored, const QRect& fallback, const std::vector<ScreenArea>& screens, QSize minimum,
+                     const QMargins& frame) {
+  QRect r = HoldsSize(stored, screens) ? stored : fallback;
+  if (screens.empty()) return r;
+  if (!HoldsSize(r, screens)) {
+    // Neither value fits: two thirds of the primary work area, centred.
+    const QRect& wa = screens.front().Work;
+    r = QRect(wa.left() + wa.width() / 6, wa.top() + wa.height() / 6, wa.width() * 2 / 3, wa.height() * 2 / 3);
+  }
+  const QRect& wa = Landing(r, screens);
+  // The room a client area has on the work area once its frame is counted.
+  const QRect room = wa.marginsRemoved(frame);
+  const int w = std::clamp(r.width(), std::min(minimum.width(), room.width()), std::max(1, room.width()));
+  const int h = std::clamp(r.height(), std::min(minimum.height(), room.height()), std::max(1, room.height()));
+  return QRect(Fit(r.left(), w, room.left(), room.width()), Fit(r.top(), h, room.top(), room.height()), w, h);
+}
+
+QRect PlaceOnCurrentScreens(const QRect& stored, const QRect& fallback, QSize minimum, const QMargins& frame) {
+  return PlaceOnScreens(stored, fallback, CurrentScreenAreas(), minimum, frame);
+}
+
+}  // namespace nk

@@ -1,0 +1,39 @@
+#pragma once
+// Where a window whose place and size were stored (a settings file, a report request) opens:
+// the one rule every such window follows, so that a value written on another set of screens, a
+// damaged value or one no screen can hold never leaves a window unreachable, too small to use or
+// too large to make.
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+
+#include <vector>
+
+namespace nk {
+
+// One screen: its whole area and the part windows may take (without task bars and panels).
+struct ScreenArea {
+  QRect Screen;
+  QRect Work;
+};
+
+// The screens of the running program, the primary one first; empty without any.
+std::vector<ScreenArea> CurrentScreenAreas();
+
+// A window smaller than this shows none of its controls.
+constexpr QSize kUsableWindowMinimum(200, 120);
+
+// `stored` brought onto `screens`. A width or height not above zero, or above what the largest
+// screen holds, is no value: `fallback` is placed instead. The size shrinks to the work area it
+// lands on and grows to `minimum`; the rectangle moves, the least it must, onto the work area it
+// overlaps most (the nearest one when it overlaps none), so that the whole window with its
+// `frame` (title bar, borders) lies on that area. Without screens `stored` is kept when it has a
+// size, else `fallback`.
+QRect PlaceOnScreens(const QRect& stored, const QRect& fallback, const std::vector<ScreenArea>& screens,
+                     QSize minimum = kUsableWindowMinimum, const QMargins& frame = QMargins());
+
+// The same, on the running program's screens.
+QRect PlaceOnCurrentScreens(const QRect& stored, const QRect& fallback, QSize minimum = kUsableWindowMinimum,
+                            const QMargins& frame = QMargins());
+
+}  // namespace nk
