@@ -9,6 +9,7 @@
 
 #include "platform/Fonts.h"
 #include "print/Printer.h"
+#include "print/ScreenPlayback.h"
 
 namespace {
 
@@ -38,7 +39,10 @@ QPicture TPageRecorder::Finish() {
 void PlayPageOnScreen(QPainter& painter, const QPicture& page, const TPrinterEx& printer) {
   const qreal x = static_cast<qreal>(printer.OffsetX()) * nk::kScreenPixelsPerInch / UsableDpi(printer.DPIX());
   const qreal y = static_cast<qreal>(printer.OffsetY()) * nk::kScreenPixelsPerInch / UsableDpi(printer.DPIY());
-  painter.drawPicture(QPointF(x, y), page);
+  painter.save();
+  painter.translate(x, y);
+  PlayPictureOnScreen(painter, page);
+  painter.restore();
 }
 
 void PlayPageOnPrinter(QPainter& painter, const QPicture& page) { painter.drawPicture(QPointF(0, 0), page); }

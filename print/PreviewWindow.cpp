@@ -17,6 +17,7 @@
 #include "platform/ScreenPlace.h"
 #include "print/ReportWindowParts.h"
 #include "print/PageRecorder.h"
+#include "print/ScreenPlayback.h"
 #include "store/FuncsScreen.h"
 #include "store/TypeDef.h"
 
@@ -283,7 +284,7 @@ void TPreviewWindow::PreviewPaintBoxPaint(QPainter& painter) {
   painter.setClipRect(box.adjusted(1, 1, -1, -1));
   painter.translate(left, top);
   painter.scale(FRatioX * p.DPIX() / nk::kScreenPixelsPerInch, FRatioY * p.DPIY() / nk::kScreenPixelsPerInch);
-  painter.drawPicture(0, 0, Meta);
+  PlayPictureOnScreen(painter, Meta);
   painter.restore();
 }
 

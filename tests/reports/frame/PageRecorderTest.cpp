@@ -130,3 +130,87 @@ TEST_F(RecordedPage, PageFileRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+// Dark pixels of a picture played on the screen inside Area.
+int InkOnScreen(const QPicture& picture, const TPrinterEx& printer, const QRect& area, qreal zoom = 1) {
+  QImage screen(printer.PaperWidth(), printer.PaperHeight(), QImage::Format_RGB32);
+  screen.fill(Qt::white);
+  {
+    QPainter painter(&screen);
+    painter.scale(zoom, zoom);
+    PlayPageOnScreen(painter, picture, printer);
+  }
+  int ink = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) ink += qGray(screen.pixel(x, y)) < 128;
+  return ink;
+}
+
+// The same heading recorded regular and bold in printer pixels (a 9-point text is 75 pixels at
+// 600 dpi), and the page's layout text of a PDF printed from it.
+class RecordedBold : public ::testing::Test {
+ protected:
+  RecordedBold() : printer_(600, QMarginsF(5, 5, 5, 5)) {
+    nk::InstallFontSubstitutions();
+    page_.setParent(&form_);
+    page_.setGeometry(0, 0, printer_->PaperWidth(), printer_->PaperHeight());
+    TPageRecorder recorder(*printer_);
+    TCanvas& canvas = recorder.Canvas();
+    canvas.Font.Name = QStringLiteral("ＭＳ ゴシック");
+    canvas.Font.Size = 9;
+    canvas.Brush.Style = bsClear;
+    canvas.Font.Style = 0;
+    PageDrawText(canvas, kHeading, TRect(96, 96, 500, 120), DT_LEFT | DT_SINGLELINE | DT_NOPREFIX, &page_);
+    canvas.Font.Style = fsBold;
+    PageDrawText(canvas, kHeading, TRect(96, 144, 500, 168), DT_LEFT | DT_SINGLELINE | DT_NOPREFIX, &page_);
+    PageDrawText(canvas, kAmount, TRect(300, 192, 480, 216), DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX, &page_);
+    picture_ = recorder.Finish();
+  }
+
+  const QString kHeading = QStringLiteral("カテゴリーの合計　支出　食費");
+  nktest::ScopedPdfPrinter printer_;
+  QWidget form_;
+  TPreviewReport page_;
+  QPicture picture_;
+};
+
+// The bold heading shows bold when the page is played on the screen, at the page's size and
+// zoomed as the preview shows it: the face has no bold of its own, and the emboldened glyphs
+// are not lost on the way.
+TEST_F(RecordedBold, ABoldHeadingStaysBoldOnTheScreen) {
+  for (const qreal zoom : {1.0, 0.8}) {
+    const int regular = InkOnScreen(picture_, *printer_, QRect(int(80 * zoom), int(90 * zoom), int(440 * zoom), int(40 * zoom)), zoom);
+    const int bold = InkOnScreen(picture_, *printer_, QRect(int(80 * zoom), int(138 * zoom), int(440 * zoom), int(40 * zoom)), zoom);
+    EXPECT_GT(regular, 50) << zoom;
+    EXPECT_GT(bold, regular * 5 / 4) << "zoom " << zoom << ": regular " << regular << ", bold " << bold;
+  }
+}
+
+// The printed page is the picture played as it was recorded: its PDF reads the same as a PDF of
+// the picture drawn straight on the printer, word for word and place for place.
+TEST_F(RecordedBold, ThePrintedPageIsThePictureAsRecorded) {
+  QPrinter& device = printer_->Printer();
+  auto print = [&](const QString& name, bool direct) {
+    const QString pdf = nktest::ScratchDir() + QStringLiteral("/") + name;
+    device.setOutputFileName(pdf);
+    QPainter painter;
+    EXPECT_TRUE(painter.begin(&device));
+    if (direct)
+      painter.drawPicture(QPointF(0, 0), picture_);
+    else
+      PlayPageOnPrinter(painter, picture_);
+    painter.end();
+    // The words with their boxes (the header holds the file's date), then the layout text.
+    QStringList words = RunPdfToText({QStringLiteral("-bbox"), pdf, QStringLiteral("-")}).split(QLatin1Char('\n'));
+    words = words.filter(QStringLiteral("<word "));
+    return words.join(QLatin1Char('\n')) + RunPdfToText({QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  };
+  const QString played = print(QStringLiteral("played.pdf"), false);
+  EXPECT_TRUE(played.contains(QStringLiteral(">食費</word>"))) << played.toStdString();
+  EXPECT_TRUE(played.contains(kAmount)) << played.toStdString();
+  EXPECT_EQ(played, print(QStringLiteral("direct.pdf"), true));
+}
+
+}  // namespace
