@@ -14,6 +14,7 @@
 #include "print/PagePanels.h"
 #include "print/PageRecorder.h"
 #include "print/Printer.h"
+#include "print/ScreenPlayback.h"
 
 namespace {
 
@@ -118,6 +119,24 @@ TEST_F(RecordedPage, ScreenShowsTheSamePage) {
   EXPECT_EQ(outside, 0);
   EXPECT_LT(qGray(screen.pixel(200, 240)), 128);
   EXPECT_EQ(screen.pixel(200, 250), qRgb(255, 255, 255));
+}
+
+// Without bold text the screen play draws the page pixel for pixel as the picture drawn straight.
+TEST_F(RecordedPage, TheScreenPlayLeavesRegularDrawingAsItIs) {
+  const auto sheet = [&](bool direct) {
+    QImage screen(printer_->PaperWidth(), printer_->PaperHeight(), QImage::Format_RGB32);
+    screen.fill(Qt::white);
+    QPainter painter(&screen);
+    painter.setClipRect(QRect(90, 90, 300, 300));
+    painter.scale(0.8, 0.8);
+    if (direct)
+      painter.drawPicture(0, 0, picture_);
+    else
+      PlayPictureOnScreen(painter, picture_);
+    painter.end();
+    return screen;
+  };
+  EXPECT_TRUE(sheet(true) == sheet(false));
 }
 
 TEST_F(RecordedPage, PageFileRoundTrip) {

@@ -35,6 +35,7 @@
 #include "print/PagePanels.h"
 #include "print/PageRecorder.h"
 #include "print/Printer.h"
+#include "print/ScreenPlayback.h"
 #include "reports/frame/PagePlacement.h"
 #include "reports/frame/PreviewForm.h"
 #include "reports/frame/ReportForm.h"
@@ -282,7 +283,7 @@ QImage SheetOfPageFile(const TPreviewForm& p, int page) {
   painter.setClipRect(box.adjusted(1, 1, -1, -1));
   painter.translate(std::lround(printer.OffsetX() * p.RatioX()), std::lround(printer.OffsetY() * p.RatioY()));
   painter.scale(p.RatioX() * printer.DPIX() / 96.0, p.RatioY() * printer.DPIY() / 96.0);
-  painter.drawPicture(0, 0, picture);
+  PlayPictureOnScreen(painter, picture);
   painter.end();
   return image;
 }
