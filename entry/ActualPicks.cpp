@@ -165,6 +165,8 @@ void TActualFrame::PopupSelected(int Index) {
   GridNextCell(Qt::Key_Return);
 }
 
+// A choice moves on to the next cell as Enter does, in both registers: the amount editor stands
+// open after it, so the next key typed lands there and a Tab leaves it like any other cell.
 void TActualFrame::LPopupSelected(int Index) {
   if (!Panel->isVisible() || EditRow <= 0 || EditRow >= Grid->RowCount()) return;
   const int top = GetLineTopRow(EditRow);
