@@ -77,14 +77,11 @@ REPORT_BENCH(BM_BudgetActualYear, "予算・実績対比", false, "2024/01/01", 
 REPORT_BENCH(BM_AbcYear, "ＡＢＣ分析", false, "2024/01/01", kEvery);
 REPORT_BENCH(BM_PeriodCompareYear, "期間比較表", false, "2024/01/01", kEvery);
 
-// The drill-down read of the busiest account over all ten years.
-void BM_ActualReadTenYears(benchmark::State& state) {
-  nk::repo::ReportCall request;
-  request.SetTitle(QStringLiteral("アカウント(口座)の明細　報告書"));
-  request.Date2 = "2024/12/31";
+// The drill-down read of the busiest account from 2015 up to End (the day after the period).
+void MeasureActualRead(benchmark::State& state, const nk::repo::ReportCall& request, TDateTime End) {
   nk::repo::TDataForm module;
   const nk::repo::ReportWork work;  // the detail report keeps no second key list
-  const TObjRec obj{".2" + kBusiest, nk::EncodeDate(2015, 1, 1), nk::EncodeDate(2025, 1, 1), kBusiest, duDaily};
+  const TObjRec obj{".2" + kBusiest, nk::EncodeDate(2015, 1, 1), End, kBusiest, duDaily};
   int rows = 0;
   for (auto _ : state) {
     TFileGrid grid;
@@ -94,6 +91,14 @@ void BM_ActualReadTenYears(benchmark::State& state) {
     NK_MEASURE_END();
   }
   state.counters["rows"] = rows;
+}
+
+// The drill-down read of the busiest account over all ten years.
+void BM_ActualReadTenYears(benchmark::State& state) {
+  nk::repo::ReportCall request;
+  request.SetTitle(QStringLiteral("アカウント(口座)の明細　報告書"));
+  request.Date2 = "2024/12/31";
+  MeasureActualRead(state, request, nk::EncodeDate(2025, 1, 1));
 }
 BENCHMARK(BM_ActualReadTenYears)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(false);
 
@@ -105,19 +110,7 @@ void BM_ActualReadToYear(benchmark::State& state) {
   request.SetTitle(QStringLiteral("アカウント(口座)の明細　報告書"));
   request.Date1 = "2015/01/01";
   request.Date2 = QStringLiteral("%1/12/31").arg(lastYear);
-  nk::repo::TDataForm module;
-  const nk::repo::ReportWork work;
-  const TObjRec obj{".2" + kBusiest, nk::EncodeDate(2015, 1, 1), nk::EncodeDate(lastYear, 12, 31) + 1, kBusiest,
-                    duDaily};
-  int rows = 0;
-  for (auto _ : state) {
-    TFileGrid grid;
-    grid.SetRowCount(1);
-    NK_MEASURE_BEGIN();
-    rows = module.ActualRead(nullptr, request, work, nk::repo::rtPop, &grid, obj, 1);
-    NK_MEASURE_END();
-  }
-  state.counters["rows"] = rows;
+  MeasureActualRead(state, request, nk::EncodeDate(lastYear, 12, 31) + 1);
 }
 BENCHMARK(BM_ActualReadToYear)->Arg(2200)->Arg(9999)->Iterations(1)->Unit(benchmark::kMillisecond)->Repetitions(3)
     ->DisplayAggregatesOnly(false);

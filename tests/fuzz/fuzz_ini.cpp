@@ -39,6 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QStringList lines;
     ReadIniList(path, section, lines, 1);
     ReadIniList(path, section, lines, 2);
+    // The whole-list check never passes a list that is not the plain read's.
+    QStringList whole;
+    if (ReadIniListWhole(ini, section, whole, 2, 3)) {
+      ReadIniList(ini, section, lines, 2);
+      NKFUZZ_CHECK(whole == lines);
+    }
   }
 
   // Written back once, the file is in the writer's own form: reading and writing it again
