@@ -101,8 +101,9 @@ QStringList ReadImportLines(const QString& FileName, const std::function<bool(qi
   return lines;
 }
 
-QString ImportClosingNote(int BeyondRange, int Cut, bool Groups, int Stripped) {
+QString ImportClosingNote(int BeyondRange, int Cut, bool Groups, int Stripped, int Refused) {
   QStringList lines;
+  if (Refused > 0) lines << QStringLiteral("登録できなかった明細データがあります：%1件").arg(Refused);
   if (BeyondRange > 0)
     lines << QStringLiteral("残高が大きすぎるため取り込まなかった明細データがあります：%1件").arg(BeyondRange);
   if (Cut > 0)

@@ -52,7 +52,9 @@ QStringList ReadImportLines(const QString& FileName, const std::function<bool(qi
 // lines left out because the running balance would leave the range of an amount, and lines
 // whose memo (or group, with Groups) was cut to what the stored line holds.
 // Stripped: lines whose memo (or group) lost control characters (TAB, line breaks).
-QString ImportClosingNote(int BeyondRange, int Cut, bool Groups, int Stripped = 0);
+// Refused: lines the data module did not store (some of its refusals, as a transfer between
+// currencies without a rate, come without a word of their own).
+QString ImportClosingNote(int BeyondRange, int Cut, bool Groups, int Stripped = 0, int Refused = 0);
 
 // The OK/Cancel warning of the imports for a line dated before an account's start date (Start
 // "yyyy/mm/dd", Name the account's own name); Transfer for the other account of a transfer.

@@ -89,7 +89,7 @@ void TActImportForm::StoreRows() {
     int lineNo = 0;
     nk::RegisterAppendPoint(*reg, p, balance, lineNo);
     const int firstLineNo = lineNo;
-    int beyondRange = 0, cutLines = 0, strippedLines = 0;
+    int beyondRange = 0, cutLines = 0, strippedLines = 0, refused = 0;
     ProgBarOpen(this, QStringLiteral("「ノカル６」に明細データを取り込み中です。"), rows - 1, 0, false);
     nk::ProgBarOfferCancel();
     auto closeProgress = qScopeGuard([] { ProgBarClose(); });
@@ -175,6 +175,7 @@ void TActImportForm::StoreRows() {
         --lineNo;
         if (cut) --cutLines;
         if (stripped) --strippedLines;
+        ++refused;
         continue;
       }
       lastDate = date;
@@ -188,7 +189,7 @@ void TActImportForm::StoreRows() {
     ProgBarClose();
     reg->SetRowCount(p);
     if (reg->RowCount() > 1 && reg->FixedRows() < 1) reg->SetFixedRows(1);
-    const QString note = nk::ImportClosingNote(beyondRange, cutLines, actual, strippedLines);
+    const QString note = nk::ImportClosingNote(beyondRange, cutLines, actual, strippedLines, refused);
     if (cancelled) ShowInfoMessage(nk::ImportCancelledNote(lineNo - firstLineNo, lastDate));
     if (!note.isEmpty()) ShowInfoMessage(note);
   }

@@ -148,7 +148,7 @@ class TDownLoadForm : public QDialog {
   void EnterToNext();
 
   // Storing (DownLoadStore.cpp).
-  bool StoreRows();  // false when Cancel stopped it
+  bool StoreRows();  // false when Cancel stopped it or the data module refused a line
   void StageHandheldFile();
 
   QStringList PopupLines;

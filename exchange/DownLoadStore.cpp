@@ -70,7 +70,7 @@ bool TDownLoadForm::StoreRows() {
 
   TFileGrid* reg = nk::ExchangeServices().RegisterGrid ? nk::ExchangeServices().RegisterGrid() : nullptr;
   if (reg != nullptr && DataForm != nullptr) {
-    int p = 1, lineNo = 0, beyondRange = 0, cutLines = 0, strippedLines = 0;
+    int p = 1, lineNo = 0, beyondRange = 0, cutLines = 0, strippedLines = 0, refused = 0;
     Currency balance;
     nk::RegisterAppendPoint(*reg, p, balance, lineNo);
     const int firstLineNo = lineNo;
@@ -131,6 +131,7 @@ bool TDownLoadForm::StoreRows() {
       memo = nk::ImportFieldText(memo, nk::kImportMemoUnits, cut, &stripped);
       if (cut) ++cutLines;
       if (stripped) ++strippedLines;
+      const Currency balanceBefore = balance;
       balance = next;
       ++lineNo;
       const QString e;
@@ -138,11 +139,23 @@ bool TDownLoadForm::StoreRows() {
                      nk::CurrencyPairText(value, balance), type + u';' + payDate, e, QStringLiteral("00000000;") + memo,
                      e, e, e, QString::number(lineNo));
       nk::ActLineModifiedFlag() = true;
-      DataForm->ActGridWrite(reg, p, true, false);
+      if (!DataForm->ActGridWrite(reg, p, true, false)) {
+        // Refused by the data module (which says why, where it has a word for it): the line is
+        // neither shown among the stored lines nor counted in their running total, and the
+        // statement counts as stored only in part.
+        nk::ActLineModifiedFlag() = false;
+        balance = balanceBefore;
+        --lineNo;
+        if (cut) --cutLines;
+        if (stripped) --strippedLines;
+        ++refused;
+        continue;
+      }
       lastDate = date;
       p += 2;
     }
-    completed = !ProgBarCancelled();
+    completed = !ProgBarCancelled() && refused == 0;
+    const bool cancelled = ProgBarCancelled();
     endUpdate.dismiss();
     reg->EndUpdate();
     held.reset();
@@ -150,8 +163,8 @@ bool TDownLoadForm::StoreRows() {
     ProgBarClose();
     reg->SetRowCount(p);
     if (reg->RowCount() > 1 && reg->FixedRows() < 1) reg->SetFixedRows(1);
-    const QString note = nk::ImportClosingNote(beyondRange, cutLines, false, strippedLines);
-    if (!completed) ShowInfoMessage(nk::ImportCancelledNote(lineNo - firstLineNo, lastDate));
+    const QString note = nk::ImportClosingNote(beyondRange, cutLines, false, strippedLines, refused);
+    if (cancelled) ShowInfoMessage(nk::ImportCancelledNote(lineNo - firstLineNo, lastDate));
     if (!note.isEmpty()) ShowInfoMessage(note);
   }
 

@@ -200,6 +200,7 @@ class TEdyLoadForm : public QDialog {
   void StoreRows();
   void StoreAccountRow(int Row);
   void StoreEdyRow(int Row);
+  void WriteRegisterLine(const Currency& Value, bool Write);
   void UpdateConvertTables();
 
   QStringList PopupLines;                   // lines handed to the open pick list
@@ -212,6 +213,7 @@ class TEdyLoadForm : public QDialog {
   int RegRow = 1;
   Currency RegBalance;
   int RegLineNo = 0;
+  int RegRefused = 0;  // lines the data module did not store
   QString DefaultCat[2];  // income / expense default categories, once known
   bool CatTableTrimmed = false;  // card entries left the category table at a read
 };

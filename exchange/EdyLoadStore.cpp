@@ -2,6 +2,7 @@
 // into the register in date order (AccessBtnClick, StoreAccountRow, StoreEdyRow), and what the
 // conversion tables and the card's order number learn.
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <memory>
@@ -111,10 +112,9 @@ void TEdyLoadForm::AccessBtnClick() {
   if (ActFrame->EditorShown()) ActFrame->EditExit();
   if (EdyFrame->EditorShown()) EdyFrame->EditExit();
   setEnabled(false);
-  if (EdyAccNo.isEmpty() || !CheckImportRows()) {
-    setEnabled(true);
-    return;
-  }
+  // Enabled again on every way out, an error raised while storing included.
+  const auto enable = qScopeGuard([this] { setEnabled(true); });
+  if (EdyAccNo.isEmpty() || !CheckImportRows()) return;
   DefaultCat[0].clear();
   DefaultCat[1].clear();
   DefaultCategory(u'6', false);
@@ -160,9 +160,15 @@ void TEdyLoadForm::StoreRows() {
     }
   }
 
+  RegRefused = 0;
   TFileGrid* a = ActGrid();
   TFileGrid* e = EdyGrid();
   ProgBarOpen(this, QStringLiteral("「ノカル６」に明細データを取り込み中です。"), a->RowCount() + e->RowCount() - 2, 0, false);
+  // The progress window closes and the register is let go on every way out.
+  auto closeProgress = qScopeGuard([this] {
+    ProgBarClose();
+    Reg = nullptr;
+  });
   {
     std::optional<nk::HeldTables> held;
     if (DataForm != nullptr)
@@ -172,6 +178,8 @@ void TEdyLoadForm::StoreRows() {
     // tables are let go).
     const nk::ViewerBatch viewerBatch;
     Reg->BeginUpdate();
+    TFileGrid* const reg = Reg;
+    auto endUpdate = qScopeGuard([reg] { reg->EndUpdate(); });
     // Added account lines stand at the grid's end whatever their date: every Edy row takes all
     // the account rows not yet stored that are dated on or before it, not only a leading run.
     std::vector<bool> stored(static_cast<size_t>(std::max(a->RowCount(), 0)), false);
@@ -189,12 +197,34 @@ void TEdyLoadForm::StoreRows() {
     }
     for (int row = 2; row < a->RowCount(); ++row)
       if (!stored[static_cast<size_t>(row)]) storeAccount(row);
+    endUpdate.dismiss();
     Reg->EndUpdate();
   }
   ProgBarClose();
   Reg->SetRowCount(RegRow);
   if (Reg->RowCount() > 1 && Reg->FixedRows() < 1) Reg->SetFixedRows(1);
+  closeProgress.dismiss();
   Reg = nullptr;
+  const QString note = nk::ImportClosingNote(0, 0, false, 0, RegRefused);
+  if (!note.isEmpty()) ShowInfoMessage(note);
+}
+
+// The line set at RegRow, Value its amount, written to the journal when Write (a line read and
+// left as it was is only shown). A line the data module refuses (it says why, where it has a word
+// for it) is neither shown among the stored lines nor counted in their running total: the next
+// line takes its rows.
+void TEdyLoadForm::WriteRegisterLine(const Currency& Value, bool Write) {
+  if (Write && DataForm != nullptr) {
+    nk::ActLineModifiedFlag() = true;
+    if (!DataForm->ActGridWrite(Reg, RegRow, true, false)) {
+      nk::ActLineModifiedFlag() = false;
+      RegBalance -= Value;
+      --RegLineNo;
+      ++RegRefused;
+      return;
+    }
+  }
+  RegRow += 2;
 }
 
 // One account-grid row into the register. A line read from the journal and left as it was is
@@ -240,11 +270,7 @@ void TEdyLoadForm::StoreAccountRow(int Row) {
   ActGridSetLine(Reg, RegRow, key, date, cat, EdyAccNo, nk::CurrencyPairText(value, counter), investItem,
                  nk::CurrencyPairText(value, RegBalance), type + u';' + payDate, brandItem, g->Cells(6, Row),
                  g->Cells(7, Row), QString(), QString(), QString::number(RegLineNo));
-  if (write && DataForm != nullptr) {
-    nk::ActLineModifiedFlag() = true;
-    DataForm->ActGridWrite(Reg, RegRow, true, false);
-  }
-  RegRow += 2;
+  WriteRegisterLine(value, write);
 }
 
 void TEdyLoadForm::StoreEdyRow(int Row) {
@@ -278,11 +304,7 @@ void TEdyLoadForm::StoreEdyRow(int Row) {
   ActGridSetLine(Reg, RegRow, QStringLiteral("000000000000"), date, cat, EdyAccNo, nk::CurrencyPairText(value, counter),
                  QString(), nk::CurrencyPairText(value, RegBalance), type + u';', QString(),
                  QStringLiteral("00000000;") + memo, QString(), QString(), QString(), QString::number(RegLineNo));
-  if (DataForm != nullptr) {
-    nk::ActLineModifiedFlag() = true;
-    DataForm->ActGridWrite(Reg, RegRow, true, false);
-  }
-  RegRow += 2;
+  WriteRegisterLine(value, true);
 }
 
 // The card's account and every dated history text (excluded rows too) with its category; a

@@ -380,6 +380,9 @@ TEST_F(DownLoadFormTest, ALongNameIsStoredCutWithANote) {
 // a file the handheld edition wrote there since.
 TEST_F(DownLoadFormTest, HandheldFileStagedAndWrittenBack) {
   ActualListType = 3;
+  // Where "Palm出金" is made.
+  CategoryList->Insert(CategoryList->IndexOfKey(QStringLiteral("9H900000")),
+                       QStringLiteral(".27N900000\t新しい支出カテゴリーを作る．．．\t\t7N"));
   const QByteArray data = nk::ToAnsi(QStringLiteral(
       "DATAVERSION=VER.4.0\r\nUSERNAME=山田\r\n<ACTUAL START>\r\n2024/05/03\t外食\t普通預金\t0\t1500\t昼\r\n<ACTUAL END>\r\n"));
   chosen_ = WriteFile("palm", "mini.BTP", data);
@@ -400,6 +403,7 @@ TEST_F(DownLoadFormTest, HandheldFileStagedAndWrittenBack) {
   EXPECT_EQ(user, QStringLiteral("山田"));
   EXPECT_EQ(GetSemicolonField(register_->Cells(2, 2), 2), QStringLiteral("《外食》昼"));
   EXPECT_EQ(GetSemicolonField(register_->Cells(0, 2), 1), "0030000");
+  EXPECT_EQ(Keys().size(), 1);
   EXPECT_FALSE(QFileInfo::exists(chosen_));
   EXPECT_EQ(HandheldFileList, QStringList({chosen_}));
   EXPECT_EQ(nktest::ReadAllBytes(UserPath + "Temp/Nokaru_0.BTP"), data);
@@ -481,6 +485,59 @@ TEST_F(DownLoadFormTest, CancelOnTheProgressWindowStopsTheReadAndTheStore) {
   EXPECT_TRUE(Keys().isEmpty());
   EXPECT_TRUE(QFileInfo::exists(chosen_)) << "a file not stored whole stays in its folder";
   EXPECT_TRUE(HandheldFileList.isEmpty());
+}
+
+// A line the data module refuses (here a transfer to the dollar account, which has no rate to
+// give its counter amount) is not stored: the register shows only the stored line with a running
+// total of its own, the closing note counts the refused one, and a handheld file not stored whole
+// stays in its folder.
+TEST_F(DownLoadFormTest, ALineTheDataModuleRefusesIsNotShownAsStored) {
+  struct Case {
+    int source;
+    const char* file;
+    QByteArray bytes;
+  };
+  const Case cases[] = {
+      {4, "refused.OFX",
+       "OFXHEADER:100\r\nDATA:OFXSGML\r\nENCODING:UTF-8\r\n\r\n<OFX>\r\n<BANKACCTFROM>\r\n<BANKID>0001\r\n"
+       "<ACCTID>555\r\n</BANKACCTFROM>\r\n"
+       "<STMTTRN>\r\n<DTPOSTED>20240503\r\n<TRNAMT>-1500\r\n<NAME>外貨両替\r\n</STMTTRN>\r\n"
+       "<STMTTRN>\r\n<DTPOSTED>20240504\r\n<TRNAMT>-700\r\n<NAME>電気\r\n</STMTTRN>\r\n</OFX>\r\n"},
+      {3, "refused.BTP",
+       nk::ToAnsi(QStringLiteral("DATAVERSION=VER.4.0\r\nUSERNAME=山田\r\n<ACTUAL START>\r\n"
+                                 "2024/05/03\t外貨両替\t普通預金\t0\t1500\t\r\n"
+                                 "2024/05/04\t電気\t普通預金\t0\t700\t\r\n<ACTUAL END>\r\n"))},
+  };
+  WriteIniList(nk::WorkSettingsFile(), kConvertAccSection, QStringList{"みずほ銀行(555)\t1A000001"}, 0);
+  WriteIniList(nk::WorkSettingsFile(), kConvertCatSection, QStringList{"外貨両替\t1A000002", "電気\t7A000001"}, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ActualListType = c.source;
+    HandheldFileList.clear();
+    register_->SetRowCount(1);
+    chosen_ = WriteFile(QStringLiteral("refused%1").arg(c.source), c.file, c.bytes);
+    const int keysBefore = Keys().size();
+    TDownLoadForm form(nullptr);
+    QStringList messages;
+    nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+      messages << m.text;
+      return m.type == mtConfirmation ? mrYes : mrOk;
+    });
+    const int result = RunModal(&form, {
+        [&] { UserClick(form.OpenBtn); },
+        [&] { UserClick(form.AccessBtn); },
+    });
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(Keys().size(), keysBefore + 1) << "only the expense line is stored";
+    ASSERT_EQ(register_->RowCount(), 3) << "the refused line is not shown";
+    EXPECT_EQ(register_->Cells(1, 1), "2024/05/04");
+    EXPECT_EQ(register_->Cells(6, 1), "-700;-700");
+    EXPECT_EQ(register_->Cells(6, 2), "1");
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.last(), QStringLiteral("登録できなかった明細データがあります：1件"));
+    EXPECT_TRUE(QFileInfo::exists(chosen_));
+    EXPECT_TRUE(HandheldFileList.isEmpty());
+  }
 }
 
 // Cancel on the progress window while a large statement is parsed, for every parser: the window

@@ -248,6 +248,32 @@ TEST_F(EdyLoadFormTest, AnAddedAccountLineIsStoredInDateOrder) {
   EXPECT_EQ(Keys().size(), 5);
 }
 
+// A history line the data module refuses (a transfer to the dollar account, which has no rate to
+// give its counter amount) is not stored: the register shows only the stored line with a running
+// total of its own, and the closing note counts the refused one.
+TEST_F(EdyLoadFormTest, ALineTheDataModuleRefusesIsNotShownAsStored) {
+  Tables({Card() + "\t" + kEdyAcc}, {"外貨:" + Card() + "\t1A000002", "ｺﾝﾋﾞﾆ:" + Card() + "\t7A000001"});
+  Script({"2 1000 3 " + History("refused", {"2024/05/02\t外貨\t0\t500", "2024/05/03\tｺﾝﾋﾞﾆ\t0\t100"})});
+  TEdyLoadForm form(nullptr);
+  QStringList messages;
+  nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+    messages << m.text;
+    return m.type == mtConfirmation ? mrYes : mrOk;
+  });
+  const int result = RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] { UserClick(form.AccessBtn); },
+  });
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(Keys().size(), 1) << "only the shop line is stored";
+  ASSERT_EQ(register_->RowCount(), 3) << "the refused line is not shown";
+  EXPECT_EQ(register_->Cells(1, 1), "2024/05/03");
+  EXPECT_EQ(register_->Cells(6, 1), "-100;-100");
+  EXPECT_EQ(register_->Cells(6, 2), "1");
+  ASSERT_FALSE(messages.isEmpty());
+  EXPECT_EQ(messages.last(), QStringLiteral("登録できなかった明細データがあります：1件"));
+}
+
 // A card read again: a history line already in the journal is marked as stored and counted once
 // in the difference; of two equal lines only one finds the stored twin. A click on a row's mark
 // excludes it and the difference drops its amount; only the rows left in are stored.
