@@ -141,7 +141,10 @@ void TDownLoadForm::ShowGridCell(int ACol, int ARow, const TRect& Rect) {
     } else {
       // The file's own name, greyed; for OFX/AnserWeb statements a number unless asked for.
       const QString name = g->Cells(3, ARow);
-      text = Source == 4 && !AccCheckBox->isChecked() ? u'(' + QString::number(ANameList.indexOf(name) + 1) + u')' : name;
+      const int number = ANameList.indexOf(name) + 1;
+      // A row without a statement line (the empty window's row) has no name to number: it shows
+      // nothing, not "(0)".
+      text = Source != 4 || AccCheckBox->isChecked() ? name : number > 0 ? u'(' + QString::number(number) + u')' : QString();
       if (canvas && !excluded) canvas->Font.Color = nk::kDownLoadNameColor;
     }
   }

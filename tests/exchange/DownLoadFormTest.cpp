@@ -765,6 +765,29 @@ TEST_F(DownLoadFormTest, EveryTextFitsForEachSource) {
   }
 }
 
+// The empty window's grid row holds no statement line: every source draws its cells blank (the
+// statement window once numbered the missing file name "(0)").
+TEST_F(DownLoadFormTest, TheEmptyWindowsRowIsBlank) {
+  for (int source : {3, 4, 5}) {
+    SCOPED_TRACE(source);
+    ActualListType = source;
+    TDownLoadForm form(nullptr);
+    QImage image;
+    std::vector<QRect> cells;
+    RunModal(&form, {[&] {
+      TFileGrid* g = form.Grid();
+      image = g->viewport()->grab().toImage();
+      for (int c = 0; c < 8; ++c) {
+        const TRect r = g->CellRect(c, 1);
+        if (r.Right - r.Left > 4) cells.emplace_back(QPoint(r.Left + 1, r.Top + 1), QPoint(r.Right - 2, r.Bottom - 2));
+      }
+    }});
+    ASSERT_FALSE(cells.empty());
+    for (const QRect& cell : cells)
+      EXPECT_EQ(nktest::InkCount(image, cell, [](QRgb p) { return qGray(p) < 200; }), 0) << cell.x();
+  }
+}
+
 // The link is drawn blue while it can be followed; with no address it is drawn grey, like any
 // other control that cannot be used.
 TEST_F(DownLoadFormTest, AgurippaLinkLooksDisabledWithoutAnAddress) {
