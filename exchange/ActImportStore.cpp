@@ -167,9 +167,10 @@ void TActImportForm::StoreRows() {
         written = DataForm->BudGridWrite(reg, p, true);
       }
       if (!written) {
-        // The data module has said why; a line it did not store is neither shown among the
-        // stored lines nor counted in their running total (its rows are taken by the next line
-        // or cut off at the end).
+        // The data module has said why (where it has a word for it). A line it did not store is
+        // kept out of the register (its rows are taken by the next line or cut off at the end),
+        // not left there for correction: the register draws it as a stored line, and its amount
+        // would run on in the balances of the stored lines after it; the closing note counts it.
         nk::ActLineModifiedFlag() = false;
         balance = balanceBefore;
         --lineNo;

@@ -140,9 +140,9 @@ bool TDownLoadForm::StoreRows() {
                      e, e, e, QString::number(lineNo));
       nk::ActLineModifiedFlag() = true;
       if (!DataForm->ActGridWrite(reg, p, true, false)) {
-        // Refused by the data module (which says why, where it has a word for it): the line is
-        // neither shown among the stored lines nor counted in their running total, and the
-        // statement counts as stored only in part.
+        // Refused by the data module (which says why, where it has a word for it): kept out of
+        // the register as the text import keeps it (the register would draw it as stored), and
+        // the statement counts as stored only in part.
         nk::ActLineModifiedFlag() = false;
         balance = balanceBefore;
         --lineNo;

@@ -211,8 +211,8 @@ void TEdyLoadForm::StoreRows() {
 
 // The line set at RegRow, Value its amount, written to the journal when Write (a line read and
 // left as it was is only shown). A line the data module refuses (it says why, where it has a word
-// for it) is neither shown among the stored lines nor counted in their running total: the next
-// line takes its rows.
+// for it) is kept out of the register as the text import keeps it (the register would draw it as
+// stored), and out of the running total: the next line takes its rows.
 void TEdyLoadForm::WriteRegisterLine(const Currency& Value, bool Write) {
   if (Write && DataForm != nullptr) {
     nk::ActLineModifiedFlag() = true;
