@@ -168,12 +168,7 @@ void TActImportForm::BuildControls() {
 void TActImportForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;
-  GridMsgLabel->setText(
-      ActMode == amActual
-          ? QStringLiteral("ノカルのカテゴリーとアカウントをあてはめてください。一度あてはめると、条件が同じデータには自動的にカテゴリーとアカウントが適用されます。")
-          : QStringLiteral("ノカルのカテゴリーをあてはめてください。一度あてはめると、条件が同じデータには自動的にカテゴリーが適用されます。"));
-  // Shown in two lines: a line of Japanese without blanks is not wrapped by the label.
-  GridMsgLabel->setText(GridMsgLabel->text().replace(QStringLiteral("。一度"), QStringLiteral("。\n一度")));
+  SetGridMsgText();
   ShowPage(false);
   CheckList.assign(static_cast<size_t>(ImportGrid()->RowCount()), 0);
   AccListChanged = true;
@@ -256,6 +251,18 @@ void TActImportForm::LayoutControls() {
   if (auto* m = GridPanel->findChild<QLabel*>(QStringLiteral("LegendExcludedMark"))) m->move(290, ly);
   LegendExcluded->setGeometry(308, ly - 2, 260, 20);
   GridMsgLabel->setGeometry(4, ly + 20, GridPanel->width() - 8, 32);
+  SetGridMsgText();
+}
+
+void TActImportForm::SetGridMsgText() {
+  const QString text =
+      ActMode == amActual
+          ? QStringLiteral("ノカルのカテゴリーとアカウントをあてはめてください。一度あてはめると、条件が同じデータには自動的にカテゴリーとアカウントが適用されます。")
+          : QStringLiteral("ノカルのカテゴリーをあてはめてください。一度あてはめると、条件が同じデータには自動的にカテゴリーが適用されます。");
+  // Broken after its first sentence only when one line does not hold it: a line of Japanese
+  // without blanks is not wrapped by the label.
+  const bool fits = GridMsgLabel->fontMetrics().horizontalAdvance(text) <= GridMsgLabel->contentsRect().width();
+  GridMsgLabel->setText(fits ? text : QString(text).replace(QStringLiteral("。一度"), QStringLiteral("。\n一度")));
 }
 
 void TActImportForm::reject() { done(mrCancel); }

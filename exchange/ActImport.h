@@ -132,6 +132,7 @@ class TActImportForm : public QDialog {
   void ShowPage(bool GridPage);
   void ResizeClient(int Width, int Height, bool Fixed);
   void LayoutControls();
+  void SetGridMsgText();  // the grid page's hint for the mode, in one line where it fits
 
   // Grid page (ActImportGrid.cpp).
   void SetupImportGrid();

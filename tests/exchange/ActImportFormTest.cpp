@@ -27,6 +27,7 @@
 #include "store/Funcs.h"
 #include "store/NKTable.h"
 #include "store/DataLifecycle.h"
+#include "tests/common/Pixels.h"
 #include "tests/common/ProgressCancel.h"
 #include "tests/common/UserInput.h"
 #include "tests/data/JournalFixture.h"
@@ -814,6 +815,40 @@ TEST_F(ActImportFormTest, WheelOverTheWindowScrollsTheFocusedGrid) {
   EXPECT_EQ(top, 1);
   EXPECT_EQ(down, 3);
   EXPECT_EQ(up, 2);
+}
+
+}  // namespace
+namespace {
+
+// The grid page's hint stands in one line where the line holds it (budget lines) and is broken
+// after its first sentence only where it does not (actual lines).
+TEST_F(ActImportFormTest, TheGridPagesHintIsBrokenOnlyWhereItDoesNotFit) {
+  struct Case {
+    TActualMode mode;
+    QStringList lines;
+    size_t textLines;
+  };
+  const Case cases[] = {
+      {amActual, {kActualFile[0]}, 2},
+      {amBudget, {QStringLiteral("2024/05\t食費\t\t1000\t")}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode == amActual ? "actual" : "budget");
+    chosen_ = WriteFile("hint.txt", c.lines);
+    TActImportForm form(nullptr, c.mode);
+    nktest::ScopedMessageResponder answers(mrOk);
+    QImage hint;
+    RunModal(&form, {
+        [&] { UserClick(form.OpenBtn); },
+        [&] { UserClick(form.NextBtn); },
+        [&] {
+          ASSERT_TRUE(form.GridPageShown());
+          hint = form.GridMsgLabel->grab().toImage();
+          UserClick(form.CancelBtn);
+        },
+    });
+    EXPECT_EQ(nktest::InkBands(hint, hint.rect()).size(), c.textLines);
+  }
 }
 
 }  // namespace
