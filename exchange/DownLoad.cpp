@@ -243,6 +243,8 @@ void TDownLoadForm::LayoutControls() {
   }
   Label1->setGeometry(12, h - 60, w - 24, 18);
   Bevel->setGeometry(8, h - 40, w - 16, 1);
+  // The 25-pixel buttons end 6 above the bottom: standing 25 above it, their frames would touch
+  // the window's edge.
   const int buttonsTop = h - 25 - 6;
   HelpBtn->move(8, buttonsTop);
   AccessBtn->move(w - 8 - AccessBtn->width(), buttonsTop);
