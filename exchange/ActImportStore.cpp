@@ -90,6 +90,7 @@ void TActImportForm::StoreRows() {
     nk::RegisterAppendPoint(*reg, p, balance, lineNo);
     const int firstLineNo = lineNo;
     int beyondRange = 0, cutLines = 0, strippedLines = 0, refused = 0;
+    bool failed = false;  // a table error stopped the store
     ProgBarOpen(this, QStringLiteral("「ノカル６」に明細データを取り込み中です。"), rows - 1, 0, false);
     nk::ProgBarOfferCancel();
     auto closeProgress = qScopeGuard([] { ProgBarClose(); });
@@ -141,7 +142,6 @@ void TActImportForm::StoreRows() {
       balance = next;
       ++lineNo;
       const QString e;
-      bool written = false;
       if (actual) {
         const QString acc = g->Cells(4, r);
         Currency counter;
@@ -157,32 +157,32 @@ void TActImportForm::StoreRows() {
         ActGridSetLine(reg, p, QStringLiteral("000000000000"), date, cat, acc, nk::CurrencyPairText(value, counter), e,
                        nk::CurrencyPairText(value, balance), type + u';', e, QStringLiteral("00000000;") + memo,
                        QStringLiteral("00000000;") + group, e, e, QString::number(lineNo));
-        nk::ActLineModifiedFlag() = true;
-        written = DataForm->ActGridWrite(reg, p, true, false);
       } else {
         ActGridSetLine(reg, p, QStringLiteral("00000000"), date, cat, e, nk::CurrencyText(value), e,
                        nk::CurrencyPairText(value, balance), e, e, QStringLiteral("00000000;") + memo, e, e, e,
                        QString::number(lineNo));
-        nk::ActLineModifiedFlag() = true;
-        written = DataForm->BudGridWrite(reg, p, true);
       }
-      if (!written) {
+      const nk::ImportWrite written = nk::WriteImportLine(*reg, p, !actual);
+      if (written != nk::ImportWrite::Stored) {
         // The data module has said why (where it has a word for it). A line it did not store is
         // kept out of the register (its rows are taken by the next line or cut off at the end),
         // not left there for correction: the register draws it as a stored line, and its amount
         // would run on in the balances of the stored lines after it; the closing note counts it.
-        nk::ActLineModifiedFlag() = false;
         balance = balanceBefore;
         --lineNo;
         if (cut) --cutLines;
         if (stripped) --strippedLines;
+        if (written == nk::ImportWrite::Failed) {
+          failed = true;
+          break;
+        }
         ++refused;
         continue;
       }
       lastDate = date;
       p += 2;
     }
-    const bool cancelled = ProgBarCancelled();
+    const bool cancelled = ProgBarCancelled() || failed;
     endUpdate.dismiss();
     reg->EndUpdate();
     held.reset();

@@ -71,6 +71,7 @@ bool TDownLoadForm::StoreRows() {
   TFileGrid* reg = nk::ExchangeServices().RegisterGrid ? nk::ExchangeServices().RegisterGrid() : nullptr;
   if (reg != nullptr && DataForm != nullptr) {
     int p = 1, lineNo = 0, beyondRange = 0, cutLines = 0, strippedLines = 0, refused = 0;
+    bool failed = false;  // a table error stopped the store
     Currency balance;
     nk::RegisterAppendPoint(*reg, p, balance, lineNo);
     const int firstLineNo = lineNo;
@@ -138,24 +139,27 @@ bool TDownLoadForm::StoreRows() {
       ActGridSetLine(reg, p, QStringLiteral("000000000000"), date, cat, acc, nk::CurrencyPairText(value, counter), e,
                      nk::CurrencyPairText(value, balance), type + u';' + payDate, e, QStringLiteral("00000000;") + memo,
                      e, e, e, QString::number(lineNo));
-      nk::ActLineModifiedFlag() = true;
-      if (!DataForm->ActGridWrite(reg, p, true, false)) {
+      const nk::ImportWrite written = nk::WriteImportLine(*reg, p, false);
+      if (written != nk::ImportWrite::Stored) {
         // Refused by the data module (which says why, where it has a word for it): kept out of
         // the register as the text import keeps it (the register would draw it as stored), and
         // the statement counts as stored only in part.
-        nk::ActLineModifiedFlag() = false;
         balance = balanceBefore;
         --lineNo;
         if (cut) --cutLines;
         if (stripped) --strippedLines;
+        if (written == nk::ImportWrite::Failed) {
+          failed = true;
+          break;
+        }
         ++refused;
         continue;
       }
       lastDate = date;
       p += 2;
     }
-    completed = !ProgBarCancelled() && refused == 0;
-    const bool cancelled = ProgBarCancelled();
+    const bool cancelled = ProgBarCancelled() || failed;
+    completed = !cancelled && refused == 0;
     endUpdate.dismiss();
     reg->EndUpdate();
     held.reset();

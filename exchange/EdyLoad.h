@@ -214,6 +214,9 @@ class TEdyLoadForm : public QDialog {
   Currency RegBalance;
   int RegLineNo = 0;
   int RegRefused = 0;  // lines the data module did not store
+  int RegStored = 0;   // lines written to the journal by this store
+  QString RegLastDate;  // the date of the last of them
+  bool RegFailed = false;  // a table error stopped the store
   QString DefaultCat[2];  // income / expense default categories, once known
   bool CatTableTrimmed = false;  // card entries left the category table at a read
 };

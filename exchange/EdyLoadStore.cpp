@@ -23,6 +23,7 @@
 #include "exchange/ActImportRows.h"
 #include "exchange/EdyLoad.h"
 #include "exchange/ExchangeCalls.h"
+#include "exchange/ImportGridRules.h"
 #include "platform/MessageDlg.h"
 #include "store/Common.h"
 #include "store/Data.h"
@@ -161,6 +162,9 @@ void TEdyLoadForm::StoreRows() {
   }
 
   RegRefused = 0;
+  RegStored = 0;
+  RegLastDate.clear();
+  RegFailed = false;
   TFileGrid* a = ActGrid();
   TFileGrid* e = EdyGrid();
   ProgBarOpen(this, QStringLiteral("「ノカル６」に明細データを取り込み中です。"), a->RowCount() + e->RowCount() - 2, 0, false);
@@ -188,14 +192,16 @@ void TEdyLoadForm::StoreRows() {
       ProgBarStep(a->Cells(1, row), 1, false);
       StoreAccountRow(row);
     };
-    for (int r = 0; r < e->RowCount(); ++r) {
+    // A table error stops the merge where it happened.
+    for (int r = 0; r < e->RowCount() && !RegFailed; ++r) {
       const QString date = e->Cells(1, r);
-      for (int row = 2; row < a->RowCount(); ++row)
+      for (int row = 2; row < a->RowCount() && !RegFailed; ++row)
         if (!stored[static_cast<size_t>(row)] && a->Cells(1, row) <= date) storeAccount(row);
+      if (RegFailed) break;
       ProgBarStep(date, 1, false);
       StoreEdyRow(r);
     }
-    for (int row = 2; row < a->RowCount(); ++row)
+    for (int row = 2; row < a->RowCount() && !RegFailed; ++row)
       if (!stored[static_cast<size_t>(row)]) storeAccount(row);
     endUpdate.dismiss();
     Reg->EndUpdate();
@@ -205,6 +211,7 @@ void TEdyLoadForm::StoreRows() {
   if (Reg->RowCount() > 1 && Reg->FixedRows() < 1) Reg->SetFixedRows(1);
   closeProgress.dismiss();
   Reg = nullptr;
+  if (RegFailed) ShowInfoMessage(nk::ImportCancelledNote(RegStored, RegLastDate));
   const QString note = nk::ImportClosingNote(0, 0, false, 0, RegRefused);
   if (!note.isEmpty()) ShowInfoMessage(note);
 }
@@ -215,14 +222,18 @@ void TEdyLoadForm::StoreRows() {
 // stored), and out of the running total: the next line takes its rows.
 void TEdyLoadForm::WriteRegisterLine(const Currency& Value, bool Write) {
   if (Write && DataForm != nullptr) {
-    nk::ActLineModifiedFlag() = true;
-    if (!DataForm->ActGridWrite(Reg, RegRow, true, false)) {
-      nk::ActLineModifiedFlag() = false;
+    const nk::ImportWrite written = nk::WriteImportLine(*Reg, RegRow, false);
+    if (written != nk::ImportWrite::Stored) {
       RegBalance -= Value;
       --RegLineNo;
-      ++RegRefused;
+      if (written == nk::ImportWrite::Failed)
+        RegFailed = true;
+      else
+        ++RegRefused;
       return;
     }
+    ++RegStored;
+    RegLastDate = Reg->Cells(1, RegRow);
   }
   RegRow += 2;
 }

@@ -7,12 +7,17 @@
 #include <vector>
 
 #include "controls/FileGrid.h"
+#include "controls/ProgBar.h"
 #include "controls/TStringListEs.h"
 #include "data/Catalogue.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
+#include "data/Journal.h"
 #include "exchange/ActImportRows.h"
+#include "platform/ErrorText.h"
 #include "platform/MessageDlg.h"
+#include "store/Common.h"
+#include "store/Data.h"
 #include "store/FuncsScreen.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -158,6 +163,26 @@ QString ImportCancelledNote(int Stored, const QString& LastDate) {
   return QStringLiteral("取り込みを中止しました。\r\r中止するまでに取り込んだ明細データ：%1件（%2 まで）")
       .arg(Stored)
       .arg(LastDate);
+}
+
+ImportWrite WriteImportLine(TFileGrid& Register, int Row, bool Budget) {
+  if (DataForm == nullptr) return ImportWrite::Refused;
+  ActLineModifiedFlag() = true;
+  try {
+    const bool written =
+        Budget ? DataForm->BudGridWrite(&Register, Row, true) : DataForm->ActGridWrite(&Register, Row, true, false);
+    if (written) return ImportWrite::Stored;
+  } catch (const std::exception& error) {
+    // A table that cannot be written fails every line after this one as well: one word, and the
+    // lines stored so far stay stored and shown.
+    ActLineModifiedFlag() = false;
+    ProgBarHide();
+    ShowInfoMessage(ErrorBoxText(error), ProgramTitle);
+    ProgBarShow();
+    return ImportWrite::Failed;
+  }
+  ActLineModifiedFlag() = false;
+  return ImportWrite::Refused;
 }
 
 }  // namespace nk

@@ -48,4 +48,15 @@ void AssignSameText(TFileGrid& Grid, int Row, int TextCol, int CodeCol, int InCo
 // stay stored (each went into the journal whole), so it says how many and up to which date.
 QString ImportCancelledNote(int Stored, const QString& LastDate);
 
+// What became of an import line handed to the data module.
+enum class ImportWrite {
+  Stored,   // in the journal (or the budget table)
+  Refused,  // its checks refused it; it said why where it has a word for it
+  Failed,   // a table error: told to the user; the import stops there as Cancel would stop it
+};
+
+// Stores the register line at Row through the data module (TDataForm.BudGridWrite for a budget
+// line, else TDataForm.ActGridWrite without the start-date question), the progress window shown.
+ImportWrite WriteImportLine(TFileGrid& Register, int Row, bool Budget);
+
 }  // namespace nk

@@ -851,4 +851,32 @@ TEST_F(ActImportFormTest, TheGridPagesHintIsBrokenOnlyWhereItDoesNotFit) {
   }
 }
 
+// A table error while storing (here the journal's line numbers are used up) stops the store as
+// Cancel would: the user is told the error and that nothing was stored, and the window closes.
+TEST_F(ActImportFormTest, ATableErrorStopsTheStore) {
+  TActData last = Line("2024/01/01", "1A000001", "7A000001", -1);
+  QString actNo = QStringLiteral("999999990000");
+  bool moved = false, renewed = false;
+  form_->ActualWrite(actNo, last, moved, renewed);
+  chosen_ = WriteFile("tableerror.txt", {kActualFile[0]});
+  TActImportForm form(nullptr, amActual);
+  QStringList messages;
+  nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+    messages << m.text;
+    return m.type == mtConfirmation ? mrYes : mrOk;
+  });
+  const int result = RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] { UserClick(form.NextBtn); },
+      [&] { UserClick(form.AccessBtn); },
+  });
+  EXPECT_EQ(result, mrOk);
+  ASSERT_GE(messages.size(), 2) << messages.join(" | ").toStdString();
+  EXPECT_TRUE(messages[messages.size() - 2].contains(QStringLiteral("numbering exhausted")))
+      << messages.join(" | ").toStdString();
+  EXPECT_EQ(messages.last(), QStringLiteral("取り込みを中止しました。\r\r明細データは取り込まれていません。"));
+  EXPECT_EQ(register_->RowCount(), 1);
+  EXPECT_EQ(Keys().size(), 1);
+}
+
 }  // namespace

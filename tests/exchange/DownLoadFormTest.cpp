@@ -540,6 +540,39 @@ TEST_F(DownLoadFormTest, ALineTheDataModuleRefusesIsNotShownAsStored) {
   }
 }
 
+// A table error while storing (here the journal's line numbers are used up) stops the store as
+// Cancel would: the user is told the error and that nothing was stored, the window still closes
+// with what was stored, and a handheld file stays in its folder.
+TEST_F(DownLoadFormTest, ATableErrorStopsTheStore) {
+  ActualListType = 3;
+  TActData last = Line("2024/01/01", "1A000001", "7A000001", -1);
+  QString actNo = QStringLiteral("999999990000");
+  bool moved = false, renewed = false;
+  form_->ActualWrite(actNo, last, moved, renewed);
+  WriteIniList(nk::WorkSettingsFile(), kConvertCatSection, QStringList{"電気\t7A000001"}, 0);
+  chosen_ = WriteFile("tableerror", "mini.BTP",
+                      nk::ToAnsi(QStringLiteral("DATAVERSION=VER.4.0\r\nUSERNAME=山田\r\n<ACTUAL START>\r\n"
+                                                "2024/05/04\t電気\t普通預金\t0\t700\t\r\n<ACTUAL END>\r\n")));
+  TDownLoadForm form(nullptr);
+  QStringList messages;
+  nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+    messages << m.text;
+    return m.type == mtConfirmation ? mrYes : mrOk;
+  });
+  const int result = RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] { UserClick(form.AccessBtn); },
+  });
+  EXPECT_EQ(result, mrOk);
+  ASSERT_EQ(messages.size(), 2) << messages.join(" | ").toStdString();
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("numbering exhausted"))) << messages[0].toStdString();
+  EXPECT_EQ(messages[1], QStringLiteral("取り込みを中止しました。\r\r明細データは取り込まれていません。"));
+  EXPECT_EQ(register_->RowCount(), 1);
+  EXPECT_EQ(Keys().size(), 1);
+  EXPECT_TRUE(QFileInfo::exists(chosen_));
+  EXPECT_TRUE(HandheldFileList.isEmpty());
+}
+
 // Cancel on the progress window while a large statement is parsed, for every parser: the window
 // keeps nothing of the file, says so, and the intermediate file is gone.
 TEST_F(DownLoadFormTest, CancelWhileAStatementIsParsedKeepsNothing) {

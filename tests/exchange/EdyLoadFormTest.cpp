@@ -274,6 +274,34 @@ TEST_F(EdyLoadFormTest, ALineTheDataModuleRefusesIsNotShownAsStored) {
   EXPECT_EQ(messages.last(), QStringLiteral("登録できなかった明細データがあります：1件"));
 }
 
+// A table error while storing (here the journal's line numbers are used up) stops the store as
+// Cancel would: the user is told the error and that nothing was stored, and the window, enabled
+// again, still closes.
+TEST_F(EdyLoadFormTest, ATableErrorStopsTheStore) {
+  TActData last = Line("2024/01/01", kEdyAcc, "7A000001", -1);
+  QString actNo = QStringLiteral("999999990000");
+  bool moved = false, renewed = false;
+  form_->ActualWrite(actNo, last, moved, renewed);
+  Tables({Card() + "\t" + kEdyAcc}, {"ｺﾝﾋﾞﾆ:" + Card() + "\t7A000001"});
+  Script({"2 1000 3 " + History("tableerror", {"2024/05/03\tｺﾝﾋﾞﾆ\t0\t100"})});
+  TEdyLoadForm form(nullptr);
+  QStringList messages;
+  nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+    messages << m.text;
+    return m.type == mtConfirmation ? mrYes : mrOk;
+  });
+  const int result = RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] { UserClick(form.AccessBtn); },
+  });
+  EXPECT_EQ(result, mrOk);
+  ASSERT_EQ(messages.size(), 2) << messages.join(" | ").toStdString();
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("numbering exhausted"))) << messages[0].toStdString();
+  EXPECT_EQ(messages[1], QStringLiteral("取り込みを中止しました。\r\r明細データは取り込まれていません。"));
+  EXPECT_EQ(Keys().size(), 1);
+  EXPECT_TRUE(form.isEnabled());
+}
+
 // A card read again: a history line already in the journal is marked as stored and counted once
 // in the difference; of two equal lines only one finds the stored twin. A click on a row's mark
 // excludes it and the difference drops its amount; only the rows left in are stored.
