@@ -1,5 +1,6 @@
 #include "controls/FieldButtons.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -91,6 +92,15 @@ void SetFieldColor(QWidget* field, bool editable, TColor lockedColor) {
   pal.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
   field->setPalette(pal);
   field->setAutoFillBackground(true);
+}
+
+void LockPanel(QWidget* panel, bool locked) {
+  panel->setEnabled(!locked);
+  QPalette pal = panel->palette();
+  const QPalette app = QApplication::palette(panel);
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    pal.setColor(QPalette::Disabled, role, locked ? pal.color(QPalette::Active, role) : app.color(QPalette::Disabled, role));
+  panel->setPalette(pal);
 }
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int w, int h) {

@@ -25,6 +25,9 @@ QToolButton* MakeFieldButton(QWidget* parent, FieldGlyph glyph);
 // Input fields are white while the user can type into them and otherwise the locked colour
 // (button face unless the window names another, as silver); the text stays black.
 void SetFieldColor(QWidget* field, bool editable, TColor lockedColor = clBtnFace);
+// A panel whose fields take no input while a dialog deletes what they show: disabled, but its
+// captions and texts stay in the text colour (the platform greys out what a disabled panel holds).
+void LockPanel(QWidget* panel, bool locked);
 // A label at x, y in parent.
 QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int w = -1, int h = 20);
 // The resource image name from ResourcePath, or a null pixmap when it is missing.

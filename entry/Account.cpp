@@ -890,11 +890,13 @@ void TAccountForm::NextBtnClick() {
       if (CheckInput()) {
         setEnabled(true);
         NextBtn->setEnabled(true);
+        KeysBackToNext();
         return;
       }
       setEnabled(true);
       const int window = ExecuteLoanWindow();
       NextBtn->setEnabled(true);
+      KeysBackToNext();
       if (window == mrOk) {
         if (StoreAccount() == 1) done(mrOk);
       } else if (window == mrCancel) {
@@ -913,11 +915,21 @@ void TAccountForm::NextBtnClick() {
       ReadConfirmPages();
       const int result = StoreAccount();
       NextBtn->setEnabled(true);
+      KeysBackToNext();
       if (result == 1) done(mrOk);
       return;
     }
     default: return;
   }
+}
+
+// Disabling OK while it runs moves the keys to another button of the panel, and the disabled
+// wizard (while a check asks or the loan window runs) loses them: when the wizard stays, OK has
+// them again. A failed check that put them on its field leaves them there.
+void TAccountForm::KeysBackToNext() {
+  QWidget* now = focusWidget();
+  if (now != nullptr && now != HelpBtn && now != CancelBtn && now != PrevBtn) return;
+  if (NextBtn->isVisible() && NextBtn->isEnabled()) NextBtn->setFocus();
 }
 
 void TAccountForm::PrevBtnClick() {

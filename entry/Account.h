@@ -230,6 +230,7 @@ class TAccountForm : public QDialog {
   void FormShow();
   void NextBtnClick();
   void PrevBtnClick();
+  void KeysBackToNext();
   void LoadPages();
   void FillConfirmPages();
   void ReadConfirmPages();

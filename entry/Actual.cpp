@@ -33,6 +33,7 @@
 #include "platform/Color.h"
 #include "platform/Cp932.h"
 #include "platform/CurrencyChecked.h"
+#include "platform/DisabledWhile.h"
 #include "platform/MessageDlg.h"
 #include "store/Common.h"
 #include "store/CommonIni.h"
@@ -1452,17 +1453,18 @@ void TActualFrame::RemoveEmptyLine(int R, bool Deleted) {
   const int top = GetLineTopRow(R);
   // The opening line carries the balance brought in: it never leaves the grid.
   if ((!Deleted && !LineAmountsZero(Grid, top)) || IsSysLine(Grid->Cells(0, top), 0)) return;
-  setEnabled(false);
-  // Every row below the line moves up by two; a long register shows the progress window while
-  // they move (when the move lasts long enough for the window to appear at all).
-  constexpr int kShiftProgressRows = 100;
-  const int moving = rows - (top + 2);
-  ProgBarOpen(window(), QStringLiteral("削除したデータの行を詰めています。　しばらくお待ちください。"), moving,
-              kShiftProgressRows, false);
-  DropLine(top);
-  ProgBarStep(QString(), moving, false);
-  ProgBarClose();
-  setEnabled(true);
+  {
+    nk::DisabledScope disabled(this);
+    // Every row below the line moves up by two; a long register shows the progress window while
+    // they move (when the move lasts long enough for the window to appear at all).
+    constexpr int kShiftProgressRows = 100;
+    const int moving = rows - (top + 2);
+    ProgBarOpen(window(), QStringLiteral("削除したデータの行を詰めています。　しばらくお待ちください。"), moving,
+                kShiftProgressRows, false);
+    DropLine(top);
+    ProgBarStep(QString(), moving, false);
+    ProgBarClose();
+  }
   FrameResize();
 }
 

@@ -21,6 +21,7 @@
 #include "entry/ActualCalls.h"
 #include "entry/ActualLineRules.h"
 #include "platform/CurrencyChecked.h"
+#include "platform/DisabledWhile.h"
 #include "platform/ErrorText.h"
 #include "platform/MessageDlg.h"
 #include "store/Data.h"
@@ -339,13 +340,13 @@ void TActualFrame::AllLineCheckOffPopMenuClick(int Tag) {
 
 void TActualFrame::SetAllLineMarks(const QString& Caption, QChar Mark, const std::function<bool(int mark)>& Changes) {
   HideEditor();
-  setEnabled(false);
+  nk::DisabledScope disabled(this);
   const int lines = LineCount();
   ProgBarOpen(window(), Caption, lines, 25, false);
   {
-    ScopeExit done{[this] {
+    ScopeExit done{[&disabled] {
       ProgBarClose();
-      setEnabled(true);
+      disabled.End();
     }};
     for (int i = 0; i < lines; ++i) {
       const int top = 2 * i + 1;
@@ -406,7 +407,7 @@ void TActualFrame::CatRepSelected(int Index) {
   QString code = CatList[Index].mid(2, 8);
   // The frame is disabled and the progress window opened before anything else, the new
   // category's dialog included.
-  setEnabled(false);
+  nk::DisabledScope disabled(this);
   const int lines = LineCount();
   ProgBarOpen(window(),
               all ? QStringLiteral("アクチュアルデータのカテゴリーを一括変更しています。")
@@ -423,7 +424,6 @@ void TActualFrame::CatRepSelected(int Index) {
     if (TProgBarForm* progress = nk::ProgBarWindow()) progress->EndHourGlass();
     if (!calls.ExecuteCategoryAdd || calls.ExecuteCategoryAdd(QStringLiteral("Actual"), index, row) != mrOk) {
       ProgBarClose();
-      setEnabled(true);
       return;
     }
     ProgBarShow();
@@ -432,9 +432,9 @@ void TActualFrame::CatRepSelected(int Index) {
     CatListChanged = true;
   }
   {
-    ScopeExit done{[this] {
+    ScopeExit done{[&disabled] {
       ProgBarClose();
-      setEnabled(true);
+      disabled.End();
     }};
     for (int i = 0; i < lines; ++i) {
       const int top = 2 * i + 1;
@@ -497,12 +497,12 @@ void TActualFrame::RunBulkDelete(int Mark, bool All) {
   const bool oldModified = ActLineModified;
   Q_UNUSED(oldModified);
   BarLock = true;  // the grid's top-left handler stays quiet while lines go
-  setEnabled(false);
+  nk::DisabledScope disabled(this);
   LineCutRunning = true;
-  ScopeExit restore{[this] {
+  ScopeExit restore{[this, &disabled] {
     LineCutRunning = false;
     BarLock = false;
-    setEnabled(true);
+    disabled.End();
   }};
   const int lines = LineCount();
   int deleted = 0;
@@ -584,7 +584,7 @@ void TActualFrame::RunBulkDelete(int Mark, bool All) {
   QApplication::processEvents();
   LineCutRunning = false;
   BarLock = false;
-  setEnabled(true);
+  disabled.End();
   FrameResize();
   GridTopRowSet(1, Grid->RowCount() - 2);
   EditGet(1, Grid->RowCount() - 2);

@@ -1,6 +1,8 @@
 #include "entry/ActualReport.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include "data/ReportKind.h"
 #include "data/ReportRequest.h"
 #include "entry/Actual.h"
+#include "platform/DisabledWhile.h"
 #include "platform/MessageDlg.h"
 #include "store/CommonIni.h"
 #include "store/Data.h"
@@ -76,23 +79,24 @@ void TActualFrame::ReportBtnClick() {
             {nk::kActualTypeTitleKey, ActualTypeLabel->text()},
             {nk::kHeaderTitleKey, nk::RegisterHeaderTitle(*Grid, Budget())},
             {nk::kBoundsKey, nk::ReportBounds(window())}};
+  // The frame itself takes no keys: the control in it that had them (the editor or the grid) takes
+  // them again once the report is done.
+  QWidget* focus = QApplication::focusWidget();
+  const QPointer<QWidget> keys = focus != nullptr && isAncestorOf(focus) ? focus : Grid;
   {
     // The rows are handed over one grid row at a time: a long register shows the progress
     // window meanwhile, closed whatever happens, and the frame takes no input.
-    setEnabled(false);
+    nk::DisabledScope disabled(this);
     ProgBarOpen(window(), QStringLiteral("データを転送しています。　　しばらくお待ちください。"), Grid->RowCount() - 1,
                 kTransferProgressRows, false);
     struct Done {
-      TActualFrame* frame;
-      ~Done() {
-        ProgBarClose();
-        frame->setEnabled(true);
-      }
-    } done{this};
+      ~Done() { ProgBarClose(); }
+    } done;
     r.rows = nk::RegisterReportRows(*Grid, [] { ProgBarStep(QString(), 1, false); });
   }
   r.ansiRows = true;
   r.window = this;
   nk::ExecuteReportRequest(r);
-  setFocus();
+  if (keys && keys->isVisible() && keys->isEnabled()) keys->setFocus();
+  else Grid->setFocus();
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "controls/EditEs.h"
+#include "controls/FieldButtons.h"
 #include "controls/TStringListEs.h"
 #include "data/AccInfo.h"
 #include "data/CatalogueNames.h"
@@ -145,8 +146,8 @@ bool TCategoryForm::FormShow() {
       break;
   }
   NameEdit->setText(EditMode == emAdd ? QString() : GetTabField(CatData, 2));
-  NameEdit->setStyleSheet(deleting ? QStringLiteral("background: palette(button);") : QString());
-  Panel1->setEnabled(!deleting);
+  nk::SetFieldColor(NameEdit, !deleting);
+  nk::LockPanel(Panel1, deleting);
   if (deleting) OKBtn->setFocus();
   else NameEdit->setFocus();
   return !CatType.isNull();

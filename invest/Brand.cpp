@@ -12,6 +12,7 @@
 
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
+#include "controls/FieldButtons.h"
 #include "controls/HelpDisp.h"
 #include "controls/PopList.h"
 #include "controls/TStringListEs.h"
@@ -258,7 +259,7 @@ void TBrandForm::FormShow() {
   BRiskGroup->SetItemIndex(r >= 0 && r <= 2 ? r : 0);
   BUnitEdit->setText(nk::BrandUnitItems().at(nk::BrandUnitIndex(BUnit)));
 
-  Panel1->setEnabled(EditMode != emDel);
+  nk::LockPanel(Panel1, EditMode == emDel);
   KindGroup->setVisible(EditMode == emAdd);
   KindPanel->setVisible(EditMode != emAdd);
   LayoutUnitRow(EditMode == emAdd || kind == u'2');

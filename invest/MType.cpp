@@ -9,6 +9,7 @@
 
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
+#include "controls/FieldButtons.h"
 #include "controls/HelpDisp.h"
 #include "controls/PopList.h"
 #include "controls/TStringListEs.h"
@@ -113,7 +114,7 @@ void TMTypeForm::FormShow() {
   SymbolEdit->SetAsString(GetTabField(MData, 3));
   DecimalEdit->SetAsString(GetTabField(MData, 4));
   InitialEdit->SetAsString(GetTabField(MData, 5));
-  Panel1->setEnabled(EditMode != emDel);
+  nk::LockPanel(Panel1, EditMode == emDel);
   const bool base = IsBaseMType(MData.left(2));
   for (QWidget* w : std::initializer_list<QWidget*>{DecimalEdit, InitialEdit, InitialBtn}) w->setEnabled(!base);
   NameEdit->setFocus();

@@ -746,6 +746,45 @@ TEST_F(AccountInvestLoanFormTest, LoanConfirmationShowsALongInterestCategoryWhol
                 }});
 }
 
+// The loan window left by its back button leaves the wizard on the loan's confirmation page with
+// the keys on its OK button, as before the window opened (the wizard is disabled meanwhile).
+TEST_F(AccountInvestLoanFormTest, TheLoanWindowsBackButtonLeavesTheKeysOnOK) {
+  ScopedMessageResponder answers(mrOk);
+  const QStringList terms = {"2015/04/01", "30000000", "000000000001", "0", "1A000001", "1A000001", "7A000001",
+                             "0", "", "", "1", "0", "120", "1.2", "27", "1", "0", "25000", "0", "2", "0", "1", "",
+                             "0", "0", "0", "0"};
+  ASSERT_TRUE(nk::WriteAccInfo("2A000008", terms.join('\t')));
+  int windows = 0;
+  bool disabledMeanwhile = false;
+  TAccountForm g;
+  nk::ActualServices().ExecuteLoan = [&](const QString&, TEditMode, QString&, TFileGrid*&, QString&, Currency, TDateTime) {
+    ++windows;
+    disabledMeanwhile = !g.isEnabled();
+    return static_cast<int>(mrRetry);
+  };
+  g.CalledForm = "Viewer";
+  g.EditMode = emRep;
+  g.AccData = (*AccountList)[nk::IndexOfCode(*AccountList, "2A000008")];
+  g.SAccNo = "2A000008";
+  QWidget* before = nullptr;
+  QWidget* after = nullptr;
+  RunModal(&g, {[&] {
+                  ASSERT_EQ(g.Page(), nk::AccPage::DispLoan);
+                  before = QApplication::focusWidget();
+                  UserKey(QApplication::focusWidget(), Qt::Key_Space);
+                },
+                [&] {},
+                [&] {
+                  after = QApplication::focusWidget();
+                  UserClick(g.CancelBtn);
+                }});
+  EXPECT_EQ(windows, 1);
+  EXPECT_TRUE(disabledMeanwhile);
+  EXPECT_EQ(before, g.NextBtn);
+  EXPECT_EQ(after, g.NextBtn) << (after ? after->objectName().toStdString() : std::string("nothing"));
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+}
+
 // An amount beyond what an amount holds, typed as a quantity times a price, pasted into a loan's
 // amount or computed as its payment, is refused where it is entered with the message, and the
 // window stays on it: the holdings editor stays on the price with no amount computed, a loan

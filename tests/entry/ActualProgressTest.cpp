@@ -6,6 +6,9 @@
 #include "controls/ProgBar.h"
 #include "data/ReportRequest.h"
 
+#include <QMenu>
+#include <QPointer>
+
 namespace nktest {
 namespace {
 
@@ -95,6 +98,80 @@ TEST_F(ActualProgressTest, LongRegisterShowsRowMovesAndTheReportHandOff) {
   EXPECT_EQ(nk::ProgBarWindow(), nullptr);
   EXPECT_TRUE(frame_->isEnabled());
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
+}
+
+// Every step that disables the register around its work (and opens the progress window for a
+// long register) gives the keys back to the register afterwards: disabling the frame sends them
+// to the next control of the window (here the line edit above the register), where typing would
+// land once the work is done.
+TEST_F(ActualProgressTest, EveryLongStepGivesTheKeysBackToTheRegister) {
+  auto centre = [this](int c, int r) { return frame_->Grid->CellRect(c, r).ToQRect().center(); };
+  auto chooseMenu = [](const char* name) {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << name;
+    for (QAction* a : menu->actions())
+      if (a->objectName() == QLatin1String(name)) {
+        ASSERT_TRUE(a->isEnabled()) << name;
+        UserClick(menu, menu->actionGeometry(a).center());
+        return;
+      }
+    FAIL() << "no item " << name;
+  };
+  // The first stored line below the opening line, in view.
+  const int top = 3;
+  auto lineMenu = [&] { UserClick(frame_->Grid->viewport(), centre(0, top), Qt::RightButton); };
+  auto pressOut = [&] { UserClick(frame_->Grid->viewport(), centre(5, top)); };  // the editor on the out amount
+  auto clearOut = [&] {
+    ASSERT_EQ(frame_->EditCol, 5);
+    UserKey(QApplication::focusWidget(), Qt::Key_Delete);  // the editor comes with its text selected
+  };
+  auto markAll = [&] { chooseMenu("AllLineCheck2OnPopMenu"); };
+  struct Case {
+    const char* name;
+    std::vector<std::function<void()>> steps;
+    size_t work;  // the step that starts the work
+    bool sameHolder;  // the control that had the keys has them again, else the grid or the editor
+  } cases[] = {
+      {"a cleared line left by a click on another line",
+       {pressOut, clearOut, [&] { UserClick(frame_->Grid->viewport(), centre(1, top + 4)); }}, 2, true},
+      {"a cleared line moved down by Ctrl+Down",
+       {pressOut, clearOut, [&] { UserKey(QApplication::focusWidget(), Qt::Key_Down, Qt::ControlModifier); }}, 2, false},
+      {"line cut from the menu", {lineMenu, [&] { chooseMenu("LineCutPopMenu"); }}, 1, false},
+      {"all lines marked", {lineMenu, [&] { chooseMenu("AllLineCheckOnPopMenu"); }, markAll}, 1, false},
+      {"all marks cleared",
+       {lineMenu, [&] { chooseMenu("AllLineCheckOnPopMenu"); }, markAll, lineMenu,
+        [&] { chooseMenu("AllLineCheckOffPopMenu"); }, [&] { chooseMenu("AllLineCheck0OffPopMenu"); }},
+       4, false},
+      {"category of all lines changed",
+       {lineMenu, [&] { chooseMenu("AllLineCatRepPopMenu"); }, [&] { ChooseCode(u"7A800000"_qs); }}, 1, false},
+      // The main window's Edit menu offers the deletion of all lines and calls the frame for it.
+      {"all lines deleted", {pressOut, [&] { frame_->AllLineCutPopMenuClick(); }}, 1, false},
+      {"report", {[&] { UserClick(frame_->Grid->viewport(), centre(1, top)); }, [&] { UserClick(frame_->ReportBtn); }}, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    for (int i = 0; i < 60; ++i)
+      Store(Line(QStringLiteral("2024/05/%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')), u"1A000001"_qs, u"7A000001"_qs,
+                 -(100 + i)));
+    ScopedMessageResponder boxes(mrYes);
+    Open();
+    frame_->GridTopRowSet(1, top);
+    QPointer<QWidget> holder;
+    QPointer<QWidget> after;
+    std::vector<std::function<void()>> steps = c.steps;
+    steps.insert(steps.begin() + static_cast<std::ptrdiff_t>(c.work), [&] { holder = QApplication::focusWidget(); });
+    steps.push_back([] {});
+    steps.push_back([&] { after = QApplication::focusWidget(); });
+    Run(steps);
+    EXPECT_TRUE(holder);
+    EXPECT_TRUE(frame_->isEnabled());
+    const bool inRegister = after == frame_->Grid || (after == frame_->Edit && frame_->Panel->isVisible());
+    EXPECT_TRUE(inRegister) << (after ? after->metaObject()->className() : "nothing") << " "
+                            << (after ? after->objectName().toStdString() : std::string());
+    if (c.sameHolder) EXPECT_EQ(after, holder);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include "controls/EditEs.h"
 
@@ -143,6 +144,35 @@ TEST_F(CategoryFormTest, DeletingAsksForJournalLinesAndDecliningDeletesNothing) 
   EXPECT_LT(Of("7A000001"), 0);
   EXPECT_TRUE(Keys().isEmpty());
   EXPECT_EQ(form_->GetBudgetCatFirstMonth("7A000001"), "");
+}
+
+// The dialog that deletes shows the category's name and its caption readable, in the text colour
+// (the panel around them takes no input, but its texts are not greyed out).
+TEST_F(CategoryFormTest, TheNameToDeleteReadsInTheTextColour) {
+  // The darkest grey of a widget's picture: the ink of its text.
+  const auto ink = [](QWidget* w) {
+    const QImage image = w->grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    return darkest;
+  };
+  int index = Of("7A000001");
+  QString row = CategoryList->Strings(index);
+  int nameInk = -1, captionInk = -1, typed = -1;
+  WhenShown<TCategoryForm>([&](TCategoryForm& f) {
+    nameInk = ink(f.NameEdit);
+    captionInk = ink(f.CNameLabel);
+    f.NameEdit->setFocus();  // no typing reaches the name
+    QTest::keyClicks(f.NameEdit, u"x"_qs);
+    typed = f.NameEdit->text() == u"食費" ? 0 : 1;
+    Click(f.CancelBtn);
+  });
+  EXPECT_EQ(ExecuteCategory("Viewer", emDel, index, row), mrCancel);
+  const int text = qGray(QApplication::palette().color(QPalette::Active, QPalette::Text).rgb());
+  EXPECT_LE(nameInk, text + 40);
+  EXPECT_LE(captionInk, text + 40);
+  EXPECT_EQ(typed, 0);
 }
 
 TEST_F(CategoryFormTest, CategoriesALoanUsesAreNotDeleted) {
