@@ -324,8 +324,9 @@ void TPFolioView::PFolioGridDrawCell(QObject*, int ACol, int ARow, const TRect& 
   const double share = Wedges.Share(n);
   const uint8_t dec = static_cast<uint8_t>(std::clamp(BaseMTypeDecimals, 0, 6));
   const QString value = FormatValueZero(QString(), dec, dec, Wedges.Value[n].ToExtended(), QStringLiteral("n"), QString());
-  const QString text = (share >= 0 ? ShareText(share) + QStringLiteral(" %") : QStringLiteral("-- %")) +
-                       QStringLiteral("%1").arg(value, 16);
+  // A figure longer than its 16 characters keeps one blank before it: it would run into the share.
+  const QString figure = value.size() >= 16 ? u' ' + value : QStringLiteral("%1").arg(value, 16);
+  const QString text = (share >= 0 ? ShareText(share) + QStringLiteral(" %") : QStringLiteral("-- %")) + figure;
   cv->Font.Name = GridFontName;
   TRect figures(r.Left + 60, r.Top + 18, r.Right - 4, r.Bottom);
   cv->DrawText(nk::AmountTextInWidth(text, *cv, figures.Width()), figures, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);

@@ -7,6 +7,7 @@
 
 #include "platform/IniFile.h"
 #include "store/FuncsScreen.h"
+#include "tests/common/DrawnTexts.h"
 #include "tests/common/Pixels.h"
 #include "tests/invest/InvGraphFixture.h"
 
@@ -75,6 +76,20 @@ TEST_F(PFolioViewTest, TheHintIsDrawnInTenPoint) {
   const QString font = QStringLiteral("ＭＳ ゴシック");
   EXPECT_NEAR(ink, TextWidthIn(first, font, 10, 0), 3);
   EXPECT_GT(TextWidthIn(first, font, 10, 0) - TextWidthIn(first, font, 9, 0), 6);
+}
+
+// The legend's figure takes 16 characters after the share; a longer one (a holding of
+// 900,000,000,000,000) still stands apart from the share, whole.
+TEST_F(PFolioViewTest, AFigureLongerThanItsRoomStaysApartFromTheShare) {
+  WriteSteps({{"2024/01/11", ttBuy, "30001", 1, 900000000000000, 900000000000000, 0, 0, true, 20}});
+  frame_->FrameInit();
+  Run({Choose(frame_->InvTypeCombo, 4)});
+  QStringList figures;
+  for (const DrawnText& t : TextsDrawnBy(View()->PFolioGrid->viewport()))
+    if (t.text.contains(u'%')) figures << t.text;
+  ASSERT_FALSE(figures.isEmpty());
+  EXPECT_TRUE(figures.first().endsWith(" % 900,000,000,000,000")) << figures.first().toStdString();
+  for (const QString& f : figures) EXPECT_FALSE(f.contains(QRegularExpression("%[0-9]"))) << f.toStdString();
 }
 
 TEST_F(PFolioViewTest, OrderAndGroupingRebuildTheListAndTheGroupingIsKept) {
