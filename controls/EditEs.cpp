@@ -12,9 +12,13 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QPointer>
 #include <QRegularExpression>
 
+#include "controls/AmountFit.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
@@ -345,6 +349,41 @@ static bool CountsAsFocusChange(Qt::FocusReason reason) {
 void TEditEs::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
   if (CountsAsFocusChange(event->reason()) || !FEntered) DoEnter();
+}
+
+namespace {
+
+// The room a line edit gives its text: the style's contents rectangle less the text margins and
+// the 2 pixels QLineEdit keeps on each side.
+QRect TextRoom(const QLineEdit& e, QStyleOptionFrame& opt) {
+  QRect r = e.style()->subElementRect(QStyle::SE_LineEditContents, &opt, &e);
+  r = r.marginsRemoved(e.textMargins());
+  return r.adjusted(2, 0, -2, 0);
+}
+
+}  // namespace
+
+QString TEditEs::ShownText() const {
+  const QString whole = displayText();
+  if (EditType() != etNum || hasFocus() || whole.isEmpty()) return whole;
+  QStyleOptionFrame opt;
+  initStyleOption(&opt);
+  return nk::AmountTextInWidth(whole, fontMetrics(), TextRoom(*this, opt).width());
+}
+
+void TEditEs::paintEvent(QPaintEvent* event) {
+  const QString shown = ShownText();
+  if (shown == displayText()) {
+    QLineEdit::paintEvent(event);
+    return;
+  }
+  QPainter p(this);
+  QStyleOptionFrame opt;
+  initStyleOption(&opt);
+  style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, this);
+  p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+  p.drawText(TextRoom(*this, opt), static_cast<int>(QStyle::visualAlignment(layoutDirection(), alignment())) | Qt::AlignVCenter,
+             shown);
 }
 
 void TEditEs::focusOutEvent(QFocusEvent* event) {

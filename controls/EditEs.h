@@ -94,6 +94,11 @@ class TEditEs : public QLineEdit {
   void PasteFrom(int Mode = 0);
   void PasteText(const QString& Clip);
 
+  // What the field draws: an amount field (etNum) without the focus whose figure is wider than
+  // its room shows "#" marks (AmountTextInWidth), never a figure cut at one end; the text itself
+  // stays whole. Otherwise the text.
+  QString ShownText() const;
+
   bool Modified() const { return isModified(); }
   void SetModified(bool value) { setModified(value); }
 
@@ -135,6 +140,7 @@ class TEditEs : public QLineEdit {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void Normalize();

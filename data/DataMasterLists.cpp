@@ -19,6 +19,7 @@
 #include "data/CatalogueTrees.h"
 #include "data/MasterListLinks.h"
 #include "data/Periods.h"
+#include "data/SettingsWriteFailure.h"
 #include "platform/IniFile.h"
 #include "platform/MessageDlg.h"
 #include "store/CommonIni.h"
@@ -66,9 +67,7 @@ bool WriteListSection(const QString& section, const List& list) {
   const QString file = nk::WorkSettingsFile();
   if (WriteIniList(file, section, list, 0)) return true;
   DataChanged = true;
-  MessageDlg(QStringLiteral("データの設定ファイルに書き込めませんでした。\r[%1] の変更はまだファイルに書き込まれていません。\r%2")
-                 .arg(section, file),
-             mtError, mbOK);
+  nk::ShowSettingsWriteFailed(section);
   return false;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "data/SettingsWriteFailure.h"
 #include "platform/IniFile.h"
 #include "store/Common.h"
 #include "store/DataLifecycle.h"
@@ -26,6 +27,13 @@ const char* const kDefaults[3] = {"22,4,6,5,13,13,13,13,0,0,13,0,13,13,13",
                                   "22,4,6,5,13,13,0,0,13,13,0,13,0,0,13,13,13,10"};
 
 const QString kSection = QStringLiteral("INVEST");
+
+// Per kind of [INVEST] values, the data set whose values the settings file did not take; null
+// when none.
+QString& UnwrittenDataSet(nk::inv::InvestSettings Which) {
+  static QString dataSets[2];
+  return dataSets[Which == nk::inv::InvestSettings::Widths ? 0 : 1];
+}
 
 QString JoinLengths(const TFieldInfo& f) {
   QStringList parts;
@@ -58,28 +66,50 @@ void ParseLengths(const QString& Text, int Count, int* Lengths) {
   }
 }
 
+bool InvestSettingsUnwritten(InvestSettings Which) {
+  const QString& dataSet = UnwrittenDataSet(Which);
+  return !dataSet.isNull() && dataSet == DataFileName;
+}
+
+bool NoteInvestSettingsWrite(InvestSettings Which, bool Written) {
+  if (Written) {
+    UnwrittenDataSet(Which) = QString();
+    return true;
+  }
+  UnwrittenDataSet(Which) = DataFileName.isNull() ? QStringLiteral("") : DataFileName;
+  nk::ShowSettingsWriteFailed(kSection);
+  return false;
+}
+
 }  // namespace nk::inv
 
 void LoadInvFieldInfo() {
+  const bool keepLengths = nk::inv::InvestSettingsUnwritten(nk::inv::InvestSettings::Widths);
   nk::MemIniFile ini(nk::WorkSettingsFile());
   for (int t = 0; t < 3; ++t) {
     TFieldInfo& f = InvFieldInfo[t];
     f.FieldCount = kCounts[t];
     for (int c = 0; c < TFieldInfo::kSlots; ++c) f.FieldName[c] = c < kCounts[t] ? QString::fromUtf16(kTitles[t][c]) : QString();
+    nk::inv::ParseLengths(nk::inv::DefaultFieldText(t), f.FieldCount, f.DefaultFieldLength.data());
+    if (keepLengths) continue;
     QString text = ini.ReadString(kSection, nk::inv::FieldLengthKey(t), QString());
     if (text.isEmpty()) text = nk::inv::DefaultFieldText(t);
     nk::inv::ParseLengths(text, f.FieldCount, f.FieldLength.data());
-    nk::inv::ParseLengths(nk::inv::DefaultFieldText(t), f.FieldCount, f.DefaultFieldLength.data());
   }
 }
 
-void SaveInvFieldInfo() {
-  nk::MemIniFile ini(nk::WorkSettingsFile());
+void PutInvFieldInfo(nk::MemIniFile& ini) {
   for (int t = 0; t < 3; ++t) {
     const QString text = JoinLengths(InvFieldInfo[t]);
     if (text == nk::inv::DefaultFieldText(t)) ini.DeleteKey(kSection, nk::inv::FieldLengthKey(t));
     else ini.WriteString(kSection, nk::inv::FieldLengthKey(t), text);
   }
-  ini.UpdateFile();
+}
+
+bool SaveInvFieldInfo() {
+  nk::MemIniFile ini(nk::WorkSettingsFile());
+  PutInvFieldInfo(ini);
   DataChanged = true;
+  // Reported and kept rather than ended silently: a width the file did not take would be lost unseen.
+  return nk::inv::NoteInvestSettingsWrite(nk::inv::InvestSettings::Widths, ini.UpdateFile());
 }

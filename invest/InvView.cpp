@@ -241,6 +241,7 @@ void TInvViewFrame::BuildControls() {
 }
 
 void TInvViewFrame::SettingsRead() {
+  if (InvestSettingsUnwritten(InvestSettings::Choices)) return;  // the frame's are newer than the file's
   nk::MemIniFile ini(nk::WorkSettingsFile());
   InvType = static_cast<TInvType>(std::clamp(ini.ReadInteger(kSection, QStringLiteral("InvType"), 0), 0, 4));
   InvKind = static_cast<TInvKind>(std::clamp(ini.ReadInteger(kSection, QStringLiteral("InvKind"), 0), 0, 1));
@@ -255,7 +256,11 @@ void TInvViewFrame::SettingsWrite() {
   ini.WriteInteger(kSection, QStringLiteral("InvKind"), InvKind);
   ini.WriteInteger(kSection, QStringLiteral("PFolioType"), PFolioType);
   ini.WriteInteger(kSection, QStringLiteral("BRateDateType"), BRateDateType);
-  ini.UpdateFile();  // errors leave the old settings
+  // Widths a failed write left in the program go with this write.
+  const bool widths = InvestSettingsUnwritten(InvestSettings::Widths);
+  if (widths) PutInvFieldInfo(ini);
+  const bool written = NoteInvestSettingsWrite(InvestSettings::Choices, ini.UpdateFile());
+  if (widths && written) NoteInvestSettingsWrite(InvestSettings::Widths, true);
 }
 
 void TInvViewFrame::FrameInit() {
@@ -711,9 +716,13 @@ void TInvViewFrame::ToggleGroup(int gridRow) {
 
 void TInvViewFrame::InvLenPopMenuClick() {
   ClearUndoInfo();
-  if (IsListType(InvType)) IniDeleteKey(nk::WorkSettingsFile(), kSection, FieldLengthKey(InvType));
-  DataChanged = true;
+  // The default widths are set here and written by the one save, which deletes the key and
+  // reports a settings file it cannot write (a separate deletion would fail unseen).
   LoadInvFieldInfo();
+  if (IsListType(InvType)) {
+    TFieldInfo& f = InvFieldInfo[InvType];
+    f.FieldLength = f.DefaultFieldLength;
+  }
   SaveInvFieldInfo();
   FrameResize();
 }

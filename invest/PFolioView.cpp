@@ -54,6 +54,16 @@ QString PositionSuffix(QChar kind) {
   }
 }
 
+// The legend's name within Width: whole when it fits, else its brand part shortened with "…" and
+// the position suffix kept (cut at the edge, two positions of one brand would read alike).
+QString LegendName(const QString& name, const QString& suffix, TCanvas& cv, int Width) {
+  if (cv.TextWidth(name) <= Width) return name;
+  QString brand = suffix.isEmpty() || !name.endsWith(suffix) ? name : name.chopped(suffix.size());
+  const QString tail = QStringLiteral("…") + (brand.size() < name.size() ? suffix : QString());
+  while (!brand.isEmpty() && cv.TextWidth(brand + tail) > Width) brand.chop(1);
+  return brand + tail;
+}
+
 Currency Amount(const QString& row, int field) { return Currency::FromDouble(ParseFloat(GetTabField(row, field))); }
 
 // Sums of one class of the groupings.
@@ -320,12 +330,16 @@ void TPFolioView::PFolioGridDrawCell(QObject*, int ACol, int ARow, const TRect& 
   cv->Font.Style = 0;
   cv->Font.Color = clBlack;
   TRect name(r.Left + 6, r.Top, r.Right, r.Top + 18);
-  cv->DrawText(GetTabField(row, 2), name, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  const QString key = GetTabField(row, 1);
+  const QString suffix = FFrame->PFolioType == pfBrand && !key.isEmpty() ? PositionSuffix(key[0]) : QString();
+  cv->DrawText(LegendName(GetTabField(row, 2), suffix, *cv, name.Width()), name,
+               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   const double share = Wedges.Share(n);
   const uint8_t dec = static_cast<uint8_t>(std::clamp(BaseMTypeDecimals, 0, 6));
   const QString value = FormatValueZero(QString(), dec, dec, Wedges.Value[n].ToExtended(), QStringLiteral("n"), QString());
-  const QString text = (share >= 0 ? ShareText(share) + QStringLiteral(" %") : QStringLiteral("-- %")) +
-                       QStringLiteral("%1").arg(value, 16);
+  // A figure longer than its 16 characters keeps one blank before it: it would run into the share.
+  const QString figure = value.size() >= 16 ? u' ' + value : QStringLiteral("%1").arg(value, 16);
+  const QString text = (share >= 0 ? ShareText(share) + QStringLiteral(" %") : QStringLiteral("-- %")) + figure;
   cv->Font.Name = GridFontName;
   TRect figures(r.Left + 60, r.Top + 18, r.Right - 4, r.Bottom);
   cv->DrawText(nk::AmountTextInWidth(text, *cv, figures.Width()), figures, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "data/SettingsWriteFailure.h"
 #include "store/Common.h"
 #include "store/CommonIni.h"
 #include "store/DataLifecycle.h"
@@ -119,10 +120,9 @@ bool RememberFolder(const QString& key, const QString& folder, const QString& in
     return x.compare(y, Qt::CaseInsensitive) == 0;
   };
   if (same(folder, initial)) return false;
-  if (same(folder, DefaultOutputFolder()))
-    IniDeleteKey(WorkSettingsFile(), kSystem, key);
-  else
-    IniWriteString(WorkSettingsFile(), kSystem, key, folder);
+  const bool written = same(folder, DefaultOutputFolder()) ? IniDeleteKey(WorkSettingsFile(), kSystem, key)
+                                                           : IniWriteString(WorkSettingsFile(), kSystem, key, folder);
+  if (!written) ShowSettingsWriteFailed(kSystem);
   return true;
 }
 

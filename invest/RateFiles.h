@@ -66,7 +66,8 @@ QString ImportFolder();
 // The folder of path with a final "/".
 QString FolderOf(const QString& path);
 // When folder differs from initial (compared in upper case), stores it as [SYSTEM] key, or
-// deletes the key when folder is the default folder; true when it differed.
+// deletes the key when folder is the default folder; true when it differed. A settings file that
+// cannot be written is reported (the folder is then offered again next time).
 bool RememberFolder(const QString& key, const QString& folder, const QString& initial);
 
 }  // namespace nk

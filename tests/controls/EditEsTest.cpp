@@ -13,6 +13,7 @@
 #include "controls/EditEs.h"
 #include "platform/DateTime.h"
 #include "platform/MessageDlg.h"
+#include "tests/common/DrawnTexts.h"
 #include "tests/common/TestSupport.h"
 #include "tests/common/UserInput.h"
 
@@ -67,6 +68,46 @@ TEST_F(EditFixture, AmountsGroupThousandsWhileTyping) {
   QTest::keyClick(field, Qt::Key_Backspace);
   EXPECT_EQ(field->text(), "12,345");
   EXPECT_EQ(field->cursorPosition(), 6);
+}
+
+// An amount wider than its field is drawn as "#" marks while the field lacks the focus (a read-only
+// figure, or one set by the program), never cut at one end; with the focus, or for other text,
+// the text is drawn as it is. The text itself stays whole.
+TEST_F(EditFixture, AnAmountWiderThanItsFieldShowsMarksWithoutTheFocus) {
+  const QString huge = "900,000,000,000,000";
+  const struct {
+    const char* name;
+    TEditType type;
+    bool readOnly, focused;
+    QString text;
+    bool marks;
+  } cases[] = {
+      {"read-only amount", etNum, true, false, huge, true},
+      {"amount without the focus", etNum, false, false, huge, true},
+      {"amount being edited", etNum, false, true, huge, false},
+      {"amount that fits", etNum, true, false, "75,488", false},
+      {"text", etStr, true, false, "ローン明細のとても長い名前の口座です", false},
+  };
+  window.resize(300, window.height());
+  field->setFixedWidth(110);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    field->SetEditType(c.type);
+    field->setReadOnly(c.readOnly);
+    field->SetTextWhole(c.text);
+    c.focused ? Enter() : Leave();
+    EXPECT_EQ(field->text(), c.text);
+    QString drawn;
+    for (const nktest::DrawnText& t : nktest::TextsDrawnBy(field)) drawn += t.text;
+    if (c.marks) {
+      EXPECT_FALSE(drawn.isEmpty());
+      EXPECT_EQ(drawn, QString(drawn.size(), u'#'));
+      EXPECT_EQ(field->ShownText(), drawn);
+    } else {
+      EXPECT_EQ(field->ShownText(), c.text);
+      EXPECT_FALSE(drawn.contains(u'#'));
+    }
+  }
 }
 
 TEST_F(EditFixture, KeyFilterOfNumbers) {

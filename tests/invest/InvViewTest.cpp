@@ -114,6 +114,56 @@ TEST_F(InvViewTest, AResizedColumnIsStoredAndResizingItBackDeletesTheKey) {
   EXPECT_EQ(frame_->InvestGrid->ColWidths(col), 13 * CharWidth10 + 6);
 }
 
+// A settings file that cannot be written: each write of the view's settings (a column sized, the
+// default widths from the menu, the view closed) tells the user, and the widths stay as chosen
+// through the layouts; once the file can be written again, the next write stores them.
+TEST_F(InvViewTest, ASettingsFileThatCannotBeWrittenIsReportedAndTheWidthsStay) {
+  frame_->FrameInit();
+  const QString settings = TempDBPath + "Nokaru.BTF";
+  const QByteArray saved = ReadAllBytes(settings);
+  ASSERT_TRUE(QFile::remove(settings));
+  ASSERT_TRUE(QDir().mkpath(settings));  // a folder in the file's place
+  const QString failed = "データの設定ファイルに書き込めませんでした。\r[INVEST] の変更はまだファイルに書き込まれていません。\r" + settings;
+  const auto drag = [this](int col, int dx) {
+    return [this, col, dx] {
+      const TRect title = frame_->InvestGrid->CellRect(col, 0);
+      const int y = (title.Top + title.Bottom) / 2;
+      QTest::mousePress(GridView(), Qt::LeftButton, {}, QPoint(title.Right, y));
+      QTest::mouseMove(GridView(), QPoint(title.Right + dx, y));
+      QTest::mouseRelease(GridView(), Qt::LeftButton, {}, QPoint(title.Right + dx, y));
+    };
+  };
+  const struct {
+    const char* step;
+    std::function<void()> run;
+    int length4;  // the width of column 4 afterwards, in characters
+  } steps[] = {
+      {"a column sized", drag(4, 3 * CharWidth10), 16},
+      {"default widths", [this] { frame_->InvLenPopMenu->trigger(); }, 13},
+      {"sized again", drag(4, 3 * CharWidth10), 16},
+      {"view closed", [this] { QTest::mouseClick(frame_->CloseBtn, Qt::LeftButton); }, 16},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    nktest::ScopedMessageResponder answers;
+    Run({s.run});
+    EXPECT_EQ(answers.Texts(), QStringList{failed});
+    EXPECT_EQ(InvFieldInfo[itHolder].FieldLength[4], s.length4);
+    EXPECT_EQ(frame_->InvestGrid->ColWidths(4), s.length4 * CharWidth10 + 6);
+  }
+  // The file back: closing the view writes its choices and the widths kept in the program; the
+  // next column sized adds its own width.
+  ASSERT_TRUE(QDir(settings).removeRecursively());
+  ASSERT_TRUE(WriteAllBytes(settings, saved));
+  nktest::ScopedMessageResponder answers;
+  Run({[this] { QTest::mouseClick(frame_->CloseBtn, Qt::LeftButton); }});
+  EXPECT_EQ(Setting("InvType"), "0");
+  EXPECT_EQ(Setting("FieldLength1"), "22,4,6,5,16,13,13,13,0,0,13,0,13,13,13");
+  Run({drag(5, 2 * CharWidth10)});
+  EXPECT_TRUE(answers.Texts().isEmpty());
+  EXPECT_EQ(Setting("FieldLength1"), "22,4,6,5,16,15,13,13,0,0,13,0,13,13,13");
+}
+
 TEST_F(InvViewTest, ARateNoticeRightAfterAReshowDoesNotRebuildTheSameDateAgain) {
   frame_->FrameInit();
   const int before = frame_->RebuildCount();

@@ -3,10 +3,12 @@
 #include "invest/PFolioView.h"
 
 #include <QRadioButton>
+#include <map>
 #include <QWheelEvent>
 
 #include "platform/IniFile.h"
 #include "store/FuncsScreen.h"
+#include "tests/common/DrawnTexts.h"
 #include "tests/common/Pixels.h"
 #include "tests/invest/InvGraphFixture.h"
 
@@ -75,6 +77,35 @@ TEST_F(PFolioViewTest, TheHintIsDrawnInTenPoint) {
   const QString font = QStringLiteral("ＭＳ ゴシック");
   EXPECT_NEAR(ink, TextWidthIn(first, font, 10, 0), 3);
   EXPECT_GT(TextWidthIn(first, font, 10, 0) - TextWidthIn(first, font, 9, 0), 6);
+}
+
+// The legend stays readable with a long brand name and a huge holding: the figure takes 16
+// characters after the share, and a longer one (900,000,000,000,000) still stands apart from the
+// share, whole; a name wider than its room ends in "…" and keeps its position suffix, so the
+// long and the short position of one brand do not read alike.
+TEST_F(PFolioViewTest, ALongNameAndAHugeFigureStayReadable) {
+  const QString longName = "トヨタ自動車株式会社普通株式（東証プライム市場上場）";
+  BrandList->Put(0, "10001\t" + longName + "\t7203\t0\tJP\t1\t0\t0");
+  WriteSteps({{"2024/01/11", ttBuy, "30001", 1, 900000000000000, 900000000000000, 0, 0, true, 20}});
+  frame_->FrameInit();
+  Run({Choose(frame_->InvTypeCombo, 4)});
+  // The drawn lines: text items of one baseline joined (a line is drawn in runs of one script).
+  std::map<int, QString> lines;
+  for (const DrawnText& t : TextsDrawnBy(View()->PFolioGrid->viewport())) lines[qRound(t.at.y())] += t.text;
+  QStringList figures, names;
+  for (const auto& [y, text] : lines) (text.contains(u'%') ? figures : names) << text;
+  ASSERT_FALSE(figures.isEmpty());
+  EXPECT_TRUE(figures.first().endsWith(" % 900,000,000,000,000")) << figures.first().toStdString();
+  for (const QString& f : figures) EXPECT_FALSE(f.contains(QRegularExpression("%[0-9]"))) << f.toStdString();
+  int shortened = 0;
+  for (const QString& n : names) {
+    if (!n.startsWith("トヨタ")) continue;
+    ++shortened;
+    EXPECT_TRUE(n.contains(u'…')) << n.toStdString();
+    EXPECT_LT(n.size(), longName.size());
+  }
+  EXPECT_EQ(shortened, 2);
+  EXPECT_TRUE(names.filter("トヨタ").filter(QRegularExpression("…:信売$")).size() == 1) << names.join('|').toStdString();
 }
 
 TEST_F(PFolioViewTest, OrderAndGroupingRebuildTheListAndTheGroupingIsKept) {

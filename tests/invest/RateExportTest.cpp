@@ -103,6 +103,22 @@ TEST_F(RateExportTest, TheChosenFormatNamesABareFileAndThePeriodTakesBothEnds) {
   EXPECT_EQ(Setting("OutputPath"), "<none>");
 }
 
+// A settings file that cannot be written: the export is still written, and the user is told
+// that the folder was not remembered.
+TEST_F(RateExportTest, AFolderThatCannotBeRememberedIsReported) {
+  const QString settings = nk::WorkSettingsFile();
+  QFile::remove(settings);
+  ASSERT_TRUE(QDir().mkpath(settings));  // a folder in the file's place
+  nktest::ScopedMessageResponder answers;
+  EXPECT_EQ(Export("2024/05/10", "2024/05/10", dir_ + "/RateData", 1), mrOk);
+  EXPECT_EQ(nktest::ReadAllBytes(dir_ + "/RateData.TXT"), QByteArray("2024/05/10\t160.25\r\n"));
+  ASSERT_EQ(answers.Texts().size(), 2);
+  EXPECT_EQ(answers.Texts()[0], "データの設定ファイルに書き込めませんでした。\r[SYSTEM] の変更はまだファイルに書き込まれていません。\r" +
+                                    settings);
+  EXPECT_EQ(answers.Texts()[1], dir_ + "/RateData.TXT\r\rファイルの書き出しが終了しました。");
+  QDir(settings).removeRecursively();
+}
+
 TEST_F(RateExportTest, AStartAfterTheEndWritesNoValueRows) {
   nktest::ScopedMessageResponder answers;
   EXPECT_EQ(Export("2024/05/20", "2024/05/01", dir_ + "/none", 1), mrOk);
