@@ -19,7 +19,7 @@
 #include "data/CatalogueTrees.h"
 #include "data/MasterListLinks.h"
 #include "data/Periods.h"
-#include "data/SettingsWriteFailure.h"
+#include "store/SettingsWriteFailure.h"
 #include "platform/IniFile.h"
 #include "platform/MessageDlg.h"
 #include "store/CommonIni.h"

@@ -42,6 +42,7 @@
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
+#include "store/SettingsWriteFailure.h"
 
 namespace {
 
@@ -1744,7 +1745,8 @@ bool TActualFrame::Closed() {
   if (RateMsgPending && calls.ExecuteRateMsg && calls.ExecuteRateMsg()) {
     // The user asked not to see the currency-rate notice again.
     RateMsg = false;
-    IniWriteString(nk::WorkSettingsFile(), kSystemSection, QStringLiteral("RateMsg"), QStringLiteral("0"));
+    if (!IniWriteString(nk::WorkSettingsFile(), kSystemSection, QStringLiteral("RateMsg"), QStringLiteral("0")))
+      nk::ShowSettingsWriteFailed(kSystemSection);
     DataChanged = true;
   }
   ReleaseSearch();  // the search criteria live as long as the register they filled

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "data/SettingsWriteFailure.h"
+#include "store/SettingsWriteFailure.h"
 #include "platform/IniFile.h"
 #include "store/Common.h"
 #include "store/DataLifecycle.h"

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "data/SettingsWriteFailure.h"
+#include "store/SettingsWriteFailure.h"
 #include "store/Common.h"
 #include "store/CommonIni.h"
 #include "store/DataLifecycle.h"

@@ -14,6 +14,7 @@
 #include "store/Common.h"
 #include "store/Data.h"
 #include "store/FuncsDate.h"
+#include "store/SettingsWriteFailure.h"
 
 namespace nk {
 namespace {
@@ -231,10 +232,10 @@ QString ExportOutputFolder() {
 bool RememberExportFolder(const QString& StartFolder, const QString& FileName) {
   const QString folder = QFileInfo(FileName).absolutePath() + QLatin1Char('/');
   if (folder.toUpper() == StartFolder.toUpper()) return false;
-  if (folder.toUpper() == DefaultOutputFolder().toUpper())
-    IniDeleteKey(WorkSettingsFile(), kSystemSection, kOutputPathKey);
-  else
-    IniWriteString(WorkSettingsFile(), kSystemSection, kOutputPathKey, folder);
+  const bool written = folder.toUpper() == DefaultOutputFolder().toUpper()
+                           ? IniDeleteKey(WorkSettingsFile(), kSystemSection, kOutputPathKey)
+                           : IniWriteString(WorkSettingsFile(), kSystemSection, kOutputPathKey, folder);
+  if (!written) ShowSettingsWriteFailed(kSystemSection);
   return true;
 }
 

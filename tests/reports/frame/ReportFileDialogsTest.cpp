@@ -103,6 +103,23 @@ TEST_F(FileDialogsTest, OutputFolderRememberedOnceAndForgottenForTheDefault) {
   EXPECT_EQ(OutputPath(), QStringLiteral("(none)"));
 }
 
+// A folder the settings file does not take is told, not dropped unseen; the file name still
+// comes back, and the folder is written with a later choice.
+TEST_F(FileDialogsTest, AnOutputFolderTheSettingsFileDoesNotTakeIsTold) {
+  QFile::remove(settings_);
+  ASSERT_TRUE(QDir().mkpath(settings_));  // a folder in the file's place
+  {
+    nktest::ScopedMessageResponder answers(mrOk);
+    EXPECT_EQ(Choose(other_ + QStringLiteral("a"), 1), other_ + QStringLiteral("a.slk"));
+    EXPECT_EQ(answers.Texts(),
+              QStringList{"データの設定ファイルに書き込めませんでした。\r[SYSTEM] の変更はまだファイルに書き込まれていません。\r" +
+                          settings_});
+  }
+  ASSERT_TRUE(QDir(settings_).removeRecursively());
+  Choose(other_ + QStringLiteral("b"), 1);
+  EXPECT_EQ(OutputPath(), other_);
+}
+
 TEST_F(FileDialogsTest, SavingCopiesTheWorkFileAndTellsTheOutcome) {
   QDir().mkpath(UserPath + QStringLiteral("Temp"));
   ReportFileType = rfCsv;

@@ -1,4 +1,4 @@
-#include "data/SettingsWriteFailure.h"
+#include "store/SettingsWriteFailure.h"
 
 #include "platform/MessageDlg.h"
 #include "store/DataLifecycle.h"
