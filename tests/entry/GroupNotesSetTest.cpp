@@ -42,6 +42,29 @@ TEST(NameSetTexts, CaptionAndPromptByKindAndMode) {
   EXPECT_EQ(nk::NameSetTextsFor("Notes", emRep).prompt, "メモを変更してください。");
 }
 
+// The name dialog's title bar names what it does, as its header does.
+TEST_F(ListEditorTest, NameDialogTitleFollowsKindAndMode) {
+  const struct {
+    const char* kind;
+    TEditMode mode;
+    const char* title;
+  } cases[] = {{"Group", emAdd, "新しいグループを作る"}, {"Group", emRep, "グループを変更する"},
+               {"Group", emDel, "グループを削除する"},   {"Notes", emAdd, "新しいメモを作る"},
+               {"Notes", emRep, "メモを変更する"},       {"Notes", emDel, "メモを削除する"}};
+  for (const auto& c : cases) {
+    QString title, header;
+    WhenShown<TNameSetForm>([&](TNameSetForm& n) {
+      title = n.windowTitle();
+      header = n.HeaderPanel->text();
+      Click(n.CancelBtn);
+    });
+    QString name = QStringLiteral("通販");
+    EXPECT_EQ(ExecuteNameSet(QString::fromUtf8(c.kind), c.mode, name), mrCancel);
+    EXPECT_EQ(title, QString::fromUtf8(c.title)) << c.kind << ' ' << c.mode;
+    EXPECT_EQ(header, QString::fromUtf8(c.title));
+  }
+}
+
 TEST_F(ListEditorTest, EmptyGroupListShowsThePlaceholderAndAGroupAddedReplacesIt) {
   WhenShown<TGroupSetForm>([](TGroupSetForm& f) {
     EXPECT_EQ(f.List, QStringList{".2000000\t-まだグループは登録されていません-"});
