@@ -75,6 +75,7 @@ void TNameSetForm::FormShow() {
     NameEdit->setFocus();
     NameEdit->selectAll();
   } else {
+    NameEdit->setCursorPosition(0);  // the text to delete shows its start, not its end
     OkBtn->setFocus();
   }
 }
