@@ -407,7 +407,17 @@ void TShutGridFrame::DrawColumn0(TCanvas& c, int index, int row, const TRect& Re
   DrawLine(c, clSilver, 1, Rect.Right - 1, Rect.Top, Rect.Right - 1, Rect.Bottom);
   if (Grid->ColCount() > 1) DrawLine(c, clGray, 1, Rect.Right, Rect.Top, Rect.Right, Rect.Bottom);
 
+  // The type mark of an account line sits at the cell's right end (see below).
+  const QString code = GetTabField(line, 1);
+  const QChar c4 = code.size() >= 4 ? code[3] : QChar();
+  const bool typeShown =
+      STypeShow && code.size() >= 4 && (c4 == u'A' || c4 == u'S' || ((c4 == u'F' || c4 == u'I') && state != u'-'));
+  const int typeBoxWidth = c.Font.Size - 1 > 8 ? 48 : 56;
+  const TRect box(Rect.Right - 2 - typeBoxWidth, Rect.Top, Rect.Right - 2, Rect.Bottom);
+
   TRect textRect(start + indent, Rect.Top, Rect.Right, Rect.Bottom);
+  // A long name stops before the type mark instead of running under it (text over text).
+  if (typeShown) textRect.Right = std::max(textRect.Left, box.Left - 2);
   if (level <= u'1') c.Font.Style |= fsBold;
   const int format = FormatList.empty() ? 0 : FormatList[0];
   unsigned flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
@@ -423,19 +433,13 @@ void TShutGridFrame::DrawColumn0(TCanvas& c, int index, int row, const TRect& Re
   c.DrawText(GetTabField(line, 2), textRect, flags);
   c.Font.Style = 0;
 
-  const QString code = GetTabField(line, 1);
-  const QChar c4 = code.size() >= 4 ? code[3] : QChar();
-  if (STypeShow && code.size() >= 4 && (c4 == u'A' || c4 == u'S' || ((c4 == u'F' || c4 == u'I') && state != u'-'))) {
+  if (typeShown) {
     const TFont keep = c.Font;
     c.Font.Size -= 1;
-    int boxWidth = 56;
-    if (c.Font.Size > 8) {
-      c.Font.Size -= 1;
-      boxWidth = 48;
-    }
+    if (c.Font.Size > 8) c.Font.Size -= 1;  // and the box is 48 pixels wide
     c.Font.Color = clGrayText;
-    TRect box(Rect.Right - 2 - boxWidth, Rect.Top, Rect.Right - 2, Rect.Bottom);
-    c.DrawText(GetTabField(line, 3), box, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    TRect typeBox = box;
+    c.DrawText(GetTabField(line, 3), typeBox, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     c.Font = keep;
   }
 

@@ -132,6 +132,7 @@ void TCalcRowForm::FormShow() {
   if (CommentEdit != nullptr) CommentEdit->setText(GetTabField(row, 3));
   for (QLineEdit* e : {NameEdit, CommentEdit}) {
     if (e == nullptr) continue;
+    e->setCursorPosition(0);  // a long name shows its start, not its end
     e->setReadOnly(deleting);
     e->setStyleSheet(deleting ? QStringLiteral("background: palette(button);") : QStringLiteral("background: #ffffff;"));
     e->setFocusPolicy(deleting ? Qt::NoFocus : Qt::StrongFocus);

@@ -76,6 +76,7 @@ void TAccGraphForm::FormShow() {
   }
   const bool deleting = EditMode == emDel;
   NameEdit->setText(GetTabField(AccGraphData, 1));
+  NameEdit->setCursorPosition(0);  // a long title shows its start, not its end
   NameEdit->setReadOnly(deleting);
   NameEdit->setFocusPolicy(deleting ? Qt::NoFocus : Qt::StrongFocus);
   NameEdit->setStyleSheet(deleting ? QStringLiteral("background: palette(button);") : QStringLiteral("background: #ffffff;"));

@@ -1,9 +1,11 @@
 #include "entry/BulkGrid.h"
 
 #include <QPainter>
+#include <QScrollBar>
 
 #include <algorithm>
 
+#include "controls/AmountFit.h"
 #include "platform/Gdi.h"
 #include "store/TypeDef.h"
 
@@ -29,7 +31,14 @@ void TBulkGrid::FillRestWidth(int ACol) {
   int others = 0;
   for (int c = 0; c < ColCount(); ++c)
     if (c != ACol) others += ColWidths(c);
-  SetColWidths(ACol, std::max(20, ClientWidth() - others - 1));
+  // The client width is the room left beside the vertical scroll bar that the rows will need:
+  // the grid is still hidden behind the parameter page, where its bars are not laid out yet.
+  int room = contentsRect().width();
+  int rows = 0;
+  for (int r = 0; r < RowCount(); ++r) rows += RowHeights(r) + GridLineWidth();
+  if (rows > contentsRect().height() && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+    room -= verticalScrollBar()->sizeHint().width();
+  SetColWidths(ACol, std::max(20, room - others - 1));
 }
 
 void TBulkGrid::DrawCell(int ACol, int ARow, const TRect& Rect, TGridDrawState State) {
@@ -67,6 +76,8 @@ void TBulkGrid::DrawCell(int ACol, int ARow, const TRect& Rect, TGridDrawState S
       flags |= DT_RIGHT;
       break;
   }
+  // An amount wider than its column shows "#" marks, never a figure cut at its left.
+  if (!title && col < AmountFont.size() && AmountFont[col]) text = nk::AmountTextInWidth(text, *c, r.Width());
   c->Brush.Style = bsClear;
   c->DrawText(text, r, flags);
 

@@ -64,6 +64,7 @@ TNameSetForm::~TNameSetForm() = default;
 
 void TNameSetForm::FormShow() {
   const nk::NameSetTexts texts = nk::NameSetTextsFor(NameType, EditMode);
+  setWindowTitle(texts.caption);
   HeaderPanel->setText(texts.caption);
   Label1->setText(texts.prompt);
   const bool editable = EditMode != emDel;
@@ -74,6 +75,7 @@ void TNameSetForm::FormShow() {
     NameEdit->setFocus();
     NameEdit->selectAll();
   } else {
+    NameEdit->setCursorPosition(0);  // the text to delete shows its start, not its end
     OkBtn->setFocus();
   }
 }

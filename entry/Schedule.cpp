@@ -337,10 +337,13 @@ void TScheduleForm::DrawFirstRow(TCanvas& c, int ACol, int ARow, const TRect& Re
       } else if (!warning) {
         GetActValueText(static_cast<uint8_t>(ACol - 4), Grid->Cells(0, ARow), data, text, &font, mtype);
       }
+      int symbolRight = r.Left;  // the figure keeps clear of the currency symbol
       if (!IsBaseMType(mtype) && !text.isEmpty() && MTypeList != nullptr) {
         c.Font.Style = fsBold;
         c.Font.Color = clBlack;
-        left(GetTabField(MTypeList->DataOfKey(mtype), 3));
+        const QString symbol = GetTabField(MTypeList->DataOfKey(mtype), 3);
+        left(symbol);
+        if (!symbol.isEmpty()) symbolRight = r.Left + 2 + c.TextWidth(symbol) + 2;
       }
       c.Font = font;
       c.Font.Name = GridFontName.isEmpty() ? QStringLiteral("ＭＳ ゴシック") : GridFontName;
@@ -349,8 +352,9 @@ void TScheduleForm::DrawFirstRow(TCanvas& c, int ACol, int ARow, const TRect& Re
         c.Font.Color = clRed;
       }
       TRect t{r.Left, r.Top, Rect.Right - 4, r.Bottom};
-      // A figure wider than its column shows "#" marks, never cut at its left.
-      text = nk::AmountTextInWidth(text, c, t.Width());
+      // A figure wider than its column, or than the room beside the symbol, shows "#" marks,
+      // never cut at its left or drawn over the symbol.
+      text = nk::AmountTextInWidth(text, c, t.Right - symbolRight);
       c.DrawText(text, t, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
       const int dot = static_cast<int>(text.indexOf(u'.'));
       if (dot >= 0 && !text.contains(u'(')) {

@@ -447,4 +447,35 @@ TEST_F(ShutFixture, TheColourSchemeReachesTheSharedControls) {
   SetLPopListColor(clSilver, clWhite);
 }
 
+// With the type column, a name longer than its room stops before the grey type mark: no black
+// ink of the name lies in the mark's box.
+TEST(ShutGridDrawing, LongNameStopsBeforeTheTypeMark) {
+  QWidget window;
+  auto* frame = new TShutGridFrame(&window);
+  QStringList lines = {QStringLiteral("-11H900000\t資産アカウント\t\t1H"),
+                       QStringLiteral(".21A000001\t三菱ＵＦＪ銀行　東京中央支店　普通預金口座（給与振込用）\t<預金>\t12")};
+  frame->List = &lines;
+  frame->SelectList.assign(static_cast<size_t>(lines.size()), 0);
+  frame->Grid->SetColCount(1);
+  frame->Grid->SetColWidths(0, 308);
+  frame->STypeShow = true;
+  frame->FrameInit(4);
+  window.resize(400, 200);
+  window.show();
+  QApplication::processEvents();
+  const QImage image = frame->Grid->viewport()->grab().toImage();
+  const TRect cell = frame->Grid->CellRect(0, 2);
+  ASSERT_GT(cell.Right, cell.Left);
+  const int boxWidth = 48;  // the narrower of the two boxes: inside the mark at any font size
+  int black = 0, grey = 0;
+  for (int y = cell.Top + 1; y < cell.Bottom - 1; ++y)
+    for (int x = cell.Right - 2 - boxWidth; x < cell.Right - 2; ++x) {
+      const QColor p = image.pixelColor(x, y);
+      if (p.red() < 60 && p.green() < 60 && p.blue() < 60) ++black;
+      else if (p.red() < 200 && std::abs(p.red() - p.blue()) < 20) ++grey;
+    }
+  EXPECT_EQ(black, 0) << "the name's ink inside the type mark's box";
+  EXPECT_GT(grey, 0) << "the type mark is drawn";
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -27,6 +28,7 @@
 #include "store/Common.h"
 #include "store/DataLifecycle.h"
 #include "store/Funcs.h"
+#include "tests/common/DrawnTexts.h"
 #include "tests/common/UserInput.h"
 #include "tests/data/JournalFixture.h"
 
@@ -685,6 +687,66 @@ TEST_F(BulkDialogsTest, BudgetCopyTakesTheRegistersMonths) {
     EXPECT_EQ(focus, form.DateEdit2);
     EXPECT_EQ(Budget(), before);
   }
+}
+
+// The preview grid as the user sees it: a long series puts the vertical scroll bar beside the
+// columns and the name column gives way to it, so the amount column stays wholly in view with
+// no horizontal scroll bar; a figure wider than its column shows "#" marks, never a figure cut
+// at its left (which reads as another number).
+TEST_F(BulkDialogsTest, PreviewGridKeepsTheAmountsInViewAndMarksFiguresTooWide) {
+  ScopedMessageResponder boxes;
+  OpenRegister(amActual, 2);
+  TFixationForm form(host_.get());
+  bool horizontalBar = true;
+  int amountRight = -1, room = -1;
+  RunModal(&form, {
+      [&] { Type(form.DateEdit, u"2021/01/31"_qs); },
+      [&] { Type(form.CountEdit, u"40"_qs); },
+      [&] { Choose(form.CatEdit, u"7A000001"_qs); },
+      [&] { Choose(form.AccEdit, u"1A000001"_qs); },
+      [&] { Type(form.AValueEdit, u"5000"_qs); },
+      [&] {
+        (void)form.grab();  // the parameter page painted, as a screen paints it before the click
+        UserClick(form.NextBtn);
+      },
+      [&] {
+        horizontalBar = form.Grid->horizontalScrollBar()->isVisible();
+        amountRight = 0;  // where the amount column ends: all five columns side by side
+        for (int c = 0; c < form.Grid->ColCount(); ++c) amountRight += form.Grid->ColWidths(c) + form.Grid->GridLineWidth();
+        room = form.Grid->viewport()->width();
+        UserClick(form.CancelBtn);
+      },
+  });
+  EXPECT_FALSE(horizontalBar);
+  EXPECT_GT(amountRight, 0);
+  EXPECT_LE(amountRight, room);
+
+  // Last year's budget of 900 trillion on an income and an expense category, copied as this
+  // year's: both amount columns mark the figures.
+  AddBudget(u"2020/06"_qs, u"6A000001"_qs, 900000000000000);
+  AddBudget(u"2020/06"_qs, u"7A000001"_qs, -900000000000000);
+  TBudMakeForm make(host_.get());
+  std::vector<DrawnText> drawn;
+  QRect amounts;
+  RunModal(&make, {
+      [&] {
+        make.BudYearEdit->clear();
+        Type(make.BudYearEdit, u"2021"_qs);
+      },
+      [&] { UserClick(make.NextBtn); },
+      [&] {
+        ASSERT_EQ(make.Grid->RowCount(), 3);
+        const TRect income = make.Grid->CellRect(3, 1), expense = make.Grid->CellRect(4, 2);
+        amounts = QRect(QPoint(income.Left - 200, income.Top), QPoint(expense.Right, expense.Bottom));
+        drawn = TextsDrawnBy(make.Grid->viewport());
+        UserClick(make.CancelBtn);
+      },
+  });
+  QStringList figures;
+  for (const DrawnText& t : drawn)
+    if (amounts.contains(t.at.toPoint()) && (t.text.contains(u'#') || t.text.contains(u"000"_qs))) figures << t.text;
+  ASSERT_EQ(figures.size(), 2) << figures.join(u'|').toStdString();
+  for (const QString& f : figures) EXPECT_EQ(f, QString(f.size(), u'#')) << f.toStdString();
 }
 
 }  // namespace

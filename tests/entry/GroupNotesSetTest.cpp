@@ -6,10 +6,13 @@
 #include <QPushButton>
 
 #include "data/Notes.h"
+#include "entry/AccCalc.h"
+#include "entry/AccGraph.h"
 #include "entry/GroupSet.h"
 #include "entry/NameSet.h"
 #include "entry/NotesSet.h"
 #include "store/Funcs.h"
+#include "tests/common/DrawnTexts.h"
 #include "tests/common/UserInput.h"
 #include "tests/entry/EntryDialogFixture.h"
 
@@ -40,6 +43,66 @@ TEST(NameSetTexts, CaptionAndPromptByKindAndMode) {
   EXPECT_EQ(nk::NameSetTextsFor("Group", emAdd).caption, "新しいグループを作る");
   EXPECT_EQ(nk::NameSetTextsFor("Group", emDel).prompt, "削除するグループ");
   EXPECT_EQ(nk::NameSetTextsFor("Notes", emRep).prompt, "メモを変更してください。");
+}
+
+// The name dialog's title bar names what it does, as its header does.
+TEST_F(ListEditorTest, NameDialogTitleFollowsKindAndMode) {
+  const struct {
+    const char* kind;
+    TEditMode mode;
+    const char* title;
+  } cases[] = {{"Group", emAdd, "新しいグループを作る"}, {"Group", emRep, "グループを変更する"},
+               {"Group", emDel, "グループを削除する"},   {"Notes", emAdd, "新しいメモを作る"},
+               {"Notes", emRep, "メモを変更する"},       {"Notes", emDel, "メモを削除する"}};
+  for (const auto& c : cases) {
+    QString title, header;
+    WhenShown<TNameSetForm>([&](TNameSetForm& n) {
+      title = n.windowTitle();
+      header = n.HeaderPanel->text();
+      Click(n.CancelBtn);
+    });
+    QString name = QStringLiteral("通販");
+    EXPECT_EQ(ExecuteNameSet(QString::fromUtf8(c.kind), c.mode, name), mrCancel);
+    EXPECT_EQ(title, QString::fromUtf8(c.title)) << c.kind << ' ' << c.mode;
+    EXPECT_EQ(header, QString::fromUtf8(c.title));
+  }
+}
+
+// A dialog that shows a long name only to confirm its deletion shows it from its first
+// character, as the name was written, not scrolled to its end.
+TEST_F(ListEditorTest, DeletingDialogsShowALongNameFromItsStart) {
+  const QString name = QStringLiteral("家族全員の預金と証券口座の合計残高の推移（毎月末時点の比較用・二〇二五年度から）");
+  // Where the field draws the name's first character (left of 0 when scrolled past it).
+  const auto shownFrom = [](QLineEdit* e) {
+    qreal first = -1000;
+    for (const DrawnText& t : TextsDrawnBy(e))
+      if (first == -1000 || t.at.x() < first) first = t.at.x();
+    return first;
+  };
+  qreal calc = -1000, graph = -1000, names = -1000;
+  WhenShown<TAccCalcForm>([&](TAccCalcForm& f) {
+    calc = shownFrom(f.NameEdit);
+    Click(f.CancelBtn);
+  });
+  int index = AccountList->IndexOfKey(u"4A100001"_qs);
+  QString row = u".24A100001\t"_qs + name + u"\t\t4A\t1A000001"_qs;
+  ExecuteAccCalc(u"Viewer"_qs, emDel, index, row);
+  WhenShown<TAccGraphForm>([&](TAccGraphForm& f) {
+    graph = shownFrom(f.NameEdit);
+    f.reject();
+  });
+  bool mode = true;
+  QString data = name + u"\t1A000001"_qs;
+  ExecuteAccGraph(emDel, mode, data);
+  WhenShown<TNameSetForm>([&](TNameSetForm& f) {
+    names = shownFrom(f.NameEdit);
+    Click(f.CancelBtn);
+  });
+  QString text = name;
+  ExecuteNameSet(u"Group"_qs, emDel, text);
+  EXPECT_GE(calc, 0) << "calculation account";
+  EXPECT_GE(graph, 0) << "balance-trend graph";
+  EXPECT_GE(names, 0) << "group";
 }
 
 TEST_F(ListEditorTest, EmptyGroupListShowsThePlaceholderAndAGroupAddedReplacesIt) {

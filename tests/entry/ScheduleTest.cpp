@@ -9,6 +9,7 @@
 #include "entry/Schedule.h"
 #include "store/Common.h"
 #include "store/FuncsDate.h"
+#include "tests/common/DrawnTexts.h"
 #include "tests/common/UserInput.h"
 #include "tests/entry/EntryDialogFixture.h"
 
@@ -165,6 +166,42 @@ TEST_F(ScheduleDialogTest, WheelReachesTheLastLineAndEscClosesWithOk) {
   EXPECT_GT(lastBottom, 0) << "the last line is on screen";
   EXPECT_LE(lastBottom, room) << "and not cut at the bottom";
   EXPECT_EQ(result, mrOk);
+}
+
+
+// A foreign amount too wide for the room beside its currency symbol shows "#" marks that start
+// after the symbol, never over it.
+TEST_F(ScheduleDialogTest, FigureTooWideForTheRoomBesideItsSymbolIsMarkedAfterTheSymbol) {
+  ScopedMessageResponder answers;
+  CashAccStr.clear();
+  Store(Line(Day(1), "1A000002", "7A000001", -90000000000));  // $90,000,000,000.00
+  form_->ViewerMake(false);
+  Settings(7, Day(-3));
+  std::vector<DrawnText> drawn;
+  QRect cell;
+  QFont bold;
+  WhenShown<TScheduleForm>([&](TScheduleForm& f) {
+    ASSERT_EQ(f.Grid->Cells(3, 1), "1A000002");
+    const TRect r = f.Grid->CellRect(5, 1);
+    cell = QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1));
+    bold = f.Grid->font();
+    bold.setBold(true);
+    drawn = TextsDrawnBy(f.Grid->viewport());
+    Click(f.OkBtn);
+  });
+  EXPECT_EQ(ExecuteSchedule(), mrOk);
+  const DrawnText* symbol = nullptr;
+  const DrawnText* figure = nullptr;
+  for (const DrawnText& t : drawn) {
+    if (!cell.contains(t.at.toPoint())) continue;
+    if (t.text == "$") symbol = &t;
+    else if (t.text.contains(u'#') || t.text.contains(u'0')) figure = &t;
+  }
+  ASSERT_NE(symbol, nullptr);
+  ASSERT_NE(figure, nullptr);
+  EXPECT_EQ(figure->text, QString(figure->text.size(), u'#')) << figure->text.toStdString();
+  EXPECT_GE(figure->at.x(), symbol->at.x() + QFontMetrics(bold).horizontalAdvance(u"$"_qs))
+      << "the marks start after the symbol";
 }
 
 }  // namespace
