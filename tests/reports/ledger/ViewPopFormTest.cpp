@@ -289,6 +289,8 @@ TEST_F(RepoViewPopTest, AnAmountWiderThanItsColumnShowsTheMark) {
               }
               EXPECT_GE(marks, 2);  // the amount and the balances after it
               EXPECT_TRUE(ordinary);
+              if (!qEnvironmentVariableIsEmpty("NK_SCREENSHOT_DIR"))
+                pop->grab().save(qEnvironmentVariable("NK_SCREENSHOT_DIR") + QStringLiteral("/repo_viewpop_large.png"));
             }});
 }
 
