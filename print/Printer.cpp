@@ -294,12 +294,17 @@ void PageDrawText(TCanvas& Canvas, const QString& Text, const TRect& R, unsigned
     // characters, clear of the rectangle's edge, and drawn whole (the clip would cut through
     // its last glyph, which would run into the text beside it).
     const QFontMetrics screen(Canvas.Font.ToQFont(nk::kScreenPixelsPerInch));
+    const QFontMetrics paper(Canvas.Font.ToQFont(Canvas.PixelsPerInch), Canvas.Painter().device());
     const QString plain = (Format & DT_NOPREFIX) ? Text : nk::StripPrefix(Text);
-    if (FittedLine(screen, plain, R.Width(), keepEnd) == plain) {
+    const bool screenFits = FittedLine(screen, plain, R.Width(), keepEnd) == plain;
+    if (screenFits && FittedLine(paper, plain, r.Width(), keepEnd) == plain) {
       Canvas.DrawText(Text, r, Format);
       return;
     }
-    const QString shown = FittedLine(screen, plain, R.Width() - screen.horizontalAdvance(u'0') / 4, keepEnd);
+    QString shown = screenFits ? plain : FittedLine(screen, plain, R.Width() - screen.horizontalAdvance(u'0') / 4, keepEnd);
+    // A line the window shows whole may still be wider in the printer's font (a size whose screen
+    // glyphs are rounded down): it loses its last whole characters rather than half of one.
+    shown = FittedLine(paper, shown, r.Width() - paper.horizontalAdvance(u'0') / 4, keepEnd);
     if (!shown.isEmpty()) Canvas.DrawText(shown, r, Format | DT_NOPREFIX | DT_NOCLIP);
     return;
   }
@@ -328,8 +333,13 @@ void PageDrawText(TCanvas& Canvas, const QString& Text, const TRect& R, unsigned
 
 bool PageTextFits(TCanvas& Canvas, const QString& Text, const TRect& R, const QWidget* Control) {
   if (Text.isEmpty()) return true;
-  // Measured as PageDrawText measures before it cuts: on paper the window's characters in R.
-  if (Control != nullptr) return FittedLine(QFontMetrics(Canvas.Font.ToQFont(nk::kScreenPixelsPerInch)), Text, R.Width(), true) == Text;
+  // Measured as PageDrawText measures before it cuts: on paper the window's characters in R, which
+  // also fit the printed rectangle in the printer's font.
+  if (Control != nullptr) {
+    const QFontMetrics paper(Canvas.Font.ToQFont(Canvas.PixelsPerInch), Canvas.Painter().device());
+    return FittedLine(QFontMetrics(Canvas.Font.ToQFont(nk::kScreenPixelsPerInch)), Text, R.Width(), true) == Text &&
+           FittedLine(paper, Text, PageRect(R, Control).Width(), true) == Text;
+  }
   const QFontMetrics fm(Canvas.Font.ToQFont(Canvas.PixelsPerInch), Canvas.Painter().device());
   return FittedLine(fm, Text, R.Width(), true) == Text;
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/AmountFit.h"
 #include "controls/FileGrid.h"
 #include "controls/TStringListEs.h"
 #include "data/CatalogueAccess.h"
@@ -599,6 +600,10 @@ void DrawPopCell(TFileGrid& Grid, const TPopCellRules& R, int ACol, int ARow, co
     cv->Font.Name = GridFontName;
     r.Right = Rect.Right - 4;
     flags |= DT_RIGHT;
+    // An amount wider than its column shows the "#" mark: clipped at the left it would read as
+    // its last digits.
+    cv->DrawText(nk::AmountTextInWidth(text, *cv, r.Width()), r, flags);
+    return;
   } else {
     flags |= DT_LEFT;
   }

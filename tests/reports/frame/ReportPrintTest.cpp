@@ -67,6 +67,7 @@ class TTestReport : public TReportForm {
       : TReportForm(Request, parent), pages(pages) {}
   int pages;
   std::map<std::pair<int, int>, QString> ownTexts;  // (column, row) of page 1: a text of the test's, left-aligned
+  int ownSize = 0;                                   // the point size of those texts, bold (0: the grid's font)
   QString GetTypeCaption() override { return QStringLiteral("口座: ") + AccountOf(PageIndex); }
   void BuildPageList() override {
     PageList.clear();
@@ -84,6 +85,10 @@ class TTestReport : public TReportForm {
     PCanvas.Font.Color = clBlack;
     PCanvas.Brush.Style = bsClear;
     const auto own = rowsPage == 0 ? ownTexts.find({ACol, ARow}) : ownTexts.end();
+    if (own != ownTexts.end() && ownSize > 0) {
+      PCanvas.Font.Size = ownSize;
+      PCanvas.Font.Style = fsBold;
+    }
     const unsigned align = ACol >= 2 && own == ownTexts.end() ? DT_RIGHT : DT_LEFT;
     PageDrawText(PCanvas, own != ownTexts.end() ? own->second : CellText(rowsPage, ACol, ARow), PRect,
                  DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | align, Control);
@@ -507,46 +512,67 @@ TEST_F(ReportPrintTest, ThePrinterSetUpOpensOnThePagesPaperAndTheNextPrintUsesIt
 }
 
 // A text wider than its column prints as the window shows it, cut between two characters, never
-// through one, and clear of the next column's text (a transfer's text beside its memo).
+// through one, and clear of the next column's text (a transfer's text beside its memo); also in a
+// bold 10-point font (a total's caption), whose screen glyphs are rounded down, so that the
+// characters the window shows are wider on paper.
 TEST_F(ReportPrintTest, AWideTextPrintsCutBetweenCharactersAndClearOfTheNextColumn) {
-  nktest::ScopedMessageResponder messages;
-  const QString transfer = QStringLiteral("【資金移動】- 銀行口座:みずほ銀行東京中央支店から -");
+  const struct {
+    int size;  // 0: the grid's font
+    const char* text;
+    const char* word;  // the start of the printed word that is cut
+  } cases[] = {
+      {0, "【資金移動】- 銀行口座:みずほ銀行東京中央支店から -", "銀行口座"},
+      {10, "三菱ＵＦＪ銀行東京中央支店普通預金口座（給与振込・家計管理用）の合計", "三菱"},
+  };
   const QString memo = QStringLiteral("ATM引出し");
-  TTestReport form(request_, nullptr, 1);
-  form.ownTexts[{1, 0}] = transfer;
-  form.ownTexts[{2, 0}] = memo;
-  chosenFrom_ = 1;
-  chosenTo_ = 1;
-  nktest::RunOnModal([&] { RunReportForm(form); },
-                     {[&](QWidget*) {
-                        Grab(&form, QStringLiteral("report_wide_text.png"));
-                        nktest::UserClick(form.PrintBtn);
-                      },
-                      [&](QWidget*) { nktest::UserClick(form.CloseBtn); }});
-  ASSERT_EQ(PdfPages(), 1);
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf_, QStringLiteral("-")});
-  p.waitForFinished(30000);
-  const QString boxes = QString::fromUtf8(p.readAllStandardOutput());
-  static const QRegularExpression kWord(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
-  QString head;
-  double headRight = -1, memoLeft = -1;
-  for (auto it = kWord.globalMatch(boxes); it.hasNext();) {
-    const auto m = it.next();
-    if (m.captured(3).startsWith(QStringLiteral("銀行口座"))) {
-      head = m.captured(3);
-      headRight = m.captured(2).toDouble();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    nktest::ScopedMessageResponder messages;
+    const QString text = QString::fromUtf8(c.text);
+    TTestReport form(request_, nullptr, 1);
+    form.ownTexts[{1, 0}] = text;
+    form.ownTexts[{2, 0}] = memo;
+    form.ownSize = c.size;
+    chosenFrom_ = 1;
+    chosenTo_ = 1;
+    QFile::remove(pdf_);
+    nktest::RunOnModal([&] { RunReportForm(form); },
+                       {[&](QWidget*) {
+                          Grab(&form, QStringLiteral("report_wide_text_%1.png").arg(c.size));
+                          nktest::UserClick(form.PrintBtn);
+                        },
+                        [&](QWidget*) { nktest::UserClick(form.CloseBtn); }});
+    ASSERT_EQ(PdfPages(), 1);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf_, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    const QString boxes = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression kWord(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    // The words of the text's line before the memo (pdftotext may split the text into several).
+    QString head, line;
+    double headRight = -1, memoLeft = -1;
+    for (auto it = kWord.globalMatch(boxes); it.hasNext();) {
+      const auto m = it.next();
+      if (m.captured(4).startsWith(QString::fromUtf8(c.word))) line = m.captured(2);
+      if (m.captured(2) != line || line.isEmpty()) continue;
+      if (m.captured(4).startsWith(QStringLiteral("ATM"))) {
+        memoLeft = m.captured(1).toDouble();
+        line.clear();
+        continue;
+      }
+      head += m.captured(4);
+      headRight = m.captured(3).toDouble();
     }
-    if (m.captured(3) == memo) memoLeft = m.captured(1).toDouble();
+    // The printed word, cut: whole characters of it, fewer than all.
+    const QString whole = text.mid(text.indexOf(QString::fromUtf8(c.word))).section(u' ', 0, 0);
+    ASSERT_FALSE(head.isEmpty()) << boxes.toStdString();
+    EXPECT_TRUE(whole.startsWith(head)) << head.toStdString();
+    EXPECT_LT(head.size(), whole.size() - 3) << head.toStdString();
+    ASSERT_GT(memoLeft, 0) << boxes.toStdString();
+    EXPECT_LT(headRight + 1, memoLeft) << headRight << " " << memoLeft;
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
   }
-  // The second word of the text, cut: whole characters of it, fewer than all.
-  const QString second = transfer.section(u' ', 1);
-  ASSERT_FALSE(head.isEmpty()) << boxes.toStdString();
-  EXPECT_TRUE(second.startsWith(head)) << head.toStdString();
-  EXPECT_LT(head.size(), second.size() - 3) << head.toStdString();
-  ASSERT_GT(memoLeft, 0) << boxes.toStdString();
-  EXPECT_LT(headRight + 1, memoLeft) << headRight << " " << memoLeft;
-  EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
 }
 
 TEST_F(ReportPrintTest, AMissingPageFileEndsThePrintWithItsMessage) {

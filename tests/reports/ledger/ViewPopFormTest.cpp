@@ -8,9 +8,11 @@
 #include <QMenu>
 #include <QScrollBar>
 
+#include "common/DrawnTexts.h"
 #include "common/UserInput.h"
 #include "controls/FileGrid.h"
 #include "reports/frame/DrillDownList.h"
+#include "store/FuncsScreen.h"
 #include "tests/reports/ledger/LedgerFixture.h"
 
 namespace nktest {
@@ -260,6 +262,36 @@ TEST_F(RepoViewPopTest, NothingToListShowsNothing) {
               pop->ViewPopShow(w, amActual, none, QRect(600, 300, 120, 0), 10);
             },
             [&](QWidget*) { EXPECT_FALSE(pop->isVisible()); }});
+}
+
+// The largest amount the range holds, in amount and balance columns too narrow for it: the cells
+// show the "#" mark, never the figure cut to its last digits; an ordinary amount beside it shows
+// whole.
+TEST_F(RepoViewPopTest, AnAmountWiderThanItsColumnShowsTheMark) {
+  Book(QStringLiteral("2024/03/10"), QStringLiteral("1A000001"), QStringLiteral("7A000001"), -900000000000000);
+  Book(QStringLiteral("2024/03/12"), QStringLiteral("1A000001"), QStringLiteral("7A000001"), -5000);
+  Rebuild();
+  const QString whole = QStringLiteral("900,000,");
+  OnReport({[&](QWidget* w) { pop->ViewPopShow(w, amActual, Food(), QRect(600, 300, 120, 0), 10); },
+            [&](QWidget*) {
+              ASSERT_TRUE(pop->isVisible());
+              int digitWidth = 0, digitHeight = 0;
+              GetDigitSize(10, digitWidth, digitHeight);
+              // The columns hold 12 digits: the 19 characters of the figure cannot show whole.
+              ASSERT_LT(pop->Grid->ColWidths(4), 19 * digitWidth);
+              int marks = 0;
+              bool ordinary = false;
+              for (const DrawnText& t : TextsDrawnBy(pop->Grid->viewport())) {
+                if (t.text.startsWith(u'《')) continue;  // the total line runs across the row
+                EXPECT_FALSE(t.text.contains(whole)) << t.text.toStdString();
+                if (t.text.startsWith(QStringLiteral("###"))) ++marks;
+                if (t.text == QStringLiteral("5,000")) ordinary = true;
+              }
+              EXPECT_GE(marks, 2);  // the amount and the balances after it
+              EXPECT_TRUE(ordinary);
+              if (!qEnvironmentVariableIsEmpty("NK_SCREENSHOT_DIR"))
+                pop->grab().save(qEnvironmentVariable("NK_SCREENSHOT_DIR") + QStringLiteral("/repo_viewpop_large.png"));
+            }});
 }
 
 }  // namespace
