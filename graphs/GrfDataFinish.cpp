@@ -10,6 +10,7 @@
 
 #include "data/Periods.h"
 #include "data/ReportRequest.h"
+#include "graphs/GCommon.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/SeriesTable.h"
@@ -42,7 +43,7 @@ Currency TDataForm::KeySum(const QString& Code, const std::function<bool(const W
   if (code.isEmpty()) return sum;
   for (const WorkTable::Row& row : FRows.OfCode(code, kCodeLength)) {
     if (!take(row)) continue;
-    sum += negate ? -row.Value : row.Value;
+    sum = negate ? SubInRange(sum, row.Value) : AddInRange(sum, row.Value);
   }
   return sum;
 }
@@ -86,7 +87,8 @@ void TDataForm::FinishYearOverYear() {
           const TDateTime m = GetPeriodDate(duMonthly, 0, ParseDate(key.mid(kCodeLength, 10)));
           const int k = nk::YearOf(m) * 12 + nk::MonthOf(m) - base;
           if (k < 0 || k >= 24) return false;  // outside the two fiscal years: not counted
-          sums[k] += negate ? -row.Value : row.Value;  // 0..11 the earlier year, 12..23 the later
+          // 0..11 the earlier year, 12..23 the later
+          sums[k] = negate ? SubInRange(sums[k], row.Value) : AddInRange(sums[k], row.Value);
           return false;
         },
         false);
@@ -152,7 +154,7 @@ void TDataForm::FinishShares() {
       amounts[i] = sum;
       sum = Currency{};
     } else if (const Currency v = amounts[i]; v.raw > 0) {
-      sum += v;
+      sum = AddInRange(sum, v);
     }
   }
   // 5. The other-line: where the keys under the threshold of a group begin. The keys stay;
@@ -180,7 +182,7 @@ void TDataForm::FinishShares() {
       ++i;
       otherAllowed = false;
     }
-    rest -= v;
+    rest = SubInRange(rest, v);
   }
   Work.Series.Reset(1);
   for (const Currency& v : amounts) Work.Series.Append({v});

@@ -45,7 +45,7 @@ void TPiePlot::LayOut(int Width, int Height) {
       FPositions[i + 1] = TPoint{-1000, -1000};
       continue;
     }
-    s += v;
+    s = AddInRange(s, v);
     const double m = (static_cast<double>(s.raw) - static_cast<double>(v.raw) / 2) / static_cast<double>(t.raw) * kTwoPi;
     FMiddleX[i] = std::sin(m);
     FMiddleY[i] = std::cos(m);
@@ -76,7 +76,7 @@ int TPiePlot::HitTest(int DX, int DY, int Hovered) const {
   for (int i = 0; i < Count(); ++i) {
     const Currency v = Values[i];
     if (Total.IsZero() || v <= Currency()) continue;
-    s += v;
+    s = AddInRange(s, v);
     const double e = Ratio(s, Total) * kTwoPi;
     if (p <= a && a <= e) return i;
     p = e;

@@ -312,5 +312,24 @@ TEST_F(AccountPieTest, SmallBalancesGatherAndDebtsCountPositive) {
   Shot(form.get(), QStringLiteral("graph10_debt.png"));
 }
 
+// Three balances of 900,000,000,000,000: the group's total stops at the range's end, as a
+// report's does; the first sector takes 900,000,000,000,000 of it, the second the room left up
+// to 12 o'clock, the third nothing: the sectors never wrap round.
+TEST_F(AccountPieTest, AGroupTotalPastTheAmountRangeStopsAtItsEnd) {
+  Balances(QStringLiteral("2024/04/05"), {9e14, 9e14, 9e14});
+  Prepare(kAccShare, {AccKey(0), AccKey(1), AccKey(2)}, QStringLiteral("2024/06/30"), QString());
+  auto form = Open<TGraph06Form>();
+  ASSERT_EQ(form->GraphCount, 3);
+  const Currency end = Currency::FromRaw(INT64_MAX);
+  EXPECT_EQ(form->GroupTotal(), end);
+  const QImage image = Picture(*form);
+  const double edge = 360 * 9e14 / end.ToDouble();  // about 351.3°
+  EXPECT_EQ(image.pixelColor(At(*form, 3, 100)), Series(0));
+  EXPECT_EQ(image.pixelColor(At(*form, edge - 3, 100)), Series(0));
+  EXPECT_EQ(image.pixelColor(At(*form, edge + 3, 100)), Series(1));
+  EXPECT_EQ(image.pixelColor(At(*form, 359, 100)), Series(1));
+  EXPECT_EQ(form->TipShareText(0), QStringLiteral("(97.58%)"));
+}
+
 }  // namespace
 }  // namespace nktest
