@@ -113,7 +113,7 @@ void TDataForm::FinishYearOverYear() {
 
 void TDataForm::FinishShares() {
   const bool accounts = FRequest.Is({Kind::AccountShareGraph});
-  // 1. Totals, and a sort key: group number, then 10^14 - total so that larger totals come first.
+  // 1. Totals, and a sort key: group number, then 10^15 - total so that larger totals come first.
   QChar previous = u'0';
   int group = 0;
   QStringList kept;
@@ -129,11 +129,14 @@ void TDataForm::FinishShares() {
     const Currency total = KeySum(code, [](const WorkTable::Row&) { return true; }, negate);
     if (total.IsZero()) continue;
     totals.insert(code, total);
-    // 10^14 - total to the whole number, halves up, worked out exactly in ten-thousandths.
+    // 10^15 - total to the whole number, halves up, worked out exactly in ten-thousandths. (From
+    // 10^14, 15 places wide, a total above 10^14 would give a negative key, and "-" sorts after
+    // the blanks of every other key: the largest totals would rank last. From 10^15 every total
+    // an amount holds gives a positive key of at most 16 places.)
     const long long below = total.raw - Currency::kScale / 2;
     const long long ceiling = below / Currency::kScale + (below % Currency::kScale > 0 ? 1 : 0);
     char order[64];
-    std::snprintf(order, sizeof order, "%15lld", 100000000000000LL - ceiling);
+    std::snprintf(order, sizeof order, "%16lld", 1000000000000000LL - ceiling);
     kept.append(QString::number(group) + QLatin1String(order) + u'\t' + Work.KeyList[i] + u'\t' + ValueText(total));
   }
   Work.KeyList = kept;

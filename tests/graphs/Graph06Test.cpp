@@ -96,6 +96,19 @@ TEST_F(PieTest, SectorsTurnClockwiseByShareFromTwelve) {
   EXPECT_EQ(image.pixelColor(At(*form, 100, 200)), QColor(Qt::white));
 }
 
+// Totals ranked largest first over the whole amount range: 900,000,000,000,000 (above 10^14)
+// comes before 600 and 300, which gather into the other-line after it.
+TEST_F(PieTest, ATotalAboveTenToTheFourteenthRanksFirst) {
+  Spend(QStringLiteral("2024/05/10"), {600, 9e14, 300});
+  Prepare(kAbc, {CatKey(0), CatKey(1), CatKey(2)});
+  auto form = Open<TGraph06Form>();
+  EXPECT_EQ(GetTabField(form->Work().KeyList[form->StartIndex], 1), Cat(1));
+  EXPECT_EQ(form->SectorValue(0), Yen(9e14));
+  EXPECT_EQ(form->SectorValue(1), Yen(900));  // the other-line: 600 and 300
+  EXPECT_EQ(GetTabField(form->Work().KeyList[form->StartIndex + 2], 1), Cat(0));
+  EXPECT_EQ(GetTabField(form->Work().KeyList[form->StartIndex + 3], 1), Cat(2));
+}
+
 TEST_F(PieTest, OneCategoryIsAWholeDiscAlsoWithARefundAfterIt) {
   for (const std::vector<double>& spent : {std::vector<double>{800}, std::vector<double>{800, -200}}) {
     SCOPED_TRACE(spent.size());
