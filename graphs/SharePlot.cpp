@@ -88,9 +88,11 @@ void TSharePlot::HitTest(int X, int Y, int& Period, int& Segment) const {
 }
 
 QString TSharePlot::ShareText(int Period, int Segment) const {
+  // The amount over the period's total as both show, also when the total stopped at the range's
+  // end (as a report's legend gives a share of such a total).
+  const Currency v = Values[Period][Segment];
   const Currency t = Values[Period][Series];
-  if (t.IsZero() || Values[Period][Segment] < Currency()) return NoShareText;
-  const Currency v = Part(Period, Segment);
+  if (t.IsZero() || v < Currency()) return NoShareText;
   return (SharePercent(v.ToExtended() / t.ToExtended() * 100, 1) + u'%').rightJustified(6);
 }
 

@@ -57,7 +57,8 @@ class TSharePlot {
   TRect BarRect(int Period, int Series) const;
   // The period and segment under a point of the paint box; Period -1 for none, Series -1 for none.
   void HitTest(int X, int Y, int& Period, int& Series) const;
-  // The share of a series in Period as the tip shows it ("  60.0%", or NoShareText).
+  // The share of a series in Period as the tip shows it ("  60.0%", or NoShareText): its amount
+  // over the period's total.
   QString ShareText(int Period, int Series) const;
 
   // Draws the plot into PaintBox's area of C; Control null for the screen.

@@ -109,8 +109,8 @@ TEST_F(ShareTrendTest, ANegativeBalanceHasNoSegmentAndNoShare) {
 
 // Balances of 900,000,000,000,000 on three accounts pass what a total holds: the period's total
 // stops at the range's end, as a report's does, and the segments share it from the top (the
-// first whole, the second the room left, the third nothing), so the bar still fills 0 .. 100 %;
-// a running total of two such months stops there too instead of wrapping round below zero.
+// first whole, the second the room left, the third nothing), so the bar still fills 0 .. 100 %.
+// The tip gives each amount over that total, as a report's legend does.
 TEST_F(ShareTrendTest, ATotalPastTheAmountRangeStopsAtItsEndAndTheBarStillFills) {
   Balances(QStringLiteral("2024/04/05"), {9e14, 9e14, 9e14});
   HandKind(Kind::AccountShareTrendGraph);
@@ -130,8 +130,8 @@ TEST_F(ShareTrendTest, ATotalPastTheAmountRangeStopsAtItsEndAndTheBarStillFills)
     EXPECT_EQ(Around(image, *form, p, {y})[0], std::make_pair(0, 1));
   }
   EXPECT_EQ(form->TipShareText(0, 0), QStringLiteral(" 97.6%"));
-  EXPECT_EQ(form->TipShareText(0, 1), QStringLiteral("  2.4%"));
-  EXPECT_EQ(form->TipShareText(0, 2), QStringLiteral("  0.0%"));
+  EXPECT_EQ(form->TipShareText(0, 1), QStringLiteral(" 97.6%"));
+  EXPECT_EQ(form->TipShareText(0, 2), QStringLiteral(" 97.6%"));
 }
 
 TEST_F(ShareTrendTest, ADebtCountsAsAPositiveShareAndAllZeroDrawsNothing) {
