@@ -341,6 +341,7 @@ TEST_F(AccountPieTest, AGroupTotalPastTheAmountRangeStopsAtItsEnd) {
   EXPECT_EQ(image.pixelColor(At(*form, edge - 3, 100)), Series(0));
   EXPECT_EQ(image.pixelColor(At(*form, edge + 3, 100)), Series(1));
   EXPECT_EQ(image.pixelColor(At(*form, 359, 100)), Series(1));
+  EXPECT_FALSE(form->SectorDrawn(2));
   EXPECT_EQ(form->TipShareText(0), QStringLiteral("(97.58%)"));
 }
 
