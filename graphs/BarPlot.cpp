@@ -41,6 +41,14 @@ int TBarPlot::ValueX(Currency v, int Reduce) const {
   return Rect.Left + RoundPixel((Width() - Reduce) / span * AxisOffset(v, Min));
 }
 
+int TBarPlot::ValueLabelStride(const QWidget* Control) const {
+  const int reduce = Reduction(Control);
+  const int step = ValueX(AddInRange(Min, Step), reduce) - ValueX(Min, reduce);
+  if (step <= 0) return 1;
+  // A gap of two pixels at least between neighbouring labels.
+  return std::max(1, (ValueTitleSize + 2 + step - 1) / step);
+}
+
 int TBarPlot::ValueY(Currency v) const {
   const double span = AxisOffset(Max, Min);
   if (span <= 0) return Rect.Bottom;
@@ -117,10 +125,16 @@ void TBarPlot::DrawRows(TCanvas& C, const QWidget* Control) const {
   }
   PageLine(C, clGray, 1, g.Left, g.Bottom, g.Right, g.Bottom, Control);
   {
-    for (const Currency v : AxisGridValues(Min, Max, Step)) {
-      const int xv = x(v);
-      PageDrawText(C, ValueText(v), TRect(xv - ValueTitleSize / 2, g.Bottom + 2, xv + ValueTitleSize / 2, g.Bottom + 15),
-                   DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
+    const std::vector<Currency> grid = AxisGridValues(Min, Max, Step);
+    const int every = ValueLabelStride(Control);
+    const int zero = static_cast<int>(std::find(grid.begin(), grid.end(), Currency()) - grid.begin());
+    for (int i = 0; i < static_cast<int>(grid.size()); ++i) {
+      const int xv = x(grid[i]);
+      // Labels wider than the grid's step would run into each other: only every so many grid lines,
+      // counted from the zero line, carry one, so that each label stays readable.
+      if ((i - zero) % every == 0)
+        PageDrawText(C, ValueText(grid[i]), TRect(xv - ValueTitleSize / 2, g.Bottom + 2, xv + ValueTitleSize / 2, g.Bottom + 15),
+                     DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
       DottedPageLine(C, clSilver, xv, g.Top, xv, g.Bottom, Control);
     }
   }

@@ -55,6 +55,9 @@ class TBarPlot {
   int Height() const { return Rect.Height(); }
   // x (Rows: Reduce narrows the plot) and y (Slots) of an amount.
   int ValueX(Currency v, int Reduce = 0) const;
+  // Rows: 1 when every grid line of the value axis has room for its label, else how many grid
+  // lines one label spans (labels then stand on every so many lines, from the zero line).
+  int ValueLabelStride(const QWidget* Control) const;
   int ValueY(Currency v) const;
   // y of the top of row p; x of the left edge of slot q.
   int RowY(int p) const;

@@ -10,6 +10,7 @@
 
 #include "data/Periods.h"
 #include "data/ReportRequest.h"
+#include "graphs/GCommon.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/SeriesTable.h"
@@ -42,7 +43,7 @@ Currency TDataForm::KeySum(const QString& Code, const std::function<bool(const W
   if (code.isEmpty()) return sum;
   for (const WorkTable::Row& row : FRows.OfCode(code, kCodeLength)) {
     if (!take(row)) continue;
-    sum += negate ? -row.Value : row.Value;
+    sum = negate ? SubInRange(sum, row.Value) : AddInRange(sum, row.Value);
   }
   return sum;
 }
@@ -86,7 +87,8 @@ void TDataForm::FinishYearOverYear() {
           const TDateTime m = GetPeriodDate(duMonthly, 0, ParseDate(key.mid(kCodeLength, 10)));
           const int k = nk::YearOf(m) * 12 + nk::MonthOf(m) - base;
           if (k < 0 || k >= 24) return false;  // outside the two fiscal years: not counted
-          sums[k] += negate ? -row.Value : row.Value;  // 0..11 the earlier year, 12..23 the later
+          // 0..11 the earlier year, 12..23 the later
+          sums[k] = negate ? SubInRange(sums[k], row.Value) : AddInRange(sums[k], row.Value);
           return false;
         },
         false);
@@ -111,7 +113,7 @@ void TDataForm::FinishYearOverYear() {
 
 void TDataForm::FinishShares() {
   const bool accounts = FRequest.Is({Kind::AccountShareGraph});
-  // 1. Totals, and a sort key: group number, then 10^14 - total so that larger totals come first.
+  // 1. Totals, and a sort key: group number, then 10^15 - total so that larger totals come first.
   QChar previous = u'0';
   int group = 0;
   QStringList kept;
@@ -127,11 +129,14 @@ void TDataForm::FinishShares() {
     const Currency total = KeySum(code, [](const WorkTable::Row&) { return true; }, negate);
     if (total.IsZero()) continue;
     totals.insert(code, total);
-    // 10^14 - total to the whole number, halves up, worked out exactly in ten-thousandths.
+    // 10^15 - total to the whole number, halves up, worked out exactly in ten-thousandths. (From
+    // 10^14, 15 places wide, a total above 10^14 would give a negative key, and "-" sorts after
+    // the blanks of every other key: the largest totals would rank last. From 10^15 every total
+    // an amount holds gives a positive key of at most 16 places.)
     const long long below = total.raw - Currency::kScale / 2;
     const long long ceiling = below / Currency::kScale + (below % Currency::kScale > 0 ? 1 : 0);
     char order[64];
-    std::snprintf(order, sizeof order, "%15lld", 100000000000000LL - ceiling);
+    std::snprintf(order, sizeof order, "%16lld", 1000000000000000LL - ceiling);
     kept.append(QString::number(group) + QLatin1String(order) + u'\t' + Work.KeyList[i] + u'\t' + ValueText(total));
   }
   Work.KeyList = kept;
@@ -152,7 +157,7 @@ void TDataForm::FinishShares() {
       amounts[i] = sum;
       sum = Currency{};
     } else if (const Currency v = amounts[i]; v.raw > 0) {
-      sum += v;
+      sum = AddInRange(sum, v);
     }
   }
   // 5. The other-line: where the keys under the threshold of a group begin. The keys stay;
@@ -180,7 +185,7 @@ void TDataForm::FinishShares() {
       ++i;
       otherAllowed = false;
     }
-    rest -= v;
+    rest = SubInRange(rest, v);
   }
   Work.Series.Reset(1);
   for (const Currency& v : amounts) Work.Series.Append({v});

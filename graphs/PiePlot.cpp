@@ -45,8 +45,11 @@ void TPiePlot::LayOut(int Width, int Height) {
       FPositions[i + 1] = TPoint{-1000, -1000};
       continue;
     }
-    s += v;
-    const double m = (static_cast<double>(s.raw) - static_cast<double>(v.raw) / 2) / static_cast<double>(t.raw) * kTwoPi;
+    // Past a total that stopped at the range's end a sector keeps only the part left of it.
+    const Currency before = s;
+    s = AddInRange(s, v);
+    const Currency part = s - before;
+    const double m = (static_cast<double>(s.raw) - static_cast<double>(part.raw) / 2) / static_cast<double>(t.raw) * kTwoPi;
     FMiddleX[i] = std::sin(m);
     FMiddleY[i] = std::cos(m);
     if (i < count - 1) {
@@ -56,7 +59,7 @@ void TPiePlot::LayOut(int Width, int Height) {
       // One pixel left of the top: the last sector closes the pie, a single one as a whole disc.
       FPositions[i + 1] = TPoint{-1, kPieRadiusY};
     }
-    FDrawn[i] = Ratio(v, t) > 0.001;
+    FDrawn[i] = Ratio(part, t) > 0.001;
   }
   FRect = TRect(FCenter.X - kPieRadiusX, FCenter.Y - kPieRadiusY, FCenter.X + kPieRadiusX, FCenter.Y + kPieRadiusY);
 }
@@ -76,7 +79,7 @@ int TPiePlot::HitTest(int DX, int DY, int Hovered) const {
   for (int i = 0; i < Count(); ++i) {
     const Currency v = Values[i];
     if (Total.IsZero() || v <= Currency()) continue;
-    s += v;
+    s = AddInRange(s, v);
     const double e = Ratio(s, Total) * kTwoPi;
     if (p <= a && a <= e) return i;
     p = e;

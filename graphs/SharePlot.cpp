@@ -32,10 +32,12 @@ void TSharePlot::LayOut(int AreaWidth, int AreaHeight) {
       Max = std::max(Max, period[i]);
       Min = std::min(Min, period[i]);
     }
+  // A total past what an amount holds stops at the range's end, as a report's total does; the
+  // segments then share the range (Part), so the bar still reaches exactly 100 %.
   for (TValueArray& period : Values) {
     Currency total;
     for (int i = 0; i < Series; ++i)
-      if (period[i] > Currency()) total += period[i];
+      if (period[i] > Currency()) total = AddInRange(total, period[i]);
     period[Series] = total;
   }
   ValueTitleSize = TextWidthIn(SharePercent(100, ShareBaseDecimals()) + u'%', kPlotFont, kPlotLabelPoints, 0) + 6;
@@ -49,17 +51,24 @@ TRect TSharePlot::BarRect(int Period, int Segment) const {
   r.Left = RoundPixel(static_cast<double>(Width()) / Periods() * Period) + Rect.Left + margin;
   r.Right = r.Left + width;
   r.Top = r.Bottom = Rect.Bottom;
-  const TValueArray& v = Values[Period];
-  const Currency total = v[Series];
+  const Currency total = Values[Period][Series];
   if (total.IsZero()) return r;
   Currency above = total;
-  for (int i = 0; i < Segment; ++i)
-    if (v[i] > Currency()) above -= v[i];
-  const Currency below = v[Segment] > Currency() ? above - v[Segment] : above;
+  for (int i = 0; i < Segment; ++i) above -= Part(Period, i);
+  const Currency below = above - Part(Period, Segment);
   const double scale = static_cast<double>(Height()) / static_cast<double>(total.raw);
   r.Top = Rect.Bottom - RoundPixel(scale * static_cast<double>(above.raw));
   r.Bottom = Rect.Bottom - RoundPixel(scale * static_cast<double>(below.raw));
   return r;
+}
+
+Currency TSharePlot::Part(int Period, int Segment) const {
+  const TValueArray& v = Values[Period];
+  if (!(v[Segment] > Currency())) return Currency();
+  Currency room = v[Series];
+  for (int i = 0; i < Segment && room > Currency(); ++i)
+    if (v[i] > Currency()) room -= std::min(v[i], room);
+  return std::min(v[Segment], room);
 }
 
 void TSharePlot::HitTest(int X, int Y, int& Period, int& Segment) const {
@@ -79,6 +88,8 @@ void TSharePlot::HitTest(int X, int Y, int& Period, int& Segment) const {
 }
 
 QString TSharePlot::ShareText(int Period, int Segment) const {
+  // The amount over the period's total as both show, also when the total stopped at the range's
+  // end (as a report's legend gives a share of such a total).
   const Currency v = Values[Period][Segment];
   const Currency t = Values[Period][Series];
   if (t.IsZero() || v < Currency()) return NoShareText;

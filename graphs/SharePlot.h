@@ -47,12 +47,18 @@ class TSharePlot {
   int Periods() const { return static_cast<int>(Values.size()); }
   int Width() const { return Rect.Width(); }
   int Height() const { return Rect.Height(); }
+  // The total of the period's positive amounts; past what an amount holds it stops at the
+  // range's end.
   Currency PeriodTotal(int Period) const { return Values[Period][Series]; }
+  // The part of the total a series' segment stands for: its positive amount, or, once the
+  // segments before it have filled a total that stopped at the range's end, only the room left.
+  Currency Part(int Period, int Series) const;
   // The segment of a series in Period; of no height for a value of 0 or below, or a total of 0.
   TRect BarRect(int Period, int Series) const;
   // The period and segment under a point of the paint box; Period -1 for none, Series -1 for none.
   void HitTest(int X, int Y, int& Period, int& Series) const;
-  // The share of a series in Period as the tip shows it ("  60.0%", or NoShareText).
+  // The share of a series in Period as the tip shows it ("  60.0%", or NoShareText): its amount
+  // over the period's total.
   QString ShareText(int Period, int Series) const;
 
   // Draws the plot into PaintBox's area of C; Control null for the screen.

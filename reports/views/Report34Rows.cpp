@@ -1,8 +1,10 @@
 #include "reports/views/Report34Rows.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "platform/CurrencyChecked.h"
 #include "platform/OutsideAmount.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -94,7 +96,9 @@ std::optional<StatusPage> ReadStatusPage(const QStringList& Lines) {
     e.Code = next();
     e.Amount = next();
     e.Value = AmountOf(e.Amount);
-    p.TotalGValue = p.TotalGValue + e.Value;
+    // A total past what an amount holds stops at the range's end.
+    bool stopped = false;
+    p.TotalGValue = nk::SaturatedAdd(p.TotalGValue, e.Value, stopped);
   }
   // With a zero total no row has a share (the division has nothing to divide by).
   for (StatusExpenseRow& e : p.Expense) {
@@ -108,8 +112,11 @@ std::optional<StatusPage> ReadStatusPage(const QStringList& Lines) {
 std::vector<StatusPiePoint> StatusPiePoints(const std::array<Currency, 6>& Values) {
   int n = 0;
   while (n < 6 && Values[n] != Currency()) ++n;
+  // A total past what an amount holds stops at the range's end; the sectors then share it, each
+  // keeping only the room left (the running sum below then never passes the total).
   Currency total;
-  for (const Currency& v : Values) total = total + v;
+  bool stopped = false;
+  for (const Currency& v : Values) total = nk::SaturatedAdd(total, v, stopped);
   int lastPositive = 0;
   for (int k = 1; k <= n; ++k)
     if (Values[k - 1] > Currency()) lastPositive = k;
@@ -122,12 +129,13 @@ std::vector<StatusPiePoint> StatusPiePoints(const std::array<Currency, 6>& Value
   const long double t = static_cast<long double>(total.raw);
   long double sum = 0;
   for (int k = 1; k <= n; ++k) {
-    const long double v = static_cast<long double>(Values[k - 1].raw);
+    long double v = static_cast<long double>(Values[k - 1].raw);
     if (Values[k - 1] <= Currency()) {
       // No sector: the boundary stays where the previous sector ended.
       points[k].P = points[k - 1].P;
       continue;
     }
+    if (stopped && t > 0) v = std::min(v, t - sum);
     sum += v;
     if (k == lastPositive) {
       points[k].P = TPoint{-1, kStatusPieRY};

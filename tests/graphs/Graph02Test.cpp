@@ -107,6 +107,33 @@ TEST_F(ShareTrendTest, ANegativeBalanceHasNoSegmentAndNoShare) {
   for (int y = form->PlotRect().Top; y < form->PlotRect().Bottom; ++y) ASSERT_NE(Owner(image, r.Left + 3, y), 1) << y;
 }
 
+// Balances of 900,000,000,000,000 on three accounts pass what a total holds: the period's total
+// stops at the range's end, as a report's does, and the segments share it from the top (the
+// first whole, the second the room left, the third nothing), so the bar still fills 0 .. 100 %.
+// The tip gives each amount over that total, as a report's legend does.
+TEST_F(ShareTrendTest, ATotalPastTheAmountRangeStopsAtItsEndAndTheBarStillFills) {
+  Balances(QStringLiteral("2024/04/05"), {9e14, 9e14, 9e14});
+  HandKind(Kind::AccountShareTrendGraph);
+  Prepare(kAccShareTrend, {AccKey(0), AccKey(1), AccKey(2)});
+  auto form = Open<TGraph02Form>();
+  const QImage image = Picture(*form);
+  const Currency end = Currency::FromRaw(INT64_MAX);
+  const int y = ShareY(*form, (end - Yen(9e14)).ToDouble(), end.ToDouble());
+  for (int p = 0; p < form->PeriodSizeOf(); ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_EQ(form->PeriodTotal(p), end);
+    EXPECT_EQ(form->BarRect(p, 0).Top, form->PlotRect().Top);
+    EXPECT_EQ(form->BarRect(p, 0).Bottom, y);
+    EXPECT_EQ(form->BarRect(p, 1).Top, y);
+    EXPECT_EQ(form->BarRect(p, 1).Bottom, form->PlotRect().Bottom);
+    EXPECT_EQ(form->BarRect(p, 2).Top, form->BarRect(p, 2).Bottom);
+    EXPECT_EQ(Around(image, *form, p, {y})[0], std::make_pair(0, 1));
+  }
+  EXPECT_EQ(form->TipShareText(0, 0), QStringLiteral(" 97.6%"));
+  EXPECT_EQ(form->TipShareText(0, 1), QStringLiteral(" 97.6%"));
+  EXPECT_EQ(form->TipShareText(0, 2), QStringLiteral(" 97.6%"));
+}
+
 TEST_F(ShareTrendTest, ADebtCountsAsAPositiveShareAndAllZeroDrawsNothing) {
   Store(Line(QStringLiteral("2024/05/20"), QStringLiteral("2A000007"), QStringLiteral("7A000011"), -3000));
   engine_->ViewerMake(false);

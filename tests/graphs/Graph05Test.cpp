@@ -111,6 +111,40 @@ TEST_F(BudgetGraphTest, PositiveAmountsKeepAnUnshadedAxisFromZero) {
 
 // Rows per page follow the window; groups never share a page; the page shown survives a resize
 // while it exists.
+// A budget of 900,000,000,000,000: in a narrow picture each value label is wider than the step
+// between grid lines, so labels stand only on every so many lines, from zero; in a wide one on
+// every line. In the label strip under the plot no run of ink is wider than one label (two
+// labels running into each other would make one).
+TEST_F(BudgetGraphTest, ValueLabelsOfHugeAmountsNeverRunIntoEachOther) {
+  Budget(QStringLiteral("2024/04"), QStringLiteral("6A000001"), 9e14);
+  engine_->ViewerMake(false);
+  PrepareQuarter();
+  auto form = Open<TGraph05Form>(QSize(1000, 700));
+  for (const auto& [size, crowded] : {std::pair{QSize(800, 500), true}, std::pair{QSize(1600, 500), false}}) {
+    SCOPED_TRACE(size.width());
+    const QImage image = Picture(*form, size);
+    const nkgrf::TBarPlot& bars = form->Bars();
+    // Whether a label is wider than the step between two grid lines.
+    ASSERT_EQ(X(*form, form->AxisStep().ToDouble()) - X(*form, 0) < bars.ValueTitleSize, crowded);
+    // Runs of columns with ink, split where five blank columns or more stand between them.
+    std::vector<std::pair<int, int>> runs;
+    int blank = 5;
+    for (int x = 0; x < image.width(); ++x) {
+      bool ink = false;
+      for (int y = bars.Rect.Bottom + 2; y < bars.Rect.Bottom + 15 && !ink; ++y) ink = image.pixelColor(x, y) != QColor(Qt::white);
+      if (!ink) {
+        ++blank;
+        continue;
+      }
+      if (blank >= 5) runs.push_back({x, x});
+      runs.back().second = x;
+      blank = 0;
+    }
+    ASSERT_GE(runs.size(), 2u);  // zero and at least one more label
+    for (const auto& [from, to] : runs) EXPECT_LE(to - from + 1, bars.ValueTitleSize) << from;
+  }
+}
+
 TEST_F(BudgetGraphTest, PagingFollowsTheWindowHeight) {
   SyntheticRows(3, 30);
   auto form = Open<TGraph05Form>(QSize(900, 500));

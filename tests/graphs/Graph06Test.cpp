@@ -96,6 +96,19 @@ TEST_F(PieTest, SectorsTurnClockwiseByShareFromTwelve) {
   EXPECT_EQ(image.pixelColor(At(*form, 100, 200)), QColor(Qt::white));
 }
 
+// Totals ranked largest first over the whole amount range: 900,000,000,000,000 (above 10^14)
+// comes before 600 and 300, which gather into the other-line after it.
+TEST_F(PieTest, ATotalAboveTenToTheFourteenthRanksFirst) {
+  Spend(QStringLiteral("2024/05/10"), {600, 9e14, 300});
+  Prepare(kAbc, {CatKey(0), CatKey(1), CatKey(2)});
+  auto form = Open<TGraph06Form>();
+  EXPECT_EQ(GetTabField(form->Work().KeyList[form->StartIndex], 1), Cat(1));
+  EXPECT_EQ(form->SectorValue(0), Yen(9e14));
+  EXPECT_EQ(form->SectorValue(1), Yen(900));  // the other-line: 600 and 300
+  EXPECT_EQ(GetTabField(form->Work().KeyList[form->StartIndex + 2], 1), Cat(0));
+  EXPECT_EQ(GetTabField(form->Work().KeyList[form->StartIndex + 3], 1), Cat(2));
+}
+
 TEST_F(PieTest, OneCategoryIsAWholeDiscAlsoWithARefundAfterIt) {
   for (const std::vector<double>& spent : {std::vector<double>{800}, std::vector<double>{800, -200}}) {
     SCOPED_TRACE(spent.size());
@@ -310,6 +323,26 @@ TEST_F(AccountPieTest, SmallBalancesGatherAndDebtsCountPositive) {
   EXPECT_GT(HeaderInk(*form, 0, grey), 0);
   EXPECT_GT(HeaderInk(*form, debtHeader, maroon), 0);
   Shot(form.get(), QStringLiteral("graph10_debt.png"));
+}
+
+// Three balances of 900,000,000,000,000: the group's total stops at the range's end, as a
+// report's does; the first sector takes 900,000,000,000,000 of it, the second the room left up
+// to 12 o'clock, the third nothing: the sectors never wrap round.
+TEST_F(AccountPieTest, AGroupTotalPastTheAmountRangeStopsAtItsEnd) {
+  Balances(QStringLiteral("2024/04/05"), {9e14, 9e14, 9e14});
+  Prepare(kAccShare, {AccKey(0), AccKey(1), AccKey(2)}, QStringLiteral("2024/06/30"), QString());
+  auto form = Open<TGraph06Form>();
+  ASSERT_EQ(form->GraphCount, 3);
+  const Currency end = Currency::FromRaw(INT64_MAX);
+  EXPECT_EQ(form->GroupTotal(), end);
+  const QImage image = Picture(*form);
+  const double edge = 360 * 9e14 / end.ToDouble();  // about 351.3°
+  EXPECT_EQ(image.pixelColor(At(*form, 3, 100)), Series(0));
+  EXPECT_EQ(image.pixelColor(At(*form, edge - 3, 100)), Series(0));
+  EXPECT_EQ(image.pixelColor(At(*form, edge + 3, 100)), Series(1));
+  EXPECT_EQ(image.pixelColor(At(*form, 359, 100)), Series(1));
+  EXPECT_FALSE(form->SectorDrawn(2));
+  EXPECT_EQ(form->TipShareText(0), QStringLiteral("(97.58%)"));
 }
 
 }  // namespace

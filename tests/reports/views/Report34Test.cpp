@@ -47,10 +47,10 @@ QStringList SampleLines() {
   return l;
 }
 
-std::array<Currency, 6> Values(std::initializer_list<int> v) {
+std::array<Currency, 6> Values(std::initializer_list<int64_t> v) {
   std::array<Currency, 6> out{};
   size_t i = 0;
-  for (int x : v) out[i++] = Currency::FromInt(x);
+  for (int64_t x : v) out[i++] = Currency::FromInt(x);
   return out;
 }
 
@@ -145,6 +145,10 @@ TEST_F(Report34Test, PieBoundariesRunClockwiseFromTwelve) {
       // nothing.
       {"zero ends", Values({60, 40, 0, 30}), {{0, 96}, {24, -93}, {-1, 96}}, {true, true}},
       {"zero total", Values({10, -10}), {{0, 96}, {0, 96}, {0, 96}}, {false, false}},
+      // Three of 900,000,000,000,000: the total stops at the range's end; the first sector takes
+      // 97.58 % of it, the second the room left up to twelve, the third nothing.
+      {"past the range", Values({900000000000000, 900000000000000, 900000000000000}),
+       {{0, 96}, {-15, 95}, {0, 96}, {-1, 96}}, {true, true, false}},
   };
   for (const Case& c : cases) {
     const std::vector<StatusPiePoint> points = StatusPiePoints(c.values);
@@ -162,6 +166,11 @@ TEST_F(Report34Test, PieBoundariesRunClockwiseFromTwelve) {
   const StatusPage p = *ReadStatusPage(lines);
   EXPECT_EQ(p.TotalGValue, Currency());
   EXPECT_EQ(p.Expense[0].Share, "");
+  // A total past what an amount holds stops at the range's end; each share is of that total.
+  for (int i : {50, 53, 56}) lines[i] = "900000000000000";
+  const StatusPage huge = *ReadStatusPage(lines);
+  EXPECT_EQ(huge.TotalGValue, Currency::FromRaw(INT64_MAX));
+  EXPECT_EQ(huge.Expense[0].Share, "97.58");
 }
 
 TEST_F(Report34Test, PieSectorsCarryTheSwatchColoursInside) {
