@@ -45,7 +45,7 @@ QStringList Titles(const char* const (&texts)[6]) {
 
 // The header's picture: a small ledger sheet drawn here (the installation has no bitmap for it).
 QPixmap ScheduleMark() {
-  QPixmap image(ResourcePath + QStringLiteral("Mark_Title1.Bmp"));
+  QPixmap image(ResolveFileCase(ResourcePath + QStringLiteral("Mark_Title1.Bmp")));
   if (!image.isNull()) return image;
   QPixmap mark(15, 23);
   mark.fill(Qt::transparent);

@@ -128,7 +128,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
 
 void TAboutForm::FormCreate() {
   setWindowTitle(ProgramTitle);
-  QPixmap picture(ResourcePath + QStringLiteral("Image_Nokaru.bmp"));
+  QPixmap picture(nk::ResolveFileCase(ResourcePath + QStringLiteral("Image_Nokaru.bmp")));
   Image1->setPixmap(picture.isNull() ? DrawnPicture() : picture);
   PrgVerLabel->setText(kVersionText);
   PrgVerLabel->setGeometry(kAboutWidth / 2, kVersionTop, kAboutWidth / 2 - 8, kVersionHeight);

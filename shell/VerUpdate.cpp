@@ -12,7 +12,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPainter>
 #include <QPushButton>
 #include <QSslConfiguration>
 #include <QTimer>
@@ -27,6 +26,7 @@
 #include "platform/UrlOpen.h"
 #include "shell/MainForm.h"
 #include "shell/MainFormMenus.h"
+#include "shell/DialogHeader.h"
 #include "store/Common.h"
 #include "store/FuncsScreen.h"
 #include "store/TypeDef.h"
@@ -273,19 +273,9 @@ TVerUpdateForm::TVerUpdateForm(QWidget* parent, int updateType) : QDialog(parent
   header->setGeometry(0, 0, kFormWidth, 44);
   header->setStyleSheet(QStringLiteral("background:white; font-weight:bold; padding-left:56px;"));
   auto* mark = new QLabel(this);
+  mark->setObjectName(QStringLiteral("TitleMark"));
   mark->setGeometry(10, 6, 32, 32);
-  QPixmap picture(ResourcePath + QStringLiteral("Mark_Title.Bmp"));
-  if (picture.isNull()) {
-    picture = QPixmap(32, 32);
-    picture.fill(Qt::white);
-    QPainter p(&picture);
-    p.setBrush(QColor(0x3a, 0x6e, 0xc8));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(2, 2, 28, 28);
-    p.setPen(Qt::white);
-    p.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("↑"));
-  }
-  mark->setPixmap(picture);
+  mark->setPixmap(nk::DialogTitleMark());
   VerUpdateLabel1 = new QLabel(this);
   VerUpdateLabel1->setGeometry(24, 60, kFormWidth - 48, 20);
   CurVersionLabel = new QLabel(this);

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "platform/TickClock.h"
+#include "store/Common.h"
 #include "store/FuncsScreen.h"
 
 qint64 ProgressStartTick = 0;
@@ -38,7 +39,7 @@ TBackupForm::TBackupForm(QWidget* owner, const QString& caption, const QString& 
 
   Image1 = new QLabel(this);
   QPixmap splash;
-  if (!splashImage.isEmpty()) splash.load(splashImage);
+  if (!splashImage.isEmpty()) splash.load(nk::ResolveFileCase(splashImage));
   const bool withImage = !splash.isNull();
   const int width = withImage ? splash.width() : kPlainWidth;
   const int bandTop = withImage ? splash.height() : 0;

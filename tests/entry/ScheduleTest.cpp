@@ -1,6 +1,7 @@
 // The coming-payments schedule: when it shows at all, its layout as a function of the cells and
 // the section heads, and the dialog over a data set with a balance warning, a card payment and
 // scheduled lines (titles, gaps, a foreign amount's shaded decimals).
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
@@ -85,6 +86,20 @@ class ScheduleDialogTest : public EntryDialogTest {
   QByteArray modal_;
   TDateTime today_ = 0;
 };
+
+// The header's picture "Mark_Title1.Bmp" comes from the installation however it spells the name.
+TEST_F(ScheduleDialogTest, HeaderPictureIsFoundWhateverTheCaseOfItsName) {
+  const QString saved = ResourcePath;
+  ResourcePath = MakeScratchSubdir(QStringLiteral("schedule-mark")) + QLatin1Char('/');
+  QImage image(15, 23, QImage::Format_RGB32);
+  image.fill(QColor(200, 30, 30));
+  ASSERT_TRUE(image.save(ResourcePath + QStringLiteral("MARK_TITLE1.BMP"), "BMP"));
+  {
+    TScheduleForm f;
+    EXPECT_EQ(f.ActualTypeBmp->pixmap().toImage().convertToFormat(QImage::Format_RGB32), image);
+  }
+  ResourcePath = saved;
+}
 
 TEST_F(ScheduleDialogTest, PeriodZeroOrANeverSavedDataSetShowsNothing) {
   ScopedMessageResponder answers;

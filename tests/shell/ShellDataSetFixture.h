@@ -43,6 +43,8 @@ class ShellDataSetTest : public ::testing::Test {
     FirstRun = false;
     MaintenanceMode = 0;
     HandheldFileList.clear();
+    // A fresh process knows no recent data sets; a test before this one may have opened some.
+    RecentDataFiles.fill(QString());
     nk::ResetLifecycleLinks();
     nk::ResetMainFormCalls();
     form_ = std::make_unique<TDataForm>();

@@ -2,6 +2,7 @@
 // caption layout, the two toggles through the bar's pop-up menu, the bar's height kept with the
 // data set, the font-size caption and the buttons' commands.
 #include <QAction>
+#include <QFont>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -338,6 +339,14 @@ class SpeedBarScreens : public nktest::MainWindowTest {};
 
 TEST_F(SpeedBarScreens, WindowAndDialog) {
   nk::InstallFontSubstitutions();
+  // The substitutions are the process's: the tests after this one measure with the fonts they
+  // started with.
+  const struct Restore {
+    ~Restore() {
+      for (const char* family : {"ＭＳ ゴシック", "ＭＳ Ｐゴシック", "MS UI Gothic", "ＭＳ 明朝"})
+        QFont::removeSubstitutions(QString::fromUtf8(family));
+    }
+  } restore;
   WireStandInFrames();
   WireSpeedBarCommands();
   nk::MainFormServices().ReadOpenedDataSet = [] { return true; };

@@ -542,6 +542,19 @@ TEST(BackupForm, SplashImageSitsAboveTheBandOnlyBeforeTheOwnerShows) {
   EXPECT_TRUE(plain.Image1->isHidden());
 }
 
+// The program asks for "Image_Nokaru.bmp"; installations spell the file otherwise too.
+TEST(BackupForm, SplashImageIsFoundWhateverTheCaseOfItsName) {
+  for (const char* installed : {"IMAGE_NOKARU.BMP", "image_nokaru.bmp", "Image_Nokaru.Bmp"}) {
+    const QString dir = FreshBackupTestFolder(QStringLiteral("case-%1").arg(QLatin1String(installed)));
+    QImage image(160, 90, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(dir + "/" + installed, "BMP"));
+    TBackupForm form(nullptr, "データの読込中です", dir + "/Image_Nokaru.bmp");
+    EXPECT_EQ(form.size(), QSize(160, 90 + TBackupForm::kBandHeight)) << installed;
+    EXPECT_FALSE(form.Image1->isHidden()) << installed;
+  }
+}
+
 TEST(BackupForm, StandsInTheMiddleOfTheMonitorChosenLastNotTheOwners) {
   const QList<QScreen*> screens = QGuiApplication::screens();
   ASSERT_EQ(screens.size(), 2);
