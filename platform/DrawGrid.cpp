@@ -317,7 +317,7 @@ int TDrawGrid::MaxLeftCol() const {
 // Scrolling
 
 void TDrawGrid::ClampTopLeft() {
-  leftCol_ = std::clamp(std::min(leftCol_, MaxLeftCol()), fixedCols_, ColCount() - 1);
+  leftCol_ = std::clamp(keepLeftCol_ ? leftCol_ : std::min(leftCol_, MaxLeftCol()), fixedCols_, ColCount() - 1);
   topRow_ = std::clamp(std::min(topRow_, MaxTopRow()), fixedRows_, RowCount() - 1);
 }
 
@@ -724,6 +724,7 @@ void TDrawGrid::ShowSizingCursor(int X, int Y) {
 }
 
 void TDrawGrid::mousePressEvent(QMouseEvent* event) {
+  pressTime_ = event->timestamp();
   const int x = event->position().toPoint().x();
   const int y = event->position().toPoint().y();
   const TMouseButton button = nk::MouseButtonOf(event->button());
@@ -800,6 +801,7 @@ void TDrawGrid::mouseReleaseEvent(QMouseEvent* event) {
 // The second press of a double click: the double click first, then the press with ssDouble.
 // A second press on a column edge sizes the column as the first one does.
 void TDrawGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  pressTime_ = event->timestamp();
   if (event->button() == Qt::LeftButton) StartColSizing(event->position().toPoint().x(), event->position().toPoint().y());
   DblClick();
   const TShiftState shift = nk::ShiftStateOf(event->modifiers(), event->buttons()) | ssDouble;

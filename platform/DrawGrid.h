@@ -173,6 +173,14 @@ class TDrawGrid : public QAbstractScrollArea {
   // Sets both wheel events to Step (Down true for a step down), marking each step handled so
   // the grid's own row move does not follow.
   void SetWheelSteps(std::function<void(bool Down)> Step);
+  // The window system's time stamp of the last press on the grid (a double click's second press
+  // included), for owners that judge a double click as the window system does.
+  quint64 PressTime() const { return pressTime_; }
+  // With KeepLeftCol on, the left column stays where it was put when the grid is resized or its
+  // columns change, even when that leaves room to the right of the last column (a grid whose
+  // columns go in groups keeps its first group whole); off (the default), the grid moves it left
+  // to fill its width.
+  void SetKeepLeftCol(bool value) { keepLeftCol_ = value; }
 
  protected:
   // Overridable behaviour, each calling its event where one exists.
@@ -238,6 +246,8 @@ class TDrawGrid : public QAbstractScrollArea {
   int defaultRowHeight_ = 24;
   int gridLineWidth_ = 1;
   int leftCol_ = 1;
+  quint64 pressTime_ = 0;
+  bool keepLeftCol_ = false;
   int topRow_ = 1;
   int col_ = 1;
   int row_ = 1;

@@ -614,7 +614,7 @@ void TBaseViewFrame::ReleaseSteps(TDrawGrid* Grid, TMouseButton Button, TShiftSt
         OpenRegister();
         // The register now stands where this click was: the second click of a double click is
         // this one's, not a click on the register.
-        if (!isVisible()) nk::DropDoubleClickTail(Grid->viewport()->mapToGlobal(QPoint(X, Y)));
+        if (!isVisible()) nk::DropDoubleClickTail(Grid->viewport()->mapToGlobal(QPoint(X, Y)), Grid->PressTime());
       }
       return;
     }

@@ -151,6 +151,9 @@ void TBudViewFrame::BuildControls() {
   BudBar = new QScrollBar(Qt::Vertical, GridPanel);
   BudBar->setObjectName(QStringLiteral("BudBar"));
   connect(BudBar, &QScrollBar::valueChanged, this, [this] { BarChange(); });
+  // The period columns go in groups (budget, actual, rate): the left column the frame sets, at
+  // the start of a group, stays when the grid is resized, so no group is shown cut on the left.
+  BudGrid->SetKeepLeftCol(true);
   // Row 0 holds the column titles; the tree starts in row 1 with its root line.
   FRows = {BudGrid, BudGridS, BudBar, 1, 2, &BudIndexList, &BudHeadRows};
 }
@@ -699,7 +702,7 @@ void TBudViewFrame::GridMouseUp(TGridEs* Grid, TMouseButton Button, int X, int Y
     } else if (Button == mbLeft) {
       OpenSelectRegister();
       // As in the money viewer: the rest of a double click is this click's, not the register's.
-      if (!isVisible()) nk::DropDoubleClickTail(Grid->viewport()->mapToGlobal(QPoint(X, Y)));
+      if (!isVisible()) nk::DropDoubleClickTail(Grid->viewport()->mapToGlobal(QPoint(X, Y)), Grid->PressTime());
     }
   } else {
     SetSelect(Grid, col, row);

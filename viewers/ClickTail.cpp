@@ -3,18 +3,14 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QStyleHints>
-#include <QTimer>
 
 namespace nk {
 namespace {
 
 class DoubleClickTail : public QObject {
  public:
-  explicit DoubleClickTail(const QPoint& global) : at_(global) {
+  DoubleClickTail(const QPoint& global, quint64 pressTime) : at_(global), pressTime_(pressTime) {
     qApp->installEventFilter(this);
-    QTimer::singleShot(QGuiApplication::styleHints()->mouseDoubleClickInterval(), this, [this] {
-      if (!pressed_) Finish();
-    });
   }
 
  protected:
@@ -25,7 +21,11 @@ class DoubleClickTail : public QObject {
     if (me->button() != Qt::LeftButton) return false;
     if (!pressed_) {
       const int near = QGuiApplication::styleHints()->startDragDistance();
-      if (t != QEvent::MouseButtonPress || (me->globalPosition().toPoint() - at_).manhattanLength() > near) {
+      // The window system's rule for a double click: the time stamps' difference (unsigned, so
+      // a stamp before the first press is no double click).
+      const quint64 interval = quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+      if (t != QEvent::MouseButtonPress || (me->globalPosition().toPoint() - at_).manhattanLength() > near ||
+          me->timestamp() - pressTime_ >= interval) {
         Finish();  // another click: nothing of it is dropped
         return false;
       }
@@ -42,11 +42,12 @@ class DoubleClickTail : public QObject {
   }
 
   QPoint at_;
+  quint64 pressTime_;
   bool pressed_ = false;
 };
 
 }  // namespace
 
-void DropDoubleClickTail(const QPoint& Global) { new DoubleClickTail(Global); }
+void DropDoubleClickTail(const QPoint& Global, quint64 PressTime) { new DoubleClickTail(Global, PressTime); }
 
 }  // namespace nk

@@ -1,10 +1,12 @@
 // The money viewer in the main window opens the real register: a second click on a cell (and
 // Enter on it) shows the register with that cell's lines.
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyleHints>
 #include <QTest>
 #include <QWindow>
 
@@ -108,6 +110,12 @@ class BaseViewInMainWindow : public nktest::MainWindowTest {
       if ((*list)[index[std::size_t(r)]].mid(2, 8) == QLatin1String(code)) return r;
     return -1;
   }
+  // The register shown from a cell gives its date editor the keys from the event loop, which on
+  // a loaded machine is some while after the click: wait for that rather than for a fixed time.
+  static void WaitForTheEditor(TActualFrame* reg) {
+    (void)QTest::qWaitFor([&] { return FrameType == ftActual && QApplication::focusWidget() == reg->Edit; },
+                          nktest::kWindowWaitMs);
+  }
   std::unique_ptr<TDataForm> data;
 };
 
@@ -152,22 +160,26 @@ TEST_F(BaseViewInMainWindow, TheRegisterOpenedFromACellTakesTheTypedDate) {
   TBaseViewFrame* v = f.BaseView;
   auto* reg = static_cast<TActualFrame*>(f.ActualFrame);
   QWindow* window = f.windowHandle();
-  // The second click of a double click as the window system brings it, a moment after the
-  // first: the press, the double-click event, the release.
+  // The second click of a double click as the window system brings it, stamped a moment after
+  // the first (the first is UserClick's, on QTest's clock: its press stood the double-click
+  // spacing that QTest adds after a release before lastMouseTimestamp): the press, the
+  // double-click event, the release. They reach the program only after its loop has run on for
+  // longer than the double-click interval, as on a busy machine: the stamps decide, not the time
+  // the program takes to get to them.
   const auto secondOfDouble = [&](QWidget* viewport, QPoint at) {
     const QPoint inWindow = viewport->mapTo(&f, at);
-    QTest::qWait(120);
+    const quint64 stamp = quint64(QTest::lastMouseTimestamp - QTest::mouseDoubleClickInterval + 120);
+    const QDeadlineTimer busy(QGuiApplication::styleHints()->mouseDoubleClickInterval() * 3 / 2);
+    while (!busy.hasExpired()) QTest::qWait(10);
     for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
       QMouseEvent e(t, QPointF(inWindow), window->mapToGlobal(QPointF(inWindow)), Qt::LeftButton,
                     t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+      e.setTimestamp(stamp);
       QApplication::sendEvent(window, &e);
     }
   };
   const auto editorHasTheKeys = [&] {
-    // The register's editor takes the keys from the event loop once the register shows, which
-    // on a loaded machine is some while after the click: wait for it rather than a fixed time.
-    (void)QTest::qWaitFor([&] { return FrameType == ftActual && QApplication::focusWidget() == reg->Edit; },
-                          nktest::kWindowWaitMs);
+    WaitForTheEditor(reg);
     ASSERT_EQ(FrameType, ftActual);
     RunWindow([&] {
       ASSERT_EQ(QApplication::focusWidget(), reg->Edit);
@@ -241,7 +253,7 @@ TEST_F(BaseViewInMainWindow, FontSizeChosenInTheRegisterEndsTheCellEditFirst) {
     RunWindow([&] { nktest::UserClick(v->CatGrid->viewport(), at); });
     RunWindow([&] { nktest::UserClick(v->CatGrid->viewport(), at); });
     ASSERT_EQ(FrameType, ftActual);
-    QTest::qWait(40);
+    WaitForTheEditor(reg);
     RunWindow([&] {
       ASSERT_EQ(QApplication::focusWidget(), reg->Edit);
       reg->Edit->selectAll();
@@ -467,6 +479,7 @@ TEST_F(BaseViewInMainWindow, ClosingTheRegisterRemakesTheYearColumnsAndTheNextDa
     RunWindow([&] { nktest::UserClick(v->CatGrid->viewport(), at); });
     RunWindow([&] { nktest::UserClick(v->CatGrid->viewport(), at); });
     ASSERT_EQ(FrameType, ftActual);
+    WaitForTheEditor(reg);
     // Each step once the register has placed its editor.
     const auto step = [&](const std::function<void()>& act) {
       QTest::qWait(40);
@@ -506,8 +519,9 @@ TEST_F(BaseViewInMainWindow, ClosingTheRegisterRemakesTheYearColumnsAndTheNextDa
   RunWindow([&] { nktest::UserClick(b->BudGrid->viewport(), at); });
   ASSERT_EQ(FrameType, ftActual);
   ASSERT_EQ(BudgetMode, amBudget);
-  QTest::qWait(40);
+  WaitForTheEditor(reg);
   RunWindow([&] {
+    ASSERT_EQ(QApplication::focusWidget(), reg->Edit);
     reg->Edit->selectAll();
     QTest::keyClicks(reg->Edit, QStringLiteral("%1/03").arg(y + 4));
     QTest::keyClick(reg->Edit, '\r');

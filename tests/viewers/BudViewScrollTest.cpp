@@ -235,4 +235,34 @@ TEST_F(BudViewScrollTest, PeriodButtonsSlideTheColumnsOneGroupAtATime) {
   EXPECT_TRUE(SamePixels(Picture(g), before));  // as before the round trip
 }
 
+// A window that leaves room for part of a period group besides the whole groups at the end of
+// the year: the viewer shows the last groups whole from the start of a group, and keeps them so
+// when the window is resized (the grid does not pull the budget column of the group before in
+// and show that group cut on its left).
+TEST_F(BudViewScrollTest, TheLastPeriodsStayWholeGroupsWhenTheWindowIsResized) {
+  ViewDate = D("2025/03/15");  // the last month of the fiscal year
+  Open(duYearly);              // mode 5: budget, actual and rate for each month
+  TGridEs* g = frame->BudGrid;
+  const int group = 2 * ValueColWidth + RatioColWidth;
+  // A width whose room for the periods holds whole groups and the actual and rate columns of one
+  // more.
+  const int room = g->ClientWidth() - NameColWidth;
+  const int wanted = (room / group) * group + ValueColWidth + RatioColWidth + 4;
+  ASSERT_LT(wanted - (room / group) * group, group);
+  Run([&] { frame->resize(frame->width() + wanted - room, frame->height()); });
+  ASSERT_EQ(g->ClientWidth() - NameColWidth, wanted);
+  // The frame puts the year's last groups in view, from the start of a group.
+  Run([&] { frame->DispUnitChange(); });
+  const int left = g->LeftCol();
+  EXPECT_EQ((left - 2) % 3, 0) << left;
+  EXPECT_EQ(left, frame->LeftColMax);
+  // A few pixels more or less: the same columns.
+  for (int dw : {3, -2}) {
+    SCOPED_TRACE(dw);
+    Run([&] { frame->resize(frame->width() + dw, frame->height()); });
+    EXPECT_EQ(g->LeftCol(), left);
+  }
+  Shot("last_groups_whole");
+}
+
 }  // namespace
