@@ -43,7 +43,7 @@ int TBarPlot::ValueX(Currency v, int Reduce) const {
 
 int TBarPlot::ValueLabelStride(const QWidget* Control) const {
   const int reduce = Reduction(Control);
-  const int step = ValueX(AddInRange(Min, Step), reduce) - ValueX(Min, reduce);
+  const int step = ValueX(nk::SaturatedAdd(Min, Step), reduce) - ValueX(Min, reduce);
   if (step <= 0) return 1;
   // A gap of two pixels at least between neighbouring labels.
   return std::max(1, (ValueTitleSize + 2 + step - 1) / step);

@@ -199,18 +199,6 @@ std::vector<Currency> AxisGridValues(Currency Min, Currency Max, Currency Step) 
   return values;
 }
 
-Currency AddInRange(Currency a, Currency b) {
-  int64_t r = 0;
-  if (!__builtin_add_overflow(a.raw, b.raw, &r)) [[likely]] return Currency::FromRaw(r);
-  return Currency::FromRaw(b.raw > 0 ? INT64_MAX : INT64_MIN);
-}
-
-Currency SubInRange(Currency a, Currency b) {
-  int64_t r = 0;
-  if (!__builtin_sub_overflow(a.raw, b.raw, &r)) [[likely]] return Currency::FromRaw(r);
-  return Currency::FromRaw(b.raw < 0 ? INT64_MAX : INT64_MIN);
-}
-
 double AxisOffset(Currency Value, Currency From) {
   return static_cast<double>(static_cast<__int128>(Value.raw) - From.raw);
 }

@@ -19,6 +19,7 @@
 
 #include "graphs/GraphRequest.h"
 #include "platform/Currency.h"
+#include "platform/CurrencyChecked.h"
 #include "platform/DateTime.h"
 #include "platform/Gdi.h"
 
@@ -100,10 +101,6 @@ Currency ValueAxisStep(Currency& MaxValue, Currency& MinValue);
 // The values of the grid lines from Min up to Max by Step (none for a step that is not positive),
 // counted without leaving the amount range.
 std::vector<Currency> AxisGridValues(Currency Min, Currency Max, Currency Step);
-// a + b and a - b; a sum past what an amount holds stops at the range's end, as a report's total
-// does, never wrapping round to the other sign.
-Currency AddInRange(Currency a, Currency b);
-Currency SubInRange(Currency a, Currency b);
 // Value - From as a double, for placing a value on an axis whose span may exceed the range.
 double AxisOffset(Currency Value, Currency From);
 

@@ -40,11 +40,11 @@ void TGraph01Form::MakePageData(const QWidget* GraphArea) {
     for (const TDatedAmount& a : Work().Series.Dated(StartIndex + i)) {
       const int p = PeriodIndexOf(PeriodStartOf(a.Date)) - StartDateIndex;
       // Amounts outside the graph's periods are left out.
-      if (p >= 0 && p < PeriodSize) values[p][i] = AddInRange(values[p][i], a.Amount);
+      if (p >= 0 && p < PeriodSize) values[p][i] = nk::SaturatedAdd(values[p][i], a.Amount);
     }
   if (RunningTotals())
     for (int j = 1; j < PeriodSize; ++j)
-      for (int i = 0; i < GraphCount; ++i) values[j][i] = AddInRange(values[j][i], values[j - 1][i]);
+      for (int i = 0; i < GraphCount; ++i) values[j][i] = nk::SaturatedAdd(values[j][i], values[j - 1][i]);
   FTrend.Graphs = GraphCount;
   FTrend.GraphSize = GraphSize;
   FTrend.GraphType = GraphType();

@@ -93,12 +93,12 @@ void TGraph02Form::MakePageData(const QWidget* GraphArea) {
     for (const TDatedAmount& a : Work().Series.Dated(StartIndex + i)) {
       const int p = periodOf(a.Date) - StartDateIndex;
       // The data module writes no amount outside the range; one that came would be left out.
-      if (p >= 0 && p < PeriodSize) values[p][i] = negate ? SubInRange(values[p][i], a.Amount) : AddInRange(values[p][i], a.Amount);
+      if (p >= 0 && p < PeriodSize) values[p][i] = negate ? nk::SaturatedSub(values[p][i], a.Amount) : nk::SaturatedAdd(values[p][i], a.Amount);
     }
   }
   if (RunningTotals())
     for (int i = 0; i < GraphCount; ++i)
-      for (int j = 1; j < PeriodSize; ++j) values[j][i] = AddInRange(values[j][i], values[j - 1][i]);
+      for (int j = 1; j < PeriodSize; ++j) values[j][i] = nk::SaturatedAdd(values[j][i], values[j - 1][i]);
   FShare.Series = GraphCount;
   FShare.PeriodType = PeriodType();
   FShare.StartDate = StartDate;

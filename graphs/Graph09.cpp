@@ -159,18 +159,18 @@ void TGraph09Form::MakePageData(const QWidget* GraphArea) {
     // Amounts outside the graph's periods stay out of it.
     if (p < 0 || p >= PeriodSize) continue;
     if (a.Flag == u'1') {
-      values[p][0] = SubInRange(values[p][0], a.Amount);
+      values[p][0] = nk::SaturatedSub(values[p][0], a.Amount);
     } else {
-      if (a.Amount > Currency()) values[p][1] = AddInRange(values[p][1], a.Amount);
-      values[p][2] = SubInRange(values[p][2], a.Amount);
+      if (a.Amount > Currency()) values[p][1] = nk::SaturatedAdd(values[p][1], a.Amount);
+      values[p][2] = nk::SaturatedSub(values[p][2], a.Amount);
     }
   }
   const bool total = TotalCheckBox->isChecked();
   for (int p = 1; p < PeriodSize; ++p) {
-    values[p][2] = AddInRange(values[p][2], values[p - 1][2]);
+    values[p][2] = nk::SaturatedAdd(values[p][2], values[p - 1][2]);
     if (total) {
-      values[p][0] = AddInRange(values[p][0], values[p - 1][0]);
-      values[p][1] = AddInRange(values[p][1], values[p - 1][1]);
+      values[p][0] = nk::SaturatedAdd(values[p][0], values[p - 1][0]);
+      values[p][1] = nk::SaturatedAdd(values[p][1], values[p - 1][1]);
     }
   }
   FLoan.PeriodType = LoanPeriodType();

@@ -79,16 +79,16 @@ Currency TDataForm::GetOpeningBalance(const QString& Code, const QString& Row, T
     if (deposit) {
       if (!IsTradeAct(line.ActType, true) || line.AccNo != investAcc) continue;
       switch (line.TRType) {
-        case ttPossBuy: case ttBuyBack: case ttCreBuy: balance = SubInRange(SubInRange(balance, line.AValue), line.IValue); break;
-        case ttPossSell: case ttCreSell: case ttSellBack: balance = AddInRange(SubInRange(balance, line.AValue), line.IValue); break;
+        case ttPossBuy: case ttBuyBack: case ttCreBuy: balance = nk::SaturatedSub(nk::SaturatedSub(balance, line.AValue), line.IValue); break;
+        case ttPossSell: case ttCreSell: case ttSellBack: balance = nk::SaturatedAdd(nk::SaturatedSub(balance, line.AValue), line.IValue); break;
         default: break;
       }
       continue;
     }
-    if (line.AccNo == Code) balance = AddInRange(balance, line.AValue);
+    if (line.AccNo == Code) balance = nk::SaturatedAdd(balance, line.AValue);
     if (line.CatNo == Code) {
-      if (IsAccNo(Code)) balance = line.CValue.IsZero() ? SubInRange(balance, line.AValue) : AddInRange(balance, line.CValue);
-      else if (IsBrandCode(Code)) balance = AddInRange(balance, line.CValue);
+      if (IsAccNo(Code)) balance = line.CValue.IsZero() ? nk::SaturatedSub(balance, line.AValue) : nk::SaturatedAdd(balance, line.CValue);
+      else if (IsBrandCode(Code)) balance = nk::SaturatedAdd(balance, line.CValue);
     }
   }
   return balance;
@@ -142,7 +142,7 @@ void TDataForm::BuildKeys(QChar Flag, TDateTime Start, TDateTime End) {
       const QString at = FRequest.EndRateMode ? FRequest.Date2 : Text(Start - 1);
       Currency sum;
       for (int j = k.First; j < k.First + k.Count; ++j)
-        if (FBalances[j].Data.ADate < startText) sum = AddInRange(sum, MemberValue(FBalances[j], at));
+        if (FBalances[j].Data.ADate < startText) sum = nk::SaturatedAdd(sum, MemberValue(FBalances[j], at));
       if (!sum.IsZero()) AddReportRow(Flag, k.Code, sum, startText);
     }
     FKeys.push_back(k);
@@ -217,7 +217,7 @@ void TDataForm::ApplyLineToBalances(KeyBuild& Key, const TActData& Line) {
     if (!GetActSideValue(side, Line, code, amount)) continue;
     for (int j = Key.First; j < Key.First + Key.Count; ++j) {
       if (FBalances[j].Data.AccNo == code) {
-        FBalances[j].Data.Value = AddInRange(FBalances[j].Data.Value, amount);
+        FBalances[j].Data.Value = nk::SaturatedAdd(FBalances[j].Data.Value, amount);
         break;
       }
     }
@@ -241,9 +241,9 @@ Currency TDataForm::LineAmount(const KeyBuild& Key, const TActData& Line, bool& 
     if (!GetActSideValue(side, line, code, amount) || !Key.Members.contains(code)) continue;
     if (IsBrandCode(code)) {
       brandSide = true;
-      sum = AddInRange(sum, GetBrandBaseValue(line.Brand, line.JDate, amount.ToDouble()));
+      sum = nk::SaturatedAdd(sum, GetBrandBaseValue(line.Brand, line.JDate, amount.ToDouble()));
     } else {
-      sum = AddInRange(sum, ToBaseValue(nk::CachedAccMType(code), line.JDate, amount));
+      sum = nk::SaturatedAdd(sum, ToBaseValue(nk::CachedAccMType(code), line.JDate, amount));
     }
   }
   return brandSide ? sum : value;

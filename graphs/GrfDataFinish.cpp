@@ -43,7 +43,7 @@ Currency TDataForm::KeySum(const QString& Code, const std::function<bool(const W
   if (code.isEmpty()) return sum;
   for (const WorkTable::Row& row : FRows.OfCode(code, kCodeLength)) {
     if (!take(row)) continue;
-    sum = negate ? SubInRange(sum, row.Value) : AddInRange(sum, row.Value);
+    sum = negate ? nk::SaturatedSub(sum, row.Value) : nk::SaturatedAdd(sum, row.Value);
   }
   return sum;
 }
@@ -88,7 +88,7 @@ void TDataForm::FinishYearOverYear() {
           const int k = nk::YearOf(m) * 12 + nk::MonthOf(m) - base;
           if (k < 0 || k >= 24) return false;  // outside the two fiscal years: not counted
           // 0..11 the earlier year, 12..23 the later
-          sums[k] = negate ? SubInRange(sums[k], row.Value) : AddInRange(sums[k], row.Value);
+          sums[k] = negate ? nk::SaturatedSub(sums[k], row.Value) : nk::SaturatedAdd(sums[k], row.Value);
           return false;
         },
         false);
@@ -157,7 +157,7 @@ void TDataForm::FinishShares() {
       amounts[i] = sum;
       sum = Currency{};
     } else if (const Currency v = amounts[i]; v.raw > 0) {
-      sum = AddInRange(sum, v);
+      sum = nk::SaturatedAdd(sum, v);
     }
   }
   // 5. The other-line: where the keys under the threshold of a group begin. The keys stay;
@@ -185,7 +185,7 @@ void TDataForm::FinishShares() {
       ++i;
       otherAllowed = false;
     }
-    rest = SubInRange(rest, v);
+    rest = nk::SaturatedSub(rest, v);
   }
   Work.Series.Reset(1);
   for (const Currency& v : amounts) Work.Series.Append({v});

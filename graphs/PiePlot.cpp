@@ -47,7 +47,7 @@ void TPiePlot::LayOut(int Width, int Height) {
     }
     // Past a total that stopped at the range's end a sector keeps only the part left of it.
     const Currency before = s;
-    s = AddInRange(s, v);
+    s = nk::SaturatedAdd(s, v);
     const Currency part = s - before;
     const double m = (static_cast<double>(s.raw) - static_cast<double>(part.raw) / 2) / static_cast<double>(t.raw) * kTwoPi;
     FMiddleX[i] = std::sin(m);
@@ -79,7 +79,7 @@ int TPiePlot::HitTest(int DX, int DY, int Hovered) const {
   for (int i = 0; i < Count(); ++i) {
     const Currency v = Values[i];
     if (Total.IsZero() || v <= Currency()) continue;
-    s = AddInRange(s, v);
+    s = nk::SaturatedAdd(s, v);
     const double e = Ratio(s, Total) * kTwoPi;
     if (p <= a && a <= e) return i;
     p = e;

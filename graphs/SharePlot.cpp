@@ -37,7 +37,7 @@ void TSharePlot::LayOut(int AreaWidth, int AreaHeight) {
   for (TValueArray& period : Values) {
     Currency total;
     for (int i = 0; i < Series; ++i)
-      if (period[i] > Currency()) total = AddInRange(total, period[i]);
+      if (period[i] > Currency()) total = nk::SaturatedAdd(total, period[i]);
     period[Series] = total;
   }
   ValueTitleSize = TextWidthIn(SharePercent(100, ShareBaseDecimals()) + u'%', kPlotFont, kPlotLabelPoints, 0) + 6;

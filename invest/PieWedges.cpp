@@ -22,12 +22,6 @@ Currency Amount(const QString& row, int field) {
 
 namespace nk {
 
-Currency SaturatingAdd(Currency a, Currency b) {
-  int64_t sum = 0;
-  if (!__builtin_add_overflow(a.raw, b.raw, &sum)) return Currency::FromRaw(sum);
-  return Currency::FromRaw(b.raw > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min());
-}
-
 Currency PFolioValue(const QString& Row, int Order) { return Amount(Row, Order == 1 ? 5 : 4); }
 
 double PieWedges::Share(int n) const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Currency.h"
+#include "platform/CurrencyChecked.h"
 #include "platform/Gdi.h"
 
 namespace nk {
@@ -18,9 +19,6 @@ namespace nk {
 // Half axes of the pie's ellipse (pixels).
 inline constexpr int kPieRadiusX = 182;
 inline constexpr int kPieRadiusY = 176;
-
-// a + b, held at the largest (smallest) amount instead of overflowing.
-Currency SaturatingAdd(Currency a, Currency b);
 
 // The ordering value of a portfolio row (an amount beyond what Currency holds at its limit).
 Currency PFolioValue(const QString& Row, int Order);

@@ -25,6 +25,17 @@ constexpr Currency SaturatedAdd(Currency a, Currency b, bool& Stopped) {
   return Currency::FromRaw(b.raw > 0 ? INT64_MAX : INT64_MIN);
 }
 
+// a + b and a - b, stopping at the end of the range on the side they left, never wrapping round.
+constexpr Currency SaturatedAdd(Currency a, Currency b) {
+  bool stopped = false;
+  return SaturatedAdd(a, b, stopped);
+}
+constexpr Currency SaturatedSub(Currency a, Currency b) {
+  int64_t r = 0;
+  if (!__builtin_sub_overflow(a.raw, b.raw, &r)) [[likely]] return Currency::FromRaw(r);
+  return Currency::FromRaw(b.raw < 0 ? INT64_MAX : INT64_MIN);
+}
+
 // The end of the range, where a stopped sum stands.
 constexpr bool AtRangeEnd(Currency a) { return a.raw == INT64_MAX || a.raw == INT64_MIN; }
 

@@ -91,7 +91,7 @@ std::vector<PFolioLegendLine> PFolioLegendLines(const QStringList& PFolioList, i
     const Currency amount = PFolioAmount(row, Order);
     line.Name = line.Overflow ? QStringLiteral("    他%1件").arg(count - i) : GetTabField(row, 2);
     line.Value = PFolioShareText(line.Overflow ? rest : amount, Total);
-    rest = nk::SaturatingAdd(rest, -amount);
+    rest = nk::SaturatedAdd(rest, -amount);
     lines.push_back(line);
     if (line.Overflow) break;
   }
@@ -148,7 +148,7 @@ void TReport39Form::ReadRequest() {
   TotalValue = Currency();
   for (const QString& row : PFolioList) {
     const Currency a = PFolioAmount(row, PFolioOrder);
-    if (a.raw > 0) TotalValue = nk::SaturatingAdd(TotalValue, a);
+    if (a.raw > 0) TotalValue = nk::SaturatedAdd(TotalValue, a);
   }
 }
 
