@@ -163,20 +163,14 @@ void TActImportForm::StoreRows() {
                        QString::number(lineNo));
       }
       const nk::ImportWrite written = nk::WriteImportLine(*reg, p, !actual);
-      if (written != nk::ImportWrite::Stored) {
+      if (!nk::CountImportWrite(written, cut, stripped, cutLines, strippedLines, refused, failed)) {
         // The data module has said why (where it has a word for it). A line it did not store is
         // kept out of the register (its rows are taken by the next line or cut off at the end),
         // not left there for correction: the register draws it as a stored line, and its amount
         // would run on in the balances of the stored lines after it; the closing note counts it.
         balance = balanceBefore;
         --lineNo;
-        if (cut) --cutLines;
-        if (stripped) --strippedLines;
-        if (written == nk::ImportWrite::Failed) {
-          failed = true;
-          break;
-        }
-        ++refused;
+        if (failed) break;
         continue;
       }
       lastDate = date;

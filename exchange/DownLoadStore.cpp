@@ -140,19 +140,13 @@ bool TDownLoadForm::StoreRows() {
                      nk::CurrencyPairText(value, balance), type + u';' + payDate, e, QStringLiteral("00000000;") + memo,
                      e, e, e, QString::number(lineNo));
       const nk::ImportWrite written = nk::WriteImportLine(*reg, p, false);
-      if (written != nk::ImportWrite::Stored) {
+      if (!nk::CountImportWrite(written, cut, stripped, cutLines, strippedLines, refused, failed)) {
         // Refused by the data module (which says why, where it has a word for it): kept out of
         // the register as the text import keeps it (the register would draw it as stored), and
         // the statement counts as stored only in part.
         balance = balanceBefore;
         --lineNo;
-        if (cut) --cutLines;
-        if (stripped) --strippedLines;
-        if (written == nk::ImportWrite::Failed) {
-          failed = true;
-          break;
-        }
-        ++refused;
+        if (failed) break;
         continue;
       }
       lastDate = date;

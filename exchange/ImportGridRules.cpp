@@ -185,4 +185,16 @@ ImportWrite WriteImportLine(TFileGrid& Register, int Row, bool Budget) {
   return ImportWrite::Refused;
 }
 
+bool CountImportWrite(ImportWrite Written, bool Cut, bool Stripped, int& CutLines, int& StrippedLines, int& Refused,
+                      bool& Failed) {
+  if (Written == ImportWrite::Stored) return true;
+  if (Cut) --CutLines;
+  if (Stripped) --StrippedLines;
+  if (Written == ImportWrite::Failed)
+    Failed = true;
+  else
+    ++Refused;
+  return false;
+}
+
 }  // namespace nk

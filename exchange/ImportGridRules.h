@@ -59,4 +59,9 @@ enum class ImportWrite {
 // line, else TDataForm.ActGridWrite without the start-date question), the progress window shown.
 ImportWrite WriteImportLine(TFileGrid& Register, int Row, bool Budget);
 
+// Counts a written line's outcome for the closing note: true when it was stored. A line that was
+// not stored takes back its cut and stripped marks and counts as refused, or sets Failed.
+bool CountImportWrite(ImportWrite Written, bool Cut, bool Stripped, int& CutLines, int& StrippedLines, int& Refused,
+                      bool& Failed);
+
 }  // namespace nk

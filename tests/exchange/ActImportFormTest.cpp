@@ -30,6 +30,7 @@
 #include "tests/common/Pixels.h"
 #include "tests/common/ProgressCancel.h"
 #include "tests/common/UserInput.h"
+#include "tests/exchange/StoreRun.h"
 #include "tests/data/JournalFixture.h"
 #include "tests/exchange/PickLists.h"
 #include "tests/exchange/WindowGrab.h"
@@ -860,16 +861,9 @@ TEST_F(ActImportFormTest, ATableErrorStopsTheStore) {
   form_->ActualWrite(actNo, last, moved, renewed);
   chosen_ = WriteFile("tableerror.txt", {kActualFile[0]});
   TActImportForm form(nullptr, amActual);
-  QStringList messages;
-  nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
-    messages << m.text;
-    return m.type == mtConfirmation ? mrYes : mrOk;
-  });
-  const int result = RunModal(&form, {
-      [&] { UserClick(form.OpenBtn); },
-      [&] { UserClick(form.NextBtn); },
-      [&] { UserClick(form.AccessBtn); },
-  });
+  const nktest::StoreRun run = nktest::ClickThrough(&form, {form.OpenBtn, form.NextBtn, form.AccessBtn});
+  const QStringList& messages = run.messages;
+  const int result = run.result;
   EXPECT_EQ(result, mrOk);
   ASSERT_GE(messages.size(), 2) << messages.join(" | ").toStdString();
   EXPECT_TRUE(messages[messages.size() - 2].contains(QStringLiteral("numbering exhausted")))

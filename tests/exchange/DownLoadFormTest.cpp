@@ -29,6 +29,7 @@
 #include "tests/common/ProgressCancel.h"
 #include "tests/common/TextFit.h"
 #include "tests/common/UserInput.h"
+#include "tests/exchange/StoreRun.h"
 #include "tests/data/JournalFixture.h"
 #include "tests/exchange/PickLists.h"
 #include "tests/exchange/WindowGrab.h"
@@ -357,15 +358,9 @@ TEST_F(DownLoadFormTest, ALongNameIsStoredCutWithANote) {
       "\r\n</STMTTRN>\r\n<STMTTRN>\r\n<DTPOSTED>20240403\r\n<TRNAMT>-500\r\n<NAME>電気\r\n</STMTTRN>\r\n</OFX>\r\n";
   chosen_ = WriteFile("statements", "long.OFX", ofx);
   TDownLoadForm form(nullptr);
-  QStringList messages;
-  nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
-    messages << m.text;
-    return m.type == mtConfirmation ? mrYes : mrOk;
-  });
-  const int result = RunModal(&form, {
-      [&] { UserClick(form.OpenBtn); },
-      [&] { UserClick(form.AccessBtn); },
-  });
+  const nktest::StoreRun run = nktest::ClickThrough(&form, {form.OpenBtn, form.AccessBtn});
+  const QStringList& messages = run.messages;
+  const int result = run.result;
   EXPECT_EQ(result, mrOk);
   ASSERT_FALSE(messages.isEmpty());
   EXPECT_EQ(messages.last(), QStringLiteral("メモが長すぎるため、末尾を切り詰めて取り込んだ明細データがあります：1件"));
@@ -518,15 +513,9 @@ TEST_F(DownLoadFormTest, ALineTheDataModuleRefusesIsNotShownAsStored) {
     chosen_ = WriteFile(QStringLiteral("refused%1").arg(c.source), c.file, c.bytes);
     const int keysBefore = Keys().size();
     TDownLoadForm form(nullptr);
-    QStringList messages;
-    nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
-      messages << m.text;
-      return m.type == mtConfirmation ? mrYes : mrOk;
-    });
-    const int result = RunModal(&form, {
-        [&] { UserClick(form.OpenBtn); },
-        [&] { UserClick(form.AccessBtn); },
-    });
+    const nktest::StoreRun run = nktest::ClickThrough(&form, {form.OpenBtn, form.AccessBtn});
+    const QStringList& messages = run.messages;
+    const int result = run.result;
     EXPECT_EQ(result, mrOk);
     EXPECT_EQ(Keys().size(), keysBefore + 1) << "only the expense line is stored";
     ASSERT_EQ(register_->RowCount(), 3) << "the refused line is not shown";
@@ -554,15 +543,9 @@ TEST_F(DownLoadFormTest, ATableErrorStopsTheStore) {
                       nk::ToAnsi(QStringLiteral("DATAVERSION=VER.4.0\r\nUSERNAME=山田\r\n<ACTUAL START>\r\n"
                                                 "2024/05/04\t電気\t普通預金\t0\t700\t\r\n<ACTUAL END>\r\n")));
   TDownLoadForm form(nullptr);
-  QStringList messages;
-  nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
-    messages << m.text;
-    return m.type == mtConfirmation ? mrYes : mrOk;
-  });
-  const int result = RunModal(&form, {
-      [&] { UserClick(form.OpenBtn); },
-      [&] { UserClick(form.AccessBtn); },
-  });
+  const nktest::StoreRun run = nktest::ClickThrough(&form, {form.OpenBtn, form.AccessBtn});
+  const QStringList& messages = run.messages;
+  const int result = run.result;
   EXPECT_EQ(result, mrOk);
   ASSERT_EQ(messages.size(), 2) << messages.join(" | ").toStdString();
   EXPECT_TRUE(messages[0].contains(QStringLiteral("numbering exhausted"))) << messages[0].toStdString();

@@ -25,6 +25,7 @@
 #include "store/Funcs.h"
 #include "tests/common/Pixels.h"
 #include "tests/common/UserInput.h"
+#include "tests/exchange/StoreRun.h"
 #include "tests/exchange/EdyFixture.h"
 #include "tests/exchange/PickLists.h"
 #include "tests/exchange/WindowGrab.h"
@@ -255,15 +256,9 @@ TEST_F(EdyLoadFormTest, ALineTheDataModuleRefusesIsNotShownAsStored) {
   Tables({Card() + "\t" + kEdyAcc}, {"外貨:" + Card() + "\t1A000002", "ｺﾝﾋﾞﾆ:" + Card() + "\t7A000001"});
   Script({"2 1000 3 " + History("refused", {"2024/05/02\t外貨\t0\t500", "2024/05/03\tｺﾝﾋﾞﾆ\t0\t100"})});
   TEdyLoadForm form(nullptr);
-  QStringList messages;
-  nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
-    messages << m.text;
-    return m.type == mtConfirmation ? mrYes : mrOk;
-  });
-  const int result = RunModal(&form, {
-      [&] { UserClick(form.OpenBtn); },
-      [&] { UserClick(form.AccessBtn); },
-  });
+  const nktest::StoreRun run = nktest::ClickThrough(&form, {form.OpenBtn, form.AccessBtn});
+  const QStringList& messages = run.messages;
+  const int result = run.result;
   EXPECT_EQ(result, mrOk);
   EXPECT_EQ(Keys().size(), 1) << "only the shop line is stored";
   ASSERT_EQ(register_->RowCount(), 3) << "the refused line is not shown";
@@ -285,15 +280,9 @@ TEST_F(EdyLoadFormTest, ATableErrorStopsTheStore) {
   Tables({Card() + "\t" + kEdyAcc}, {"ｺﾝﾋﾞﾆ:" + Card() + "\t7A000001"});
   Script({"2 1000 3 " + History("tableerror", {"2024/05/03\tｺﾝﾋﾞﾆ\t0\t100"})});
   TEdyLoadForm form(nullptr);
-  QStringList messages;
-  nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
-    messages << m.text;
-    return m.type == mtConfirmation ? mrYes : mrOk;
-  });
-  const int result = RunModal(&form, {
-      [&] { UserClick(form.OpenBtn); },
-      [&] { UserClick(form.AccessBtn); },
-  });
+  const nktest::StoreRun run = nktest::ClickThrough(&form, {form.OpenBtn, form.AccessBtn});
+  const QStringList& messages = run.messages;
+  const int result = run.result;
   EXPECT_EQ(result, mrOk);
   ASSERT_EQ(messages.size(), 2) << messages.join(" | ").toStdString();
   EXPECT_TRUE(messages[0].contains(QStringLiteral("numbering exhausted"))) << messages[0].toStdString();
