@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -123,6 +124,18 @@ class ActualFrameTest : public JournalTest {
     for (int i = 0; i < n; ++i)
       if (!grid.Cells(1, 2 * i + 1).isEmpty() && !IsSysLine(grid.Cells(0, 2 * i + 1), 0)) out << grid.Cells(1, 2 * i + 1) + u' ' + grid.Cells(4, 2 * i + 1).section(u';', 0, 0);
     return out;
+  }
+  // Chooses the item named `name` of the open pop-up menu (or of its open sub-menu) by a click.
+  static void ChooseMenu(const char* name) {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (QAction* a : menu->actions())
+      if (a->objectName() == QLatin1String(name)) {
+        ASSERT_TRUE(a->isEnabled()) << name;
+        UserClick(menu, menu->actionGeometry(a).center());
+        return;
+      }
+    FAIL() << "no item " << name;
   }
   std::unique_ptr<QWidget> host_;
   QLineEdit* other_ = nullptr;

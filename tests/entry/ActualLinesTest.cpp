@@ -131,18 +131,6 @@ class ActualLinesTest : public ActualFrameTest {
     const TRect r = frame_->Grid->CellRect(col, row);
     return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
   }
-  // Chooses the item named `name` of the open pop-up menu (or of its open sub-menu) by a click.
-  static void ChooseMenu(const char* name) {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    for (QAction* a : menu->actions())
-      if (a->objectName() == QLatin1String(name)) {
-        ASSERT_TRUE(a->isEnabled()) << name;
-        UserClick(menu, menu->actionGeometry(a).center());
-        return;
-      }
-    FAIL() << "no item " << name;
-  }
   // A move of the pointer with the left button held.
   void DragTo(QPoint pos) {
     QMouseEvent ev(QEvent::MouseMove, QPointF(pos), frame_->Grid->viewport()->mapToGlobal(QPointF(pos)), Qt::NoButton,

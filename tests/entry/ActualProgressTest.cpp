@@ -106,17 +106,6 @@ TEST_F(ActualProgressTest, LongRegisterShowsRowMovesAndTheReportHandOff) {
 // land once the work is done.
 TEST_F(ActualProgressTest, EveryLongStepGivesTheKeysBackToTheRegister) {
   auto centre = [this](int c, int r) { return frame_->Grid->CellRect(c, r).ToQRect().center(); };
-  auto chooseMenu = [](const char* name) {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr) << name;
-    for (QAction* a : menu->actions())
-      if (a->objectName() == QLatin1String(name)) {
-        ASSERT_TRUE(a->isEnabled()) << name;
-        UserClick(menu, menu->actionGeometry(a).center());
-        return;
-      }
-    FAIL() << "no item " << name;
-  };
   // The first stored line below the opening line, in view.
   const int top = 3;
   auto lineMenu = [&] { UserClick(frame_->Grid->viewport(), centre(0, top), Qt::RightButton); };
@@ -125,7 +114,7 @@ TEST_F(ActualProgressTest, EveryLongStepGivesTheKeysBackToTheRegister) {
     ASSERT_EQ(frame_->EditCol, 5);
     UserKey(QApplication::focusWidget(), Qt::Key_Delete);  // the editor comes with its text selected
   };
-  auto markAll = [&] { chooseMenu("AllLineCheck2OnPopMenu"); };
+  auto markAll = [&] { ChooseMenu("AllLineCheck2OnPopMenu"); };
   struct Case {
     const char* name;
     std::vector<std::function<void()>> steps;
@@ -136,14 +125,14 @@ TEST_F(ActualProgressTest, EveryLongStepGivesTheKeysBackToTheRegister) {
        {pressOut, clearOut, [&] { UserClick(frame_->Grid->viewport(), centre(1, top + 4)); }}, 2, true},
       {"a cleared line moved down by Ctrl+Down",
        {pressOut, clearOut, [&] { UserKey(QApplication::focusWidget(), Qt::Key_Down, Qt::ControlModifier); }}, 2, false},
-      {"line cut from the menu", {lineMenu, [&] { chooseMenu("LineCutPopMenu"); }}, 1, false},
-      {"all lines marked", {lineMenu, [&] { chooseMenu("AllLineCheckOnPopMenu"); }, markAll}, 1, false},
+      {"line cut from the menu", {lineMenu, [&] { ChooseMenu("LineCutPopMenu"); }}, 1, false},
+      {"all lines marked", {lineMenu, [&] { ChooseMenu("AllLineCheckOnPopMenu"); }, markAll}, 1, false},
       {"all marks cleared",
-       {lineMenu, [&] { chooseMenu("AllLineCheckOnPopMenu"); }, markAll, lineMenu,
-        [&] { chooseMenu("AllLineCheckOffPopMenu"); }, [&] { chooseMenu("AllLineCheck0OffPopMenu"); }},
+       {lineMenu, [&] { ChooseMenu("AllLineCheckOnPopMenu"); }, markAll, lineMenu,
+        [&] { ChooseMenu("AllLineCheckOffPopMenu"); }, [&] { ChooseMenu("AllLineCheck0OffPopMenu"); }},
        4, false},
       {"category of all lines changed",
-       {lineMenu, [&] { chooseMenu("AllLineCatRepPopMenu"); }, [&] { ChooseCode(u"7A800000"_qs); }}, 1, false},
+       {lineMenu, [&] { ChooseMenu("AllLineCatRepPopMenu"); }, [&] { ChooseCode(u"7A800000"_qs); }}, 1, false},
       // The main window's Edit menu offers the deletion of all lines and calls the frame for it.
       {"all lines deleted", {pressOut, [&] { frame_->AllLineCutPopMenuClick(); }}, 1, false},
       {"report", {[&] { UserClick(frame_->Grid->viewport(), centre(1, top)); }, [&] { UserClick(frame_->ReportBtn); }}, 1, true},
