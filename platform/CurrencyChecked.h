@@ -36,6 +36,9 @@ constexpr Currency SaturatedSub(Currency a, Currency b) {
   return Currency::FromRaw(b.raw < 0 ? INT64_MAX : INT64_MIN);
 }
 
+// -a; the negative end of the range turns into the positive end, never staying negative.
+constexpr Currency SaturatedNeg(Currency a) { return Currency::FromRaw(a.raw == INT64_MIN ? INT64_MAX : -a.raw); }
+
 // The end of the range, where a stopped sum stands.
 constexpr bool AtRangeEnd(Currency a) { return a.raw == INT64_MAX || a.raw == INT64_MIN; }
 

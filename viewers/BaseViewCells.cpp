@@ -1,5 +1,6 @@
 #include "viewers/BaseViewCells.h"
 #include "platform/AmountFit.h"
+#include "platform/CurrencyChecked.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +28,7 @@ bool IsNegatedRow(const TViewRowFacts& F) {
   return F.Class == u'9' && F.Sub == u'7';
 }
 
-Currency ShownValue(const TViewRowFacts& F, Currency Stored) { return IsNegatedRow(F) ? -Stored : Stored; }
+Currency ShownValue(const TViewRowFacts& F, Currency Stored) { return IsNegatedRow(F) ? nk::SaturatedNeg(Stored) : Stored; }
 
 bool IsEmptyFolder(const TViewRowFacts& F) { return F.State == u'.' && (F.Kind == u'F' || F.Kind == u'I'); }
 

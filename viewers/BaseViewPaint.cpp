@@ -6,6 +6,7 @@
 
 #include "controls/TStringListEs.h"
 #include "platform/AmountFit.h"
+#include "platform/CurrencyChecked.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueNames.h"
 #include "data/CatalogueTree.h"
@@ -380,7 +381,7 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
       if (budget.IsZero()) return;
       const Currency actual = ShownValue(F, GetCatViewValue(index, actualCol));
       if (kind == 3) {
-        const Currency diff = actual - budget;
+        const Currency diff = nk::SaturatedSub(actual, budget);
         QString t = FormatValueZero(QString(), uint8_t(BaseMTypeDecimals), 0, diff.ToExtended(), QStringLiteral("n"), QString());
         if (t.size() > FldLength) t = nk::AmountOverflowText();
         drawRight(t, FontSize, colourFor(3, diff, false));

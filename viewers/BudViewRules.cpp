@@ -120,11 +120,12 @@ TBudCellLook BudCellLook(TBudColKind Kind, const QString& Line, Currency Budget,
   TBudCellLook look;
   long double v = 0;
   switch (Kind) {
-    case bkBudget: v = (expense ? -Budget : Budget).ToExtended(); break;
-    case bkActual: v = (expense ? -Actual : Actual).ToExtended(); break;
+    // Signs and differences in long double: a sum stopped at the end of the range keeps its sign.
+    case bkBudget: v = expense ? -Budget.ToExtended() : Budget.ToExtended(); break;
+    case bkActual: v = expense ? -Actual.ToExtended() : Actual.ToExtended(); break;
     case bkDifference:
       if (Budget == Currency()) return look;
-      v = (expense ? -(Actual - Budget) : Actual - Budget).ToExtended();
+      v = (expense ? -1 : 1) * (Actual.ToExtended() - Budget.ToExtended());
       break;
     case bkRate:
       if (Budget == Currency()) return look;

@@ -11,6 +11,8 @@
 #include <cstring>
 
 #include "controls/TStringListEs.h"
+#include "platform/CurrencyChecked.h"
+#include "data/AmountRange.h"
 #include "data/Catalogue.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
@@ -78,10 +80,12 @@ void InfoPostings::Post(const QString& Code, Currency Value, bool Amount) {
     flags_.resize(static_cast<size_t>(list_.Count()), 0);
   }
   const uint8_t flag = Amount ? 2 : 1;
+  bool stopped = false;
   for (int n : rows) {
-    sums_[static_cast<size_t>(n)] += Value;
+    sums_[static_cast<size_t>(n)] = SaturatedAdd(sums_[static_cast<size_t>(n)], Value, stopped);
     flags_[static_cast<size_t>(n)] = std::max(flags_[static_cast<size_t>(n)], flag);
   }
+  if (stopped) TellSumBeyondRange();
 }
 
 void InfoPostings::Flush() {
@@ -91,7 +95,9 @@ void InfoPostings::Flush() {
     // A flag "2" (an amount) is not turned back into "1" by a zero posted later.
     const bool amount = flags_[n] == 2 || GetTabField(row, flagField_) == QLatin1String("2");
     row = SetTabField(row, flagField_, amount ? QStringLiteral("2") : QStringLiteral("1"));
-    row = SetTabField(row, valueField_, CurrencyText(FieldValue(row, valueField_) + sums_[n]));
+    bool stopped = false;
+    row = SetTabField(row, valueField_, CurrencyText(SaturatedAdd(FieldValue(row, valueField_), sums_[n], stopped)));
+    if (stopped) TellSumBeyondRange();
     list_.Put(static_cast<int>(n), row);
     flags_[n] = 0;
     sums_[n] = Currency();

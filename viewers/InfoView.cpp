@@ -20,6 +20,7 @@
 #include "data/CataloguePickLists.h"
 #include "data/CatalogueTrees.h"
 #include "platform/Color.h"
+#include "platform/CurrencyChecked.h"
 #include "platform/Fonts.h"
 #include "platform/Gdi.h"
 #include "store/Common.h"
@@ -403,8 +404,8 @@ void TInfoViewFrame::FrameReshow() {
     DataForm->InfoViewDisp(per.accCompare + 1, *InfoAccList, 7, 8);
   }
   const QString asset = QStringLiteral("1H900000"), liability = QStringLiteral("2H900000");
-  const Currency worth = Field(*InfoAccList, asset, 6) + Field(*InfoAccList, liability, 6);
-  const Currency change = worth - (Field(*InfoAccList, asset, 8) + Field(*InfoAccList, liability, 8));
+  const Currency worth = nk::SaturatedAdd(Field(*InfoAccList, asset, 6), Field(*InfoAccList, liability, 6));
+  const Currency change = nk::SaturatedSub(worth, nk::SaturatedAdd(Field(*InfoAccList, asset, 8), Field(*InfoAccList, liability, 8)));
   CarryChange = change;
   ShowAmount(CarryLabel, worth);
   if (change.raw > 0) {
@@ -414,7 +415,7 @@ void TInfoViewFrame::FrameReshow() {
     SCarryLabel->setText(QStringLiteral("増減なし"));
     SetTextColor(SCarryLabel, Qt::black);
   } else {
-    SCarryLabel->setText(MoneyText(-change) + QStringLiteral(" ↓DOWN"));
+    SCarryLabel->setText(MoneyText(nk::SaturatedNeg(change)) + QStringLiteral(" ↓DOWN"));
     SetTextColor(SCarryLabel, Qt::red);
   }
   for (int i = 0; i < 9; ++i) {
@@ -426,7 +427,7 @@ void TInfoViewFrame::FrameReshow() {
       continue;
     }
     const Currency v = Field(*InfoAccList, key, 6);
-    ShowAmount(label, key.startsWith(u'2') ? -v : v);
+    ShowAmount(label, key.startsWith(u'2') ? nk::SaturatedNeg(v) : v);
   }
 
   // Income, expense, cash flow and budgets.
@@ -445,11 +446,13 @@ void TInfoViewFrame::FrameReshow() {
     const int f = c == 0 ? 4 : 6;
     const Currency inc = Field(*InfoCatList, QStringLiteral("6H900000"), f);
     const Currency exp = Field(*InfoCatList, QStringLiteral("7H900000"), f);
-    const Currency cin = Field(*IncCatList, QStringLiteral("6H900000"), f) + Field(*IncCatList, QStringLiteral("MH600000"), f) +
-                         Field(*IncCatList, QStringLiteral("IH600000"), f);
-    const Currency cout = Field(*ExpCatList, QStringLiteral("7H900000"), f) +
-                          Field(*ExpCatList, QStringLiteral("MH700000"), f) + Field(*ExpCatList, QStringLiteral("IH700000"), f);
-    const Currency values[6] = {inc, -exp, inc + exp, cin, -cout, cin + cout};
+    const Currency cin = nk::SaturatedAdd(nk::SaturatedAdd(Field(*IncCatList, QStringLiteral("6H900000"), f),
+                                                           Field(*IncCatList, QStringLiteral("MH600000"), f)),
+                                          Field(*IncCatList, QStringLiteral("IH600000"), f));
+    const Currency cout = nk::SaturatedAdd(nk::SaturatedAdd(Field(*ExpCatList, QStringLiteral("7H900000"), f),
+                                                            Field(*ExpCatList, QStringLiteral("MH700000"), f)),
+                                           Field(*ExpCatList, QStringLiteral("IH700000"), f));
+    const Currency values[6] = {inc, nk::SaturatedNeg(exp), nk::SaturatedAdd(inc, exp), cin, nk::SaturatedNeg(cout), nk::SaturatedAdd(cin, cout)};
     for (int r = 0; r < 6; ++r) {
       QLabel* label = ValueLabels[std::size_t(r)][std::size_t(c)];
       if (c == 0) ShowAmount(label, values[r]);
@@ -475,8 +478,8 @@ void TInfoViewFrame::FillOverBudget() {
   std::vector<nk::InfoRankRow> rows;
   for (int i : nk::InfoRankCandidates(*InfoCatList, CatLevel)) {
     const QString& row = (*InfoCatList)[i];
-    const Currency a = -Currency::FromDouble(ParseFloat(GetTabField(row, 4)));
-    const Currency b = i < InfoBudList->Count() ? -Currency::FromDouble(ParseFloat(GetTabField((*InfoBudList)[i], 4)))
+    const Currency a = nk::SaturatedNeg(Currency::FromDouble(ParseFloat(GetTabField(row, 4))));
+    const Currency b = i < InfoBudList->Count() ? nk::SaturatedNeg(Currency::FromDouble(ParseFloat(GetTabField((*InfoBudList)[i], 4))))
                                                  : Currency{};
     rows.push_back({i, a, b});
   }
@@ -506,14 +509,14 @@ void TInfoViewFrame::FillTopFive() {
   TotalValue = {};
   std::vector<nk::InfoRankRow> rows;
   for (int i : nk::InfoRankCandidates(*InfoCatList, CatLevel))
-    rows.push_back({i, -Currency::FromDouble(ParseFloat(GetTabField((*InfoCatList)[i], 4))), {}});
+    rows.push_back({i, nk::SaturatedNeg(Currency::FromDouble(ParseFloat(GetTabField((*InfoCatList)[i], 4)))), {}});
   const auto ranked = nk::ExpenseRanking(std::move(rows));
   QStringList rest;
   for (std::size_t r = 0; r < ranked.size(); ++r) {
-    TotalValue += ranked[r].actual;
+    TotalValue = nk::SaturatedAdd(TotalValue, ranked[r].actual);
     const QString code = nk::RowCode((*InfoCatList)[ranked[r].index]);
     if (r >= 5) {
-      ValueList[5] += ranked[r].actual;
+      ValueList[5] = nk::SaturatedAdd(ValueList[5], ranked[r].actual);
       rest << code;
       continue;
     }

@@ -26,6 +26,8 @@ TEST(BaseViewCells, SignRuleNegatesLiabilitiesExpensesAndTheirCalculationRows) {
     const TViewRowFacts f = Facts(c.row);
     EXPECT_EQ(IsNegatedRow(f), c.negated) << c.row;
     EXPECT_EQ(ShownValue(f, Currency::FromInt(1500)), Currency::FromInt(c.negated ? -1500 : 1500)) << c.row;
+    // A sum stopped at the negative end of the range shows as the positive end, not as a negative.
+    EXPECT_EQ(ShownValue(f, Currency::FromRaw(INT64_MIN)), Currency::FromRaw(c.negated ? INT64_MAX : INT64_MIN)) << c.row;
   }
 }
 

@@ -205,6 +205,10 @@ TEST_F(BudViewRulesTest, CellTextAndColour) {
       {"rate of 1234567.89", bkRate, income, C(100), C(1234567), false, "######", clBlack},
       {"rate too long cut to six characters", bkRate, income, C(100), C(12345), false, "12345.", clBlack},
       {"rate of 2023.12 cut to 2023.1", bkRate, income, C(10000), C(202312), false, "2023.1", clBlack},
+      // Sums stopped at the ends of the range keep their sign when shown negated or subtracted.
+      {"expense budget at the range end", bkBudget, expense, Currency::FromRaw(INT64_MIN), C(0), false, QString(17, u'#'), clMaroon},
+      {"expense actual at the range end", bkActual, expense, C(-50000), Currency::FromRaw(INT64_MIN), false, QString(17, u'#'), clBlack},
+      {"income above its budget at the range end", bkDifference, income, C(-100), Currency::FromRaw(INT64_MAX), false, QString(17, u'#'), clBlack},
   };
   for (const Case& c : cases) {
     const nk::TBudCellLook look = nk::BudCellLook(c.kind, c.line, c.budget, c.actual, true, c.future);

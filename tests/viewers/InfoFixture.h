@@ -116,7 +116,7 @@ struct InfoDataSet {
     delete form;
   }
 
-  void Line(const char* date, const char* acc, const char* cat, int amount, const char* type = "0000000") {
+  void Line(const char* date, const char* acc, const char* cat, long long amount, const char* type = "0000000") {
     TActualTable& a = *form->ActualTable;
     a.Append();
     a.SetJKey(QString::fromLatin1(date) + QStringLiteral("0000") + QStringLiteral("%1").arg(++serial, 8, 10, QLatin1Char('0')) +

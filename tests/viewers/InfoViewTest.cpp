@@ -33,6 +33,7 @@
 #include "store/Common.h"
 #include "viewers/AccCarries.h"
 #include "viewers/InfoView.h"
+#include "data/AmountRange.h"
 #include "tests/viewers/InfoFixture.h"
 
 namespace {
@@ -243,6 +244,30 @@ TEST_F(InfoFrameTest, ShowsTheStatusOfTheTypedDateAndFollowsTheCombos) {
   EXPECT_EQ(Setting("InfoAccMode"), QStringLiteral("3"));
   EXPECT_TRUE(frame_->SCarryLabel->text().endsWith(QStringLiteral(" ↑UP")) ||
               frame_->SCarryLabel->text().endsWith(QStringLiteral(" ↓DOWN")));
+}
+
+// Two expenses of 900 trillion: their total stops at the end of the range, the pie is still drawn
+// from a positive total and the expense and cash-out rows, shown negated, are not red.
+TEST_F(InfoFrameTest, ExpensesPastTheRangeKeepTheirSignAndThePie) {
+  nk::ResetSumBeyondRangeTold();
+  nktest::ScopedMessageResponder answers(mrOk);
+  data->form->ActualTable->Open(2);
+  data->Line("2024/05/20", "1A000001", "7A000001", -900000000000000LL);
+  data->Line("2024/05/20", "1A000001", "7A000002", -900000000000000LL);
+  data->form->ActualTable->Close();
+  data->form->ViewerMake(false);
+  frame_->FrameInit();
+  Run({TypeDate(QStringLiteral("2024/05/20"))});
+  EXPECT_GT(frame_->TotalValue.raw, 0);
+  for (QLabel* l : {frame_->ValueLabels[1][0], frame_->ValueLabels[4][0], frame_->GValueLabels[0]}) {
+    EXPECT_FALSE(l->text().startsWith(u'-')) << l->text().toStdString();
+    EXPECT_NE(l->palette().color(QPalette::WindowText), QColor(Qt::red)) << l->text().toStdString();
+  }
+  // The first slice is drawn: its colour stands right of the pie's centre.
+  const QImage pie = frame_->GraphPaintBox->grab().toImage();
+  EXPECT_NE(pie.pixelColor(138 + 40, pie.height() / 2), QColor(Qt::white));
+  EXPECT_EQ(answers.Texts().size(), 1) << "the stopped sums are told once";
+  nk::ResetSumBeyondRangeTold();
 }
 
 TEST_F(InfoFrameTest, TradesThroughACashInvestmentAccountFillTheTradeRows) {
