@@ -23,6 +23,10 @@
 
 namespace nkgrf {
 
+QString PieLegendAmountColumn(const QString& Amount) {
+  return Amount.size() < 13 ? Amount.rightJustified(13) : u' ' + Amount;
+}
+
 int PlotLabelWidth(const QString& Text) { return TextWidthIn(Text, kPlotFont, kPlotLabelPoints, 0); }
 
 int RoundPixel(double V) { return static_cast<int>(std::lrint(V)); }

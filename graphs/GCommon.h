@@ -36,6 +36,9 @@ enum { gtLine = 0, gtBar = 1 };
 inline const QString kPlotFont = QStringLiteral("ＭＳ ゴシック");
 constexpr int kPlotLabelPoints = 9;
 int PlotLabelWidth(const QString& Text);
+// A pie legend's amount column after its share: right-justified to 13 characters, and a blank
+// ahead of an amount that fills them, so that a share never runs into a long amount's digits.
+QString PieLegendAmountColumn(const QString& Amount);
 // The plots' colours: the band below zero, the hover line, the hover tip's see-through mask.
 constexpr TColor kNegativeBand = 0xF8F8F8;
 constexpr TColor kHoverLine = 0x02C0C0C0;
