@@ -23,8 +23,9 @@
 
 namespace nkgrf {
 
-QString PieLegendAmountColumn(const QString& Amount) {
-  return Amount.size() < 13 ? Amount.rightJustified(13) : u' ' + Amount;
+QString PieLegendShareAndAmount(const QString& Share, const QString& Amount) {
+  const bool runsIn = Amount.size() >= 13 && !Share.isEmpty() && !Share.back().isSpace();
+  return Share + (runsIn ? u' ' + Amount : Amount.rightJustified(13));
 }
 
 int PlotLabelWidth(const QString& Text) { return TextWidthIn(Text, kPlotFont, kPlotLabelPoints, 0); }
