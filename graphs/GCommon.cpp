@@ -23,6 +23,11 @@
 
 namespace nkgrf {
 
+QString PieLegendShareAndAmount(const QString& Share, const QString& Amount) {
+  const bool runsIn = Amount.size() >= 13 && !Share.isEmpty() && !Share.back().isSpace();
+  return Share + (runsIn ? u' ' + Amount : Amount.rightJustified(13));
+}
+
 int PlotLabelWidth(const QString& Text) { return TextWidthIn(Text, kPlotFont, kPlotLabelPoints, 0); }
 
 int RoundPixel(double V) { return static_cast<int>(std::lrint(V)); }

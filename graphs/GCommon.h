@@ -36,6 +36,10 @@ enum { gtLine = 0, gtBar = 1 };
 inline const QString kPlotFont = QStringLiteral("ＭＳ ゴシック");
 constexpr int kPlotLabelPoints = 9;
 int PlotLabelWidth(const QString& Text);
+// A pie legend's share followed by its amount right-justified to 13 characters, with a blank
+// between them where the amount fills the 13 and the share ends in a figure or "%", so that a
+// share never runs into a long amount's digits.
+QString PieLegendShareAndAmount(const QString& Share, const QString& Amount);
 // The plots' colours: the band below zero, the hover line, the hover tip's see-through mask.
 constexpr TColor kNegativeBand = 0xF8F8F8;
 constexpr TColor kHoverLine = 0x02C0C0C0;

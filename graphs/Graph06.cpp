@@ -212,7 +212,7 @@ QString TGraph06Form::LegendValueText(int Row) const {
                      ? FormatValueZero(QStringLiteral("0.00"), 2, 2, Ratio(v, t) * 100, QStringLiteral("n"), QString()) + u'%'
                      : QStringLiteral("   ---  ");
   const QString amount = FormatValueZero(QString(), d, d, v.ToExtended(), QStringLiteral("n"), QString());
-  return text + (v > Currency() ? amount : u'(' + amount + u')').rightJustified(13);
+  return PieLegendShareAndAmount(text, v > Currency() ? amount : u'(' + amount + u')');
 }
 
 void TGraph06Form::LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const TRect& Rect) {

@@ -147,6 +147,9 @@ void TGraphForm::DrawTipBox(TCanvas& Canvas, int X, int Y, const std::function<v
   }
   tip.Init(kTipMask, SRCCOPY);
   if (GraphPaintBox->width() < X + FTipWidth) X = X - FTipWidth - 12;
+  // A tip wider than the room left of the pointer stays inside the box: past its left edge it
+  // would lose the start of its title and names.
+  X = std::max(X, 0);
   FTipRect = QRect(X, Y, FTipWidth, FTipHeight);
   Canvas.Draw(X, Y, tip.Compose(QImage()));
 }

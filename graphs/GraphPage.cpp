@@ -367,7 +367,7 @@ void TGraphPage::DrawPieLegend(TCanvas& Canvas, int Page) {
                        ? (FormatValueZero(QStringLiteral("0.00"), 2, 2, Ratio(a, t) * 100, QStringLiteral("n"), QString()) + u'%')
                              .rightJustified(8)
                        : QStringLiteral("   ---  ");
-    text += (a > Currency() ? Amount(a) : u'(' + Amount(a) + u')').rightJustified(13);
+    text = PieLegendShareAndAmount(text, a > Currency() ? Amount(a) : u'(' + Amount(a) + u')');
     if (i >= c) {
       text = QStringLiteral("   ") + text;
       Canvas.Font.Size -= 1;

@@ -322,6 +322,33 @@ TEST_F(ShareTrendTest, UserHoversASegmentOfTheAccountsAndClicksTheLegend) {
 
 // The calculated group's heading stands a point above the other headings of the legend: the
 // same heading drawn under another group's key takes fewer pixels.
+// An account named at length in a narrow window: the tip, wider than the room left of the
+// pointer, turns left and stops at the paint box's left edge, its title and names whole.
+TEST_F(ShareTrendTest, AWideTipStaysInsideThePaintBox) {
+  Balances(QStringLiteral("2024/04/05"), {900000000000000.0, 300, 100});
+  HandKind(Kind::AccountShareTrendGraph);
+  Prepare(kAccShareTrend, {{Acc(0), QStringLiteral("三井住友銀行東京中央支店普通預金口座（給与振込用）"), Acc(0)}, AccKey(1), AccKey(2)});
+  TGraph02Form form(request_, work_);
+  form.setWindowState(Qt::WindowNoState);
+  form.resize(800, 700);
+  bool tipShown = false;
+  QRect tip;
+  QPoint at;
+  RunModal(&form, {
+      [&] {},
+      [&] {
+        const TRect r = form.BarRect(2, 0);
+        at = QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        tipShown = HoverUntil(form, at);
+        tip = form.TipRect();
+        Shot(&form, QStringLiteral("graph02_wide_tip.png"));
+      },
+  });
+  ASSERT_TRUE(tipShown);
+  EXPECT_LT(at.x() + 10 - tip.width() - 12, 0);  // no room for it left of the pointer
+  EXPECT_GE(tip.left(), 0);
+}
+
 TEST_F(ShareTrendTest, CalculatedHeadingIsAPointLarger) {
   HandKind(Kind::AccountShareTrendGraph);
   Prepare(kAccShareTrend, {Key(QStringLiteral("4A100001"), QStringLiteral("1A000001;2A000007"))});

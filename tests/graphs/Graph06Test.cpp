@@ -109,6 +109,25 @@ TEST_F(PieTest, ATotalAboveTenToTheFourteenthRanksFirst) {
   EXPECT_EQ(GetTabField(form->Work().KeyList[form->StartIndex + 3], 1), Cat(2));
 }
 
+// Amounts of 9 to 15 digits (the two smaller gathered under the other-line): each legend row's
+// share and amount stay two words, a blank between, however long the amount (the printed legend
+// writes the same second line).
+TEST_F(PieTest, ALegendShareNeverRunsIntoALongAmount) {
+  Spend(QStringLiteral("2024/05/10"), {9e14, 99e10, 9e8});
+  Prepare(kAbc, {CatKey(0), CatKey(1), CatKey(2)});
+  auto form = Open<TGraph06Form>();
+  const struct {
+    int row;
+    const char* amount;
+  } cases[] = {{0, "900,000,000,000,000"}, {1, "990,900,000,000"}, {2, "990,000,000,000"}, {3, "900,000,000"}};
+  for (const auto& c : cases) {
+    const QStringList words = form->LegendValueText(form->StartIndex + c.row).simplified().split(u' ');
+    ASSERT_EQ(words.size(), 2) << form->LegendValueText(form->StartIndex + c.row).toStdString();
+    EXPECT_TRUE(words[0].endsWith(u'%')) << c.amount;
+    EXPECT_EQ(words[1], QString::fromLatin1(c.amount));
+  }
+}
+
 TEST_F(PieTest, OneCategoryIsAWholeDiscAlsoWithARefundAfterIt) {
   for (const std::vector<double>& spent : {std::vector<double>{800}, std::vector<double>{800, -200}}) {
     SCOPED_TRACE(spent.size());
