@@ -8,6 +8,7 @@
 #include "data/ReportKind.h"
 #include "data/ReportRequest.h"
 #include "invest/DataInvest.h"
+#include "platform/CurrencyChecked.h"
 #include "reports/frame/RData.h"
 #include "reports/frame/TypeDef.h"
 #include "store/Data.h"
@@ -65,7 +66,7 @@ QStringList InvestKeySummary(const TStringListEs& List, const QString& Key, cons
     ++trades;
     if (!IsInvestSaleCode(f[2])) continue;
     ++sales;
-    gain += Currency::FromDouble(ParseFloat(f[16]));
+    gain = nk::SaturatedAdd(gain, Currency::FromDouble(ParseFloat(f[16])));
   }
   return {Key,
           Name,

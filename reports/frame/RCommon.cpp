@@ -19,6 +19,7 @@
 #include "data/RegisterRows.h"
 #include "data/ReportKind.h"
 #include "data/ReportRequest.h"
+#include "platform/CurrencyChecked.h"
 #include "platform/Fonts.h"
 #include "platform/OutsideAmount.h"
 #include "reports/frame/RData.h"
@@ -251,15 +252,15 @@ void InsertNetAssetLines(QStringList& Out, const QString& TopRow, NetAssets& Net
     Net.due = true;
     return;
   }
-  const Currency opening = Net.assets[0] - Net.liabilities[0];
-  const Currency closing = Net.assets[4] - Net.liabilities[4];
+  const Currency opening = nk::SaturatedSub(Net.assets[0], Net.liabilities[0]);
+  const Currency closing = nk::SaturatedSub(Net.assets[4], Net.liabilities[4]);
   Out.append(kBlankLine);
   Out.append(kBlankLine);
   Out.append(QStringLiteral("T09H910000"));
   const QString eightEmpty = QString(8, u'\t');
   Out.append(QStringLiteral("T09H920000\t") + eightEmpty + nk::CurrencyText(opening));
   Out.append(QStringLiteral("T09H930000\t") + eightEmpty + nk::CurrencyText(closing));
-  Out.append(QStringLiteral("T09H940000\t") + eightEmpty + nk::CurrencyText(closing - opening));
+  Out.append(QStringLiteral("T09H940000\t") + eightEmpty + nk::CurrencyText(nk::SaturatedSub(closing, opening)));
 }
 
 QString AccountTotalCaption(QChar level, const QString& code) {

@@ -21,6 +21,7 @@
 #include "data/RateDays.h"
 #include "data/RegisterRows.h"
 #include "data/RequestChecks.h"
+#include "platform/CurrencyChecked.h"
 #include "reports/frame/EntryLineTexts.h"
 #include "reports/frame/RData.h"
 #include "reports/frame/ReportEntryRules.h"
@@ -77,7 +78,7 @@ struct PopReader {
   }
   void ValueLine(Currency v, const QString& code, const QString& label, const QString& date, const QString& key) {
     if (!Listed(key)) return;
-    balance += v;
+    balance = nk::SaturatedAdd(balance, v);
     ActGridSetRow(grid, row++, key, date, label, code, {}, CurrencyPairText(v, balance), {});
   }
   void CountLine(double q, const QString& code, const QString& label, const QString& date, const QString& key) {
@@ -142,7 +143,8 @@ struct PopReader {
         else
           ValueLine(change, e.AccNo, up ? QStringLiteral("【為替評価益】") : QStringLiteral("【為替評価損】"), today,
                     QStringLiteral("SYSLINE3"));
-        (up ? valGain : valLoss) += change;
+        Currency& to = up ? valGain : valLoss;
+        to = nk::SaturatedAdd(to, change);
       }
     }
     const QString valueDate = request.PeriodEndValuation ? request.Date2 : today;
@@ -197,7 +199,8 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, co
         const QString valueDate = Request.PeriodEndValuation ? Request.Date2 : dayBefore;
         Currency carry;
         for (const TAccData& e : r.records.Records())
-          if (e.ADate < dateFrom) carry += ReportBalanceValue(r.kind, e, r.mode, r.mtype, valueDate);
+          if (e.ADate < dateFrom)
+            carry = nk::SaturatedAdd(carry, ReportBalanceValue(r.kind, e, r.mode, r.mtype, valueDate));
         if (carry.raw != 0) r.ValueLine(carry, r.code8, QStringLiteral("<繰越残高>"), dateFrom, QStringLiteral("SYSLINE1"));
       }
     }
@@ -238,10 +241,10 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, co
           }
         }
         if (keep) {
-          r.sums.In += s.In;
-          r.sums.Out += s.Out;
-          r.gain += s.InnerIn;
-          r.loss += s.InnerOut;
+          r.sums.In = nk::SaturatedAdd(r.sums.In, s.In);
+          r.sums.Out = nk::SaturatedAdd(r.sums.Out, s.Out);
+          r.gain = nk::SaturatedAdd(r.gain, s.InnerIn);
+          r.loss = nk::SaturatedAdd(r.loss, s.InnerOut);
           r.sums.CountIn += s.CountIn;
           r.sums.CountOut += s.CountOut;
           QString amountCell;
@@ -249,7 +252,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, co
             r.runQty += counted.BCount;
             amountCell = JoinSemicolonFields(QuantityText(counted.BCount), QuantityText(r.runQty));
           } else {
-            r.balance += amount;
+            r.balance = nk::SaturatedAdd(r.balance, amount);
             amountCell = CurrencyPairText(amount, r.balance);
           }
           const Currency inAmount = counted.AValue.raw != 0 ? counted.AValue : -counted.CValue;
@@ -307,7 +310,7 @@ Integer TDataForm::BudgetRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
       if (!(line.BDate < month2)) break;
       Currency amount;
       if (!GetObjRecKeyValue(ObjRec, line.CatNo, amount, line.Value)) continue;
-      total += amount;
+      total = nk::SaturatedAdd(total, amount);
       if (ReadType == rtPop)
         ActGridSetRow(Grid, row++, key.mid(11, 8), line.BDate, line.CatNo, {}, CurrencyText(line.Value),
                       CurrencyPairText(amount, total), NotesMode <= 0 ? line.Notes : QString());

@@ -17,6 +17,7 @@
 #include "data/LineRecords.h"
 #include "data/RateDays.h"
 #include "data/RequestChecks.h"
+#include "platform/CurrencyChecked.h"
 #include "reports/frame/EntryLineTexts.h"
 #include "reports/frame/RData.h"
 #include "reports/frame/ReportKeyIndex.h"
@@ -126,7 +127,7 @@ Currency Pass::MemberValue(const KeyState& k, const TAccData& e, const QString& 
 
 void Pass::AddValueLine(KeyState& k, Currency v, const QString& name, const QString& actNo, const QString& keyNo,
                         const QString& date) {
-  k.balance += v;
+  k.balance = nk::SaturatedAdd(k.balance, v);
   SetMLine(k);
   writer_.WriteValueRow(readType_, k.code, kSeq0, actNo, date, keyNo, name, v, k.balance);
   ++k.lines;
@@ -208,7 +209,7 @@ void Pass::Openings() {
     const QString valueDate = request_.PeriodEndValuation ? request_.Date2 : DayText(start_ - 1);
     Currency b;
     for (const TAccData& e : g.records.Records())
-      if (e.ADate < startText_) b += MemberValue(k, e, valueDate);
+      if (e.ADate < startText_) b = nk::SaturatedAdd(b, MemberValue(k, e, valueDate));
     if (b.raw != 0 || kind_ == LedgerGrouping::AccountDetail)
       AddValueLine(k, b, QStringLiteral("<繰越残高>"), kSys1, k.code, startText_);
   }
@@ -226,7 +227,8 @@ void Pass::ValueDay(Group& g, KeyState& k, const QString& prev, const QString& t
         AddValueLine(k, change, gain ? QStringLiteral("【銘柄評価益】") : QStringLiteral("【銘柄評価損】"), kSys4, e.AccNo, today);
       else
         AddValueLine(k, change, gain ? QStringLiteral("【為替評価益】") : QStringLiteral("【為替評価損】"), kSys3, e.AccNo, today);
-      (gain ? g.gain : g.loss) += change;
+      Currency& to = gain ? g.gain : g.loss;
+      to = nk::SaturatedAdd(to, change);
     }
   }
   const QString valueDate = request_.PeriodEndValuation ? request_.Date2 : today;
@@ -237,7 +239,7 @@ void Pass::ValueDay(Group& g, KeyState& k, const QString& prev, const QString& t
     if (kind_ == LedgerGrouping::AccountDetail && k.code.startsWith(u'4') && !e.AccNo.startsWith(u'4')) {
       // A calculated account shows the openings of calculated members only; the others still
       // enter its balance.
-      k.balance += v;
+      k.balance = nk::SaturatedAdd(k.balance, v);
       continue;
     }
     AddValueLine(k, v, QStringLiteral("<開始残高>"), kSys2, e.AccNo, today);
@@ -321,17 +323,17 @@ void Pass::Line(const TActData& Original, const QString& JKey) {
     QString subKey;
     if (!rules_.Check(readType_, line, k.code, k.members, Original.GrpNo, subKey)) continue;
     const TEntrySplit s = SplitEntry(kind_, k.obj.Code, k.members, line, k.mode, amount);
-    k.sums.In += s.In;
-    k.sums.Out += s.Out;
-    k.sums.InnerIn += s.InnerIn;
-    k.sums.InnerOut += s.InnerOut;
+    k.sums.In = nk::SaturatedAdd(k.sums.In, s.In);
+    k.sums.Out = nk::SaturatedAdd(k.sums.Out, s.Out);
+    k.sums.InnerIn = nk::SaturatedAdd(k.sums.InnerIn, s.InnerIn);
+    k.sums.InnerOut = nk::SaturatedAdd(k.sums.InnerOut, s.InnerOut);
     k.sums.CountIn += s.CountIn;
     k.sums.CountOut += s.CountOut;
     if (k.quantities) {
       k.qty += line.BCount;
       writer_.WriteCountRow(readType_, k.code, seq, actNo, Original.JDate, subKey, {}, line.BCount, k.qty);
     } else {
-      k.balance += amount;
+      k.balance = nk::SaturatedAdd(k.balance, amount);
       writer_.WriteValueRow(readType_, k.code, seq, actNo, Original.JDate, subKey, {}, amount, k.balance);
     }
     ++k.lines;
@@ -369,10 +371,11 @@ void Pass::Closing() {
             break;
           }
           value(kTot0, {}, k.balance, endDate);
-          Currency up = k.sums.In + k.sums.InnerIn, down = k.sums.Out + k.sums.InnerOut;
+          Currency up = nk::SaturatedAdd(k.sums.In, k.sums.InnerIn);
+          Currency down = nk::SaturatedAdd(k.sums.Out, k.sums.InnerOut);
           if (g) {
-            up += g->gain;
-            down += g->loss;
+            up = nk::SaturatedAdd(up, g->gain);
+            down = nk::SaturatedAdd(down, g->loss);
           }
           value(kTot1, up, down, endDate);
           value(kSys0, {}, {}, QStringLiteral("0000/00/00"));

@@ -5,6 +5,7 @@
 #include "data/CatalogueCodes.h"
 #include "data/CatalogueTree.h"
 #include "data/RegisterRows.h"
+#include "platform/CurrencyChecked.h"
 #include "reports/frame/CashFlowCodes.h"
 #include "store/Funcs.h"
 
@@ -150,14 +151,17 @@ void FinishCashFlowLines(QStringList& Lines, const QStringList& SavedKeys, const
     if (!Total(lookup, sum)) continue;
     if (f1.at(4) == u'7') sum = -sum;
     kept << JoinTabFields(f1, GetTabField(line, 2), GetTabField(line, 3), LineAmountText(sum));
-    if (mark == u'T') (lookup.startsWith(u"9S6") ? inflow : outflow) += sum;
+    if (mark == u'T') {
+      Currency& to = lookup.startsWith(u"9S6") ? inflow : outflow;
+      to = nk::SaturatedAdd(to, sum);
+    }
   }
   // Second pass: the level-1 totals and the net line.
   for (QString& line : kept) {
     const QString f1 = GetTabField(line, 1);
     const QChar mark = f1.at(0);
     if (!(mark == u'+' || mark == u'-' || mark == u'T') || f1.at(1) > u'1') continue;
-    Currency v = inflow - outflow;
+    Currency v = nk::SaturatedSub(inflow, outflow);
     if (f1.at(1) == u'1' && f1.at(4) == u'6') v = inflow;
     else if (f1.at(1) == u'1' && f1.at(4) == u'7') v = outflow;
     line = JoinTabFields(f1, GetTabField(line, 2), GetTabField(line, 3), LineAmountText(v));

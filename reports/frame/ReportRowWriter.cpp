@@ -1,6 +1,7 @@
 #include "reports/frame/ReportRowWriter.h"
 
 #include "controls/TStringListEs.h"
+#include "platform/CurrencyChecked.h"
 #include "reports/frame/ReportTables.h"
 #include "reports/frame/TypeDef.h"
 #include "store/Funcs.h"
@@ -50,7 +51,7 @@ void ReportRowWriter::WriteValueRow(TReadType ReadType, const QString& Key, cons
       else if (ActNo == u"TOTLINE1") {
         WriteTotal(Key + f + u'2', Amount);
         WriteTotal(Key + f + u'3', Balance);
-      } else if (ActNo == u"TOTLINE3") WriteTotal(Key + f + u'4', Balance + Amount, true);
+      } else if (ActNo == u"TOTLINE3") WriteTotal(Key + f + u'4', nk::SaturatedAdd(Balance, Amount), true);
       else if (ActNo == u"TOTLINE0") WriteTotal(Key + f + u'5', Balance);
       return;
     case LedgerGrouping::CategoryTotals:
@@ -94,7 +95,7 @@ void ReportRowWriter::WriteTotal(const QString& Key, Currency Value, bool Add) {
   TReportTable1& t = *table1_;
   if (Add && t.Find(Key) && t.Key() == Key) {
     t.Edit();
-    t.SetPValue(t.PValue() + Value);
+    t.SetPValue(nk::SaturatedAdd(t.PValue(), Value));
     t.Post();
     return;
   }

@@ -9,6 +9,7 @@
 #include "data/CatalogueCodes.h"
 #include "data/Journal.h"
 #include "data/Periods.h"
+#include "platform/CurrencyChecked.h"
 #include "reports/frame/CashFlowCodes.h"
 #include "reports/frame/RCommon.h"
 #include "reports/frame/RData.h"
@@ -54,7 +55,7 @@ struct Table1Sums {
         byKey.insert(key, t.PValue());
         keys << key;
       } else {
-        *it += t.PValue();
+        *it = nk::SaturatedAdd(*it, t.PValue());
       }
     }
   }
@@ -69,7 +70,7 @@ struct Table1Sums {
     sum = {};
     for (const QString& k : keys)
       if (k.startsWith(prefix)) {
-        sum += byKey.value(k);
+        sum = nk::SaturatedAdd(sum, byKey.value(k));
         any = true;
       }
     return any;
@@ -141,11 +142,12 @@ bool MakeLoanRows(TDataForm& Form, const ReportCall& Request, ReportRowWriter& W
                                  QStringLiteral("借入金額"), {}, balance);
         }
         ++payments;
-        paid += t.PayValue();
-        interest += t.Interest();
-        Writer.WriteValueRow(rtRepo1, code, t.LKey().mid(8, 4), payNo, date, {}, {}, {}, balance - t.PayValue());
+        paid = nk::SaturatedAdd(paid, t.PayValue());
+        interest = nk::SaturatedAdd(interest, t.Interest());
+        Writer.WriteValueRow(rtRepo1, code, t.LKey().mid(8, 4), payNo, date, {}, {}, {},
+                             nk::SaturatedSub(balance, t.PayValue()));
       }
-      balance -= t.PayValue();
+      balance = nk::SaturatedSub(balance, t.PayValue());
     }
     if (payments == 0) continue;
     const QString end = QStringLiteral("9999/99/99");
@@ -191,7 +193,7 @@ bool MakeBudgetRows(TDataForm& Form, const ReportCall& Request, ReportRowWriter&
       if (line.Value.raw == 0) continue;
       const auto take = [&](int j) {
         if (leaf[size_t(j)]) return;
-        sums[size_t(j)] += line.Value;
+        sums[size_t(j)] = nk::SaturatedAdd(sums[size_t(j)], line.Value);
         ++counts[size_t(j)];
       };
       for (int j : holding.value(line.CatNo)) take(j);

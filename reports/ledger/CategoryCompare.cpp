@@ -1,5 +1,6 @@
 #include "reports/ledger/CategoryCompare.h"
 
+#include "platform/CurrencyChecked.h"
 #include "reports/frame/RCommon.h"
 #include "store/Funcs.h"
 
@@ -13,7 +14,7 @@ const QString kNoPercent = QStringLiteral("---");
 }  // namespace
 
 Currency CompareDifference(QChar PageKeyType, const QString& Code, Currency Earlier, Currency Later) {
-  const Currency d = Later - Earlier;
+  const Currency d = nk::SaturatedSub(Later, Earlier);
   return CatExpenseOnPage(PageKeyType, Code) ? -d : d;
 }
 

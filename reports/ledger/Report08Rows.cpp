@@ -6,6 +6,7 @@
 
 #include "controls/TStringListEs.h"
 #include "data/CatalogueTree.h"
+#include "platform/CurrencyChecked.h"
 #include "reports/ledger/Report05Rows.h"
 #include "store/Funcs.h"
 #include "store/TypeDef.h"
@@ -34,7 +35,10 @@ int64_t WholeUnits(Currency V, bool Ascending) {
 
 QMap<int, Currency> AbcGroupTotals(const QStringList& Lines) {
   QMap<int, Currency> totals;
-  for (const QString& line : Lines) totals[GroupOf08Rows(line)] += ValueOf08Rows(line);
+  for (const QString& line : Lines) {
+    Currency& total = totals[GroupOf08Rows(line)];
+    total = nk::SaturatedAdd(total, ValueOf08Rows(line));
+  }
   return totals;
 }
 

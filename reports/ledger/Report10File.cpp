@@ -4,6 +4,7 @@
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueNames.h"
 #include "data/Journal.h"
+#include "platform/CurrencyChecked.h"
 #include "print/ExportWriter.h"
 #include "reports/frame/RCommon.h"
 #include "reports/frame/RData.h"
@@ -111,7 +112,7 @@ void WriteLineRow(const QString& Code, const QString& ActNo, Currency Balance, C
   const QString rate = LoanRateText(Rate);
   const QString principal = LoanAmountText(Code, Principal);
   const QString interest = LoanAmountText(Code, Interest);
-  const QString sum = LoanAmountText(Code, Principal + Interest);
+  const QString sum = LoanAmountText(Code, nk::SaturatedAdd(Principal, Interest));
   const QString balance = LoanAmountText(Code, Balance);
   if (IsSylk()) {
     SylkNewRow(QStringLiteral("M270"));
@@ -149,7 +150,8 @@ void WriteLineRow(const QString& Code, const QString& ActNo, Currency Balance, C
 void WriteTotalRow(const QString& Code, Currency Principal, Currency Interest, Currency Balance) {
   const QString label = TotalLabel(Code);
   const QString amounts[] = {LoanAmountText(Code, Principal), LoanAmountText(Code, Interest),
-                             LoanAmountText(Code, Principal + Interest), LoanAmountText(Code, Balance)};
+                             LoanAmountText(Code, nk::SaturatedAdd(Principal, Interest)),
+                             LoanAmountText(Code, Balance)};
   if (IsSylk()) {
     SylkNewRow(QStringLiteral("M270"));
     SylkTextCell(2, label, QStringLiteral("STM26"));

@@ -8,6 +8,7 @@
 #include "controls/TreeRows.h"
 #include "data/CatalogueTree.h"
 #include "data/Periods.h"
+#include "platform/CurrencyChecked.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/TypeDef.h"
@@ -183,7 +184,7 @@ Currency TMoneyViewTable::ShownAmount(bool IsCategory, int Index, int u) const {
     case ttBalance: {
       if (!IsCategory || Amounts.Bud(Index).IsZero()) return Currency{};
       const Currency total = Amounts.Cat(Index, DispUnit() == 2 ? n + 2 : n + 1);
-      return sign(total - Amounts.Bud(Index));
+      return sign(nk::SaturatedSub(total, Amounts.Bud(Index)));
     }
     default: return Currency{};
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/AmountFit.h"
+#include "platform/CurrencyChecked.h"
 #include "reports/views/Report31Data.h"
 #include "store/Funcs.h"
 #include "store/TypeDef.h"
@@ -64,7 +65,7 @@ TBudCell BudCellValue(const TBudReportData& Data, const TBudColumns& Cols, int R
       break;
     case nk::bkDifference:
       if (budget == Currency()) return cell;
-      v = (actual - budget).ToExtended();
+      v = nk::SaturatedSub(actual, budget).ToExtended();
       if (expense) v = -v;
       cell.Text = FormatValueZero(QString(), uint8_t(std::max(BaseMTypeDecimals, 0)), 0, v, QStringLiteral("n"), QString());
       break;

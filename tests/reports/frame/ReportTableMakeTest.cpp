@@ -723,5 +723,59 @@ TEST_F(ReportTableMakeTest, DrillDownTextsOfADepositLine) {
   }
 }
 
+// Two income lines of 900,000,000,000,000 on the account: every total, running balance and
+// drill-down balance over them stops at the end of what an amount holds (shown as "####" where it
+// does not fit), never wrapping round to a large negative figure.
+TEST_F(ReportTableMakeTest, SumsBeyondTheRangeStopAtItsEnd) {
+  constexpr int64_t kHuge = 900'000'000'000'000;
+  for (const char* date : {"2024/03/02", "2024/03/03"})
+    Store(Line(QString::fromLatin1(date), QStringLiteral("1A000001"), QStringLiteral("6A000001"), kHuge));
+  form_->ViewerMake(false);
+  // A figure at least one huge amount: a wrapped sum of two is negative.
+  const auto stopped = [](const QString& text) {
+    return !text.trimmed().startsWith(u'-') && ParseFloat(text) >= static_cast<long double>(kHuge);
+  };
+  struct Case {
+    const char* report;
+    const char* code;
+    std::vector<int> fields;  // of the code's report line, from ReportTable1
+  };
+  for (const Case& c : {Case{"アカウント(口座)の合計　報告書", "1A000001", {7, 10}},
+                        Case{"カテゴリー(分類)の合計　報告書", "6A000001", {5}},
+                        Case{"予算・実績対比", "6A000001", {5}}}) {
+    SCOPED_TRACE(c.report);
+    work_.KeyList = QStringList{Key(QString::fromLatin1(c.code), QStringLiteral("名前"))};
+    ASSERT_TRUE(Make(QString::fromUtf8(c.report)));
+    const QString line = LineOf(QString::fromLatin1(c.code), true);
+    ASSERT_FALSE(line.isEmpty()) << work_.KeyList.join(" / ").toStdString();
+    for (int f : c.fields) EXPECT_TRUE(stopped(GetTabField(line, f))) << f << ": " << line.toStdString();
+  }
+  // The cash flow's income block and its total line.
+  work_.KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費")};
+  ASSERT_TRUE(Make(QStringLiteral("キャッシュフロー　報告書")));
+  for (const QString& line : work_.KeyList)
+    if (GetTabField(line, 1) == u"T29S600001" || GetTabField(line, 1) == u"T19S600000")
+      EXPECT_TRUE(stopped(GetTabField(line, 4))) << line.toStdString();
+  // The account detail's running balance and closing row.
+  work_.KeyList = QStringList{Key("1A000001", "普通預金")};
+  ASSERT_TRUE(Make(QStringLiteral("アカウント(口座)の明細　報告書")));
+  bool past = false;
+  for (const Row& r : RowsOf("1A000001")) {
+    if (r.date >= u"2024/03/03" || r.actNo == u"TOTLINE0") past = true;
+    if (past && r.actNo != u"TOTLINE1") EXPECT_TRUE(stopped(nk::CurrencyText(r.carry))) << r.actNo.toStdString();
+  }
+  EXPECT_TRUE(past);
+  // The drill-down list's balance column.
+  TFileGrid grid;
+  grid.SetRowCount(1);
+  const TObjRec obj{".31A000001", ParseDate(request_.Date1), ParseDate(request_.Date2) + 1, "1A000001", duDaily};
+  const int rows = module_->ActualRead(nullptr, request_, work_, rtPop, &grid, obj, 0);
+  ASSERT_GT(rows, 0);
+  QString last;  // the balance of the last line listed
+  for (int r = 1; r <= rows; ++r)
+    if (!grid.Cells(0, r).startsWith(u"TOTLINE")) last = GetSemicolonField(grid.Cells(5, r), 2);
+  EXPECT_TRUE(stopped(last)) << last.toStdString();
+}
+
 }  // namespace
 }  // namespace nktest
