@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/AmountFit.h"
 #include "controls/CompoEsCombo.h"
 #include "controls/CompoEsControls.h"
 #include "controls/TStringListEs.h"
@@ -41,6 +42,18 @@ QLabel* PlainLabel(QWidget* parent, bool bold) {
 
 const QString kTipCaptions[3] = {QStringLiteral("   　利　息　"), QStringLiteral("   元金返済額"),
                                  QStringLiteral("   　残　高　")};
+
+// A heading "caption：figure" (or "(caption：figure)") cut by the panel's edge: the figure gives way
+// to the "#" marks, so a figure is never shown cut.
+QString FitHeading(const QString& Text, const QFontMetrics& Metrics, int Room) {
+  if (Metrics.horizontalAdvance(Text) <= Room) return Text;
+  const int colon = Text.lastIndexOf(u'：');
+  if (colon < 0) return Text;
+  const QString head = Text.left(colon + 1);
+  const QString tail = Text.endsWith(u')') ? QStringLiteral(")") : QString();
+  const QString figure = Text.mid(colon + 1, Text.size() - colon - 1 - tail.size());
+  return head + nk::AmountTextInWidth(figure, Metrics, Room - Metrics.horizontalAdvance(head + tail)) + tail;
+}
 
 }  // namespace
 
@@ -114,6 +127,11 @@ void TGraph09Form::PlaceLoanLabels() {
   NameLabel5->setGeometry(pb.x() + 512, pb.y() + (plain ? 11 : 4), 200, 14);
   NameLabel4S->setGeometry(pb.x() + 363, pb.y() + 18, 150, 14);
   NameLabel5S->setGeometry(pb.x() + 520, pb.y() + 18, 200, 14);
+  const std::pair<QLabel*, int> amounts[] = {{NameLabel5, 5}, {NameLabel5S, 50}};
+  for (const auto& [label, which] : amounts) {
+    const int room = std::min(label->width(), GraphPanel->width() - label->x());
+    label->setText(FitHeading(LoanLabel(which), label->fontMetrics(), room));
+  }
   for (QWidget* l : {ColorLabel3, NameLabel3, NameLabel4, NameLabel5, NameLabel4S, NameLabel5S}) l->raise();
 }
 

@@ -4,6 +4,7 @@
 // labels, the window driven by a user, and the printed page.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QProcess>
 #include <QLabel>
 #include <QtTest/QTest>
@@ -199,6 +200,35 @@ TEST_F(LoanGraphTest, LoanLabelsFollowTheAccountsStart) {
   form->GraphDisp();
   EXPECT_EQ(form->Loan().LoanDate, 0);
   EXPECT_EQ(form->Loan().LoanCarry, Currency());
+}
+
+// A loan amount the heading's room on the panel cannot hold gives way to the "#" marks; the
+// figure is never shown cut by the panel's edge.
+TEST_F(LoanGraphTest, AHugeLoanAmountInAHeadingCutByThePanelShowsTheMark) {
+  PrepareLoan();
+  ASSERT_TRUE(nk::WriteAccInfo(QStringLiteral("2A000008"), QStringLiteral("2020/03/01\t900000000000000\t00000123")));
+  auto form = Open<TGraph09Form>();
+  form->show();
+  const struct {
+    int width;
+    bool whole;
+  } cases[] = {{1400, true}, {860, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    form->resize(c.width, 600);
+    QApplication::processEvents();
+    form->GraphDisp();
+    QLabel* label = form->NameLabel5;
+    const int room = std::min(label->width(), form->GraphPanel->width() - label->x());
+    const QString text = label->text();
+    ASSERT_TRUE(text.startsWith(QStringLiteral("借入額："))) << text.toStdString();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(text), room) << text.toStdString();
+    const QString figure = text.mid(4);
+    if (c.whole)
+      EXPECT_EQ(figure, QStringLiteral("900,000,000,000,000"));
+    else
+      EXPECT_TRUE(!figure.isEmpty() && figure.count(u'#') == figure.size()) << text.toStdString();
+  }
 }
 
 TEST_F(LoanGraphTest, SixFiscalYearsAllowOnlyYears) {
