@@ -11,6 +11,7 @@
 #include "data/ReportKind.h"
 #include "data/ReportRequest.h"
 #include "platform/Color.h"
+#include "platform/CurrencyChecked.h"
 #include "platform/Gdi.h"
 #include "reports/frame/RCommon.h"
 #include "reports/frame/RData.h"
@@ -61,7 +62,7 @@ void GetSysLineValueText(const ReportCall& Request, uint8_t Side, const QString&
   Text.clear();
   int amountDec = 0, countDec = 0;
   GetAccDecimal(Request, Code, amountDec, countDec, MType);
-  const Currency value = Side == 0 ? Amount : Side == 1 ? -Amount : Currency();
+  const Currency value = Side == 0 ? Amount : Side == 1 ? nk::SaturatedNeg(Amount) : Currency();
   if (value.raw > 0)
     Text = FormatValue(uint8_t(amountDec), uint8_t(countDec), kThousands, value.ToExtended(), QString());
   if (Font != nullptr && ActNo == QLatin1String("SYSLINE1")) Font->Color = clMaroon;

@@ -235,7 +235,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, co
         if (r.kind == LedgerGrouping::AccountTotals) {
           switch (DrillColumnKind) {
             case 0: keep = s.In.raw != 0, amount = s.In; break;
-            case 1: keep = s.Out.raw != 0, amount = -s.Out; break;
+            case 1: keep = s.Out.raw != 0, amount = nk::SaturatedNeg(s.Out); break;
             case 2: keep = false; break;
             default: break;
           }
@@ -255,7 +255,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, co
             r.balance = nk::SaturatedAdd(r.balance, amount);
             amountCell = CurrencyPairText(amount, r.balance);
           }
-          const Currency inAmount = counted.AValue.raw != 0 ? counted.AValue : -counted.CValue;
+          const Currency inAmount = counted.AValue.raw != 0 ? counted.AValue : nk::SaturatedNeg(counted.CValue);
           ActGridSetRow(Grid, r.row++, actNo, shownDate,
                         JoinSemicolonFields(counted.CatNo, counted.ActType, counted.Brand, TRTypeToCode(counted.TRType)),
                         counted.AccNo, CurrencyText(inAmount), amountCell, NotesMode <= 0 ? line.Notes : QString());
@@ -274,14 +274,14 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, co
                       QStringLiteral("減少の合計"), QuantityText(r.sums.CountIn), QuantityText(-r.sums.CountOut), {});
       else
         ActGridSetRow(Grid, r.row++, QStringLiteral("TOTLINE1"), {}, QStringLiteral("入金の合計"),
-                      QStringLiteral("出金の合計"), CurrencyText(r.sums.In), CurrencyText(-r.sums.Out), {});
+                      QStringLiteral("出金の合計"), CurrencyText(r.sums.In), CurrencyText(nk::SaturatedNeg(r.sums.Out)), {});
     }
     if (r.gain.raw != 0 || r.loss.raw != 0)
       ActGridSetRow(Grid, r.row++, QStringLiteral("TOTLINE2"), {}, QStringLiteral("取引益の合計"),
-                    QStringLiteral("取引損の合計"), CurrencyText(r.gain), CurrencyText(-r.loss), {});
+                    QStringLiteral("取引損の合計"), CurrencyText(r.gain), CurrencyText(nk::SaturatedNeg(r.loss)), {});
     if (r.valGain.raw != 0 || r.valLoss.raw != 0)
       ActGridSetRow(Grid, r.row++, QStringLiteral("TOTLINE3"), {}, QStringLiteral("評価益の合計"),
-                    QStringLiteral("評価損の合計"), CurrencyText(r.valGain), CurrencyText(-r.valLoss), {});
+                    QStringLiteral("評価損の合計"), CurrencyText(r.valGain), CurrencyText(nk::SaturatedNeg(r.valLoss)), {});
   }
   if (Grid->RowCount() > 1) Grid->SetFixedRows(1);
   update.End();

@@ -106,7 +106,7 @@ TEntrySplit SplitEntry(LedgerGrouping Kind, const QString& KeyCode, const QStrin
   if (accountSide) {
     if (accMember) {
       if (catMember && trade && (L.TRType == ttBuyBack || L.TRType == ttSellBack)) {
-        const double q = (-L.CValue).ToDouble();
+        const double q = (nk::SaturatedNeg(L.CValue)).ToDouble();
         Currency x = Mode == 0 ? GetBrandBaseValue(L.Brand, L.JDate, q)
                                : GetBrandMTypeValue(nk::CachedAccMType(L.AccNo), L.Brand, L.JDate, q);
         if (ownCurrencyRule && IsBrandCode(L.CatNo)) x = GetBrandOwnValue(L.Brand, L.JDate, q);
@@ -126,7 +126,7 @@ TEntrySplit SplitEntry(LedgerGrouping Kind, const QString& KeyCode, const QStrin
     }
     if (catMember) {
       if (IsMoveAct(L.ActType, false)) {
-        Currency x = L.CValue.raw != 0 ? L.CValue : -L.AValue;
+        Currency x = L.CValue.raw != 0 ? L.CValue : nk::SaturatedNeg(L.AValue);
         if (Mode == 0) x = ToBaseValue(nk::CachedAccMType(L.CatNo), L.JDate, x);
         BySign(x, s);
       } else if (L.CValue.raw != 0) {
@@ -145,7 +145,7 @@ TEntrySplit SplitEntry(LedgerGrouping Kind, const QString& KeyCode, const QStrin
       if (member(cash)) {
         Currency x = (L.TRType == ttBuyBack || L.TRType == ttSellBack) ? Amount
                      : (L.TRType == ttPossSell || L.TRType == ttCreSell) ? L.IValue
-                                                                        : -L.IValue;
+                                                                        : nk::SaturatedNeg(L.IValue);
         if (Mode == 0) x = ToBaseValue(nk::CachedAccMType(L.AccNo), L.JDate, x);
         BySign(x, s);
         CountBySign(L.BCount, s);

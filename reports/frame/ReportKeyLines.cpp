@@ -56,7 +56,7 @@ void FinishAccountTotalLines(QStringList& Lines, const KeyTotal& Total) {
       Currency sum;
       const bool there = Total(code + f + QString::number(n), sum);
       flags += there ? u'1' : u'0';
-      if (Negated(code, n)) sum = -sum;
+      if (Negated(code, n)) sum = nk::SaturatedNeg(sum);
       amounts << LineAmountText(sum);
     }
     line = JoinTabFields(QStringList{GetTabField(line, 1), GetTabField(line, 2), GetTabField(line, 3),
@@ -107,7 +107,7 @@ void FinishAbcLines(QStringList& Lines, const KeyTotal& Total) {
     }
     Currency sum;
     if (!Total(code, sum)) continue;
-    if (code.startsWith(u'7') || (code.startsWith(u'9') && code.at(2) == u'7')) sum = -sum;
+    if (code.startsWith(u'7') || (code.startsWith(u'9') && code.at(2) == u'7')) sum = nk::SaturatedNeg(sum);
     kept << JoinTabFields(code, GetTabField(line, 2), GetTabField(line, 3), QString::number(group),
                           LineAmountText(sum), QStringLiteral("0"));
   }
@@ -149,7 +149,7 @@ void FinishCashFlowLines(QStringList& Lines, const QStringList& SavedKeys, const
     const QString lookup = mark == u'.' ? f1.mid(10) + f1.at(4) : f1.mid(2);
     Currency sum;
     if (!Total(lookup, sum)) continue;
-    if (f1.at(4) == u'7') sum = -sum;
+    if (f1.at(4) == u'7') sum = nk::SaturatedNeg(sum);
     kept << JoinTabFields(f1, GetTabField(line, 2), GetTabField(line, 3), LineAmountText(sum));
     if (mark == u'T') {
       Currency& to = lookup.startsWith(u"9S6") ? inflow : outflow;

@@ -15,7 +15,7 @@ const QString kNoPercent = QStringLiteral("---");
 
 Currency CompareDifference(QChar PageKeyType, const QString& Code, Currency Earlier, Currency Later) {
   const Currency d = nk::SaturatedSub(Later, Earlier);
-  return CatExpenseOnPage(PageKeyType, Code) ? -d : d;
+  return CatExpenseOnPage(PageKeyType, Code) ? nk::SaturatedNeg(d) : d;
 }
 
 TCatAmount DifferenceCell(Currency Difference) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/CurrencyChecked.h"
 #include "reports/frame/RCommon.h"
 #include "store/Funcs.h"
 #include "store/TypeDef.h"
@@ -122,7 +123,7 @@ bool CatExpenseOnPage(QChar PageKeyType, const QString& Code) {
 
 TCatAmount CatAmountText(QChar PageKeyType, const QString& Code, Currency Value, int Decimals) {
   TCatAmount a;
-  const Currency shown = Value.raw < 0 ? -Value : Value;
+  const Currency shown = Value.raw < 0 ? nk::SaturatedNeg(Value) : Value;
   a.Text = FormatValueZero(QString(), DecTree(Decimals), DecTree(Decimals), shown.ToExtended(), QStringLiteral("n"), QString());
   const bool expense = CatExpenseOnPage(PageKeyType, Code);
   if (expense && Value.raw > 0) {
@@ -139,14 +140,14 @@ void ExportAmountCell(const QString& Code, Currency Amount, QString& Style, QStr
   Style = QStringLiteral("M28");
   if (CatExpenseLine(Code)) {
     if (Amount.raw > 0) Style = QStringLiteral("M30");
-    else Amount = -Amount;
+    else Amount = nk::SaturatedNeg(Amount);
   }
   Text = FormatValueZero(QString(), DecTree(BaseMTypeDecimals), DecTree(BaseMTypeDecimals), Amount.ToExtended(),
                          QStringLiteral("n"), QString());
 }
 
 QString ExportAmountText(const QString& Code, Currency Amount) {
-  if (CatExpenseLine(Code)) Amount = -Amount;
+  if (CatExpenseLine(Code)) Amount = nk::SaturatedNeg(Amount);
   return FormatValueZero(QString(), DecTree(BaseMTypeDecimals), DecTree(BaseMTypeDecimals), Amount.ToExtended(),
                          QStringLiteral("n"), QString());
 }

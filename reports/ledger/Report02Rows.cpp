@@ -11,6 +11,7 @@
 #include "data/Journal.h"
 #include "data/LineRecords.h"
 #include "data/MoneyConvert.h"
+#include "platform/CurrencyChecked.h"
 #include "platform/Gdi.h"
 #include "reports/frame/EntryLineTexts.h"
 #include "reports/frame/RCommon.h"
@@ -322,7 +323,7 @@ TReport02Cells Report02EntryCells(const ReportCall& Request, const TReport02Row&
   } else {
     c.balance = Row.Value1.IsZero() && !carry
                     ? QStringLiteral("--- ")
-                    : Amount02Rows(liability ? -Row.Carry : Row.Carry, AmountDecimals(Request, Row.KeyNo));
+                    : Amount02Rows(liability ? nk::SaturatedNeg(Row.Carry) : Row.Carry, AmountDecimals(Request, Row.KeyNo));
   }
   return c;
 }
@@ -337,8 +338,8 @@ TReport02Cells Report02TotalCells(const ReportCall& Request, const TReport02Row&
   } else {
     const int d = AmountDecimals(Request, Row.KeyNo);
     c.in = Amount02Rows(Row.Value1, d);
-    c.out = Amount02Rows(-Row.Value2, d);
-    c.balance = Amount02Rows(liability ? -Row.Carry : Row.Carry, d);
+    c.out = Amount02Rows(nk::SaturatedNeg(Row.Value2), d);
+    c.balance = Amount02Rows(liability ? nk::SaturatedNeg(Row.Carry) : Row.Carry, d);
   }
   return c;
 }

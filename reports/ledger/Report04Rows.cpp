@@ -5,6 +5,7 @@
 #include "data/Journal.h"
 #include "data/LineRecords.h"
 #include "data/MoneyConvert.h"
+#include "platform/CurrencyChecked.h"
 #include "reports/frame/EntryLineTexts.h"
 #include "reports/frame/RCommon.h"
 #include "reports/frame/RData.h"
@@ -31,7 +32,7 @@ QString ExportDigits(Currency Value) {
   return FormatValueZero(QStringLiteral("0"), d, d, Value.ToExtended(), QStringLiteral("n"), QString());
 }
 
-Currency Abs(Currency v) { return v.raw < 0 ? -v : v; }
+Currency Abs(Currency v) { return v.raw < 0 ? nk::SaturatedNeg(v) : v; }
 
 }  // namespace
 
@@ -148,13 +149,13 @@ void ExportAmountCell(const QString& Code, Currency Amount, QString& Style, QStr
   Style = QStringLiteral("M28");
   if (IsExpenseSide(Code)) {
     if (Amount.raw > 0) Style = QStringLiteral("M30");
-    else Amount = -Amount;
+    else Amount = nk::SaturatedNeg(Amount);
   }
   Text = ExportDigits(Amount);
 }
 
 QString ExportAmountText(const QString& Code, Currency Amount) {
-  return ExportDigits(IsExpenseSide(Code) ? -Amount : Amount);
+  return ExportDigits(IsExpenseSide(Code) ? nk::SaturatedNeg(Amount) : Amount);
 }
 
 }  // namespace report04

@@ -169,7 +169,7 @@ Currency TMoneyViewTable::ShownAmount(bool IsCategory, int Index, int u) const {
   const QStringList& rows = Rows(IsCategory);
   if (Index < 0 || Index >= rows.size()) return Currency{};
   const bool neg = Negated(rows[Index]);
-  const auto sign = [neg](Currency v) { return neg ? -v : v; };
+  const auto sign = [neg](Currency v) { return neg ? nk::SaturatedNeg(v) : v; };
   const int n = ColSize();
   if (u == 1) return IsCategory ? Currency{} : sign(Amounts.Acc(Index, 0));
   if (IsPeriodColumn(u)) {
@@ -205,7 +205,7 @@ QString TMoneyViewTable::ValueText(bool IsCategory, int Index, int u, bool ForFi
     if (start < Amounts.Date(n)) {
       if (Bracketed != nullptr) *Bracketed = true;
       Currency carry = Index < static_cast<int>(Amounts.AccCarry.size()) ? Amounts.AccCarry[Index] : Currency{};
-      if (Negated(row)) carry = -carry;
+      if (Negated(row)) carry = nk::SaturatedNeg(carry);
       return carry.IsZero() ? QStringLiteral(" -- ") : u'(' + Amount(carry) + u')';
     }
     return QString();

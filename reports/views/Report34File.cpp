@@ -1,6 +1,7 @@
 #include "reports/views/Report34File.h"
 
 #include "data/CatalogueNames.h"
+#include "platform/CurrencyChecked.h"
 #include "platform/Fonts.h"
 #include "print/ExportWriter.h"
 #include "reports/frame/TypeDef.h"
@@ -35,7 +36,7 @@ constexpr const char16_t* kPaymentTitles[] = {u"　収　入", u"　支　出", 
 constexpr const char16_t* kCashTitles[] = {u"　入　金", u"　出　金", u"　入出金合計"};
 
 QString D34File(const StatusPage& p) { return p.InfoDate + QStringLiteral(" 現在のマネー状況：資産－負債＝"); }
-QString C34File(const StatusPage& p) { return StatusAmountText(p.Balance < Currency() ? -p.Balance : p.Balance); }
+QString C34File(const StatusPage& p) { return StatusAmountText(p.Balance < Currency() ? nk::SaturatedNeg(p.Balance) : p.Balance); }
 QString W34File(const StatusPage& p) {
   if (p.Balance > Currency()) return kSpace + C34File(p) + QStringLiteral(" ↑UP");
   if (p.Balance == Currency()) return kSpace + QStringLiteral("増減なし");

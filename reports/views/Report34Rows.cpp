@@ -81,7 +81,7 @@ std::optional<StatusPage> ReadStatusPage(const QStringList& Lines) {
     p.Change = QStringLiteral("増減なし");
   } else {
     p.ChangeColor = kRed;
-    p.Change = StatusAmountText(-p.Balance) + QStringLiteral(" ↓DOWN");
+    p.Change = StatusAmountText(nk::SaturatedNeg(p.Balance)) + QStringLiteral(" ↓DOWN");
   }
   for (QString& v : p.Payment) v = next();
   for (QString& v : p.Cash) v = next();

@@ -7,6 +7,7 @@
 
 #include "controls/CompoEsControls.h"
 #include "data/ReportRequest.h"
+#include "platform/CurrencyChecked.h"
 #include "platform/Fonts.h"
 #include "platform/GdiPie.h"
 #include "platform/IniFile.h"
@@ -91,7 +92,7 @@ std::vector<PFolioLegendLine> PFolioLegendLines(const QStringList& PFolioList, i
     const Currency amount = PFolioAmount(row, Order);
     line.Name = line.Overflow ? QStringLiteral("    他%1件").arg(count - i) : GetTabField(row, 2);
     line.Value = PFolioShareText(line.Overflow ? rest : amount, Total);
-    rest = nk::SaturatedAdd(rest, -amount);
+    rest = nk::SaturatedSub(rest, amount);
     lines.push_back(line);
     if (line.Overflow) break;
   }

@@ -6,6 +6,7 @@
 #include "data/CatalogueNames.h"
 #include "data/Journal.h"
 #include "data/MoneyText.h"
+#include "platform/CurrencyChecked.h"
 #include "platform/Gdi.h"
 #include "platform/OutsideAmount.h"
 #include "reports/frame/EntryLineTexts.h"
@@ -163,7 +164,7 @@ QString ListBalanceText(const QString& ObjRecCode, const QString& DecimalsCode, 
   }
   if (nk::OutsideAmount(ParseFloat(x)).IsZero()) return QStringLiteral("--- ");
   Currency balance = nk::OutsideAmount(ParseFloat(y));
-  if (BalanceNegated(ObjRecCode.mid(2, 8))) balance = -balance;
+  if (BalanceNegated(ObjRecCode.mid(2, 8))) balance = nk::SaturatedNeg(balance);
   return AmountText(balance, AmountDecimals(DecimalsCode));
 }
 
@@ -190,7 +191,7 @@ QString BudgetValueText(int Column, const TListEntry& E) {
 
 QString BudgetTotalText(const QString& ObjRecCode, const TListEntry& E) {
   Currency total = nk::OutsideAmount(ParseFloat(GetSemicolonField(E.Balance, 2)));
-  if (At(ObjRecCode, 2) == u'7' || (At(ObjRecCode, 2) == u'9' && At(ObjRecCode, 4) == u'7')) total = -total;
+  if (At(ObjRecCode, 2) == u'7' || (At(ObjRecCode, 2) == u'9' && At(ObjRecCode, 4) == u'7')) total = nk::SaturatedNeg(total);
   return FormatValueZero(QString(), static_cast<uint8_t>(std::clamp(BaseMTypeDecimals, 0, 6)), 0, total.ToExtended(),
                          QStringLiteral("n"), QString());
 }

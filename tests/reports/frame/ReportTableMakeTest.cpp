@@ -777,5 +777,36 @@ TEST_F(ReportTableMakeTest, SumsBeyondTheRangeStopAtItsEnd) {
   EXPECT_TRUE(stopped(last)) << last.toStdString();
 }
 
+
+// Two expense lines of 900,000,000,000,000 out of the account: the outgoing totals stop at the
+// negative end, and a report that shows them with the sign turned round shows the positive end,
+// never the negative end left unturned.
+TEST_F(ReportTableMakeTest, StoppedNegativeTotalsTurnToThePositiveEnd) {
+  constexpr int64_t kHuge = 900'000'000'000'000;
+  for (const char* date : {"2024/03/02", "2024/03/03"})
+    Store(Line(QString::fromLatin1(date), QStringLiteral("1A000001"), QStringLiteral("7A000001"), -kHuge));
+  form_->ViewerMake(false);
+  const auto positiveEnd = [](const QString& text) {
+    return !text.trimmed().startsWith(u'-') && ParseFloat(text) >= static_cast<long double>(kHuge);
+  };
+  struct Case {
+    const char* report;
+    const char* key;    // the report's key line
+    const char* code;   // field 1 of the line checked
+    int field;          // its amount field
+  };
+  for (const Case& c : {Case{"アカウント(口座)の合計　報告書", "1A000001", "1A000001", 8},
+                        Case{"キャッシュフロー　報告書", "7A000001", "T29S700001", 4},
+                        Case{"キャッシュフロー　報告書", "7A000001", "T19S700000", 4}}) {
+    SCOPED_TRACE(std::string(c.report) + " " + c.code);
+    work_.KeyList = QStringList{Key(QString::fromLatin1(c.key), QStringLiteral("名前"))};
+    ASSERT_TRUE(Make(QString::fromUtf8(c.report)));
+    QString line;
+    for (const QString& l : work_.KeyList)
+      if (GetTabField(l, 1).endsWith(QLatin1String(c.code))) line = l;
+    ASSERT_FALSE(line.isEmpty()) << work_.KeyList.join(" / ").toStdString();
+    EXPECT_TRUE(positiveEnd(GetTabField(line, c.field))) << c.field << ": " << line.toStdString();
+  }
+}
 }  // namespace
 }  // namespace nktest

@@ -99,6 +99,24 @@ TEST(CompareRules, PeriodDifferenceAndPercentage) {
   }
 }
 
+// A difference that stopped at the negative end of the range, on an expense line, turns round to
+// the positive end, never staying at the negative end; on an income line it keeps its sign.
+TEST(CompareRules, StoppedDifferenceTurnsToThePositiveEnd) {
+  const Currency low = Currency::FromRaw(INT64_MIN), high = Currency::FromRaw(INT64_MAX);
+  const struct {
+    char page;
+    const char* code;
+    Currency earlier, later, expected;
+  } cases[] = {
+      {'7', ".27A000001", Currency(), low, high},
+      {'7', ".27A000001", Currency::FromInt(1), low, high},
+      {'6', ".26A000001", Currency::FromInt(1), low, low},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CompareDifference(QChar(c.page), QString::fromLatin1(c.code), c.earlier, c.later).raw, c.expected.raw)
+        << c.code << " " << c.earlier.raw;
+}
+
 TEST(CompareRules, LinesWithoutAnyAmountAreHiddenByTheirOwnPresenceField) {
   const QStringList tree = {
       QStringLiteral("-16H900000\t収　入\t\t110\t0\t0\t0"),
