@@ -8,6 +8,8 @@
 #include "common/UserInput.h"
 #include "data/CatalogueNames.h"
 #include "store/FuncsScreen.h"
+#include "viewers/ViewerMatrices.h"
+#include "viewers/ViewerRules.h"
 
 namespace {
 
@@ -142,6 +144,37 @@ TEST_F(BaseViewPaintTest, TheDottedRowLineCrossesTheWholeNameCell) {
   int dots = 0;
   for (int x = r.Left + 1; x < r.Left + indent; ++x) dots += image.pixelColor(x, r.Top) == QColor(192, 192, 192);
   EXPECT_GE(dots, indent / 2 - 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A category whose budget and actual both stopped at the range's end: its difference and
+// percentage would read "0" and "100.00", figures that look real, and show the mark instead.
+TEST_F(BaseViewPaintTest, BudgetFiguresFromStoppedSumsShowTheMark) {
+  frame->FrameInit();
+  const int row = GridRowOf("7A000001", true);
+  ASSERT_GT(row, 0);
+  const int index = CatIndexList[std::size_t(row)];
+  const Currency top = Currency::FromRaw(INT64_MAX);
+  const struct {
+    Currency budget, actual;
+  } cases[] = {{top, top}, {Currency::FromRaw(INT64_MIN), Currency::FromRaw(INT64_MIN)}, {Currency::FromInt(5000), top}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.actual.raw);
+    AddCatViewValue(index, ColSize + 1, Currency::FromRaw(c.actual.raw - GetCatViewValue(index, ColSize + 1).raw));
+    AddBudViewValue(index, ColSize + 1, Currency::FromRaw(c.budget.raw - GetBudViewValue(index, ColSize + 1).raw));
+    int seen = 0;
+    for (int col = 0; col < frame->CatGridS->ColCount(); ++col) {
+      const int kind = GetTotalColKind(TDispUnit(DispUnit), TotalMode, col);
+      if (kind != 3 && kind != 4) continue;
+      ++seen;
+      const QString t = CellTexts(frame->CatGridS, col, row);
+      EXPECT_TRUE(t.startsWith(QStringLiteral("####"))) << kind << " " << t.toStdString();
+    }
+    EXPECT_EQ(seen, 2);
+  }
 }
 
 }  // namespace
