@@ -6,6 +6,7 @@
 #include "common/DrawnTexts.h"
 #include "common/TextPrinters.h"
 #include "common/UserInput.h"
+#include "data/AmountRange.h"
 #include "data/CatalogueNames.h"
 #include "store/FuncsScreen.h"
 #include "viewers/ViewerMatrices.h"
@@ -175,6 +176,42 @@ TEST_F(BaseViewPaintTest, BudgetFiguresFromStoppedSumsShowTheMark) {
     }
     EXPECT_EQ(seen, 2);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Two incomes of 900 trillion into the wallet: the income rows and the wallet's balances, and
+// the folders above them, stop at the range's end on the positive side, never wrapping round to
+// negative figures that would be drawn red.
+TEST_F(BaseViewPaintTest, SumsPastTheRangeInTheMatricesStayPositive) {
+  nktest::ScopedMessageResponder answers(mrOk);
+  TActualTable& a = *form->ActualTable;
+  a.Open(2);
+  for (const char* key : {"2024/01/0300009999000100000", "2024/01/0400009999000200000"}) {
+    a.Append();
+    a.SetJKey(QString::fromLatin1(key).left(26));
+    a.SetJAccNo(QStringLiteral("1A000001"));
+    a.SetJCatNo(QStringLiteral("6A000001"));
+    a.SetJActType(QStringLiteral("0000000"));
+    a.SetJAValue(Currency::FromInt(900000000000000LL));
+    a.Post();
+  }
+  a.Close();
+  form->ViewerMake(false);
+  frame->FrameInit();
+  for (int i = 1; i < AccountList->Count(); ++i) {
+    const QString row = (*AccountList)[i];
+    if (row.mid(2, 1) != QLatin1String("1") || row.mid(2, 8) == QLatin1String("1A000002")) continue;
+    for (int c = 4; c <= ColSize + 1; ++c) EXPECT_GT(GetAccViewValue(i, c).raw, 0) << row.toStdString() << " col " << c;
+  }
+  for (int i = 1; i < CategoryList->Count(); ++i) {
+    const QString row = (*CategoryList)[i];
+    if (row.mid(2, 1) != QLatin1String("6")) continue;
+    EXPECT_GT(GetCatViewValue(i, ColSize + 1).raw, 0) << row.toStdString();
+  }
+  nk::ResetSumBeyondRangeTold();
 }
 
 }  // namespace
