@@ -49,8 +49,10 @@ QString ViewPercentText(long double Percent, bool ZeroAsZero) {
   const qsizetype point = text.indexOf(u'.');
   const QStringView whole = QStringView(text).left(point < 0 ? text.size() : point);
   const qsizetype digits = whole.size() - (whole.startsWith(u'-') ? 1 : 0);
-  return digits > 6 ? QString(6, u'#') : text.left(6);
+  return digits > 6 ? PercentOverflowText() : text.left(6);
 }
+
+bool FromStoppedSum(Currency A, Currency B) { return nk::AtRangeEnd(A) || nk::AtRangeEnd(B); }
 
 QString SummaryTitle(int Side, int Kind, TDispUnit Unit) {
   const bool weekly = Unit == duWeekly;

@@ -45,6 +45,11 @@ QString ViewAmountText(Currency Value, bool ZeroAsZero, int Room);
 // characters: a longer one is rounded to a whole number (never cut, which would show another
 // number: 2023.12 is not "2023.1"), and one whose whole number is longer still gives "######".
 QString ViewPercentText(long double Percent, bool ZeroAsZero);
+// The mark of a percentage that cannot be shown.
+inline QString PercentOverflowText() { return QString(6, u'#'); }
+// True when a difference or ratio of A and B would come from a sum stopped at the range's end:
+// its figure is not the true one and shows the mark of a figure that cannot be shown.
+bool FromStoppedSum(Currency A, Currency B);
 
 // The title-row text of a summary column of kind Kind (0..5) on side Side (0 accounts,
 // 1 categories) in Unit.

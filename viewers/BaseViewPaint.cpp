@@ -380,6 +380,11 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
       const Currency budget = ShownValue(F, GetBudViewValue(index, ColSize + 1));
       if (budget.IsZero()) return;
       const Currency actual = ShownValue(F, GetCatViewValue(index, actualCol));
+      // The stored values: a stopped sum shown negated no longer stands at the range's end.
+      if (FromStoppedSum(GetCatViewValue(index, actualCol), GetBudViewValue(index, ColSize + 1))) {
+        drawRight(kind == 3 ? nk::AmountOverflowText() : PercentOverflowText(), FontSize, colourFor(kind, Currency(), false));
+        return;
+      }
       if (kind == 3) {
         const Currency diff = nk::SaturatedSub(actual, budget);
         QString t = FormatValueZero(QString(), uint8_t(BaseMTypeDecimals), 0, diff.ToExtended(), QStringLiteral("n"), QString());
@@ -399,6 +404,10 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
       GetRowData(head, side, headText, headIndex);
       const Currency total = headIndex >= 0 ? kindValue(0, headIndex, side) : Currency();
       const Currency own = kindValue(0, index, side);
+      if (FromStoppedSum(own, total)) {
+        drawRight(PercentOverflowText(), FontSize, colourFor(5, Currency(), false));
+        return;
+      }
       const long double pct = total.IsZero() ? 0.0L : own.ToExtended() / total.ToExtended() * 100.0L;
       drawRight(ViewPercentText(pct, side == 0), FontSize, colourFor(5, Currency::FromDouble(pct), false));
       return;

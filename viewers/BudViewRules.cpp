@@ -125,10 +125,18 @@ TBudCellLook BudCellLook(TBudColKind Kind, const QString& Line, Currency Budget,
     case bkActual: v = expense ? -Actual.ToExtended() : Actual.ToExtended(); break;
     case bkDifference:
       if (Budget == Currency()) return look;
+      if (FromStoppedSum(Actual, Budget)) {
+        look.text = nk::AmountOverflowText();
+        return look;
+      }
       v = (expense ? -1 : 1) * (Actual.ToExtended() - Budget.ToExtended());
       break;
     case bkRate:
       if (Budget == Currency()) return look;
+      if (FromStoppedSum(Actual, Budget)) {
+        look.text = PercentOverflowText();
+        return look;
+      }
       v = Actual.ToExtended() / Budget.ToExtended() * 100;
       break;
   }

@@ -80,12 +80,10 @@ void InfoPostings::Post(const QString& Code, Currency Value, bool Amount) {
     flags_.resize(static_cast<size_t>(list_.Count()), 0);
   }
   const uint8_t flag = Amount ? 2 : 1;
-  bool stopped = false;
   for (int n : rows) {
-    sums_[static_cast<size_t>(n)] = SaturatedAdd(sums_[static_cast<size_t>(n)], Value, stopped);
+    sums_[static_cast<size_t>(n)] += Value;
     flags_[static_cast<size_t>(n)] = std::max(flags_[static_cast<size_t>(n)], flag);
   }
-  if (stopped) TellSumBeyondRange();
 }
 
 void InfoPostings::Flush() {
@@ -96,11 +94,11 @@ void InfoPostings::Flush() {
     const bool amount = flags_[n] == 2 || GetTabField(row, flagField_) == QLatin1String("2");
     row = SetTabField(row, flagField_, amount ? QStringLiteral("2") : QStringLiteral("1"));
     bool stopped = false;
-    row = SetTabField(row, valueField_, CurrencyText(SaturatedAdd(FieldValue(row, valueField_), sums_[n], stopped)));
+    row = SetTabField(row, valueField_, CurrencyText((WideSum(FieldValue(row, valueField_)) + sums_[n]).Within(stopped)));
     if (stopped) TellSumBeyondRange();
     list_.Put(static_cast<int>(n), row);
     flags_[n] = 0;
-    sums_[n] = Currency();
+    sums_[n] = WideSum();
   }
 }
 

@@ -35,10 +35,13 @@
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/TypeDef.h"
+#include "data/AmountRange.h"
+#include "platform/CurrencyChecked.h"
 #include "viewers/TargetRows.h"
 #include "viewers/ViewerCalls.h"
 #include "viewers/ViewerMatrices.h"
 #include "viewers/ViewerPeriods.h"
+#include "viewers/WideSum.h"
 
 namespace {
 
@@ -128,6 +131,7 @@ class ViewFill {
     CurrencyPass();
     FolderSums();
     if (graphOn_) GraphBalances();
+    if (stopped_) nk::TellSumBeyondRange();
   }
 
  private:
@@ -359,10 +363,10 @@ class ViewFill {
       const QString& row = accList_[i];
       if (!IsLeafAccRow(row)) continue;
       const Converter convert = ConverterOf(row);
-      Currency running;
+      nk::WideSum running;  // each balance stopped at the range's end once, as it is shown
       for (int c = 0; c <= cs_; ++c) {
         running += GetAccViewValue(i, c);
-        SetAccViewValue(i, c, convert(running, dayBefore[std::size_t(c)]));
+        SetAccViewValue(i, c, convert(running.Within(stopped_), dayBefore[std::size_t(c)]));
       }
       SetAccViewValue(i, cs_ + 1, GetAccViewValue(i, cs_));
       if (weekly_) SetAccViewValue(i, cs_ + 2, convert(GetAccViewValue(i, cs_ + 2), nextMonth));
@@ -371,14 +375,26 @@ class ViewFill {
 
   // Step 10: converted balances of the leaf accounts into their folders and calculation rows.
   void FolderSums() {
+    // Summed wide and stopped at the range's end once, when written.
+    const std::size_t width = std::size_t(cs_) + 3;
+    std::vector<nk::WideSum> sums(width * std::size_t(accList_.Count()));
+    std::vector<bool> touched(std::size_t(accList_.Count()));
     for (int i = 1; i < accList_.Count(); ++i) {
       const QString& row = accList_[i];
       if (!IsLeafAccRow(row)) continue;
       for (int r : acc_.TargetsOf(nk::CodeNumber(nk::RowCode(row)))) {
-        if (r == i || r < 1) continue;
-        for (int c = 0; c <= cs_ + 2; ++c) AddAccViewValue(r, c, GetAccViewValue(i, c));
+        if (r == i || r < 1 || r >= accList_.Count()) continue;
+        touched[std::size_t(r)] = true;
+        for (int c = 0; c <= cs_ + 2; ++c) sums[std::size_t(r) * width + std::size_t(c)] += GetAccViewValue(i, c);
       }
     }
+    for (int r = 1; r < accList_.Count(); ++r) {
+      if (!touched[std::size_t(r)]) continue;
+      for (int c = 0; c <= cs_ + 2; ++c)
+        SetAccViewValue(r, c, (nk::WideSum(GetAccViewValue(r, c)) + sums[std::size_t(r) * width + std::size_t(c)]).Within(stopped_));
+    }
+    if (stopped_) nk::TellSumBeyondRange();
+    stopped_ = false;
   }
 
   // Step 11: the graph's running balances, converted per point, their total and its scale.
@@ -388,22 +404,24 @@ class ViewFill {
     for (int i = 0; i <= graphSize_; ++i) rateDates[std::size_t(i)] = nk::KeyDateText(cols_.GraphRateDate(i));
     for (int r = 1; r <= graphCodes_.size(); ++r) {
       const Converter convert = ConverterOf(accList_.DataOfKey(graphCodes_[r - 1]));
-      Currency running;
+      nk::WideSum running;
       for (int i = 0; i <= graphSize_; ++i) {
         running += GetAccGraphValue(r, i);
-        SetAccGraphValue(r, i, convert(running, rateDates[std::size_t(i)]));
+        SetAccGraphValue(r, i, convert(running.Within(stopped_), rateDates[std::size_t(i)]));
       }
     }
     Currency largest;
     for (int i = 0; i <= graphSize_; ++i) {
-      Currency total;
+      nk::WideSum total;
       for (int r = 1; r <= graphCodes_.size(); ++r) total += GetAccGraphValue(r, i);
-      SetAccGraphValue(0, i, total);
-      largest = std::max(largest, total.raw < 0 ? -total : total);
+      const Currency shown = total.Within(stopped_);
+      SetAccGraphValue(0, i, shown);
+      largest = std::max(largest, shown.raw < 0 ? nk::SaturatedNeg(shown) : shown);
     }
     nk::ViewerServices().SetAccGraphCarryMax(AccGraphCarryMax(largest));
   }
 
+  bool stopped_ = false;  // a sum stopped at the range's end, not yet told
   TDataForm& form_;
   const TStringListEs& accList_;
   const TStringListEs& catList_;

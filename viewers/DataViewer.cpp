@@ -60,6 +60,7 @@
 #include "store/TypeDef.h"
 #include "viewers/AccCarries.h"
 #include "viewers/ViewerEntries.h"
+#include "viewers/WideSum.h"
 
 namespace {
 
@@ -701,28 +702,26 @@ QHash<QString, Currency> AccCarriesAt(TDataForm& Form, TDateTime ToDate) {
   if (m > CurMonthStart) m = CurMonthStart;
   // The lines from m up to the date, posted per code as GetAccCarry counts them; unsettled
   // trade amounts per investment account number (characters 4 to 8).
-  QHash<QString, Currency> walked, unsettled;
+  // Each sum is worked wide and stopped at the range's end once, when it is read.
+  QHash<QString, WideSum> walked, unsettled;
   if (ToDate > m) {
     const QString toKey = DateKey(ToDate);
     TActualTable& a = *Form.ActualTable;
-    const auto walk = [&walked](const QString& code, Currency amount) {
-      Currency& sum = walked[code];
-      sum = SaturatedSum(sum, amount);
-    };
+    const auto walk = [&walked](const QString& code, WideSum amount) { walked[code] += amount; };
     for (bool more = a.Find(DateKey(m)) || !a.Eof(); more && a.JKey().left(10) < toKey; more = a.Next()) {
       const QString acc = a.JAccNo(), cat = a.JCatNo();
       walk(acc, a.JAValue());
       if (cat != acc) {
-        if (IsAccNo(cat)) walk(cat, a.JCValue().IsZero() ? -a.JAValue() : a.JCValue());
+        if (IsAccNo(cat)) walk(cat, a.JCValue().IsZero() ? -WideSum(a.JAValue()) : WideSum(a.JCValue()));
         else if (IsBrandCode(cat)) walk(cat, a.JCValue());
       }
       if (acc.startsWith(QLatin1String("1A4")) && IsTradeAct(a.JActType(), false)) {
         TActData line;
         Form.ActualDataGet(line, true, false);
-        Currency& u = unsettled[acc.mid(3, 5)];
+        WideSum& u = unsettled[acc.mid(3, 5)];
         switch (line.TRType) {
-          case ttPossBuy: case ttBuyBack: case ttCreBuy: u = SaturatedSum(SaturatedSum(u, -line.AValue), -line.IValue); break;
-          case ttPossSell: case ttCreSell: case ttSellBack: u = SaturatedSum(SaturatedSum(u, -line.AValue), line.IValue); break;
+          case ttPossBuy: case ttBuyBack: case ttCreBuy: u -= line.AValue; u -= line.IValue; break;
+          case ttPossSell: case ttCreSell: case ttSellBack: u -= line.AValue; u += line.IValue; break;
           default: break;
         }
       }
@@ -738,7 +737,9 @@ QHash<QString, Currency> AccCarriesAt(TDataForm& Form, TDateTime ToDate) {
       if (ToDate + 1 > start) amount = OpeningAmount(row);
     } else {
       amount = m > start ? Form.GetViewerValue(u'A' + DateKey(m) + code) : OpeningAmount(row);
-      if (ToDate > m) amount = SaturatedSum(amount, code.mid(1, 2) == QLatin1String("S4") ? unsettled.value(code.mid(3, 5)) : walked.value(code));
+      if (ToDate > m)
+        amount = (WideSum(amount) + (code.mid(1, 2) == QLatin1String("S4") ? unsettled.value(code.mid(3, 5)) : walked.value(code)))
+                     .Within(viewer::gSumSaturated);
     }
     carries.insert(code, amount);
   }
@@ -769,23 +770,30 @@ Currency TDataForm::GetAccCarry(const QString& KeyNo, TDateTime& StartDate, TDat
     const bool unsettled = KeyNo.mid(1, 2) == QLatin1String("S4");
     const QString tradeAcc = QStringLiteral("1A4") + KeyNo.mid(3, 5);
     TActualTable& a = *ActualTable;
+    // Worked wide and stopped at the range's end once, at the end.
+    nk::WideSum sum(amount);
     for (bool more = a.Find(DateKey(m)) || !a.Eof(); more && a.JKey().left(10) < toKey; more = a.Next()) {
       if (unsettled) {
         if (!IsTradeAct(a.JActType(), false) || a.JAccNo() != tradeAcc) continue;
         TActData line;
         ActualDataGet(line, true, false);
         switch (line.TRType) {
-          case ttPossBuy: case ttBuyBack: case ttCreBuy: amount = SaturatedSum(SaturatedSum(amount, -line.AValue), -line.IValue); break;
-          case ttPossSell: case ttCreSell: case ttSellBack: amount = SaturatedSum(SaturatedSum(amount, -line.AValue), line.IValue); break;
+          case ttPossBuy: case ttBuyBack: case ttCreBuy: sum -= line.AValue; sum -= line.IValue; break;
+          case ttPossSell: case ttCreSell: case ttSellBack: sum -= line.AValue; sum += line.IValue; break;
           default: break;
         }
       } else if (a.JAccNo() == KeyNo) {
-        amount = SaturatedSum(amount, a.JAValue());
+        sum += a.JAValue();
       } else if (a.JCatNo() == KeyNo) {
-        if (IsAccNo(KeyNo)) amount = SaturatedSum(amount, a.JCValue().IsZero() ? -a.JAValue() : a.JCValue());
-        else if (IsBrandCode(KeyNo)) amount = SaturatedSum(amount, a.JCValue());
+        if (IsAccNo(KeyNo)) {
+          if (a.JCValue().IsZero()) sum -= a.JAValue();
+          else sum += a.JCValue();
+        } else if (IsBrandCode(KeyNo)) {
+          sum += a.JCValue();
+        }
       }
     }
+    amount = sum.Within(nk::viewer::gSumSaturated);
     TellSaturatedSums();
   }
   StartDate = ToDate;

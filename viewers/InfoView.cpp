@@ -29,7 +29,9 @@
 #include "store/Funcs.h"
 #include "store/TypeDef.h"
 #include "viewers/DiaryGlyphs.h"
+#include "data/AmountRange.h"
 #include "viewers/InfoSet.h"
+#include "viewers/WideSum.h"
 
 namespace {
 
@@ -404,8 +406,12 @@ void TInfoViewFrame::FrameReshow() {
     DataForm->InfoViewDisp(per.accCompare + 1, *InfoAccList, 7, 8);
   }
   const QString asset = QStringLiteral("1H900000"), liability = QStringLiteral("2H900000");
-  const Currency worth = nk::SaturatedAdd(Field(*InfoAccList, asset, 6), Field(*InfoAccList, liability, 6));
-  const Currency change = nk::SaturatedSub(worth, nk::SaturatedAdd(Field(*InfoAccList, asset, 8), Field(*InfoAccList, liability, 8)));
+  // Sums of several terms worked wide and stopped at the range's end once, at the end.
+  bool stopped = false;
+  const nk::WideSum wideWorth = nk::WideSum(Field(*InfoAccList, asset, 6)) + Field(*InfoAccList, liability, 6);
+  const Currency worth = wideWorth.Within(stopped);
+  const Currency change =
+      (wideWorth - Field(*InfoAccList, asset, 8) - Field(*InfoAccList, liability, 8)).Within(stopped);
   CarryChange = change;
   ShowAmount(CarryLabel, worth);
   if (change.raw > 0) {
@@ -446,12 +452,12 @@ void TInfoViewFrame::FrameReshow() {
     const int f = c == 0 ? 4 : 6;
     const Currency inc = Field(*InfoCatList, QStringLiteral("6H900000"), f);
     const Currency exp = Field(*InfoCatList, QStringLiteral("7H900000"), f);
-    const Currency cin = nk::SaturatedAdd(nk::SaturatedAdd(Field(*IncCatList, QStringLiteral("6H900000"), f),
-                                                           Field(*IncCatList, QStringLiteral("MH600000"), f)),
-                                          Field(*IncCatList, QStringLiteral("IH600000"), f));
-    const Currency cout = nk::SaturatedAdd(nk::SaturatedAdd(Field(*ExpCatList, QStringLiteral("7H900000"), f),
-                                                            Field(*ExpCatList, QStringLiteral("MH700000"), f)),
-                                           Field(*ExpCatList, QStringLiteral("IH700000"), f));
+    const Currency cin = (nk::WideSum(Field(*IncCatList, QStringLiteral("6H900000"), f)) +
+                          Field(*IncCatList, QStringLiteral("MH600000"), f) + Field(*IncCatList, QStringLiteral("IH600000"), f))
+                             .Within(stopped);
+    const Currency cout = (nk::WideSum(Field(*ExpCatList, QStringLiteral("7H900000"), f)) +
+                           Field(*ExpCatList, QStringLiteral("MH700000"), f) + Field(*ExpCatList, QStringLiteral("IH700000"), f))
+                              .Within(stopped);
     const Currency values[6] = {inc, nk::SaturatedNeg(exp), nk::SaturatedAdd(inc, exp), cin, nk::SaturatedNeg(cout), nk::SaturatedAdd(cin, cout)};
     for (int r = 0; r < 6; ++r) {
       QLabel* label = ValueLabels[std::size_t(r)][std::size_t(c)];
@@ -459,6 +465,7 @@ void TInfoViewFrame::FrameReshow() {
       else ShowAmount(label, values[r], QStringLiteral("("), QStringLiteral(")"));
     }
   }
+  if (stopped) nk::TellSumBeyondRange();
   FillOverBudget();
   FillTopFive();
   GraphIndex = -1;
@@ -512,11 +519,12 @@ void TInfoViewFrame::FillTopFive() {
     rows.push_back({i, nk::SaturatedNeg(Currency::FromDouble(ParseFloat(GetTabField((*InfoCatList)[i], 4)))), {}});
   const auto ranked = nk::ExpenseRanking(std::move(rows));
   QStringList rest;
+  nk::WideSum total, others;  // stopped at the range's end once, after the last term
   for (std::size_t r = 0; r < ranked.size(); ++r) {
-    TotalValue = nk::SaturatedAdd(TotalValue, ranked[r].actual);
+    total += ranked[r].actual;
     const QString code = nk::RowCode((*InfoCatList)[ranked[r].index]);
     if (r >= 5) {
-      ValueList[5] = nk::SaturatedAdd(ValueList[5], ranked[r].actual);
+      others += ranked[r].actual;
       rest << code;
       continue;
     }
@@ -536,6 +544,10 @@ void TInfoViewFrame::FillTopFive() {
   // The rest's codes from the smallest amount up, as the ranking walks them.
   std::reverse(rest.begin(), rest.end());
   GCatNo[5] = rest.join(u';');
+  bool stopped = false;
+  TotalValue = total.Within(stopped);
+  ValueList[5] = others.Within(stopped);
+  if (stopped) nk::TellSumBeyondRange();
   if (ValueList[5].raw > 0) {
     GNameLabels[5]->setText(QStringLiteral("その他"));
     ShowAmount(GValueLabels[5], ValueList[5]);

@@ -12,6 +12,7 @@
 #include "platform/Currency.h"
 #include "platform/DateTime.h"
 #include "store/TypeDef.h"
+#include "viewers/WideSum.h"
 
 class TStringListEs;
 
@@ -102,7 +103,7 @@ class InfoPostings {
   int flagField_;
   int valueField_;
   QHash<QString, std::vector<int>> rows_;  // code -> its row and the rows of its ancestors
-  std::vector<Currency> sums_;
+  std::vector<WideSum> sums_;              // worked wide, stopped at the range's end once in Flush
   std::vector<uint8_t> flags_;             // 0 untouched, 1 or 2 the highest flag posted
 };
 }  // namespace nk

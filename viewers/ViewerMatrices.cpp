@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "data/AmountRange.h"
 #include "data/AxisScale.h"
+#include "platform/CurrencyChecked.h"
 #include "store/TypeDef.h"
 
 namespace {
@@ -33,7 +35,10 @@ Currency Get(std::vector<Currency>& values, const Shape& shape, int row, int col
 
 void Add(std::vector<Currency>& values, const Shape& shape, int row, int col, Currency value) {
   if (value.IsZero()) return;
-  if (Currency* c = Cell(values, shape, row, col)) *c += value;
+  // A sum past the range's end stops there, never wrapping round to the other sign.
+  bool stopped = false;
+  if (Currency* c = Cell(values, shape, row, col)) *c = nk::SaturatedAdd(*c, value, stopped);
+  if (stopped) nk::TellSumBeyondRange();
 }
 
 }  // namespace

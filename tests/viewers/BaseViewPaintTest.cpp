@@ -6,8 +6,11 @@
 #include "common/DrawnTexts.h"
 #include "common/TextPrinters.h"
 #include "common/UserInput.h"
+#include "data/AmountRange.h"
 #include "data/CatalogueNames.h"
 #include "store/FuncsScreen.h"
+#include "viewers/ViewerMatrices.h"
+#include "viewers/ViewerRules.h"
 
 namespace {
 
@@ -142,6 +145,73 @@ TEST_F(BaseViewPaintTest, TheDottedRowLineCrossesTheWholeNameCell) {
   int dots = 0;
   for (int x = r.Left + 1; x < r.Left + indent; ++x) dots += image.pixelColor(x, r.Top) == QColor(192, 192, 192);
   EXPECT_GE(dots, indent / 2 - 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A category whose budget and actual both stopped at the range's end: its difference and
+// percentage would read "0" and "100.00", figures that look real, and show the mark instead.
+TEST_F(BaseViewPaintTest, BudgetFiguresFromStoppedSumsShowTheMark) {
+  frame->FrameInit();
+  const int row = GridRowOf("7A000001", true);
+  ASSERT_GT(row, 0);
+  const int index = CatIndexList[std::size_t(row)];
+  const Currency top = Currency::FromRaw(INT64_MAX);
+  const struct {
+    Currency budget, actual;
+  } cases[] = {{top, top}, {Currency::FromRaw(INT64_MIN), Currency::FromRaw(INT64_MIN)}, {Currency::FromInt(5000), top}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.actual.raw);
+    AddCatViewValue(index, ColSize + 1, Currency::FromRaw(c.actual.raw - GetCatViewValue(index, ColSize + 1).raw));
+    AddBudViewValue(index, ColSize + 1, Currency::FromRaw(c.budget.raw - GetBudViewValue(index, ColSize + 1).raw));
+    int seen = 0;
+    for (int col = 0; col < frame->CatGridS->ColCount(); ++col) {
+      const int kind = GetTotalColKind(TDispUnit(DispUnit), TotalMode, col);
+      if (kind != 3 && kind != 4) continue;
+      ++seen;
+      const QString t = CellTexts(frame->CatGridS, col, row);
+      EXPECT_TRUE(t.startsWith(QStringLiteral("####"))) << kind << " " << t.toStdString();
+    }
+    EXPECT_EQ(seen, 2);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Two incomes of 900 trillion into the wallet: the income rows and the wallet's balances, and
+// the folders above them, stop at the range's end on the positive side, never wrapping round to
+// negative figures that would be drawn red.
+TEST_F(BaseViewPaintTest, SumsPastTheRangeInTheMatricesStayPositive) {
+  nktest::ScopedMessageResponder answers(mrOk);
+  TActualTable& a = *form->ActualTable;
+  a.Open(2);
+  for (const char* key : {"2024/01/0300009999000100000", "2024/01/0400009999000200000"}) {
+    a.Append();
+    a.SetJKey(QString::fromLatin1(key).left(26));
+    a.SetJAccNo(QStringLiteral("1A000001"));
+    a.SetJCatNo(QStringLiteral("6A000001"));
+    a.SetJActType(QStringLiteral("0000000"));
+    a.SetJAValue(Currency::FromInt(900000000000000LL));
+    a.Post();
+  }
+  a.Close();
+  form->ViewerMake(false);
+  frame->FrameInit();
+  for (int i = 1; i < AccountList->Count(); ++i) {
+    const QString row = (*AccountList)[i];
+    if (row.mid(2, 1) != QLatin1String("1") || row.mid(2, 8) == QLatin1String("1A000002")) continue;
+    for (int c = 4; c <= ColSize + 1; ++c) EXPECT_GT(GetAccViewValue(i, c).raw, 0) << row.toStdString() << " col " << c;
+  }
+  for (int i = 1; i < CategoryList->Count(); ++i) {
+    const QString row = (*CategoryList)[i];
+    if (row.mid(2, 1) != QLatin1String("6")) continue;
+    EXPECT_GT(GetCatViewValue(i, ColSize + 1).raw, 0) << row.toStdString();
+  }
+  nk::ResetSumBeyondRangeTold();
 }
 
 }  // namespace

@@ -209,6 +209,10 @@ TEST_F(BudViewRulesTest, CellTextAndColour) {
       {"expense budget at the range end", bkBudget, expense, Currency::FromRaw(INT64_MIN), C(0), false, QString(17, u'#'), clMaroon},
       {"expense actual at the range end", bkActual, expense, C(-50000), Currency::FromRaw(INT64_MIN), false, QString(17, u'#'), clBlack},
       {"income above its budget at the range end", bkDifference, income, C(-100), Currency::FromRaw(INT64_MAX), false, QString(17, u'#'), clBlack},
+      // A difference or rate of a sum stopped at the range's end is not the true one: the mark.
+      {"difference of two stopped sums", bkDifference, income, Currency::FromRaw(INT64_MAX), Currency::FromRaw(INT64_MAX), false, QString(17, u'#'), clBlack},
+      {"rate of two stopped sums", bkRate, expense, Currency::FromRaw(INT64_MIN), Currency::FromRaw(INT64_MIN), false, "######", clBlack},
+      {"rate of a stopped actual", bkRate, income, C(300000), Currency::FromRaw(INT64_MAX), false, "######", clBlack},
   };
   for (const Case& c : cases) {
     const nk::TBudCellLook look = nk::BudCellLook(c.kind, c.line, c.budget, c.actual, true, c.future);

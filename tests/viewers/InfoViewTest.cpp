@@ -24,6 +24,7 @@
 #include "data/CataloguePickLists.h"
 #include "data/CatalogueTrees.h"
 #include "data/Journal.h"
+#include "data/RegisterRows.h"
 #include "data/ReportRequest.h"
 #include "data/Catalogue.h"
 #include "data/CatalogueCodes.h"
@@ -31,6 +32,7 @@
 #include "platform/Fonts.h"
 #include "platform/IniFile.h"
 #include "store/Common.h"
+#include "viewers/InfoViewRules.h"
 #include "viewers/AccCarries.h"
 #include "viewers/InfoView.h"
 #include "data/AmountRange.h"
@@ -267,6 +269,73 @@ TEST_F(InfoFrameTest, ExpensesPastTheRangeKeepTheirSignAndThePie) {
   const QImage pie = frame_->GraphPaintBox->grab().toImage();
   EXPECT_NE(pie.pixelColor(138 + 40, pie.height() / 2), QColor(Qt::white));
   EXPECT_EQ(answers.Texts().size(), 1) << "the stopped sums are told once";
+  nk::ResetSumBeyondRangeTold();
+}
+
+// Two incomes of 900 trillion into the wallet and two expenses of as much out of it: the walk
+// passes the range's end on the way, yet the balances come back to what they were without them.
+TEST_F(InfoFrameTest, BalancesPassingTheRangeEndOnTheWayStayExact) {
+  nk::ResetSumBeyondRangeTold();
+  nktest::ScopedMessageResponder answers(mrOk);
+  frame_->FrameInit();
+  Run({TypeDate(QStringLiteral("2024/05/20"))});
+  std::vector<QString> before;
+  for (QLabel* l : frame_->CarryLabels) before.push_back(l->text());
+  const QString worth = frame_->CarryLabel->text(), change = frame_->SCarryLabel->text();
+  const auto walletCarries = [this] {
+    nk::OpenedTable openViewer(*data->form->ViewerTable, 1), openActual(*data->form->ActualTable, 1),
+        openTrade(*data->form->TradeTable, 2);
+    TDateTime start = 0;
+    QString label;
+    return std::pair(data->form->GetAccCarry("1A000001", start, ParsedDate("2024/05/21"), ParsedDate("2024/05/22"), label, QString()),
+                     nk::AccCarriesAt(*data->form, ParsedDate("2024/05/21")).value(QStringLiteral("1A000001")));
+  };
+  const auto wallet = walletCarries();
+  EXPECT_EQ(wallet.first, wallet.second);
+
+  data->form->ActualTable->Open(2);
+  data->Line("2024/05/13", "1A000001", "6A000001", 900000000000000LL);
+  data->Line("2024/05/14", "1A000001", "6A000001", 900000000000000LL);
+  data->Line("2024/05/16", "1A000001", "7A000001", -900000000000000LL);
+  data->Line("2024/05/17", "1A000001", "7A000001", -900000000000000LL);
+  data->form->ActualTable->Close();
+  data->form->ViewerMake(false);
+  frame_->FrameInit();
+  Run({TypeDate(QStringLiteral("2024/05/20"))});
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(frame_->CarryLabels[i]->text(), before[i]) << i;
+  EXPECT_EQ(frame_->CarryLabel->text(), worth);
+  EXPECT_EQ(frame_->SCarryLabel->text(), change);
+  const auto after = walletCarries();
+  EXPECT_EQ(after.first, wallet.first) << "GetAccCarry";
+  EXPECT_EQ(after.second, wallet.second) << "AccCarriesAt";
+  nk::ResetSumBeyondRangeTold();
+}
+
+// Postings whose running sum passes the range's end but whose total lies inside it give the exact
+// total; a total beyond it stops at the end on its side.
+TEST_F(InfoViewTest, PostingsPassingTheRangeEndAreExactWhenTheTotalFits) {
+  nk::ResetSumBeyondRangeTold();
+  nktest::ScopedMessageResponder answers(mrOk);
+  const Currency big = Currency::FromRaw(INT64_MAX - 5);
+  struct Case { std::vector<Currency> values; Currency total; };
+  const Case cases[] = {
+      {{big, big, -big, -big, Currency::FromInt(1000)}, Currency::FromInt(1000)},
+      {{-big, -big, big, big, Currency::FromInt(-7)}, Currency::FromInt(-7)},
+      {{big, big, -big}, big},
+      {{big, big}, Currency::FromRaw(INT64_MAX)},
+      {{-big, -big}, Currency::FromRaw(INT64_MIN)},
+  };
+  for (const Case& c : cases) {
+    TStringListEs list;
+    list.KeyPos = 3;
+    list.KeyLen = 8;
+    MakeCatClassList(list, QChar(u'7'));
+    {
+      nk::InfoPostings postings(list, 3, 4);
+      for (Currency v : c.values) postings.Post(QStringLiteral("7A000001"), v);
+    }
+    EXPECT_EQ(list.FieldOfKey(QStringLiteral("7A000001"), 4), nk::CurrencyText(c.total));
+  }
   nk::ResetSumBeyondRangeTold();
 }
 

@@ -508,8 +508,8 @@ TEST_F(ViewerTableTest, RebuiltSumsAndBalancesBeyondTheRangeStopAtItsEnd) {
       {"balance walked through today's month", carry("1A000001"), lowest},
       {"balance of an account untouched", carry("1A000002"), Currency::FromInt(250000)},
       {"balances at once, from a carry", carries.value(QStringLiteral("1A000009")), lowest},
-      // the lines walked first, stopped at the end, then the carry of 1,000 yen added to them
-      {"balances at once, walked", carries.value(QStringLiteral("1A000001")), lowest + Currency::FromInt(1000)},
+      // the carry of 1,000 yen and the lines summed whole, then stopped at the end once
+      {"balances at once, walked", carries.value(QStringLiteral("1A000001")), lowest},
       {"balances at once, untouched", carries.value(QStringLiteral("1A000002")), Currency::FromInt(250000)},
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
