@@ -27,7 +27,9 @@ void TBarPlot::LayOut(int AreaWidth, int AreaHeight) {
   }
   CatTitleSize = 0;
   for (const QString& label : Labels) CatTitleSize = std::max(CatTitleSize, PlotLabelWidth(label));
-  CatTitleSize += 6;
+  // The names' room takes at most half the box, so a long name leaves the plot its room; a
+  // longer name is shortened in it (DrawRows).
+  CatTitleSize = std::min(CatTitleSize + 6, std::max(AreaWidth / 2, 6));
   // The value labels stand centred under their grid lines: the plot keeps half a label's width
   // of room beside each end of the axis, so the first and the last label are not cut by the
   // paint box's edges.
@@ -112,6 +114,19 @@ void TBarPlot::Draw(TCanvas& C, const QWidget* PaintBox, const QWidget* Control)
     for (int p = 0; p < Count(); ++p) DrawBar(C, p, s, Control, false);
 }
 
+namespace {
+// Label itself when it is at most Room pixels wide; else its first whole characters and "…".
+QString RowLabel(const QString& Label, int Room) {
+  if (PlotLabelWidth(Label) <= Room) return Label;
+  QString head = Label;
+  while (!head.isEmpty()) {
+    head.chop(head.size() >= 2 && head.back().isLowSurrogate() ? 2 : 1);
+    if (PlotLabelWidth(head + QChar(0x2026)) <= Room) return head + QChar(0x2026);
+  }
+  return QString();
+}
+}  // namespace
+
 void TBarPlot::DrawRows(TCanvas& C, const QWidget* Control) const {
   const TRect& g = Rect;
   const int reduce = Reduction(Control);
@@ -121,7 +136,8 @@ void TBarPlot::DrawRows(TCanvas& C, const QWidget* Control) const {
   for (int p = 0; p < Count(); ++p) {
     const int y0 = RowY(p), y1 = RowY(p + 1);
     DottedPageLine(C, clGray, g.Left, y1, g.Right, y1, Control);
-    PageDrawText(C, Labels[p], TRect(0, y0, g.Left - 2, y1), DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
+    PageDrawText(C, RowLabel(Labels[p], g.Left - 6), TRect(0, y0, g.Left - 2, y1),
+                 DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
   }
   PageLine(C, clGray, 1, g.Left, g.Bottom, g.Right, g.Bottom, Control);
   {

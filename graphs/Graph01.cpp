@@ -76,7 +76,7 @@ void TGraph01Form::PrepareTip() {
 }
 
 TGraphForm::PeriodTipColumns TGraph01Form::TipColumns() const {
-  return {FTrend.Periods(), [this](int i) { return FTrend.Values[GraphIndex1][i]; }, FTipWidth - 8, {}};
+  return {FTrend.Periods(), [this](int i) { return FTrend.Values[GraphIndex1][i]; }, {}};
 }
 
 }  // namespace nkgrf

@@ -130,7 +130,7 @@ void TGraph02Form::PrepareTip() {
 
 TGraphForm::PeriodTipColumns TGraph02Form::TipColumns() const {
   return {FShare.Periods(), [this](int i) { return FShare.Values[GraphIndex1][i]; },
-          GraphKeyWidth + GraphValueWidth + 16, [this](int i) { return TipShareText(GraphIndex1, i); }};
+          [this](int i) { return TipShareText(GraphIndex1, i); }};
 }
 
 }  // namespace nkgrf

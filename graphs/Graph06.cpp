@@ -176,14 +176,11 @@ void TGraph06Form::PrepareTip() {
 void TGraph06Form::DrawSectorTip(TCanvas& Canvas, int X, int Y) {
   if (GraphIndex < 0 || GraphIndex >= GraphCount) return;
   DrawTipBox(Canvas, X, Y, [&](TCanvas& c) {
-    constexpr unsigned kFlags = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX;
     const uint8_t d = BaseDecimals();
-    TRect name(8, 8, GraphKeyWidth + 8, 23);
-    c.DrawText(Work().Series.Name(StartIndex + GraphIndex), name, kFlags);
-    TRect value(GraphKeyWidth + 16, 8, GraphKeyWidth + GraphValueWidth + 16, 23);
-    c.DrawText(FormatValue(d, d, QStringLiteral("n"), SectorValue(GraphIndex).ToExtended(), QString()), value, kFlags);
-    TRect rate(GraphKeyWidth + GraphValueWidth + 24, 8, FTipWidth - 8, 23);
-    c.DrawText(TipShareText(GraphIndex), rate, kFlags);
+    DrawTipName(c, Work().Series.Name(StartIndex + GraphIndex), TRect(8, 8, GraphKeyWidth + 8, 23));
+    DrawTipFigure(c, FormatValue(d, d, QStringLiteral("n"), SectorValue(GraphIndex).ToExtended(), QString()),
+                  TRect(GraphKeyWidth + 16, 8, GraphKeyWidth + GraphValueWidth + 16, 23));
+    DrawTipFigure(c, TipShareText(GraphIndex), TRect(GraphKeyWidth + GraphValueWidth + 24, 8, FTipWidth - 8, 23));
   });
 }
 

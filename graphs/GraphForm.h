@@ -300,13 +300,16 @@ class TGraphForm : public QDialog {
   // (the tip's font, a clear brush); the box turns to the left of the pointer where the paint box
   // ends and shows through its mask colour.
   void DrawTipBox(TCanvas& Canvas, int X, int Y, const std::function<void(TCanvas& c)>& Lines);
+  // A tip's name (or title) in R, ending in "…" where it is longer; a figure in R, as "#" marks
+  // where it is wider.
+  static void DrawTipName(TCanvas& c, const QString& Text, TRect R);
+  static void DrawTipFigure(TCanvas& c, const QString& Text, TRect R);
   // The tip of the period under the pointer (none beyond the window's Periods): its title, then
-  // each key i of the page with its swatch, name and Value(i) (the value's box ending at
-  // ValueRight), and Rate(i) after it when Rate is given.
+  // each key i of the page with its swatch, name and Value(i), and Rate(i) after it when Rate is
+  // given.
   struct PeriodTipColumns {
     int Periods = 0;
     std::function<Currency(int)> Value;
-    int ValueRight = 0;
     std::function<QString(int)> Rate;
   };
   void DrawPeriodTip(TCanvas& Canvas, int X, int Y, const PeriodTipColumns& Columns);

@@ -86,16 +86,12 @@ void TGraphForm::DrawSeriesTip(TCanvas& Canvas, int X, int Y, const QString& Hea
                                bool DropsBelow, const SeriesTipSwatch& Swatch) {
   if (DropsBelow && Y < 0) Y += FTipHeight + 12;
   DrawTipBox(Canvas, X, Y, [&](TCanvas& c) {
-    const unsigned flags = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX;
-    TRect heading(8, 8, FTipWidth - 8, 23);
-    c.DrawText(Heading, heading, flags);
+    DrawTipName(c, Heading, TRect(8, 8, FTipWidth - 8, 23));
     for (int i = 0; i < 3; ++i) {
       const int t = 23 + 15 * i;
       const QString& line = Lines[i];
-      TRect caption(8, t, GraphKeyWidth + 8, t + 15);
-      c.DrawText(line.section(u'\t', 0, 0), caption, flags);
-      TRect value(GraphKeyWidth + 16, t, FTipWidth - 8, t + 15);
-      c.DrawText(line.section(u'\t', 1), value, flags);
+      DrawTipName(c, line.section(u'\t', 0, 0), TRect(8, t, GraphKeyWidth + 8, t + 15));
+      DrawTipFigure(c, line.section(u'\t', 1), TRect(GraphKeyWidth + 16, t, FTipWidth - 8, t + 15));
       TRect swatch;
       TColor colour = clBlack;
       if (!Swatch(i, t, swatch, colour)) continue;

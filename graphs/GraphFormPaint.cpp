@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/AmountFit.h"
 #include "data/Periods.h"
 #include "graphs/GraphForm.h"
 #include "graphs/GrfData.h"
@@ -128,6 +129,10 @@ void TGraphForm::GraphPaintBoxMouseLeave() {
 
 // ---- the hover tip ---------------------------------------------------------------------------
 
+namespace {
+constexpr unsigned kTipFlags = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX;
+}
+
 QFont TGraphForm::TipFont() const {
   QFont f = LegendGrid->font();
   f.setFamily(QStringLiteral("ＭＳ ゴシック"));
@@ -135,7 +140,30 @@ QFont TGraphForm::TipFont() const {
   return f;
 }
 
+void TGraphForm::DrawTipName(TCanvas& c, const QString& Text, TRect R) {
+  c.DrawText(Text, R, kTipFlags | DT_END_ELLIPSIS);
+}
+
+void TGraphForm::DrawTipFigure(TCanvas& c, const QString& Text, TRect R) {
+  // The padding that lines figures up is the first to go; a figure still too wide shows "#".
+  const QString shown = c.TextWidth(Text) <= R.Width() ? Text : nk::AmountTextInWidth(Text.trimmed(), c, R.Width());
+  c.DrawText(shown, R, kTipFlags);
+}
+
 void TGraphForm::DrawTipBox(TCanvas& Canvas, int X, int Y, const std::function<void(TCanvas& c)>& Lines) {
+  // A tip wider than the whole paint box narrows its name column first (the names end in "…"),
+  // then its figure column (the figures turn to "#"), so no figure is cut at the box's edge.
+  const int keyWidth = GraphKeyWidth, valueWidth = GraphValueWidth, tipWidth = FTipWidth;
+  const int room = std::max(GraphPaintBox->width(), 1);
+  if (FTipWidth > room) {
+    int excess = FTipWidth - room;
+    // The name column keeps the room of its swatch, so a figure never runs over the swatch.
+    const int key = std::clamp(GraphKeyWidth - 12, 0, excess);
+    GraphKeyWidth -= key;
+    excess -= key;
+    GraphValueWidth -= std::min(excess, GraphValueWidth);
+    FTipWidth = room;
+  }
   TCrystalBmp tip;
   tip.SetSize(FTipWidth, FTipHeight);
   tip.Image().fill(Qt::white);
@@ -152,6 +180,9 @@ void TGraphForm::DrawTipBox(TCanvas& Canvas, int X, int Y, const std::function<v
   X = std::max(X, 0);
   FTipRect = QRect(X, Y, FTipWidth, FTipHeight);
   Canvas.Draw(X, Y, tip.Compose(QImage()));
+  GraphKeyWidth = keyWidth;
+  GraphValueWidth = valueWidth;
+  FTipWidth = tipWidth;
 }
 
 QStringList TGraphForm::PeriodTipLines(const PeriodTipColumns& Columns) const {
@@ -172,20 +203,16 @@ void TGraphForm::DrawPeriodTip(TCanvas& Canvas, int X, int Y, const PeriodTipCol
   // Near the top of the box the tip stays inside it: cut off at the edge it would lose its title,
   // the period its amounts belong to, and its first series' amounts with it.
   DrawTipBox(Canvas, X, std::max(Y, 0), [&](TCanvas& c) {
-    constexpr unsigned kFlags = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX;
-    TRect title(8, 8, FTipWidth - 8, 23);
-    c.DrawText(lines[0], title, kFlags);
+    DrawTipName(c, lines[0], TRect(8, 8, FTipWidth - 8, 23));
     for (int i = 0; i < GraphCount; ++i) {
       const QString& line = lines[i + 1];
       const int t = 23 + 15 * i;
-      TRect name(8, t, GraphKeyWidth + 8, t + 15);
-      c.DrawText(line.section(u'\t', 0, 0), name, kFlags);
-      TRect value(GraphKeyWidth + 16, t, Columns.ValueRight, t + 15);
-      c.DrawText(line.section(u'\t', 1, 1), value, kFlags);
-      if (Columns.Rate) {
-        TRect rate(GraphKeyWidth + GraphValueWidth + 24, t, FTipWidth - 8, t + 15);
-        c.DrawText(line.section(u'\t', 2, 2), rate, kFlags);
-      }
+      DrawTipName(c, line.section(u'\t', 0, 0), TRect(8, t, GraphKeyWidth + 8, t + 15));
+      // The figure's box ends where the rate's begins, or at the tip's right margin.
+      const int valueRight = Columns.Rate ? GraphKeyWidth + GraphValueWidth + 16 : FTipWidth - 8;
+      DrawTipFigure(c, line.section(u'\t', 1, 1), TRect(GraphKeyWidth + 16, t, valueRight, t + 15));
+      if (Columns.Rate)
+        DrawTipFigure(c, line.section(u'\t', 2, 2), TRect(GraphKeyWidth + GraphValueWidth + 24, t, FTipWidth - 8, t + 15));
       c.Brush.Color = GraphColors[i % 8];
       c.Brush.Style = bsSolid;
       c.FillRect(TRect(10, t + 4, 20, t + 8));

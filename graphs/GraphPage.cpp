@@ -300,9 +300,10 @@ void TGraphPage::DrawKeyName(TCanvas& Canvas, int Graph, int Top) {
   Canvas.Brush.Style = bsClear;
   Canvas.Font.Assign(NameLabel1->font());
   Canvas.Font.Color = clBlack;
-  TRect page = PrinterRect(Down(TRect::FromQRect(NameLabel1->geometry()), Top), GraphBand, 0);
-  Canvas.DrawText(FSource->Work().Series.Name(FSource->StartIndex + Graph), page,
-                  DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+  // A name longer than its room is cut between whole characters, as the bar legend's are.
+  PageDrawText(Canvas, FSource->Work().Series.Name(FSource->StartIndex + Graph),
+               Down(TRect::FromQRect(NameLabel1->geometry()), Top), DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX,
+               GraphBand);
 }
 
 void TGraphPage::DrawBarLegend(TCanvas& Canvas) {
@@ -358,8 +359,8 @@ void TGraphPage::DrawPieLegend(TCanvas& Canvas, int Page) {
     Canvas.Font.Assign(NameLabel1->font());
     Canvas.Font.Color = i >= c ? kDarkGrey : clBlack;
     const QString name = overflow ? QStringLiteral("    他%1件").arg(n - i) : FSource->Work().Series.Name(line);
-    TRect nameRect = PrinterRect(Down(TRect::FromQRect(NameLabel1->geometry()), top), GraphBand, 0);
-    Canvas.DrawText(name, nameRect, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+    PageDrawText(Canvas, name, Down(TRect::FromQRect(NameLabel1->geometry()), top),
+                 DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX, GraphBand);
     // A summary row stands for the lines from here on: their amount is what is left of T.
     const Currency a = overflow ? rest : v;
     if (!FSource->Work().Series.IsGathered(line)) rest -= v;

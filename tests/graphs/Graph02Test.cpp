@@ -323,30 +323,45 @@ TEST_F(ShareTrendTest, UserHoversASegmentOfTheAccountsAndClicksTheLegend) {
 // The calculated group's heading stands a point above the other headings of the legend: the
 // same heading drawn under another group's key takes fewer pixels.
 // An account named at length in a narrow window: the tip, wider than the room left of the
-// pointer, turns left and stops at the paint box's left edge, its title and names whole.
+// pointer, turns left and stops at the paint box's left edge; wider than the whole box, it ends at
+// the box's right edge too (the name shortened, the figures whole or "#"), so no glyph is cut
+// there: its right margin stays blank.
 TEST_F(ShareTrendTest, AWideTipStaysInsideThePaintBox) {
   Balances(QStringLiteral("2024/04/05"), {900000000000000.0, 300, 100});
   HandKind(Kind::AccountShareTrendGraph);
   Prepare(kAccShareTrend, {{Acc(0), QStringLiteral("三井住友銀行東京中央支店普通預金口座（給与振込用）"), Acc(0)}, AccKey(1), AccKey(2)});
-  TGraph02Form form(request_, work_);
-  form.setWindowState(Qt::WindowNoState);
-  form.resize(800, 700);
-  bool tipShown = false;
-  QRect tip;
-  QPoint at;
-  RunModal(&form, {
-      [&] {},
-      [&] {
-        const TRect r = form.BarRect(2, 0);
-        at = QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-        tipShown = HoverUntil(form, at);
-        tip = form.TipRect();
-        Shot(&form, QStringLiteral("graph02_wide_tip.png"));
-      },
-  });
-  ASSERT_TRUE(tipShown);
-  EXPECT_LT(at.x() + 10 - tip.width() - 12, 0);  // no room for it left of the pointer
-  EXPECT_GE(tip.left(), 0);
+  for (const int width : {800, 520}) {
+    SCOPED_TRACE(width);
+    TGraph02Form form(request_, work_);
+    form.setWindowState(Qt::WindowNoState);
+    form.resize(width, 700);
+    bool tipShown = false;
+    QRect tip;
+    QPoint at;
+    QImage box;
+    RunModal(&form, {
+        [&] {},
+        [&] {
+          const TRect r = form.BarRect(2, 0);
+          at = QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+          tipShown = HoverUntil(form, at);
+          tip = form.TipRect();
+          box = form.GraphPaintBox->grab().toImage();
+          Shot(&form, QStringLiteral("graph02_wide_tip_%1.png").arg(width));
+        },
+    });
+    ASSERT_TRUE(tipShown);
+    EXPECT_LT(at.x() + 10 - tip.width() - 12, 0);  // no room for it left of the pointer
+    EXPECT_GE(tip.left(), 0);
+    EXPECT_LE(tip.right(), box.width() - 1);
+    // The margin inside the tip's frame (its last 3 pixels), at the right edge of what shows.
+    const int right = std::min(tip.right(), box.width() - 1) - 3;
+    int ink = 0;
+    for (int y = tip.top() + 8; y < tip.bottom() - 4; ++y)
+      for (int x = right - 4; x <= right; ++x)
+        if (qGray(box.pixel(x, y)) < 128) ++ink;
+    EXPECT_EQ(ink, 0);
+  }
 }
 
 TEST_F(ShareTrendTest, CalculatedHeadingIsAPointLarger) {

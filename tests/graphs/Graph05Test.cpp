@@ -145,6 +145,31 @@ TEST_F(BudgetGraphTest, ValueLabelsOfHugeAmountsNeverRunIntoEachOther) {
   }
 }
 
+// A category named at length keeps its name left of the plot, cut between whole characters and
+// ending in "…": no ink in the two columns before the plot's edge, and the name's start shows.
+TEST_F(BudgetGraphTest, ALongCategoryNameStaysLeftOfThePlot) {
+  const QString name = QStringLiteral("食費外食交際費冠婚葬祭贈答品日用品消耗品家具家電購入費用予備");
+  Prepare(kBudget, {Key(QStringLiteral("6A000001")), {QStringLiteral("7A000001"), name, QStringLiteral("7A000001")},
+                    Key(QStringLiteral("7A000002"))});
+  auto form = Open<TGraph05Form>(QSize(1000, 700));
+  form->PageIndex = 1;
+  form->GraphDisp();
+  for (const int width : {800, 420}) {
+    SCOPED_TRACE(width);
+    const QImage image = Picture(*form, QSize(width, 500));
+    const nkgrf::TBarPlot& bars = form->Bars();
+    ASSERT_LT(bars.Rect.Left, bars.Rect.Right - 100);  // the plot keeps its room
+    const int y0 = bars.RowY(0), y1 = bars.RowY(1);
+    int edge = 0, start = 0;
+    for (int y = y0 + 2; y < y1 - 1; ++y) {
+      for (int x = bars.Rect.Left - 2; x < bars.Rect.Left; ++x) edge += qGray(image.pixel(x, y)) < 160;
+      for (int x = 0; x < 20; ++x) start += qGray(image.pixel(x, y)) < 160;
+    }
+    EXPECT_EQ(edge, 0);
+    EXPECT_GT(start, 0);
+  }
+}
+
 TEST_F(BudgetGraphTest, PagingFollowsTheWindowHeight) {
   SyntheticRows(3, 30);
   auto form = Open<TGraph05Form>(QSize(900, 500));

@@ -113,6 +113,37 @@ TEST_F(SharePrintTest, ThePiePageCarriesTotalLegendAndSectorLabels) {
   EXPECT_EQ(page.count(QStringLiteral("25.00%")), 2);
 }
 
+// A name longer than its legend row (the pie's and the trend's) is printed cut between whole
+// characters: the page carries its start but not its end, never half of a glyph past the row.
+TEST_F(SharePrintTest, ALongLegendNameIsCutBetweenWholeCharacters) {
+  const QString name = QStringLiteral("三井住友銀行東京中央支店普通預金口座給与振込用生活費引落口座家計管理用予備");
+  struct Case {
+    Kind kind;
+    bool pie;
+  };
+  for (const Case& c : {Case{Kind::AbcGraph, true}, Case{Kind::AccountShareTrendGraph, false}}) {
+    SCOPED_TRACE(c.pie);
+    HandKind(c.kind);
+    if (c.pie) {
+      work_.ClearKeyLines(1);
+      work_.AddKeyLine(request_.Kind, QStringLiteral("7H900000\t支  出"), {Currency::FromInt(300)});
+      work_.AddKeyLine(request_.Kind, QStringLiteral("7A000200\t") + name + QStringLiteral("\t7A000200"), {Currency::FromInt(200)});
+      work_.AddKeyLine(request_.Kind, QStringLiteral("7A000201\t食費\t7A000201"), {Currency::FromInt(100)});
+      TGraph06Form form(request_, work_);
+      form.PrepareOffScreen();
+      Print<TGraphPage>(form, 1);
+    } else {
+      Balances(QStringLiteral("2024/04/05"), {600, 300, 100});
+      Prepare(kAccShareTrend, {{Acc(0), name, Acc(0)}, AccKey(1), AccKey(2)});
+      auto form = Open<TGraph02Form>();
+      Print<TGraphPage>(*form, 1);
+    }
+    const QString page = PdfText(1);
+    EXPECT_TRUE(page.contains(name.left(6))) << page.toStdString();
+    EXPECT_FALSE(page.contains(name.right(6))) << page.toStdString();
+  }
+}
+
 // 40 categories of 100 each (2.5 % apiece, so every one is a sector): rows 32 apart from 12 on
 // a band 635 high hold 19 of them; the 20th row stands for the other 21 and their 2,100.
 TEST_F(SharePrintTest, ALongGroupEndsWithTheRestInOneRow) {
