@@ -37,11 +37,11 @@
 #include "store/TypeDef.h"
 #include "data/AmountRange.h"
 #include "platform/CurrencyChecked.h"
+#include "platform/WideSum.h"
 #include "viewers/TargetRows.h"
 #include "viewers/ViewerCalls.h"
 #include "viewers/ViewerMatrices.h"
 #include "viewers/ViewerPeriods.h"
-#include "viewers/WideSum.h"
 
 namespace {
 

@@ -47,6 +47,7 @@
 #include "data/MoneyConvert.h"
 #include "data/Periods.h"
 #include "platform/CurrencyChecked.h"
+#include "platform/WideSum.h"
 #include "store/Common.h"
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
@@ -60,7 +61,6 @@
 #include "store/TypeDef.h"
 #include "viewers/AccCarries.h"
 #include "viewers/ViewerEntries.h"
-#include "viewers/WideSum.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "platform/CurrencyChecked.h"
 #include "platform/Fonts.h"
 #include "platform/Gdi.h"
+#include "platform/WideSum.h"
 #include "store/Common.h"
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
@@ -31,7 +32,6 @@
 #include "viewers/DiaryGlyphs.h"
 #include "data/AmountRange.h"
 #include "viewers/InfoSet.h"
-#include "viewers/WideSum.h"
 
 namespace {
 

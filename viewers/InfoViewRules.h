@@ -11,8 +11,8 @@
 
 #include "platform/Currency.h"
 #include "platform/DateTime.h"
+#include "platform/WideSum.h"
 #include "store/TypeDef.h"
-#include "viewers/WideSum.h"
 
 class TStringListEs;
 
