@@ -1622,7 +1622,7 @@ int KnownLines(const nk::RegisterCarries* Known, int Lines) {
 void TActualFrame::FullCarryCalc(nk::RegisterCarries* Known) {
   const int lines = LineCount();
   const int known = KnownLines(Known, lines);
-  Currency total;
+  nk::WideSum total;  // exact: a total passing the range's end on the way reads true where it fits
   int number = 0;
   if (known > 0) {
     // The read's arrays become the register's own (no second copy of a long register's totals).
@@ -1630,7 +1630,7 @@ void TActualFrame::FullCarryCalc(nk::RegisterCarries* Known) {
     CarryTotal = std::move(Known->Totals);
     CarryNumber = std::move(Known->Numbers);
     Known->Valid = false;
-    total = CarryTotal[size_t(known - 1)];
+    total = nk::WideSum(CarryTotal[size_t(known - 1)]);
     for (int i = known - 1; i >= 0 && number == 0; --i) number = CarryNumber[size_t(i)];
   }
   CarryValue.resize(size_t(known));
@@ -1659,12 +1659,11 @@ void TActualFrame::FullCarryCalc(nk::RegisterCarries* Known) {
       const QStringView first = semi < 0 ? cell : cell.left(semi);
       if (!nk::ReadCurrencyText(first, value)) value = CurrencyOfText(first.toString());
     }
-    total = CarryAdd(total, value);
     CarryValue[i] = value;
-    CarryTotal[i] = total;
+    CarryTotal[i] = CarryAdd(total, value);
     char16_t* end = nk::WriteCurrencyText(expected, value);
     *end++ = u';';
-    end = nk::WriteCurrencyText(end, total);
+    end = nk::WriteCurrencyText(end, CarryTotal[i]);
     const QStringView text(expected, end - expected);
     if (cell != text) writes.emplace_back(row, text.toString());
     const bool sys = IsSysLine(rec.Cell(0), 0);
@@ -1711,7 +1710,10 @@ void TActualFrame::GridCarryCalc(int PRow) {
   if (!delta.IsZero()) Grid->InvalidateCol(6);
 }
 
-Currency TActualFrame::CarryAdd(Currency Total, Currency Value) { return nk::SaturatedAdd(Total, Value, CarryStopped); }
+Currency TActualFrame::CarryAdd(nk::WideSum& Total, Currency Value) {
+  Total += Value;
+  return Total.Within(CarryStopped);
+}
 
 bool TActualFrame::CarriesLeaveRange(int From, Currency Delta) const {
   if (Delta.IsZero()) return false;

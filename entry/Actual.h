@@ -19,6 +19,7 @@
 #include "controls/FileGrid.h"
 #include "entry/ActualLayout.h"
 #include "platform/Currency.h"
+#include "platform/WideSum.h"
 #include "store/TypeDef.h"
 
 class QLabel;
@@ -273,8 +274,9 @@ class TActualFrame : public QFrame {
   bool AmountlessLineLeft(int Top);
   // Writes the total and the number of line i when they moved since they were written.
   void WriteCarry(int i);
-  // Total + Value, stopped at the end of the range (CarryStopped set) as the viewer's sums stop.
-  Currency CarryAdd(Currency Total, Currency Value);
+  // Adds Value to the exact running Total and gives it as shown: stopped at the end of the range
+  // (CarryStopped set) only when the total itself lies beyond it, as the viewer's sums stop.
+  Currency CarryAdd(nk::WideSum& Total, Currency Value);
   // A total from line From on stands at the range's end, or would leave the range moved by Delta.
   bool CarriesLeaveRange(int From, Currency Delta) const;
   // Tells the user, once while the register shows, that a running total stopped.

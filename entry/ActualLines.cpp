@@ -187,10 +187,9 @@ void TActualFrame::MoveGridLine(int F, int T) {
   } else if (static_cast<int>(CarryValue.size()) == LineCount()) {
     if (T < F) std::rotate(CarryValue.begin() + ilo, CarryValue.begin() + ihi, CarryValue.begin() + ihi + 1);
     else std::rotate(CarryValue.begin() + ilo, CarryValue.begin() + ilo + 1, CarryValue.begin() + ihi + 1);
-    Currency total = ilo > 0 ? CarryTotal[ilo - 1] : Currency();
+    nk::WideSum total(ilo > 0 ? CarryTotal[ilo - 1] : Currency());
     for (int i = ilo; i <= ihi; ++i) {
-      total = CarryAdd(total, CarryValue[i]);
-      CarryTotal[i] = total;
+      CarryTotal[i] = CarryAdd(total, CarryValue[i]);
       CarryWritten[i] = 0;
     }
     TellCarryStopped();  // the new order may take a total between the two places past the range

@@ -22,6 +22,8 @@ struct WideSum {
   WideSum operator-() const { WideSum s; s.raw = -raw; return s; }
 
   bool Beyond() const { return raw > INT64_MAX || raw < INT64_MIN; }
+  // The sum in whole units, for ratios of sums (a percentage of a total).
+  long double ToExtended() const { return static_cast<long double>(raw) / Currency::kScale; }
   // The sum as an amount, stopped at the end of the range on its side; Stopped is set when it
   // was, and otherwise left as it was.
   Currency Within(bool& Stopped) const {

@@ -363,6 +363,9 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
     const int col = ColSize + 1 + (k == 1 ? 1 : 0);
     return rowSide == 0 ? GetAccViewValue(row, col) : GetCatViewValue(row, col);
   };
+  const auto kindSum = [&](int row, int rowSide) {
+    return rowSide == 0 ? GetAccViewSum(row, ColSize + 1) : GetCatViewSum(row, ColSize + 1);
+  };
   switch (kind) {
     case 0:
     case 1: {
@@ -379,19 +382,20 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
     case 4: {
       const Currency budget = ShownValue(F, GetBudViewValue(index, ColSize + 1));
       if (budget.IsZero()) return;
-      const Currency actual = ShownValue(F, GetCatViewValue(index, actualCol));
-      // The stored values: a stopped sum shown negated no longer stands at the range's end.
-      if (FromStoppedSum(GetCatViewValue(index, actualCol), GetBudViewValue(index, ColSize + 1))) {
+      // Worked from the exact sums: a difference that fits is shown also where a sum does not.
+      const TViewSum actualSum = GetCatViewSum(index, actualCol), budgetSum = GetBudViewSum(index, ColSize + 1);
+      const TViewSum diffSum = IsNegatedRow(F) ? budgetSum - actualSum : actualSum - budgetSum;
+      if (actualSum.Lost || budgetSum.Lost || (kind == 3 && diffSum.Beyond())) {
         drawRight(kind == 3 ? nk::AmountOverflowText() : PercentOverflowText(), FontSize, colourFor(kind, Currency(), false));
         return;
       }
       if (kind == 3) {
-        const Currency diff = nk::SaturatedSub(actual, budget);
+        const Currency diff = diffSum.Shown();
         QString t = FormatValueZero(QString(), uint8_t(BaseMTypeDecimals), 0, diff.ToExtended(), QStringLiteral("n"), QString());
         if (t.size() > FldLength) t = nk::AmountOverflowText();
         drawRight(t, FontSize, colourFor(3, diff, false));
       } else {
-        const long double pct = actual.ToExtended() / budget.ToExtended() * 100.0L;
+        const long double pct = actualSum.Sum.ToExtended() / budgetSum.Sum.ToExtended() * 100.0L;
         drawRight(ViewPercentText(pct, true), FontSize, colourFor(4, Currency::FromDouble(pct), false));
       }
       return;
@@ -402,13 +406,14 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
       QString headText;
       int headIndex = -1;
       GetRowData(head, side, headText, headIndex);
-      const Currency total = headIndex >= 0 ? kindValue(0, headIndex, side) : Currency();
-      const Currency own = kindValue(0, index, side);
-      if (FromStoppedSum(own, total)) {
+      // Worked from the exact sums: a share of sums beyond the range is still a true share.
+      const TViewSum total = headIndex >= 0 ? kindSum(headIndex, side) : TViewSum();
+      const TViewSum own = kindSum(index, side);
+      if (own.Lost || total.Lost) {
         drawRight(PercentOverflowText(), FontSize, colourFor(5, Currency(), false));
         return;
       }
-      const long double pct = total.IsZero() ? 0.0L : own.ToExtended() / total.ToExtended() * 100.0L;
+      const long double pct = total.Sum.raw == 0 ? 0.0L : own.Sum.ToExtended() / total.Sum.ToExtended() * 100.0L;
       drawRight(ViewPercentText(pct, side == 0), FontSize, colourFor(5, Currency::FromDouble(pct), false));
       return;
     }

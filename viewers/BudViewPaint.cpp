@@ -144,8 +144,8 @@ void TBudViewFrame::GridDrawCell(TGridEs* Grid, int ACol, int ARow, const TRect&
   } else if (level != u'0' && line.mid(2, 2) != QLatin1String("9H") && !early && ARow >= 1) {
     const bool future = inBudGrid && k >= 1 && DateL[std::size_t(k - 1)] > nk::Today();
     const nk::TBudCellLook look =
-        nk::BudCellLook(kind, line, GetBudViewValue(BudIndexList[std::size_t(ARow - 1)], k),
-                        GetCatViewValue(BudIndexList[std::size_t(ARow - 1)], k), inBudGrid, future);
+        nk::BudCellLook(kind, line, GetBudViewSum(BudIndexList[std::size_t(ARow - 1)], k),
+                        GetCatViewSum(BudIndexList[std::size_t(ARow - 1)], k), inBudGrid, future);
     QFont vf = font;
     vf.setFamily(nk::MakeFont(GridFontName, 9, {}).family());
     p.setFont(vf);

@@ -114,6 +114,11 @@ void BudPeriodDates(TDispUnit Unit, TDateTime ViewDate, int ColSize, std::span<T
 
 TBudCellLook BudCellLook(TBudColKind Kind, const QString& Line, Currency Budget, Currency Actual, bool InBudGrid,
                          bool FuturePeriod) {
+  return BudCellLook(Kind, Line, TViewSum(Budget), TViewSum(Actual), InBudGrid, FuturePeriod);
+}
+
+TBudCellLook BudCellLook(TBudColKind Kind, const QString& Line, const TViewSum& Budget, const TViewSum& Actual,
+                         bool InBudGrid, bool FuturePeriod) {
   const bool expense = IsExpense(Line), income = IsIncome(Line);
   const uint8_t dec = uint8_t(std::max(BaseMTypeDecimals, 0));
   const bool red = MinusColor == clRed;
@@ -121,23 +126,25 @@ TBudCellLook BudCellLook(TBudColKind Kind, const QString& Line, Currency Budget,
   long double v = 0;
   switch (Kind) {
     // Signs and differences in long double: a sum stopped at the end of the range keeps its sign.
-    case bkBudget: v = expense ? -Budget.ToExtended() : Budget.ToExtended(); break;
-    case bkActual: v = expense ? -Actual.ToExtended() : Actual.ToExtended(); break;
-    case bkDifference:
-      if (Budget == Currency()) return look;
-      if (FromStoppedSum(Actual, Budget)) {
+    case bkBudget: v = expense ? -Budget.Shown().ToExtended() : Budget.Shown().ToExtended(); break;
+    case bkActual: v = expense ? -Actual.Shown().ToExtended() : Actual.Shown().ToExtended(); break;
+    case bkDifference: {
+      if (Budget.Shown() == Currency()) return look;
+      const TViewSum diff = Actual - Budget;
+      if (diff.Beyond()) {
         look.text = nk::AmountOverflowText();
         return look;
       }
-      v = (expense ? -1 : 1) * (Actual.ToExtended() - Budget.ToExtended());
+      v = (expense ? -1 : 1) * diff.Shown().ToExtended();
       break;
+    }
     case bkRate:
-      if (Budget == Currency()) return look;
-      if (FromStoppedSum(Actual, Budget)) {
+      if (Budget.Shown() == Currency()) return look;
+      if (Actual.Lost || Budget.Lost) {
         look.text = PercentOverflowText();
         return look;
       }
-      v = Actual.ToExtended() / Budget.ToExtended() * 100;
+      v = Actual.Sum.ToExtended() / Budget.Sum.ToExtended() * 100;
       break;
   }
   if (Kind == bkRate) {

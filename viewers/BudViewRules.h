@@ -12,6 +12,7 @@
 #include "platform/Currency.h"
 #include "platform/DateTime.h"
 #include "store/TypeDef.h"
+#include "viewers/ViewSum.h"
 
 namespace nk {
 
@@ -59,6 +60,10 @@ struct TBudCellLook {
 // FuturePeriod: the period starts after today (actual amounts of BudGrid turn blue).
 TBudCellLook BudCellLook(TBudColKind Kind, const QString& Line, Currency Budget, Currency Actual, bool InBudGrid,
                          bool FuturePeriod);
+// The same from the cells' exact sums: a difference or rate is worked from them, so that it is
+// shown where it fits also when a sum it comes from lies beyond what an amount holds.
+TBudCellLook BudCellLook(TBudColKind Kind, const QString& Line, const TViewSum& Budget, const TViewSum& Actual,
+                         bool InBudGrid, bool FuturePeriod);
 
 // IsCellSelectable by the row's line and the column: never the root or a calculation line, never
 // a difference or rate column, in BudGrid only a period that ends after SystemStartDate.

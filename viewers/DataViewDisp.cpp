@@ -37,7 +37,6 @@
 #include "store/TypeDef.h"
 #include "data/AmountRange.h"
 #include "platform/CurrencyChecked.h"
-#include "platform/WideSum.h"
 #include "viewers/TargetRows.h"
 #include "viewers/ViewerCalls.h"
 #include "viewers/ViewerMatrices.h"
@@ -60,6 +59,14 @@ struct Converter {
     if (running.IsZero()) return {};
     if (!brand.isEmpty()) return GetBrandBaseValue(brand, date, running.ToDouble());
     return ToBaseValue(mtype, date, running);
+  }
+  // The sum converted: a sum that fits as an amount as above; one beyond it stays as it is in
+  // the base currency (its folders may come back inside the range), and is otherwise stopped at
+  // the range's end on its side.
+  TViewSum operator()(const TViewSum& running, const QString& date) const {
+    if (!running.Beyond()) return (*this)(running.Shown(), date);
+    if (brand.isEmpty() && !running.Lost && IsBaseMType(mtype)) return running;
+    return TViewSum::Stopped(running.Negative());
   }
 };
 
@@ -131,7 +138,7 @@ class ViewFill {
     CurrencyPass();
     FolderSums();
     if (graphOn_) GraphBalances();
-    if (stopped_) nk::TellSumBeyondRange();
+    if (ViewSumsBeyond()) nk::TellSumBeyondRange();
   }
 
  private:
@@ -363,21 +370,21 @@ class ViewFill {
       const QString& row = accList_[i];
       if (!IsLeafAccRow(row)) continue;
       const Converter convert = ConverterOf(row);
-      nk::WideSum running;  // each balance stopped at the range's end once, as it is shown
+      TViewSum running;  // exact: each balance stopped at the range's end only as it is shown
       for (int c = 0; c <= cs_; ++c) {
-        running += GetAccViewValue(i, c);
-        SetAccViewValue(i, c, convert(running.Within(stopped_), dayBefore[std::size_t(c)]));
+        running += GetAccViewSum(i, c);
+        SetAccViewSum(i, c, convert(running, dayBefore[std::size_t(c)]));
       }
-      SetAccViewValue(i, cs_ + 1, GetAccViewValue(i, cs_));
-      if (weekly_) SetAccViewValue(i, cs_ + 2, convert(GetAccViewValue(i, cs_ + 2), nextMonth));
+      SetAccViewSum(i, cs_ + 1, GetAccViewSum(i, cs_));
+      if (weekly_) SetAccViewSum(i, cs_ + 2, convert(GetAccViewSum(i, cs_ + 2), nextMonth));
     }
   }
 
   // Step 10: converted balances of the leaf accounts into their folders and calculation rows.
   void FolderSums() {
-    // Summed wide and stopped at the range's end once, when written.
+    // Summed exactly and stopped at the range's end only as shown.
     const std::size_t width = std::size_t(cs_) + 3;
-    std::vector<nk::WideSum> sums(width * std::size_t(accList_.Count()));
+    std::vector<TViewSum> sums(width * std::size_t(accList_.Count()));
     std::vector<bool> touched(std::size_t(accList_.Count()));
     for (int i = 1; i < accList_.Count(); ++i) {
       const QString& row = accList_[i];
@@ -385,16 +392,14 @@ class ViewFill {
       for (int r : acc_.TargetsOf(nk::CodeNumber(nk::RowCode(row)))) {
         if (r == i || r < 1 || r >= accList_.Count()) continue;
         touched[std::size_t(r)] = true;
-        for (int c = 0; c <= cs_ + 2; ++c) sums[std::size_t(r) * width + std::size_t(c)] += GetAccViewValue(i, c);
+        for (int c = 0; c <= cs_ + 2; ++c) sums[std::size_t(r) * width + std::size_t(c)] += GetAccViewSum(i, c);
       }
     }
     for (int r = 1; r < accList_.Count(); ++r) {
       if (!touched[std::size_t(r)]) continue;
       for (int c = 0; c <= cs_ + 2; ++c)
-        SetAccViewValue(r, c, (nk::WideSum(GetAccViewValue(r, c)) + sums[std::size_t(r) * width + std::size_t(c)]).Within(stopped_));
+        SetAccViewSum(r, c, GetAccViewSum(r, c) + sums[std::size_t(r) * width + std::size_t(c)]);
     }
-    if (stopped_) nk::TellSumBeyondRange();
-    stopped_ = false;
   }
 
   // Step 11: the graph's running balances, converted per point, their total and its scale.
@@ -404,24 +409,23 @@ class ViewFill {
     for (int i = 0; i <= graphSize_; ++i) rateDates[std::size_t(i)] = nk::KeyDateText(cols_.GraphRateDate(i));
     for (int r = 1; r <= graphCodes_.size(); ++r) {
       const Converter convert = ConverterOf(accList_.DataOfKey(graphCodes_[r - 1]));
-      nk::WideSum running;
+      TViewSum running;
       for (int i = 0; i <= graphSize_; ++i) {
-        running += GetAccGraphValue(r, i);
-        SetAccGraphValue(r, i, convert(running.Within(stopped_), rateDates[std::size_t(i)]));
+        running += GetAccGraphSum(r, i);
+        SetAccGraphSum(r, i, convert(running, rateDates[std::size_t(i)]));
       }
     }
     Currency largest;
     for (int i = 0; i <= graphSize_; ++i) {
-      nk::WideSum total;
-      for (int r = 1; r <= graphCodes_.size(); ++r) total += GetAccGraphValue(r, i);
-      const Currency shown = total.Within(stopped_);
-      SetAccGraphValue(0, i, shown);
+      TViewSum total;
+      for (int r = 1; r <= graphCodes_.size(); ++r) total += GetAccGraphSum(r, i);
+      SetAccGraphSum(0, i, total);
+      const Currency shown = total.Shown();
       largest = std::max(largest, shown.raw < 0 ? nk::SaturatedNeg(shown) : shown);
     }
     nk::ViewerServices().SetAccGraphCarryMax(AccGraphCarryMax(largest));
   }
 
-  bool stopped_ = false;  // a sum stopped at the range's end, not yet told
   TDataForm& form_;
   const TStringListEs& accList_;
   const TStringListEs& catList_;

@@ -129,9 +129,7 @@ using nk::viewer::ToEntryKey;
 // posting. The posting routines below go through the same AddViewerValue either way.
 BuildEntries* gBuildEntries = nullptr;
 
-using nk::viewer::SaturatedSum;
-
-// The note of a sum stopped at the end of the range (see SaturatedSum), once in a session (one
+// The note of a sum stopped at the end of the range (see nk::viewer::gSumSaturated), once in a session (one
 // line posts to many entries).
 void TellSaturatedSums() {
   if (!nk::viewer::gSumSaturated) return;
@@ -140,10 +138,12 @@ void TellSaturatedSums() {
 }
 
 // Adds Value to the viewer table's entry Key (made when missing, deleted when it becomes 0).
-void WriteViewerValue(TViewerTable& v, const QString& Key, Currency Value) {
-  if (Value.IsZero()) return;
+// An entry holds one amount, as the table stores it: a sum beyond the range is kept at its end,
+// and what is added to it later is added to that end.
+void WriteViewerValue(TViewerTable& v, const QString& Key, nk::WideSum Value) {
+  if (Value.raw == 0) return;
   if (v.Find(Key)) {
-    const Currency sum = SaturatedSum(v.VValue(), Value);
+    const Currency sum = (Value + v.VValue()).Within(nk::viewer::gSumSaturated);
     if (sum.IsZero()) {
       v.Delete();
     } else {
@@ -154,14 +154,15 @@ void WriteViewerValue(TViewerTable& v, const QString& Key, Currency Value) {
   } else {
     v.Append();
     v.SetVKey(Key);
-    v.SetVValue(Value);
+    v.SetVValue(Value.Within(nk::viewer::gSumSaturated));
     v.Post();
   }
   DataChanged = true;
 }
 
 // The additions a ViewerBatch gathers, by key (ordered, so the write-out walks the table's order).
-std::map<QString, Currency>* gPendingViewer = nullptr;
+// Summed exactly, each stopped at the range's end once, as written.
+std::map<QString, nk::WideSum>* gPendingViewer = nullptr;
 
 }  // namespace
 
@@ -173,7 +174,7 @@ Currency TDataForm::GetViewerValue(const QString& Key) {
   Currency value = v.Find(Key) ? v.VValue() : Currency{};
   if (gPendingViewer) {
     const auto it = gPendingViewer->find(Key);
-    if (it != gPendingViewer->end()) value = SaturatedSum(value, it->second);
+    if (it != gPendingViewer->end()) value = (it->second + value).Within(nk::viewer::gSumSaturated);
   }
   return value;
 }
@@ -186,8 +187,7 @@ void TDataForm::AddViewerValue(const QString& Key, Currency Value) {
     return;
   }
   if (gPendingViewer) {
-    Currency& pending = (*gPendingViewer)[Key];
-    pending = SaturatedSum(pending, Value);
+    (*gPendingViewer)[Key] += Value;
     DataChanged = true;
     return;
   }
@@ -236,7 +236,7 @@ void TDataForm::ViewerAccCarryMake(const QString& AData) {
   const QString code = nk::RowCode(AData);
   const TDateTime start = ParseDate(GetTabField(AData, 6));
   if (start == 0) return;
-  Currency total;
+  nk::WideSum total;  // exact: a carry stops at the range's end only as it is stored
   // One key, kind + month + code, rewritten in place: a month's date serves its period sum and
   // then the carry into the month after it.
   TDateTime d = MonthStart(start);
@@ -249,12 +249,13 @@ void TDataForm::ViewerAccCarryMake(const QString& AData) {
   };
   while (d != 0 && d < CurMonthStart) {
     key[0] = u'1';
-    total = SaturatedSum(total, GetViewerValue(key));
+    total += GetViewerValue(key);
     d = NextMonthStart(d);
     if (d == 0) break;
     setDate(d);
     key[0] = u'A';
-    AddViewerValue(key, total);
+    // An entry holds one amount: a carry beyond the range is stored at its end, its true value lost.
+    AddViewerValue(key, total.Within(nk::viewer::gSumSaturated));
   }
 }
 
@@ -285,7 +286,7 @@ struct RowSums {
   std::vector<EntryKey> codeKeys;  // and as the tail of a key
   std::vector<int> rank;           // each row's place in the order of the codes as keys compare them
   std::vector<int> rowOfRank;      // and the row at each place
-  std::vector<Currency> day, month;
+  std::vector<nk::WideSum> day, month;  // exact; stopped at the range's end once, as written
   TouchedRows dayTouched, monthTouched;
   nk::PackedCodeTable<int> positions;  // see IndexOf
 
@@ -323,10 +324,10 @@ struct RowSums {
     return QString::fromLatin1(text, qsizetype(strnlen(text, sizeof text)));
   }
   [[gnu::always_inline]] void Add(int i, Currency amount) {
-    if (day[i].IsZero()) dayTouched.Push(rank[i]);
-    day[i] = SaturatedSum(day[i], amount);
-    if (month[i].IsZero()) monthTouched.Push(rank[i]);
-    month[i] = SaturatedSum(month[i], amount);
+    if (day[i].raw == 0) dayTouched.Push(rank[i]);
+    day[i] += amount;
+    if (month[i].raw == 0) monthTouched.Push(rank[i]);
+    month[i] += amount;
   }
 };
 
@@ -513,13 +514,14 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
     };
     // The code part once per row: the keys are put together in place and handed over in key
     // order (the rows in the order of their codes).
-    const auto writeOut = [this](RowSums& sums, std::vector<Currency>& sumsOf, TouchedRows& touched, const KeyHead& head,
+    const auto writeOut = [this](RowSums& sums, std::vector<nk::WideSum>& sumsOf, TouchedRows& touched, const KeyHead& head,
                                  auto&& put) {
       std::sort(touched.begin(), touched.end());
       for (const int r : touched) {
         const int i = sums.rowOfRank[size_t(r)];
-        if (i > 0 && !sumsOf[i].IsZero() && head.write) {
-          put(JoinKey(head.key, head.length, sums.codeKeys[size_t(i)], sums.codes[size_t(i)].size()), sumsOf[i].raw);
+        if (i > 0 && sumsOf[i].raw != 0 && head.write) {
+          put(JoinKey(head.key, head.length, sums.codeKeys[size_t(i)], sums.codes[size_t(i)].size()),
+              sumsOf[i].Within(nk::viewer::gSumSaturated).raw);
           DataChanged = true;
         }
         sumsOf[i] = {};
@@ -805,12 +807,12 @@ namespace nk {
 ViewerBatch::ViewerBatch() : exceptions_(std::uncaught_exceptions()) {
   if (gPendingViewer) return;  // joins the outer scope
   outer_ = true;
-  gPendingViewer = new std::map<QString, Currency>;
+  gPendingViewer = new std::map<QString, nk::WideSum>;
 }
 
 ViewerBatch::~ViewerBatch() noexcept(false) {
   if (!outer_) return;
-  std::unique_ptr<std::map<QString, Currency>> pending(gPendingViewer);
+  std::unique_ptr<std::map<QString, nk::WideSum>> pending(gPendingViewer);
   gPendingViewer = nullptr;
   if (DataForm == nullptr || pending->empty()) return;
   const auto writeOut = [&] {

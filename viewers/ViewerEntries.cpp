@@ -1,6 +1,7 @@
 #include "viewers/ViewerEntries.h"
 
 #include "platform/Exception.h"
+#include "platform/WideSum.h"
 #include "store/BTree2.h"
 #include "store/BTree2Cache.h"
 
@@ -20,7 +21,9 @@ void SortAndSum(std::vector<Entry>& entries) {
   auto out = entries.begin();
   for (auto it = entries.begin(); it != entries.end();) {
     Entry sum = *it;
-    for (++it; it != entries.end() && it->first == sum.first; ++it) sum.second = SaturatedSum(sum.second, it->second);
+    WideSum wide(Currency::FromRaw(sum.second));  // exact; stopped at the range's end once, as stored
+    for (++it; it != entries.end() && it->first == sum.first; ++it) wide += Currency::FromRaw(it->second);
+    sum.second = wide.Within(gSumSaturated).raw;
     if (sum.second != 0) *out++ = sum;
   }
   entries.erase(out, entries.end());
@@ -63,6 +66,8 @@ void HashedEntries::Add(const EntryKey& key, int64_t value) {
     entries_.emplace_back(key, 0);
   }
   Entry& e = entries_[slots_[i]];
+  // An entry holds an amount, as the table stores it: a rebuild gives a later sum at most two
+  // terms here (a month's sum and an opening balance), which stop only where their true sum does.
   e.second = SaturatedSum(e.second, value);
 }
 
@@ -94,6 +99,7 @@ int64_t BuildEntries::Get(const EntryKey& key) {
 
 void BuildEntries::Add(const EntryKey& key, int64_t value) {
   Seal();
+  // As in HashedEntries::Add: at most two terms (a month's sum and an opening balance).
   if (Entry* e = FindSwept(key)) e->second = SaturatedSum(e->second, value);
   else extra_.Add(key, value);
 }
@@ -106,10 +112,18 @@ void BuildEntries::Seal() {
     if (!std::is_sorted(run->begin(), run->end(), EntryLess{})) std::sort(run->begin(), run->end(), EntryLess{});
     auto out = std::adjacent_find(run->begin(), run->end(), [](const Entry& a, const Entry& b) { return a.first == b.first; });
     if (out == run->end()) continue;
+    // Equal keys summed exactly, each sum stopped at the range's end once, as stored.
+    WideSum wide(Currency::FromRaw(out->second));
     for (auto it = out + 1; it != run->end(); ++it) {
-      if (out->first == it->first) out->second = SaturatedSum(out->second, it->second);
-      else *++out = *it;
+      if (out->first == it->first) {
+        wide += Currency::FromRaw(it->second);
+        continue;
+      }
+      out->second = wide.Within(gSumSaturated).raw;
+      *++out = *it;
+      wide = WideSum(Currency::FromRaw(out->second));
     }
+    out->second = wide.Within(gSumSaturated).raw;
     run->Shrink(std::size_t(out - run->begin()) + 1);
   }
 }

@@ -73,8 +73,6 @@ extern bool gSumSaturated;
   return nk::SaturatedAdd(Currency::FromRaw(a), Currency::FromRaw(b), gSumSaturated).raw;
 }
 
-[[gnu::always_inline]] inline Currency SaturatedSum(Currency a, Currency b) { return Currency::FromRaw(SaturatedSum(a.raw, b.raw)); }
-
 EntryKey ToEntryKey(const QString& key);
 
 // ToEntryKey(head + tail), given head's key and length, and tail's key and length.

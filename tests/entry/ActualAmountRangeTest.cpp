@@ -13,6 +13,7 @@
 #include "controls/EditEs.h"
 #include "controls/LPopList.h"
 #include "data/AmountRange.h"
+#include "data/AmountText.h"
 #include "entry/BudSearch.h"
 #include "entry/BulkCalls.h"
 #include "entry/Search.h"
@@ -246,6 +247,43 @@ TEST_F(ActualAmountRangeTest, ARunningTotalPastTheRangeStopsAtItsEnd) {
   for (int r = last; r + 2 < frame_->Grid->RowCount(); r += 2)
     EXPECT_EQ(frame_->Grid->Cells(6, r).section(u';', 1, 1), nk::CurrencyText(total)) << r;
   EXPECT_EQ(boxes.Texts(), QStringList{nk::SumBeyondRangeMessage()});
+}
+
+// Lines of +900 trillion twice, then -900 trillion twice (the last 1,000 short): the running
+// total passes the range's end on the way and comes back. Each total reads its true value where
+// it fits, and only the one beyond the range stands at its end.
+TEST_F(ActualAmountRangeTest, ARunningTotalThatPassesTheRangeEndAndComesBackIsExact) {
+  ScopedMessageResponder boxes;
+  nk::ResetSumBeyondRangeTold();
+  constexpr int64_t big = 900000000000000;
+  const struct {
+    const char* date;
+    int64_t value;
+    int64_t moved;  // the true total less the one before the first of these lines
+  } cases[] = {{"2024/05/26", big, big}, {"2024/05/27", big, 2 * big}, {"2024/05/28", -big, big},
+               {"2024/05/29", -big + 1000, 1000}};
+  for (const auto& c : cases) Store(Line(QString::fromLatin1(c.date), u"1A000001"_qs, u"6A000001"_qs, c.value));
+  nk::ClearShownMessages();
+  Open();
+  Run({[] {}});
+  const auto rowOf = [&](const char* date) {
+    for (int r = 1; r + 2 < frame_->Grid->RowCount(); r += 2)
+      if (frame_->Grid->Cells(1, r) == QLatin1String(date)) return r;
+    return -1;
+  };
+  const int first = rowOf(cases[0].date);
+  ASSERT_GT(first, 2);
+  Currency before;
+  ASSERT_TRUE(nk::ReadCurrencyText(frame_->Grid->Cells(6, first - 2).section(u';', 1, 1), before));
+  for (const auto& c : cases) {
+    const int row = rowOf(c.date);
+    ASSERT_GT(row, 0) << c.date;
+    const __int128 total = __int128(before.raw) + __int128(c.moved) * Currency::kScale;
+    const Currency shown = total > INT64_MAX ? Currency::FromRaw(INT64_MAX) : Currency::FromRaw(int64_t(total));
+    EXPECT_EQ(frame_->Grid->Cells(6, row).section(u';', 1, 1), nk::CurrencyText(shown)) << c.date;
+  }
+  // The total beyond the range is told.
+  EXPECT_TRUE(boxes.Texts().contains(nk::SumBeyondRangeMessage())) << boxes.Texts().join(u'\n').toStdString();
 }
 
 // A new line given an account from its list, the Tab after the choice moves on from the amount
