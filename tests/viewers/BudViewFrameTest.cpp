@@ -7,7 +7,9 @@
 
 #include <stdexcept>
 
+#include "common/DrawnTexts.h"
 #include "common/Steps.h"
+#include "viewers/BudViewRules.h"
 
 namespace {
 
@@ -510,6 +512,44 @@ TEST_F(BudViewFrameTest, AnOpenFolderLineShowsItsValuesInGrey) {
   EXPECT_EQ(folderColoured, 0);
   EXPECT_GT(folderGrey, 0);
   EXPECT_GT(inks(leaf).first, 0) << "a leaf line keeps its colours";
+}
+
+}  // namespace
+
+namespace {
+
+// The salary's whole-range budget and actual each take +900 trillion twice and -900 trillion
+// twice more (the budget's last 200,000 short, the actual's 1,000): the sums pass the end of the
+// amount range and come back. The summary's difference and rate read what the true sums give.
+TEST_F(BudViewFrameTest, DifferenceAndRateOfSumsThatPassTheRangeEndAreExact) {
+  constexpr int64_t big = 900000000000000;
+  Currency budget, actual;  // the true sums
+  nk::BudViewServices().BaseViewDisp = [&](const TStringListEs& list, TDispUnit unit, int colSize, std::span<const TDateTime> dates) {
+    Fill(list, unit, colSize, dates);
+    const int r = list.IndexOfKey(QStringLiteral("6A000001"));
+    budget = GetBudViewValue(r, colSize + 1) + Currency::FromInt(200000);
+    actual = GetCatViewValue(r, colSize + 1) + Currency::FromInt(1000);
+    for (int64_t v : {big, big, -big, -big}) {
+      AddBudViewValue(r, colSize + 1, Currency::FromInt(v));
+      AddCatViewValue(r, colSize + 1, Currency::FromInt(v));
+    }
+    AddBudViewValue(r, colSize + 1, Currency::FromInt(200000));
+    AddCatViewValue(r, colSize + 1, Currency::FromInt(1000));
+  };
+  for (const int mode : {4, 5}) {  // budget, actual and difference; budget, actual and rate
+    BudActMode = mode;
+    Open(duYearly);
+    const int row = RowOf("6A000001");
+    ASSERT_GT(row, 0);
+    const QString line = frame->GetRowData(row);
+    const auto texts = nktest::TextsDrawnBy(frame->BudGridS->viewport());
+    for (int col = 0; col < frame->BudGridS->ColCount(); ++col) {
+      const nk::TBudColKind kind = nk::BudColKind(mode, col, false);
+      const QString want = nk::BudCellLook(kind, line, budget, actual, false, false).text;
+      EXPECT_FALSE(want.startsWith(u'#')) << mode << " " << col;
+      EXPECT_EQ(nktest::TextsIn(texts, frame->BudGridS->CellRect(col, row).ToQRect()), want) << mode << " " << col;
+    }
+  }
 }
 
 }  // namespace
