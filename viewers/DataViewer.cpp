@@ -138,11 +138,16 @@ void TellSaturatedSums() {
 }
 
 // Adds Value to the viewer table's entry Key (made when missing, deleted when it becomes 0).
-// An entry holds one amount, as the table stores it: a sum beyond the range is kept at its end,
-// and what is added to it later is added to that end.
 void WriteViewerValue(TViewerTable& v, const QString& Key, nk::WideSum Value) {
   if (Value.raw == 0) return;
   if (v.Find(Key)) {
+    // An entry holds one amount, as the table stores it: one at the range's end stands for a sum
+    // beyond it whose true value is lost, and stays there (the viewer shows the mark, never a
+    // figure off by the lost part) until the table is rebuilt from the journal.
+    if (nk::AtRangeEnd(v.VValue())) {
+      nk::viewer::gSumSaturated = true;
+      return;
+    }
     const Currency sum = (Value + v.VValue()).Within(nk::viewer::gSumSaturated);
     if (sum.IsZero()) {
       v.Delete();

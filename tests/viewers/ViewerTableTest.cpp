@@ -15,6 +15,7 @@
 #include "common/DateText.h"
 #include "common/TestSupport.h"
 #include "controls/TStringListEs.h"
+#include "platform/CurrencyChecked.h"
 #include "data/Catalogue.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
@@ -456,6 +457,70 @@ TEST_F(ViewerTableTest, SumsBeyondTheRangeStopAtItsEnd) {
   v.Open(1);
   EXPECT_EQ(form->GetViewerValue(QStringLiteral("02024/05/107A000001")), lowest);
   EXPECT_EQ(form->GetViewerValue(QStringLiteral("02024/05/101A000001")), lowest);
+  v.Close();
+}
+
+// Four incomes of +900 trillion twice and -900 trillion twice (the last 1,000 short) on one day:
+// the day's sum passes the range's end and comes back to 1,000. Gathered in a batch, and by the
+// rebuild, the entries are exact; posted line by line, the entry that stopped at the range's end
+// stays there (its true value is lost) rather than taking the later lines off the end.
+TEST_F(ViewerTableTest, SumsThatPassTheRangeEndAndComeBackAreStoredExactOrAtTheEnd) {
+  SetPeriods(1, "2024/06/10", "2027/04/01");
+  nktest::ScopedMessageResponder answers(mrOk);
+  constexpr int64_t big = 900000000000000;
+  const auto line = [](int64_t value) {
+    TActData l;
+    l.JDate = QStringLiteral("2024/05/10");
+    l.AccNo = QStringLiteral("1A000001");
+    l.CatNo = QStringLiteral("6A000001");
+    l.ActType = QStringLiteral("0000000");
+    l.AValue = Currency::FromInt(value);
+    return l;
+  };
+  const int64_t values[] = {big, big, -big, -big + 1000};
+  const QString keys[] = {QStringLiteral("02024/05/106A000001"), QStringLiteral("12024/05/016A000001"),
+                          QStringLiteral("02024/05/101A000001"), QStringLiteral("12024/05/011A000001")};
+  TViewerTable& v = *form->ViewerTable;
+  const auto postAll = [&] {
+    for (int64_t value : values) form->ActualViewerUpdate(emAdd, line(value));
+  };
+  const auto clear = [&] {
+    for (const QString& key : keys)
+      if (v.Find(key)) v.Delete();
+  };
+  enum class Way { Batch, LineByLine };
+  for (const Way way : {Way::Batch, Way::LineByLine}) {
+    if (way == Way::Batch) {
+      const nk::ViewerBatch batch;
+      v.Open(1);
+      postAll();
+      v.Close();  // the batch writes its sums as it ends
+    } else {
+      v.Open(1);
+      postAll();
+      v.Close();
+    }
+    v.Open(1);
+    for (const QString& key : keys) {
+      const Currency got = form->GetViewerValue(key);
+      if (way == Way::Batch) EXPECT_EQ(got, Currency::FromInt(1000)) << key.toStdString();
+      else EXPECT_TRUE(got == Currency::FromInt(1000) || nk::AtRangeEnd(got)) << key.toStdString() << " " << got.raw;
+    }
+    clear();
+    v.Close();
+  }
+  // The rebuild from the journal sums the four lines exactly.
+  TActualTable& a = *form->ActualTable;
+  a.Open(2);
+  int serial = 0;
+  for (int64_t value : values) {
+    const TActData l = line(value);
+    StoreLine(a, l.JDate + QStringLiteral("0000%1").arg(++serial, 8, 10, QLatin1Char('0')) + "0000", l);
+  }
+  a.Close();
+  form->ViewerMake(false);
+  v.Open(1);
+  for (const QString& key : keys) EXPECT_EQ(form->GetViewerValue(key), Currency::FromInt(1000)) << key.toStdString();
   v.Close();
 }
 
