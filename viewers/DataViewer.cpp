@@ -254,7 +254,9 @@ void TDataForm::ViewerAccCarryMake(const QString& AData) {
   };
   while (d != 0 && d < CurMonthStart) {
     key[0] = u'1';
-    total += GetViewerValue(key);
+    // During a rebuild the month's exact sum, also where its entry stopped at the range's end.
+    if (gBuildEntries) total += gBuildEntries->GetExact(ToEntryKey(key));
+    else total += GetViewerValue(key);
     d = NextMonthStart(d);
     if (d == 0) break;
     setDate(d);
@@ -520,13 +522,14 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
     // The code part once per row: the keys are put together in place and handed over in key
     // order (the rows in the order of their codes).
     const auto writeOut = [this](RowSums& sums, std::vector<nk::WideSum>& sumsOf, TouchedRows& touched, const KeyHead& head,
-                                 auto&& put) {
+                                 auto&& put, auto&& note) {
       std::sort(touched.begin(), touched.end());
       for (const int r : touched) {
         const int i = sums.rowOfRank[size_t(r)];
         if (i > 0 && sumsOf[i].raw != 0 && head.write) {
-          put(JoinKey(head.key, head.length, sums.codeKeys[size_t(i)], sums.codes[size_t(i)].size()),
-              sumsOf[i].Within(nk::viewer::gSumSaturated).raw);
+          const EntryKey key = JoinKey(head.key, head.length, sums.codeKeys[size_t(i)], sums.codes[size_t(i)].size());
+          if (sumsOf[i].Beyond()) note(key, sumsOf[i]);
+          put(key, sumsOf[i].Within(nk::viewer::gSumSaturated).raw);
           DataChanged = true;
         }
         sumsOf[i] = {};
@@ -535,15 +538,18 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
     };
     const auto toFile = [&out](const EntryKey& key, int64_t value) { out.Add(key, value); };
     const auto toEntries = [&entries](const EntryKey& key, int64_t value) { entries.AddSwept(key, value); };
+    // A month's sum beyond the range is noted exactly for the carries made from it.
+    const auto noteBeyond = [&entries](const EntryKey& key, const nk::WideSum& exact) { entries.NoteBeyond(key, exact); };
     const auto writeDays = [&](TDateTime d) {
       const KeyHead head = headOf(u'0', d);
-      writeOut(acc, acc.day, acc.dayTouched, head, toFile);
-      writeOut(cat, cat.day, cat.dayTouched, head, toFile);
+      const auto none = [](const EntryKey&, const nk::WideSum&) {};
+      writeOut(acc, acc.day, acc.dayTouched, head, toFile, none);
+      writeOut(cat, cat.day, cat.dayTouched, head, toFile, none);
     };
     const auto writeMonths = [&](TDateTime m) {
       const KeyHead head = headOf(u'1', m);
-      writeOut(acc, acc.month, acc.monthTouched, head, toEntries);
-      writeOut(cat, cat.month, cat.monthTouched, head, toEntries);
+      writeOut(acc, acc.month, acc.monthTouched, head, toEntries, noteBeyond);
+      writeOut(cat, cat.month, cat.monthTouched, head, toEntries, noteBeyond);
     };
 
     // The day and month being summed; none before the first line (whose date may lie before

@@ -97,11 +97,26 @@ int64_t BuildEntries::Get(const EntryKey& key) {
   return e ? e->second : 0;
 }
 
+nk::WideSum BuildEntries::GetExact(const EntryKey& key) {
+  const auto it = beyond_.find(key);
+  return it != beyond_.end() ? it->second : nk::WideSum(Currency::FromRaw(Get(key)));
+}
+
 void BuildEntries::Add(const EntryKey& key, int64_t value) {
   Seal();
-  // As in HashedEntries::Add: at most two terms (a month's sum and an opening balance).
-  if (Entry* e = FindSwept(key)) e->second = SaturatedSum(e->second, value);
-  else extra_.Add(key, value);
+  Entry* e = FindSwept(key);
+  if (!e) e = extra_.Find(key);
+  nk::WideSum exact(Currency::FromRaw(e ? e->second : 0));
+  if (!beyond_.empty()) {
+    if (const auto it = beyond_.find(key); it != beyond_.end()) exact = it->second;
+  }
+  exact += Currency::FromRaw(value);
+  if (exact.Beyond()) beyond_[key] = exact;
+  else if (!beyond_.empty()) beyond_.erase(key);
+  // The entry as stored: the exact sum, stopped at the range's end once.
+  const int64_t stored = exact.Within(gSumSaturated).raw;
+  if (e) e->second = stored;
+  else extra_.Add(key, stored);
 }
 
 void BuildEntries::Seal() {

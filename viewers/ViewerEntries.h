@@ -16,11 +16,13 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <new>
 #include <utility>
 #include <vector>
 
 #include "platform/CurrencyChecked.h"
+#include "platform/WideSum.h"
 #include "store/BTree2Cache.h"
 #include "store/NKTable.h"
 
@@ -202,6 +204,11 @@ class HashedEntries {
 // balances, carries) that name no swept key are hashed.
 class BuildEntries {
  public:
+  // The sum of an entry of the sweep beyond what an amount holds: its entry holds the range's
+  // end, and the carries made from it read the true sum here. Before the entry is given.
+  void NoteBeyond(const EntryKey& key, const nk::WideSum& exact) { beyond_[key] = exact; }
+  // The exact sum of an entry: beyond the range where noted, else the entry's own.
+  nk::WideSum GetExact(const EntryKey& key);
 
   // An entry of the sweep. Should a key come twice, its sums are added up when the sweep ends.
   void AddSwept(const EntryKey& key, int64_t value) {
@@ -252,6 +259,10 @@ class BuildEntries {
   EntryRun days_;        // day entries ("0") given here (the rebuild writes its own to the file)
   EntryRun others_;      // the sweep's other entries
   HashedEntries extra_;  // sums made after the sweep under keys it did not give
+  struct KeyOrder {
+    bool operator()(const EntryKey& a, const EntryKey& b) const { return KeyLess(a, b); }
+  };
+  std::map<EntryKey, nk::WideSum, KeyOrder> beyond_;  // the exact sums of entries beyond the range (few)
 };
 
 // Fills the data file of a fresh viewer table (created empty and closed) with its entries as

@@ -524,6 +524,47 @@ TEST_F(ViewerTableTest, SumsThatPassTheRangeEndAndComeBackAreStoredExactOrAtTheE
   v.Close();
 }
 
+// +900 trillion twice in January and -900 trillion twice in February (the last 1,000 short) into
+// an account opened with nothing: January's sum and the carry into February lie beyond the range
+// and stand at its end, while the carries made from them into March and on read the true 1,000.
+TEST_F(ViewerTableTest, CarriesAfterAMonthBeyondTheRangeAreExact) {
+  QStringList accounts;
+  for (int i = 0; i < AccountList->Count(); ++i) accounts << AccountList->Strings(i);
+  accounts << TableRows({".21A000009|証券口座||12|JP|2022/12/01|0"});
+  MakeTableList(AccountList, 3, 8, accounts);
+  SetPeriods(1, "2024/06/20", "2027/04/01");
+  nktest::ScopedMessageResponder answers(mrOk);
+  constexpr int64_t big = 900000000000000;
+  TActualTable& a = *form->ActualTable;
+  a.Open(2);
+  int serial = 0;
+  for (const auto& [date, value] : {std::pair{"2024/01/10", big}, {"2024/01/11", big}, {"2024/02/10", -big}, {"2024/02/11", -big + 1000}}) {
+    TActData l;
+    l.JDate = QString::fromLatin1(date);
+    l.AccNo = QStringLiteral("1A000009");
+    l.CatNo = QStringLiteral("6A000001");
+    l.ActType = QStringLiteral("0000000");
+    l.AValue = Currency::FromInt(value);
+    StoreLine(a, l.JDate + QStringLiteral("0000%1").arg(++serial, 8, 10, QLatin1Char('0')) + "0000", l);
+  }
+  a.Close();
+  form->ViewerMake(false);
+  const Currency top = Currency::FromRaw(INT64_MAX), thousand = Currency::FromInt(1000);
+  const struct {
+    const char* key;
+    Currency value;
+  } cases[] = {
+      {"12024/01/011A000009", top},       // January's sum, beyond
+      {"A2024/02/011A000009", top},       // the carry into February, beyond
+      {"12024/02/011A000009", Currency::FromRaw(INT64_MIN)},  // February's, beyond the other end
+      {"A2024/03/011A000009", thousand},  // back inside the range
+      {"A2024/06/011A000009", thousand},
+  };
+  form->ViewerTable->Open(1);
+  for (const auto& c : cases) EXPECT_EQ(form->GetViewerValue(QString::fromLatin1(c.key)), c.value) << c.key;
+  form->ViewerTable->Close();
+}
+
 // The rebuild and the balances read from the table stop at the end of the range as well: two
 // expenses of 900 trillion yen in one month from an account without an opening balance, two
 // more in today's month from the cash account. Sums that stay in range keep their figures.
