@@ -360,6 +360,19 @@ class ViewFill {
     }
   }
 
+  // A running balance that took a term whose true value is lost (an entry of the viewer table
+  // beyond the range) reads true again at a fiscal month's start up to today's month: the carry
+  // stored there, when it lies within the range, is the balance before that day. Else Running.
+  TViewSum CarryAnchor(const QString& row, TDateTime at, const TViewSum& running) {
+    if (at > CurMonthStart || at >= ViewerLimitDate || GetPeriodDate(duMonthly, 0, at) != at) return running;
+    TViewerTable& v = *form_.ViewerTable;
+    if (v.TableName().isEmpty()) return running;
+    nk::OpenedTable open(v, 1);
+    if (!v.Active() || !v.Find(u'A' + nk::KeyDateText(at) + nk::RowCode(row))) return running;
+    const Currency carry = v.VValue();
+    return nk::AtRangeEnd(carry) ? running : TViewSum(carry);
+  }
+
   // Step 9: running balances of the leaf accounts, converted at each column's last day.
   void CurrencyPass() {
     nk::OpenedTable openMRate(*form_.MRateTable, 1), openBRate(*form_.BRateTable, 1);
@@ -373,6 +386,7 @@ class ViewFill {
       TViewSum running;  // exact: each balance stopped at the range's end only as it is shown
       for (int c = 0; c <= cs_; ++c) {
         running += GetAccViewSum(i, c);
+        if (running.Lost) running = CarryAnchor(row, cols_.Date(c), running);
         SetAccViewSum(i, c, convert(running, dayBefore[std::size_t(c)]));
       }
       SetAccViewSum(i, cs_ + 1, GetAccViewSum(i, cs_));

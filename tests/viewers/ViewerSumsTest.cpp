@@ -144,3 +144,38 @@ TEST_F(ViewerSumsTest, MonthEntriesAndCarriesOfTheViewerTableAreExact) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two more incomes of 900 trillion late in January and two such expenses early in February: each
+// month's own sum lies beyond the range, and so do the wallet's balance at January's end and
+// the salary's months. The wallet's balance at February's end is back inside, and the yearly
+// view (month columns) reads it from the carry into March.
+TEST_F(ViewerSumsTest, ABalanceAfterMonthsBeyondTheRangeReadsTrueAgain) {
+  nktest::ScopedMessageResponder answers(mrOk);
+  TActualTable& a = *form->ActualTable;
+  a.Open(2);
+  int serial = 200;
+  for (const auto& [date, value] : {std::pair{"2024/01/29", kBig}, {"2024/01/30", kBig}, {"2024/02/03", -kBig}, {"2024/02/04", -kBig}}) {
+    a.Append();
+    a.SetJKey(QString::fromLatin1(date) + QStringLiteral("0000") + QStringLiteral("%1").arg(++serial, 8, 10, QLatin1Char('0')) +
+              QStringLiteral("0000"));
+    a.SetJAccNo(QStringLiteral("1A000001"));
+    a.SetJCatNo(QStringLiteral("6A000001"));
+    a.SetJActType(QStringLiteral("0000000"));
+    a.SetJAValue(Currency::FromInt(value));
+    a.Post();
+  }
+  a.Close();
+  CurMonthStart = nktest::ParsedDate("2024/04/01");
+  form->ViewerMake(false);
+  DispUnit = duYearly;
+  frame->FrameInit();
+  ASSERT_EQ(ColDates[0], nktest::ParsedDate("2024/01/01"));
+  const int wallet = IndexOf(*AccountList, "1A000001");
+  EXPECT_EQ(GetAccViewValue(wallet, 1), kTop);  // beyond, at the range's end
+  EXPECT_EQ(GetAccViewValue(wallet, 2), Currency::FromInt(30000 - 4 * (3200 + 1980) + 1000));
+  EXPECT_EQ(GetAccViewValue(wallet, 3), Currency::FromInt(30000 - 4 * (3200 + 1980) + 1000));  // no lines in March
+}
+
+}  // namespace
