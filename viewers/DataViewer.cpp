@@ -750,6 +750,14 @@ QHash<QString, Currency> AccCarriesAt(TDataForm& Form, TDateTime ToDate) {
       if (ToDate + 1 > start) amount = OpeningAmount(row);
     } else {
       amount = m > start ? Form.GetViewerValue(u'A' + DateKey(m) + code) : OpeningAmount(row);
+      if (AtRangeEnd(amount)) {
+        // A carry at the range's end stands for a sum beyond it whose true value is lost:
+        // GetAccCarry sums the account from its start instead.
+        TDateTime from = 0;
+        QString label;
+        carries.insert(code, Form.GetAccCarry(code, from, ToDate, ToDate, label, row));
+        continue;
+      }
       if (ToDate > m)
         amount = (WideSum(amount) + (code.mid(1, 2) == QLatin1String("S4") ? unsettled.value(code.mid(3, 5)) : walked.value(code)))
                      .Within(viewer::gSumSaturated);
@@ -778,6 +786,12 @@ Currency TDataForm::GetAccCarry(const QString& KeyNo, TDateTime& StartDate, TDat
   TDateTime m = MonthStart(ToDate);
   if (m > CurMonthStart) m = CurMonthStart;
   if (m > StartDate) amount = GetViewerValue(u'A' + DateKey(m) + KeyNo);
+  if (nk::AtRangeEnd(amount)) {
+    // A carry at the range's end stands for a sum beyond it whose true value is lost: the lines
+    // are summed from the account's start instead, as the carries are (from its opening month).
+    amount = OpeningAmount(row);
+    m = MonthStart(StartDate);
+  }
   if (ToDate > m) {
     const QString toKey = DateKey(ToDate);
     const bool unsettled = KeyNo.mid(1, 2) == QLatin1String("S4");

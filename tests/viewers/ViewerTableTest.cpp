@@ -562,6 +562,17 @@ TEST_F(ViewerTableTest, CarriesAfterAMonthBeyondTheRangeAreExact) {
   };
   form->ViewerTable->Open(1);
   for (const auto& c : cases) EXPECT_EQ(form->GetViewerValue(QString::fromLatin1(c.key)), c.value) << c.key;
+  // The balance on February 20th, after the carry beyond the range, is summed from the start.
+  a.Open(1);
+  form->TradeTable->Open(2);
+  TDateTime start = 0;
+  QString label;
+  const QString code = QStringLiteral("1A000009");
+  const TDateTime at = ParsedDate("2024/02/20");
+  EXPECT_EQ(form->GetAccCarry(code, start, at, at + 1, label, AccountList->DataOfKey(code)), thousand);
+  EXPECT_EQ(nk::AccCarriesAt(*form, at).value(code), thousand);
+  form->TradeTable->Close();
+  a.Close();
   form->ViewerTable->Close();
 }
 
