@@ -66,8 +66,7 @@ void HashedEntries::Add(const EntryKey& key, int64_t value) {
     entries_.emplace_back(key, 0);
   }
   Entry& e = entries_[slots_[i]];
-  // An entry holds an amount, as the table stores it: a rebuild gives a later sum at most two
-  // terms here (a month's sum and an opening balance), which stop only where their true sum does.
+  // BuildEntries::Add hands over its sums exact, stopped at the range's end once, to fresh entries.
   e.second = SaturatedSum(e.second, value);
 }
 
