@@ -52,8 +52,6 @@ QString ViewPercentText(long double Percent, bool ZeroAsZero) {
   return digits > 6 ? PercentOverflowText() : text.left(6);
 }
 
-bool FromStoppedSum(Currency A, Currency B) { return nk::AtRangeEnd(A) || nk::AtRangeEnd(B); }
-
 QString SummaryTitle(int Side, int Kind, TDispUnit Unit) {
   const bool weekly = Unit == duWeekly;
   if (Side == 0) {

@@ -47,9 +47,6 @@ QString ViewAmountText(Currency Value, bool ZeroAsZero, int Room);
 QString ViewPercentText(long double Percent, bool ZeroAsZero);
 // The mark of a percentage that cannot be shown.
 inline QString PercentOverflowText() { return QString(6, u'#'); }
-// True when a difference or ratio of A and B would come from a sum stopped at the range's end:
-// its figure is not the true one and shows the mark of a figure that cannot be shown.
-bool FromStoppedSum(Currency A, Currency B);
 
 // The title-row text of a summary column of kind Kind (0..5) on side Side (0 accounts,
 // 1 categories) in Unit.
