@@ -217,6 +217,9 @@ class TBaseViewFrame : public QFrame {
   int AccBarPageSize = 1;
   int CatBarPageSize = 1;
   int LeftColMax = 2;
+  // The name column as laid out (the carry column included on the account side): NameColWidth,
+  // or narrower where the window leaves no room for a whole period column beside it.
+  int NameColShown = 0;
   bool AccGraphMode = false;
   int AccGraphIndex = -1;
   Currency AccGraphCarryMax;
@@ -247,6 +250,8 @@ class TBaseViewFrame : public QFrame {
   void SlidePeriodColumn(bool Next);
   int SummaryWidth() const;
   int BarWidth() const;
+  // The name column's width in a frame W wide (see NameColShown).
+  int NameWidthFor(int W) const;
   void AttachTopLeft(bool on);
   void FillDiaryTitles();
   // The row facts of the account that owns an account row (start date, currencies), once a fill.

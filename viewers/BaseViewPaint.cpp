@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/AmountFit.h"
 #include "controls/TStringListEs.h"
 #include "platform/AmountFit.h"
 #include "platform/CurrencyChecked.h"
@@ -102,9 +103,11 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
   if (cv == nullptr || ACol >= grid->ColCount() || ARow >= grid->RowCount() || Rect.IsEmpty()) return;
   const int side = (grid == AccGrid || grid == AccGridS) ? 0 : 1;
   const bool main = IsMain(*this, grid);
-  // A period column cut off by the summary columns shows nothing: its date heading could not be
-  // read there, nor its amounts, of which only the first digits would show.
-  if (main && ACol > grid->LeftCol() && PeriodColumnCut(Rect.Right - NameColWidth)) {
+  // A carry or period column cut off by the summary columns shows nothing: its date heading could
+  // not be read there, nor its amounts, of which only the first digits would show. The name
+  // column gives way first (NameColShown), so this leaves a column empty only in a window too
+  // narrow for the carry column and one period column at the font's size.
+  if (main && ACol >= 1 && Rect.Right > grid->viewport()->width()) {
     cv->Brush.Color = grid->Color();
     cv->FillRect(Rect);
     return;
@@ -251,7 +254,8 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
     cv->Font.Color = color;
     cv->Brush.Style = bsClear;
     TRect r(Rect.Left, Rect.Top, Rect.Right - (s.startsWith(u'(') ? 4 : 2), Rect.Bottom);
-    cv->DrawText(s, r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    // A figure or mark wider than the cell keeps only the "#" marks that fit whole.
+    cv->DrawText(nk::AmountTextInWidth(s, *cv, r.Width()), r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   };
   if (F.Level == u'0') {
     cv->Brush.Style = bsClear;
@@ -312,9 +316,10 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
     if ((F.Class == u'4' || F.Class == u'9') && F.Kind == u'H') cv->Font.Color = clWhite;
     else if (F.TypeCode == QLatin1String("16") || F.TypeCode == QLatin1String("17") || F.TypeCode == QLatin1String("1S"))
       cv->Font.Color = clNavy;
-    const QString mark = AccSTypeMode == 0 ? QString()
-                         : side == 0        ? GetAccTypeMark(F.Code, F.TypeCode)
-                                            : GetCatTypeMark(F.Code);
+    QString mark = AccSTypeMode == 0 ? QString()
+                   : side == 0        ? GetAccTypeMark(F.Code, F.TypeCode)
+                                      : GetCatTypeMark(F.Code);
+    if (!TypeMarkFits(X0 + 4, Rect.Right - (side == 0 ? 8 : 12) * CharWidth, CharWidth)) mark.clear();
     TRect r(X0 + 4, Rect.Top, Rect.Right - (mark.isEmpty() ? 0 : (side == 0 ? 8 : 12) * CharWidth), Rect.Bottom);
     cv->DrawText(name, r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     if (!mark.isEmpty()) DrawTypeMark(*cv, Rect, side, F, mark);
@@ -418,7 +423,7 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
 // --- Date header ------------------------------------------------------------------------------
 
 bool TBaseViewFrame::PeriodColumnCut(int Right) const {
-  return Right > AccGrid->viewport()->width() - NameColWidth;
+  return Right > AccGrid->viewport()->width() - NameColShown;
 }
 
 void TBaseViewFrame::DatePaintBoxPaint(QPainter& P) {
@@ -442,7 +447,7 @@ void TBaseViewFrame::DatePaintBoxPaint(QPainter& P) {
     const int x = i * ValueColWidth;
     const int k = i + left - 2;
     if (x >= boxW || k >= ColSize || k < 0) break;
-    if (i > 0 && PeriodColumnCut(x + ValueColWidth)) break;
+    if (PeriodColumnCut(x + ValueColWidth)) break;
     const TDateTime d = ColDates[std::size_t(k)];
     int y = 0, m = 0, day = 0;
     nk::DecodeDate(d, y, m, day);

@@ -1,0 +1,109 @@
+// The money and budget viewers at the largest font, chosen through the View menu, in a window
+// whose width leaves the name column (with the carry column) and the summary columns too little
+// room for a whole period: the name column gives way, so that a whole period column (in the
+// budget viewer a whole period group: budget, actual and rate) stands beside it under its whole
+// date title; where the room suffices the name column keeps its width.
+#include "tests/shell/ViewsFixture.h"
+
+#include "common/DrawnTexts.h"
+#include "viewers/BudViewRules.h"
+
+namespace nktest {
+namespace {
+
+class ViewerFontWidthTest : public ViewsTest {
+ protected:
+  // The guide's data set (the wallet with 1,000) in a window Width pixels wide, at 180 %.
+  void OpenAt(int width) {
+    const QString file = DataSet(QStringLiteral("font_width.bts"));
+    MakeWindow();
+    OpenInWindow(file);
+    form->resize(width, 900);
+    ASSERT_TRUE(QTest::qWaitFor([this, width] { return form->width() == width; }, 2000));
+    ASSERT_TRUE(Choose("ViewerMenu", {"FontMenu", "Font18Menu"}));
+    ASSERT_TRUE(QTest::qWaitFor([] { return FontSize == 18; }, 2000));
+  }
+  void ChooseUnit(int item) {
+    ASSERT_TRUE(Choose("ViewerMenu", {"DispUnitMenu", QStringLiteral("DispUnit%1Menu").arg(item)}));
+    QApplication::processEvents();
+  }
+};
+
+struct WidthCase {
+  int width;
+  int unitItem;  // the View menu's display-unit item
+  bool narrowed;  // the name column's own width leaves no room for a whole period there
+};
+
+TEST_F(ViewerFontWidthTest, TheMoneyViewerShowsAWholePeriodColumnBesideTheNames) {
+  const WidthCase cases[] = {{1280, 0, true}, {1280, 1, true}, {1280, 5, true}, {1920, 0, false}, {1920, 1, false}};
+  int opened = 0;
+  for (const WidthCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " unit " << c.unitItem);
+    if (opened != c.width) {
+      CloseWindow();
+      OpenAt(c.width);
+      opened = c.width;
+    }
+    ChooseUnit(c.unitItem);
+    TBaseViewFrame* f = form->BaseView;
+    ASSERT_NE(f, nullptr);
+    TDrawGrid* g = f->AccGrid;
+    const int room = g->viewport()->width();
+    const int names = g->ColWidths(0) + g->ColWidths(1);
+    EXPECT_EQ(NameColWidth + ValueColWidth > room, c.narrowed) << NameColWidth << " " << room;
+    if (!c.narrowed) EXPECT_EQ(names, NameColWidth);
+    // The carry column and the first period column are whole, and so is the first period's title.
+    EXPECT_EQ(g->ColWidths(1), ValueColWidth);
+    EXPECT_LE(names + ValueColWidth, room);
+    const TRect first = g->CellRect(g->LeftCol(), 1);
+    EXPECT_EQ(first.Width(), ValueColWidth);
+    EXPECT_EQ(f->CatGrid->ColWidths(0), names);
+    EXPECT_EQ(f->DatePaintBox->x(), names);
+    EXPECT_GE(f->DatePaintBox->width(), ValueColWidth);
+    EXPECT_LE(f->PrevDateBtn->geometry().right(), names);
+    // In a narrowed name column the wallet keeps its name; its type mark gives way.
+    int wallet = -1;
+    for (int r = 1; r < g->RowCount() && r < int(AccIndexList.size()); ++r)
+      if (GetTabField((*AccountList)[AccIndexList[std::size_t(r)]], 2) == QStringLiteral("財布")) wallet = r;
+    ASSERT_GT(wallet, 0);
+    const QString drawn = TextsIn(TextsDrawnBy(g->viewport()), g->CellRect(0, wallet).ToQRect());
+    EXPECT_TRUE(drawn.contains(QStringLiteral("財布"))) << drawn.toStdString();
+  }
+}
+
+TEST_F(ViewerFontWidthTest, TheBudgetViewerShowsAWholePeriodGroupBesideTheNames) {
+  const WidthCase cases[] = {{1280, 2, true}, {1280, 3, true}, {1280, 5, true}, {1920, 2, false}};
+  int opened = 0;
+  for (const WidthCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " unit " << c.unitItem);
+    if (opened != c.width) {
+      CloseWindow();
+      OpenAt(c.width);
+      opened = c.width;
+      Enter(kBud);
+      ASSERT_TRUE(InView(kBud));
+    }
+    ChooseUnit(c.unitItem);
+    TBudViewFrame* f = form->BudView;
+    ASSERT_NE(f, nullptr);
+    TGridEs* g = f->BudGrid;
+    const int group = nk::BudGroupWidth(BudActMode);
+    ASSERT_EQ(nk::BudGroupSize(BudActMode), 3);  // budget, actual and rate
+    const int room = g->ClientWidth();
+    EXPECT_EQ(NameColWidth + group > room, c.narrowed) << NameColWidth << " " << room;
+    if (!c.narrowed) EXPECT_EQ(g->ColWidths(0), NameColWidth);
+    EXPECT_LE(g->ColWidths(0) + group, room);
+    // The first group's three columns are shown whole, their title over them.
+    const int left = g->LeftCol();
+    EXPECT_EQ((left - 2) % 3, 0);
+    int shown = 0;
+    for (int col = left; col < left + 3; ++col) shown += g->CellRect(col, 1).Width();
+    EXPECT_EQ(shown, group);
+    EXPECT_EQ(f->DatePaintBox->x(), g->ColWidths(0));
+    EXPECT_GE(f->DatePaintBox->width(), group);
+  }
+}
+
+}  // namespace
+}  // namespace nktest
