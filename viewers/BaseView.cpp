@@ -192,10 +192,23 @@ int TBaseViewFrame::SummaryWidth() const {
   return w;
 }
 
-int TBaseViewFrame::NameWidthFor(int W) const {
+int TBaseViewFrame::NameWidthFor(int W, int* Carry) const {
   const int gridW = std::max(W - SummaryWidth() - BarWidth(), 0);
+  const int floorW = kShownNameFloorChars * CharWidth;
   // The carry column stays whole beside the names' last characters.
-  return ShownNameWidth(gridW, NameColWidth, ValueColWidth, ValueColWidth + kShownNameFloorChars * CharWidth);
+  int nameW = ShownNameWidth(gridW, NameColWidth, ValueColWidth, ValueColWidth + floorW);
+  int carry = ValueColWidth;
+  if (nameW + ValueColWidth > gridW) {
+    // Still no room for a period column: the carry column gives way to one (the periods are what
+    // the view shows), the names keeping at least their floor.
+    const int names = ShownNameWidth(gridW, std::max(NameColWidth - ValueColWidth, 0), ValueColWidth, floorW);
+    if (names + ValueColWidth <= gridW) {
+      nameW = names;
+      carry = 0;
+    }
+  }
+  if (Carry != nullptr) *Carry = carry;
+  return nameW;
 }
 
 void TBaseViewFrame::AttachTopLeft(bool on) { topLeftAttached_ = on; }
@@ -228,9 +241,9 @@ void TBaseViewFrame::ColSizeChange() {
 }
 
 void TBaseViewFrame::SetColumnWidths() {
-  NameColShown = NameWidthFor(width());
-  AccGrid->SetColWidths(0, std::max(NameColShown - ValueColWidth, 0));
-  AccGrid->SetColWidths(1, ValueColWidth);
+  NameColShown = NameWidthFor(width(), &CarryColShown);
+  AccGrid->SetColWidths(0, std::max(NameColShown - CarryColShown, 0));
+  AccGrid->SetColWidths(1, CarryColShown);
   CatGrid->SetColWidths(0, NameColShown);
   CatGrid->SetColWidths(1, 0);
   for (TDrawGrid* g : {AccGrid, CatGrid})
@@ -545,10 +558,13 @@ void TBaseViewFrame::FrameResize() {
   const int graphH = AccGraphMode ? AccGraphHeight : 0;
   const int W = width();
   const int H = height();
-  const int nameW = NameWidthFor(W);
-  if (nameW != NameColShown) {
+  int carryW = ValueColWidth;
+  const int nameW = NameWidthFor(W, &carryW);
+  if (nameW != NameColShown || carryW != CarryColShown) {
     NameColShown = nameW;
-    AccGrid->SetColWidths(0, std::max(nameW - ValueColWidth, 0));
+    CarryColShown = carryW;
+    AccGrid->SetColWidths(0, std::max(nameW - carryW, 0));
+    AccGrid->SetColWidths(1, carryW);
     CatGrid->SetColWidths(0, nameW);
   }
   const int B = std::max(H - titleH - graphH, 0);

@@ -33,10 +33,12 @@ struct WidthCase {
   int width;
   int unitItem;  // the View menu's display-unit item
   bool narrowed;  // the name column's own width leaves no room for a whole period there
+  bool carry = true;  // the carry column keeps its width (it gives way only after the names)
 };
 
 TEST_F(ViewerFontWidthTest, TheMoneyViewerShowsAWholePeriodColumnBesideTheNames) {
-  const WidthCase cases[] = {{1280, 0, true}, {1280, 1, true}, {1280, 5, true}, {1920, 0, false}, {1920, 1, false}};
+  const WidthCase cases[] = {{1024, 0, true, false}, {1280, 0, true}, {1280, 1, true},
+                             {1280, 5, true},        {1920, 0, false}, {1920, 1, false}};
   int opened = 0;
   for (const WidthCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " unit " << c.unitItem);
@@ -53,8 +55,9 @@ TEST_F(ViewerFontWidthTest, TheMoneyViewerShowsAWholePeriodColumnBesideTheNames)
     const int names = g->ColWidths(0) + g->ColWidths(1);
     EXPECT_EQ(NameColWidth + ValueColWidth > room, c.narrowed) << NameColWidth << " " << room;
     if (!c.narrowed) EXPECT_EQ(names, NameColWidth);
-    // The carry column and the first period column are whole, and so is the first period's title.
-    EXPECT_EQ(g->ColWidths(1), ValueColWidth);
+    // The carry column (where it stays) and the first period column are whole, and so is the
+    // first period's title.
+    EXPECT_EQ(g->ColWidths(1), c.carry ? ValueColWidth : 0);
     EXPECT_LE(names + ValueColWidth, room);
     const TRect first = g->CellRect(g->LeftCol(), 1);
     EXPECT_EQ(first.Width(), ValueColWidth);
