@@ -207,6 +207,12 @@ int TBaseViewFrame::NameWidthFor(int W, int* Carry) const {
       carry = 0;
     }
   }
+  if (nameW > gridW) {
+    // Not even that: the names take the grid, and the carry column, which could not show whole,
+    // goes too.
+    carry = 0;
+    nameW = std::min(gridW, std::max(NameColWidth - ValueColWidth, 0));
+  }
   if (Carry != nullptr) *Carry = carry;
   return nameW;
 }

@@ -34,11 +34,12 @@ struct WidthCase {
   int unitItem;  // the View menu's display-unit item
   bool narrowed;  // the name column's own width leaves no room for a whole period there
   bool carry = true;  // the carry column keeps its width (it gives way only after the names)
+  bool period = true;  // a whole period column fits beside the narrowest names
 };
 
 TEST_F(ViewerFontWidthTest, TheMoneyViewerShowsAWholePeriodColumnBesideTheNames) {
-  const WidthCase cases[] = {{1024, 0, true, false}, {1280, 0, true}, {1280, 1, true},
-                             {1280, 5, true},        {1920, 0, false}, {1920, 1, false}};
+  const WidthCase cases[] = {{1024, 0, true, false}, {1024, 1, true, false, false}, {1280, 0, true}, {1280, 1, true},
+                             {1280, 5, true},        {1920, 0, false},               {1920, 1, false}};
   int opened = 0;
   for (const WidthCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " unit " << c.unitItem);
@@ -58,6 +59,12 @@ TEST_F(ViewerFontWidthTest, TheMoneyViewerShowsAWholePeriodColumnBesideTheNames)
     // The carry column (where it stays) and the first period column are whole, and so is the
     // first period's title.
     EXPECT_EQ(g->ColWidths(1), c.carry ? ValueColWidth : 0);
+    if (!c.period) {
+      // No period column fits: the names take the grid, and nothing is shown cut beside them.
+      EXPECT_EQ(names, room);
+      EXPECT_EQ(f->CatGrid->ColWidths(0), names);
+      continue;
+    }
     EXPECT_LE(names + ValueColWidth, room);
     const TRect first = g->CellRect(g->LeftCol(), 1);
     EXPECT_EQ(first.Width(), ValueColWidth);
