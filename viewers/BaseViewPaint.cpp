@@ -452,6 +452,7 @@ void TBaseViewFrame::DatePaintBoxPaint(QPainter& P) {
     int y = 0, m = 0, day = 0;
     nk::DecodeDate(d, y, m, day);
     const TRect col(x, 0, x + ValueColWidth, titleH);
+    int yearRight = -1;  // the right end of a year label at the column's top
     if (DispUnit == duMonthly || DispUnit == duWeekly) {
       const int wd = nk::DayOfWeek(d);
       TColor c = clBlack;
@@ -463,8 +464,10 @@ void TBaseViewFrame::DatePaintBoxPaint(QPainter& P) {
         const int ry = int(CharHeight * 3.4);
         text(GetRokuyo(d), TRect(x, ry, x + ValueColWidth, ry + CharHeight), DT_CENTER | DT_VCENTER, FontSize - 2, fsBold, clBlack);
       }
-      if (i == 0 || (m == 1 && day == 1))
+      if (i == 0 || (m == 1 && day == 1)) {
         text(QString::number(y), TRect(x + 6, 0, x + ValueColWidth, CharHeight), DT_LEFT | DT_VCENTER, FontSize - 1, 0, clBlack);
+        yearRight = x + 6 + cv.TextWidth(QString::number(y));
+      }
       if (i == 0 || day == 1)
         text(QStringLiteral("%1月").arg(m), TRect(x + 6, CharHeight, x + 6 + 4 * CharWidth + 4, 2 * CharHeight), DT_LEFT | DT_VCENTER,
              FontSize - 1, 0, clBlack);
@@ -491,18 +494,22 @@ void TBaseViewFrame::DatePaintBoxPaint(QPainter& P) {
       const int mm = label.mid(5, 2).toInt();
       text(QStringLiteral("%1月").arg(mm), TRect(x, titleH / 2 - CharHeight / 2 + 2, x + ValueColWidth, titleH / 2 + CharHeight / 2 + 2),
            DT_CENTER | DT_VCENTER, FontSize, fsBold, clBlack);
-      if (i == 0 || mm == 1)
-        text(QStringLiteral("%1年").arg(label.mid(2, 2)), TRect(x + 6, 0, x + ValueColWidth, CharHeight), DT_LEFT | DT_VCENTER,
-             FontSize - 1, 0, clBlack);
+      if (i == 0 || mm == 1) {
+        const QString year = QStringLiteral("%1年").arg(label.mid(2, 2));
+        text(year, TRect(x + 6, 0, x + ValueColWidth, CharHeight), DT_LEFT | DT_VCENTER, FontSize - 1, 0, clBlack);
+        yearRight = x + 6 + cv.TextWidth(year);
+      }
     } else if (DispUnit == duQuarter || DispUnit == duHalfYear) {
       const int span = DispUnit == duQuarter ? 2 : 5;
       const int m1 = GetMonthName(d).mid(5, 2).toInt();
       const int m2 = (m1 - 1 + span) % 12 + 1;
       text(QStringLiteral("%1月～%2月").arg(m1).arg(m2), TRect(x, CharHeight, x + ValueColWidth, 3 * CharHeight), DT_CENTER | DT_VCENTER,
            FontSize, fsBold, clBlack);
-      if (i == 0 || m1 == StartMonthOfYear)
-        text(QStringLiteral("%1年度").arg(GetYearName(d).right(2)), TRect(x + 6, 0, x + 6 + 6 * CharWidth + 6, CharHeight),
-             DT_LEFT | DT_VCENTER, FontSize - 1, 0, clBlack);
+      if (i == 0 || m1 == StartMonthOfYear) {
+        const QString year = QStringLiteral("%1年度").arg(GetYearName(d).right(2));
+        text(year, TRect(x + 6, 0, x + 6 + 6 * CharWidth + 6, CharHeight), DT_LEFT | DT_VCENTER, FontSize - 1, 0, clBlack);
+        yearRight = std::min(x + 6 + cv.TextWidth(year), x + 6 + 6 * CharWidth + 6);
+      }
     } else {
       text(QStringLiteral("%1年度").arg(GetYearName(d).right(2)), col, DT_CENTER | DT_VCENTER, FontSize, fsBold, clBlack);
     }
@@ -513,7 +520,7 @@ void TBaseViewFrame::DatePaintBoxPaint(QPainter& P) {
     if (d <= today && today < ColDates[std::size_t(k) + 1]) {
       // Today: a fuchsia triangle pointing down over the column.
       const int w = 2 * CharWidth - 4;
-      const int cx = x + ValueColWidth / 2;
+      const int cx = TodayMarkCentre(x + ValueColWidth / 2, w / 2, yearRight, x + ValueColWidth);
       QPolygon tri;
       tri << QPoint(cx - w / 2, 2) << QPoint(cx + w / 2, 2) << QPoint(cx, std::max(CharHeight - 6, 4));
       P.setPen(Q(clFuchsia));

@@ -288,9 +288,12 @@ void TBudViewFrame::DatePaintBoxPaint() {
     const QRect shownBox = box;
     const bool titled = boldMetrics.horizontalAdvance(label) <= shownBox.width();
     if (titled || i == 0) p.drawText(shownBox, Qt::AlignCenter, label);
+    int yearRight = -1;  // the right end of the year label at the title's top
     if (!yearLabel.isEmpty() && (titled || i == 0)) {
       p.setFont(small);
-      p.drawText(QRect(i == 0 && x < 0 ? 2 : x + 2, 1, yearWidth, ch), Qt::AlignLeft | Qt::AlignTop, yearLabel);
+      const int yx = i == 0 && x < 0 ? 2 : x + 2;
+      p.drawText(QRect(yx, 1, yearWidth, ch), Qt::AlignLeft | Qt::AlignTop, yearLabel);
+      yearRight = yx + std::min(QFontMetrics(small).horizontalAdvance(yearLabel), yearWidth);
     }
     if (ViewLineMode == 2 || ViewLineMode == 3) {
       p.setPen(Qt::white);
@@ -298,7 +301,7 @@ void TBudViewFrame::DatePaintBoxPaint() {
       p.drawLine(lx, 0, lx, th);
     }
     if (d <= today && today < DateL[std::size_t(f + i + 1)]) {
-      const int c = x + W / 2;
+      const int c = TodayMarkCentre(x + W / 2, CharWidth - 1, yearRight, x + W);
       const QPoint tri[3] = {QPoint(c - CharWidth + 1, 2), QPoint(c - 1, ch - 6), QPoint(c + CharWidth - 3, 2)};
       p.setPen(Q(clFuchsia));
       p.setBrush(Q(clFuchsia));

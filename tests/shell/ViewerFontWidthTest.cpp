@@ -115,5 +115,57 @@ TEST_F(ViewerFontWidthTest, TheBudgetViewerShowsAWholePeriodGroupBesideTheNames)
   }
 }
 
+// The today mark and the year label both stand at the top of a period title; in a title as narrow
+// as one column at the largest font the mark moves right of the label instead of covering its end.
+TEST_F(ViewerFontWidthTest, TheTodayMarkKeepsClearOfTheYearLabel) {
+  OpenAt(1280);
+  // The label's strokes do not reach into the columns the mark spans, both in the first title.
+  const auto check = [](QWidget* box, int titleWidth) {
+    const QImage title = box->grab().toImage();
+    const QColor fuchsia = nk::ToQColor(clFuchsia);
+    int left = title.width(), right = -1;
+    for (int y = 0; y < CharHeight; ++y)
+      for (int x = 0; x < title.width(); ++x)
+        if (title.pixelColor(x, y) == fuchsia) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    ASSERT_GE(right, 0) << "no today mark";
+    int ink = 0;
+    for (int y = 0; y < CharHeight; ++y)
+      for (int x = left; x <= right; ++x) {
+        const QColor c = title.pixelColor(x, y);
+        ink += c != fuchsia && c.lightness() < 110;
+      }
+    EXPECT_EQ(ink, 0) << left << ".." << right;
+    EXPECT_LT(right, titleWidth);
+  };
+  for (int item : {3, 4}) {  // quarters and half-years: the label "yy年度"
+    SCOPED_TRACE(item);
+    ChooseUnit(item);
+    check(form->BaseView->DatePaintBox, ValueColWidth);
+  }
+  // The budget viewer showing budgets only (one column per period), its titles moved on with the
+  // next button until today's period stands first, with the year label.
+  Enter(kBud);
+  ASSERT_TRUE(InView(kBud));
+  ASSERT_TRUE(Choose("ViewerMenu", {"BudActModeMenu", "BudActMode0Menu"}));
+  ASSERT_TRUE(QTest::qWaitFor([] { return BudActMode == 0; }, 2000));
+  for (int item : {3, 4}) {
+    SCOPED_TRACE(testing::Message() << "budget " << item);
+    ChooseUnit(item);
+    TBudViewFrame* f = form->BudView;
+    int today = 0;
+    while (today + 1 < f->FColSize && f->DateL[std::size_t(today + 1)] <= nk::Today()) ++today;
+    for (int i = 0; i < 20 && f->BudGrid->LeftCol() - 2 < today; ++i) {
+      const int left = f->BudGrid->LeftCol();
+      UserClick(f->NextDateBtn);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return f->BudGrid->LeftCol() != left; }, 2000));
+    }
+    ASSERT_EQ(f->BudGrid->LeftCol() - 2, today);
+    check(f->DatePaintBox, nk::BudGroupWidth(BudActMode));
+  }
+}
+
 }  // namespace
 }  // namespace nktest
