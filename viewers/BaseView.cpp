@@ -192,6 +192,31 @@ int TBaseViewFrame::SummaryWidth() const {
   return w;
 }
 
+int TBaseViewFrame::NameWidthFor(int W, int* Carry) const {
+  const int gridW = std::max(W - SummaryWidth() - BarWidth(), 0);
+  const int floorW = kShownNameFloorChars * CharWidth;
+  // The carry column stays whole beside the names' last characters.
+  int nameW = ShownNameWidth(gridW, NameColWidth, ValueColWidth, ValueColWidth + floorW);
+  int carry = ValueColWidth;
+  if (nameW + ValueColWidth > gridW) {
+    // Still no room for a period column: the carry column gives way to one (the periods are what
+    // the view shows), the names keeping at least their floor.
+    const int names = ShownNameWidth(gridW, std::max(NameColWidth - ValueColWidth, 0), ValueColWidth, floorW);
+    if (names + ValueColWidth <= gridW) {
+      nameW = names;
+      carry = 0;
+    }
+  }
+  if (nameW > gridW) {
+    // Not even that: the names take the grid, and the carry column, which could not show whole,
+    // goes too.
+    carry = 0;
+    nameW = std::min(gridW, std::max(NameColWidth - ValueColWidth, 0));
+  }
+  if (Carry != nullptr) *Carry = carry;
+  return nameW;
+}
+
 void TBaseViewFrame::AttachTopLeft(bool on) { topLeftAttached_ = on; }
 
 // --- Periods ---------------------------------------------------------------------------------
@@ -199,7 +224,7 @@ void TBaseViewFrame::AttachTopLeft(bool on) { topLeftAttached_ = on; }
 int TBaseViewFrame::GetColIndex(int PCol) const { return GetColIndexOf(PCol, ColSize); }
 
 int TBaseViewFrame::GetLeftCol() {
-  return LeftColFor(AccGrid->width(), NameColWidth, ValueColWidth, ColSize, std::span<const TDateTime>(ColDates), ViewDate);
+  return LeftColFor(AccGrid->width(), NameColShown, ValueColWidth, ColSize, std::span<const TDateTime>(ColDates), ViewDate);
 }
 
 void TBaseViewFrame::ColSizeChange() {
@@ -218,13 +243,14 @@ void TBaseViewFrame::ColSizeChange() {
     SelectCell.Col = ColSize + 1;
   SetColumnWidths();
   AttachTopLeft(true);
-  LeftColMax = MaxLeftColFor(width(), SummaryWidth(), BarWidth(), ColSize, NameColWidth, ValueColWidth, RowHeight);
+  LeftColMax = MaxLeftColFor(width(), SummaryWidth(), BarWidth(), ColSize, NameColShown, ValueColWidth, RowHeight);
 }
 
 void TBaseViewFrame::SetColumnWidths() {
-  AccGrid->SetColWidths(0, std::max(NameColWidth - ValueColWidth, 0));
-  AccGrid->SetColWidths(1, ValueColWidth);
-  CatGrid->SetColWidths(0, NameColWidth);
+  NameColShown = NameWidthFor(width(), &CarryColShown);
+  AccGrid->SetColWidths(0, std::max(NameColShown - CarryColShown, 0));
+  AccGrid->SetColWidths(1, CarryColShown);
+  CatGrid->SetColWidths(0, NameColShown);
   CatGrid->SetColWidths(1, 0);
   for (TDrawGrid* g : {AccGrid, CatGrid})
     for (int c = 2; c < g->ColCount(); ++c) g->SetColWidths(c, ValueColWidth);
@@ -538,16 +564,25 @@ void TBaseViewFrame::FrameResize() {
   const int graphH = AccGraphMode ? AccGraphHeight : 0;
   const int W = width();
   const int H = height();
+  int carryW = ValueColWidth;
+  const int nameW = NameWidthFor(W, &carryW);
+  if (nameW != NameColShown || carryW != CarryColShown) {
+    NameColShown = nameW;
+    CarryColShown = carryW;
+    AccGrid->SetColWidths(0, std::max(nameW - carryW, 0));
+    AccGrid->SetColWidths(1, carryW);
+    CatGrid->SetColWidths(0, nameW);
+  }
   const int B = std::max(H - titleH - graphH, 0);
   TitlePanel->setGeometry(0, 0, W, titleH);
-  const int comboW = std::max(NameColWidth - 40, 60);
+  const int comboW = std::max(nameW - 40, 60);
   DispUnitCombo->setGeometry(2, (titleH - kComboHeight) / 2, comboW, kComboHeight);
-  DatePaintBox->setGeometry(NameColWidth, 0, std::max(W - sumW - NameColWidth - barW + 1, 0), titleH);
-  PrevDateBtn->setGeometry(NameColWidth - 36, 2, kDateBtnWidth, titleH - 4);
+  DatePaintBox->setGeometry(nameW, 0, std::max(W - sumW - nameW - barW + 1, 0), titleH);
+  PrevDateBtn->setGeometry(nameW - 36, 2, kDateBtnWidth, titleH - 4);
   int nextX = W - sumW - barW + 4;
   if (nextX + kDateBtnWidth > W) {
     nextX = W - kDateBtnWidth - 2;
-    DatePaintBox->resize(std::max(W - NameColWidth - kDateBtnWidth - 4, 0), titleH);
+    DatePaintBox->resize(std::max(W - nameW - kDateBtnWidth - 4, 0), titleH);
   }
   NextDateBtn->setGeometry(nextX, 2, kDateBtnWidth, titleH - 4);
 
@@ -566,8 +601,8 @@ void TBaseViewFrame::FrameResize() {
   if (!AccGraphMode) HideGraphTip();  // the graph went while the pointer stood on it
   if (AccGraphMode) {
     AccGraphPanel->setGeometry(0, H - graphH, W, graphH);
-    AccGraphPaintBox->setGeometry(NameColWidth, 0, AccGraphBoxWidth(gridW), graphH);
-    const int lw = NameColWidth - 4, lh = CharHeight + 2;  // right edges 4 pixels left of the name column's edge
+    AccGraphPaintBox->setGeometry(nameW, 0, AccGraphBoxWidth(gridW), graphH);
+    const int lw = nameW - 4, lh = CharHeight + 2;  // right edges 4 pixels left of the name column's edge
     AccGraphLabel2->setGeometry(0, 0, lw, lh);
     AccGraphLabel3->setGeometry(0, (graphH - lh) / 2, lw, lh);
     AccGraphLabel4->setGeometry(0, graphH - lh, lw, lh);
@@ -575,7 +610,7 @@ void TBaseViewFrame::FrameResize() {
     AccGraphCloseBtn->setGeometry(W - kGraphCloseBtnRight, 2, 20, 20);
     AccGraphCloseBtn->setEnabled(bool(nk::BaseViewServices().AccGraphDispMenuClick));
   }
-  LeftColMax = MaxLeftColFor(W, sumW, barW, ColSize, NameColWidth, ValueColWidth, RowHeight);
+  LeftColMax = MaxLeftColFor(W, sumW, barW, ColSize, nameW, ValueColWidth, RowHeight);
   UpdateDateButtons();
   SetIndexList(false);
   SetIndexList(true);
@@ -585,7 +620,7 @@ void TBaseViewFrame::FrameResize() {
 // (right-aligned 4 pixels left of the name column's edge), at most 160 pixels.
 void TBaseViewFrame::PlaceAccGraphCombo() {
   const int graphH = AccGraphPanel->height();
-  const int labelLeft = NameColWidth - 4 - AccGraphLabel2->fontMetrics().horizontalAdvance(AccGraphLabel2->text());
+  const int labelLeft = NameColShown - 4 - AccGraphLabel2->fontMetrics().horizontalAdvance(AccGraphLabel2->text());
   constexpr int kLeft = 4;
   const int width = std::clamp(labelLeft - 16 - kLeft, 0, 160);
   AccGraphCombo->setGeometry(kLeft, (graphH - kComboHeight) / 2, width, kComboHeight);
@@ -595,7 +630,7 @@ void TBaseViewFrame::PlaceAccGraphCombo() {
 int TBaseViewFrame::AccGraphBoxWidth(int GridWidth) const {
   int used = 0;
   for (int c = AccGrid->LeftCol(); c < AccGrid->ColCount(); ++c) used += AccGrid->ColWidths(c);
-  return std::max(std::min(used, GridWidth - NameColWidth), 0);
+  return std::max(std::min(used, GridWidth - NameColShown), 0);
 }
 
 // --- Rows ------------------------------------------------------------------------------------

@@ -217,6 +217,12 @@ class TBaseViewFrame : public QFrame {
   int AccBarPageSize = 1;
   int CatBarPageSize = 1;
   int LeftColMax = 2;
+  // The name column as laid out (the carry column included on the account side): NameColWidth,
+  // or narrower where the window leaves no room for a whole period column beside it.
+  int NameColShown = 0;
+  // The carry column as laid out: ValueColWidth, or 0 where even the narrowed names leave no room
+  // for it and a whole period column.
+  int CarryColShown = 0;
   bool AccGraphMode = false;
   int AccGraphIndex = -1;
   Currency AccGraphCarryMax;
@@ -247,6 +253,8 @@ class TBaseViewFrame : public QFrame {
   void SlidePeriodColumn(bool Next);
   int SummaryWidth() const;
   int BarWidth() const;
+  // The name column's width in a frame W wide, and the carry column's in it (see NameColShown).
+  int NameWidthFor(int W, int* Carry = nullptr) const;
   void AttachTopLeft(bool on);
   void FillDiaryTitles();
   // The row facts of the account that owns an account row (start date, currencies), once a fill.

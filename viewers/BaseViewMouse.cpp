@@ -346,7 +346,7 @@ void TBaseViewFrame::HideMoveLines() {
 void TBaseViewFrame::DragMove(TDrawGrid* Grid, int X, int Y) {
   if (dragMode_ == vmNone) {
     // The first move only prepares the lines.
-    movLine1_->resize(NameColWidth, kMoveLineWidth);
+    movLine1_->resize(NameColShown, kMoveLineWidth);
     movLine2_->resize(kMoveLineWidth, Grid->height());
     dragMode_ = vmHide;
     return;
@@ -419,7 +419,7 @@ void TBaseViewFrame::DragMove(TDrawGrid* Grid, int X, int Y) {
   dropBIndex_ = bIndex;
   dragMode_ = vmShow;
   const QPoint origin = Grid->viewport()->mapTo(GridPanel, QPoint(0, 0));
-  movLine1_->setGeometry(origin.x(), origin.y() + lineY - kMoveLineWidth / 2, NameColWidth, kMoveLineWidth);
+  movLine1_->setGeometry(origin.x(), origin.y() + lineY - kMoveLineWidth / 2, NameColShown, kMoveLineWidth);
   movLine2_->setGeometry(origin.x() + x - kMoveLineWidth / 2, origin.y(), kMoveLineWidth, Grid->ClientHeight());
   movLine1_->show();
   movLine2_->show();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/AmountFit.h"
 #include "controls/TStringListEs.h"
 #include "platform/AmountFit.h"
 #include "platform/CurrencyChecked.h"
@@ -102,9 +103,11 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
   if (cv == nullptr || ACol >= grid->ColCount() || ARow >= grid->RowCount() || Rect.IsEmpty()) return;
   const int side = (grid == AccGrid || grid == AccGridS) ? 0 : 1;
   const bool main = IsMain(*this, grid);
-  // A period column cut off by the summary columns shows nothing: its date heading could not be
-  // read there, nor its amounts, of which only the first digits would show.
-  if (main && ACol > grid->LeftCol() && PeriodColumnCut(Rect.Right - NameColWidth)) {
+  // A carry or period column cut off by the summary columns shows nothing: its date heading could
+  // not be read there, nor its amounts, of which only the first digits would show. The name
+  // column gives way first (NameColShown), so this leaves a column empty only in a window too
+  // narrow for the carry column and one period column at the font's size.
+  if (main && ACol >= 1 && Rect.Right > grid->viewport()->width()) {
     cv->Brush.Color = grid->Color();
     cv->FillRect(Rect);
     return;
@@ -251,7 +254,8 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
     cv->Font.Color = color;
     cv->Brush.Style = bsClear;
     TRect r(Rect.Left, Rect.Top, Rect.Right - (s.startsWith(u'(') ? 4 : 2), Rect.Bottom);
-    cv->DrawText(s, r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    // A figure or mark wider than the cell keeps only the "#" marks that fit whole.
+    cv->DrawText(nk::AmountTextInWidth(s, *cv, r.Width()), r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   };
   if (F.Level == u'0') {
     cv->Brush.Style = bsClear;
@@ -312,9 +316,10 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
     if ((F.Class == u'4' || F.Class == u'9') && F.Kind == u'H') cv->Font.Color = clWhite;
     else if (F.TypeCode == QLatin1String("16") || F.TypeCode == QLatin1String("17") || F.TypeCode == QLatin1String("1S"))
       cv->Font.Color = clNavy;
-    const QString mark = AccSTypeMode == 0 ? QString()
-                         : side == 0        ? GetAccTypeMark(F.Code, F.TypeCode)
-                                            : GetCatTypeMark(F.Code);
+    QString mark = AccSTypeMode == 0 ? QString()
+                   : side == 0        ? GetAccTypeMark(F.Code, F.TypeCode)
+                                      : GetCatTypeMark(F.Code);
+    if (!TypeMarkFits(X0 + 4, Rect.Right - (side == 0 ? 8 : 12) * CharWidth, CharWidth)) mark.clear();
     TRect r(X0 + 4, Rect.Top, Rect.Right - (mark.isEmpty() ? 0 : (side == 0 ? 8 : 12) * CharWidth), Rect.Bottom);
     cv->DrawText(name, r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     if (!mark.isEmpty()) DrawTypeMark(*cv, Rect, side, F, mark);
@@ -423,7 +428,7 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
 // --- Date header ------------------------------------------------------------------------------
 
 bool TBaseViewFrame::PeriodColumnCut(int Right) const {
-  return Right > AccGrid->viewport()->width() - NameColWidth;
+  return Right > AccGrid->viewport()->width() - NameColShown;
 }
 
 void TBaseViewFrame::DatePaintBoxPaint(QPainter& P) {
@@ -447,11 +452,12 @@ void TBaseViewFrame::DatePaintBoxPaint(QPainter& P) {
     const int x = i * ValueColWidth;
     const int k = i + left - 2;
     if (x >= boxW || k >= ColSize || k < 0) break;
-    if (i > 0 && PeriodColumnCut(x + ValueColWidth)) break;
+    if (PeriodColumnCut(x + ValueColWidth)) break;
     const TDateTime d = ColDates[std::size_t(k)];
     int y = 0, m = 0, day = 0;
     nk::DecodeDate(d, y, m, day);
     const TRect col(x, 0, x + ValueColWidth, titleH);
+    int yearRight = -1;  // the right end of a year label at the column's top
     if (DispUnit == duMonthly || DispUnit == duWeekly) {
       const int wd = nk::DayOfWeek(d);
       TColor c = clBlack;
@@ -463,8 +469,10 @@ void TBaseViewFrame::DatePaintBoxPaint(QPainter& P) {
         const int ry = int(CharHeight * 3.4);
         text(GetRokuyo(d), TRect(x, ry, x + ValueColWidth, ry + CharHeight), DT_CENTER | DT_VCENTER, FontSize - 2, fsBold, clBlack);
       }
-      if (i == 0 || (m == 1 && day == 1))
+      if (i == 0 || (m == 1 && day == 1)) {
         text(QString::number(y), TRect(x + 6, 0, x + ValueColWidth, CharHeight), DT_LEFT | DT_VCENTER, FontSize - 1, 0, clBlack);
+        yearRight = x + 6 + cv.TextWidth(QString::number(y));
+      }
       if (i == 0 || day == 1)
         text(QStringLiteral("%1月").arg(m), TRect(x + 6, CharHeight, x + 6 + 4 * CharWidth + 4, 2 * CharHeight), DT_LEFT | DT_VCENTER,
              FontSize - 1, 0, clBlack);
@@ -491,18 +499,22 @@ void TBaseViewFrame::DatePaintBoxPaint(QPainter& P) {
       const int mm = label.mid(5, 2).toInt();
       text(QStringLiteral("%1月").arg(mm), TRect(x, titleH / 2 - CharHeight / 2 + 2, x + ValueColWidth, titleH / 2 + CharHeight / 2 + 2),
            DT_CENTER | DT_VCENTER, FontSize, fsBold, clBlack);
-      if (i == 0 || mm == 1)
-        text(QStringLiteral("%1年").arg(label.mid(2, 2)), TRect(x + 6, 0, x + ValueColWidth, CharHeight), DT_LEFT | DT_VCENTER,
-             FontSize - 1, 0, clBlack);
+      if (i == 0 || mm == 1) {
+        const QString year = QStringLiteral("%1年").arg(label.mid(2, 2));
+        text(year, TRect(x + 6, 0, x + ValueColWidth, CharHeight), DT_LEFT | DT_VCENTER, FontSize - 1, 0, clBlack);
+        yearRight = x + 6 + cv.TextWidth(year);
+      }
     } else if (DispUnit == duQuarter || DispUnit == duHalfYear) {
       const int span = DispUnit == duQuarter ? 2 : 5;
       const int m1 = GetMonthName(d).mid(5, 2).toInt();
       const int m2 = (m1 - 1 + span) % 12 + 1;
       text(QStringLiteral("%1月～%2月").arg(m1).arg(m2), TRect(x, CharHeight, x + ValueColWidth, 3 * CharHeight), DT_CENTER | DT_VCENTER,
            FontSize, fsBold, clBlack);
-      if (i == 0 || m1 == StartMonthOfYear)
-        text(QStringLiteral("%1年度").arg(GetYearName(d).right(2)), TRect(x + 6, 0, x + 6 + 6 * CharWidth + 6, CharHeight),
-             DT_LEFT | DT_VCENTER, FontSize - 1, 0, clBlack);
+      if (i == 0 || m1 == StartMonthOfYear) {
+        const QString year = QStringLiteral("%1年度").arg(GetYearName(d).right(2));
+        text(year, TRect(x + 6, 0, x + 6 + 6 * CharWidth + 6, CharHeight), DT_LEFT | DT_VCENTER, FontSize - 1, 0, clBlack);
+        yearRight = std::min(x + 6 + cv.TextWidth(year), x + 6 + 6 * CharWidth + 6);
+      }
     } else {
       text(QStringLiteral("%1年度").arg(GetYearName(d).right(2)), col, DT_CENTER | DT_VCENTER, FontSize, fsBold, clBlack);
     }
@@ -513,7 +525,7 @@ void TBaseViewFrame::DatePaintBoxPaint(QPainter& P) {
     if (d <= today && today < ColDates[std::size_t(k) + 1]) {
       // Today: a fuchsia triangle pointing down over the column.
       const int w = 2 * CharWidth - 4;
-      const int cx = x + ValueColWidth / 2;
+      const int cx = TodayMarkCentre(x + ValueColWidth / 2, w / 2, yearRight, x + ValueColWidth);
       QPolygon tri;
       tri << QPoint(cx - w / 2, 2) << QPoint(cx + w / 2, 2) << QPoint(cx, std::max(CharHeight - 6, 4));
       P.setPen(Q(clFuchsia));

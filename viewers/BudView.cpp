@@ -180,7 +180,7 @@ int TBudViewFrame::GetColIndex(int PCol) const { return nk::BudColIndex(BudActMo
 
 int TBudViewFrame::GetLeftCol() const {
   return nk::BudLeftCol(BudActMode, FColSize, BudGrid->width(), std::span<const TDateTime>(DateL.data(), DateL.size()),
-                        ViewDate);
+                        ViewDate, NameColShown);
 }
 
 void TBudViewFrame::ColSizeChange() {
@@ -193,7 +193,13 @@ void TBudViewFrame::ColSizeChange() {
   BudGridS->SetColCount(GridSOpened == 1 ? 1 : FColSizeS);
   BudGridS->SetFixedCols(0);
   const int s = GridSOpened == 1 ? nk::kBudCollapsedWidth : nk::BudGroupWidth(BudActMode);
-  LeftColMax = nk::BudMaxLeftCol(BudActMode, FColSize, width(), s, nk::kBudBarWidth);
+  LeftColMax = nk::BudMaxLeftCol(BudActMode, FColSize, width(), s, nk::kBudBarWidth, NameWidthFor(width()));
+}
+
+int TBudViewFrame::NameWidthFor(int W) const {
+  const int s = GridSOpened == 1 ? nk::kBudCollapsedWidth : nk::BudGroupWidth(BudActMode);
+  const int gridW = std::max(W - s - nk::kBudBarWidth, 0);
+  return ShownNameWidth(gridW, NameColWidth, nk::BudGroupWidth(BudActMode), kShownNameFloorChars * CharWidth);
 }
 
 void TBudViewFrame::DateChange() {
@@ -377,7 +383,8 @@ void TBudViewFrame::FrameReshow() {
   f.setPixelSize(nk::PointsToPixels(std::max(FontSize, 6)));
   BudGrid->setFont(f);
   BudGridS->setFont(f);
-  BudGrid->SetColWidths(0, NameColWidth);
+  NameColShown = NameWidthFor(width());
+  BudGrid->SetColWidths(0, NameColShown);
   BudGrid->SetColWidths(1, 0);
   for (int c = 2; c < BudGrid->ColCount(); ++c)
     BudGrid->SetColWidths(c, nk::BudKindWidth(nk::BudColKind(BudActMode, c, true)));
@@ -406,6 +413,11 @@ void TBudViewFrame::FrameResize() {
   if (ViewType != vtBud) return;
   const int s = GridSOpened == 1 ? nk::kBudCollapsedWidth : nk::BudGroupWidth(BudActMode);
   const int w = width(), bar = nk::kBudBarWidth;
+  const int nameW = NameWidthFor(w);
+  if (nameW != NameColShown) {
+    NameColShown = nameW;
+    BudGrid->SetColWidths(0, nameW);
+  }
   const int th = std::max(CharHeight, 12) * 3 + 2;
   TitlePanel->setGeometry(0, 0, w, th);
   GridPanel->setGeometry(0, th, w, std::max(height() - th, 0));
@@ -413,26 +425,26 @@ void TBudViewFrame::FrameResize() {
   // Four pixels further left than w - 40: at 18 pixels wide it would otherwise reach under the
   // close button.
   OpenBtn->setGeometry(w - 44, th - 20, 18, 18);
-  DispUnitCombo->setGeometry(4, (th - 22) / 2, std::max(NameColWidth - 44, 60), 22);
-  PrevDateBtn->setGeometry(NameColWidth - 36, 2, 32, th - 4);
+  DispUnitCombo->setGeometry(4, (th - 22) / 2, std::max(nameW - 44, 60), 22);
+  PrevDateBtn->setGeometry(nameW - 36, 2, 32, th - 4);
   // The next button stands just right of the period titles, over the summary columns, and
   // never past the panel's right edge (the titles then end before it).
   int nx = w - s - bar + 4;
-  int dw = w - s - NameColWidth - bar + 1;
+  int dw = w - s - nameW - bar + 1;
   if (nx > w - 32 - 2) {
     nx = w - 32 - 2;
-    dw = w - NameColWidth - 32 - 4;
+    dw = w - nameW - 32 - 4;
   }
   NextDateBtn->setGeometry(nx, 2, 32, th - 4);
-  DatePaintBox->setGeometry(NameColWidth, 0, std::max(dw, 0), th);
-  // The period grid takes all the room left of the summary columns: the period right of the
-  // last whole one shows as far as it fits, and so does its title.
+  DatePaintBox->setGeometry(nameW, 0, std::max(dw, 0), th);
+  // The period grid takes all the room left of the summary columns; a period group that does not
+  // fit whole there shows neither its columns nor its title (GroupCut).
   const int gridWidth = std::max(w - s - bar, 0);
   const int h = GridPanel->height();
   BudGrid->setGeometry(0, 0, gridWidth, h);
   BudGridS->setGeometry(gridWidth, 0, s, h);
   BudBar->setGeometry(w - bar, 0, bar, h);
-  LeftColMax = nk::BudMaxLeftCol(BudActMode, FColSize, w, s, bar);
+  LeftColMax = nk::BudMaxLeftCol(BudActMode, FColSize, w, s, bar, nameW);
   UpdateDateButtons();
   SetIndexList();
 }
@@ -729,6 +741,7 @@ void TBudViewFrame::GridMouseMove(TGridEs* Grid, int X, int Y) {
   if (col < 0 || row < 1 || (!inBudGrid && GridSOpened == 1)) return;
   const TRect r = Grid->CellRect(col, row);
   if (r.Right > Grid->ClientWidth() || r.Bottom > Grid->ClientHeight()) return;  // partly shown
+  if (inBudGrid && col >= 2 && GroupCut(col, r.Right)) return;                  // its group is not shown
   if (CurCell.IsEqual(Grid, col, row)) return;
   const bool marked = CurCell.Grid() == BudGrid || inBudGrid;
   CurCell.SetCell(Grid, col, row);

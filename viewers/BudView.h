@@ -93,6 +93,9 @@ class TBudViewFrame : public QFrame {
 
   int GridSOpened = 0;           // 1 while the summary columns are collapsed
   int LeftColMax = 2;            // the largest useful left column of BudGrid
+  // The name column as laid out: NameColWidth, or narrower where the window leaves no room for a
+  // whole period group beside it.
+  int NameColShown = 0;
   TStringListEs BaseBudList;     // the category tree shown
   std::vector<Integer> BudIndexList;  // list line of each tree row (grid row - 1), open branches only
   std::vector<Integer> BudHeadRows = std::vector<Integer>(2, 999999);  // grid rows of the headings
@@ -169,6 +172,11 @@ class TBudViewFrame : public QFrame {
   void DrawCellLines(TCanvas& C, TGridEs* Grid, int ACol, int ARow, const TRect& R, int Kind, int L);
   void DatePaintBoxPaint();
   void DrawColMarker(QPainter& p, int Col);
+  // The name column's width in a frame W wide (see NameColShown).
+  int NameWidthFor(int W) const;
+  // Whether the period group of BudGrid column ACol, whose cell ends at Right, reaches past the
+  // grid's visible width (under the summary columns).
+  bool GroupCut(int ACol, int Right) const;
   void GridMouseDown(TGridEs* Grid, TMouseButton Button, int X, int Y);
   void GridMouseUp(TGridEs* Grid, TMouseButton Button, int X, int Y);
   void GridMouseMove(TGridEs* Grid, int X, int Y);

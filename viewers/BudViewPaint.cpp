@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "controls/AmountFit.h"
 #include "controls/CompoEsControls.h"
 #include "data/CatalogueNames.h"
 #include "data/Periods.h"
@@ -15,6 +16,7 @@
 #include "store/FuncsScreen.h"
 #include "viewers/BudView.h"
 #include "viewers/ViewerMatrices.h"
+#include "viewers/ViewerRules.h"
 
 namespace {
 
@@ -45,9 +47,10 @@ void TBudViewFrame::GridDrawCell(TGridEs* Grid, int ACol, int ARow, const TRect&
     Fill(p, r, kPanel);
     return;
   }
-  // A value column cut off by the summary columns shows nothing, as in the money viewer: of its
-  // amounts only the first digits would show, and they would read as other amounts.
-  if (inBudGrid && ACol >= 2 && ACol > Grid->LeftCol() && Rect.Right > Grid->ClientWidth()) {
+  // A period group cut off by the summary columns shows nothing, as in the money viewer: of its
+  // amounts only the first digits would show, and a budget without its actual amount and rate
+  // beside it would read as the whole period. The name column gives way first (NameColShown).
+  if (inBudGrid && ACol >= 2 && GroupCut(ACol, Rect.Right)) {
     Fill(p, r, Grid->Color());
     return;
   }
@@ -122,7 +125,8 @@ void TBudViewFrame::GridDrawCell(TGridEs* Grid, int ACol, int ARow, const TRect&
     p.setFont(font);
     p.setPen(textColor);
     const QString code = line.mid(2, 8);
-    const QString typeMark = AccSTypeMode != 0 ? GetCatTypeMark(code) : QString();
+    QString typeMark = AccSTypeMode != 0 ? GetCatTypeMark(code) : QString();
+    if (!TypeMarkFits(L + 4, r.right() - CharWidth * 12, CharWidth)) typeMark.clear();
     const int nameRight = typeMark.isEmpty() ? r.right() : r.right() - CharWidth * 12;
     p.drawText(QRect(L + 4, r.top(), nameRight - L - 4, r.height()), Qt::AlignLeft | Qt::AlignVCenter,
                GetTabField(line, 2));
@@ -151,7 +155,9 @@ void TBudViewFrame::GridDrawCell(TGridEs* Grid, int ACol, int ARow, const TRect&
     p.setFont(vf);
     // Only a black font takes the amount's colour: an open branch line stays grey.
     p.setPen(look.color == clBlack || textColor != Qt::black ? textColor : Q(look.color));
-    p.drawText(r.adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, look.text);
+    // A figure or mark wider than the cell keeps only the "#" marks that fit whole.
+    const QRect tr = r.adjusted(0, 0, -4, 0);
+    p.drawText(tr, Qt::AlignRight | Qt::AlignVCenter, nk::AmountTextInWidth(look.text, p.fontMetrics(), tr.width()));
   }
   DrawCellLines(*canvas, Grid, ACol, ARow, Rect, lineKind, L);
 }
@@ -239,13 +245,11 @@ void TBudViewFrame::DatePaintBoxPaint() {
     const int m = GetMonthName(d).mid(5, 2).toInt();
     return QStringLiteral("%1月").arg((m - 1 + later) % 12 + 1);
   };
-  // The grid leaves a value column that the summary columns cut off empty (after the first
-  // visible one): the titles end where the columns shown end.
-  int shownRight = 0;
-  for (int c = left; c < BudGrid->ColCount(); ++c) {
-    if (c > left && NameColWidth + shownRight + BudGrid->ColWidths(c) > BudGrid->ClientWidth()) break;
-    shownRight += BudGrid->ColWidths(c);
-  }
+  // Titles over the whole period groups the grid shows (GroupCut): the titles end where they do.
+  const int room = BudGrid->ClientWidth() - NameColShown;
+  int groups = 0;
+  while (f + groups < FColSize && x0 + W * (groups + 1) <= room) ++groups;
+  const int shownRight = std::max(x0 + W * groups, 0);
   // The titles' colour ends with them; over the cut column the panel shows, as in the money viewer.
   const TColor light = SchemeColors.ButtonFaceLight ? SchemeColors.ButtonFaceLight : clBtnFace;
   p.fillRect(DatePaintBox->rect(), Q(light));
@@ -254,7 +258,7 @@ void TBudViewFrame::DatePaintBoxPaint() {
   int i = 0;
   for (;; ++i) {
     const int x = W * i + x0;
-    if (x > DatePaintBox->width() || f + i >= FColSize) break;
+    if (x > DatePaintBox->width() || f + i >= FColSize || i >= groups) break;
     const TDateTime d = DateL[std::size_t(f + i)];
     const QRect box(x, (th - ch) / 2 + 2, W, ch);
     QString label;
@@ -281,13 +285,15 @@ void TBudViewFrame::DatePaintBoxPaint() {
     }
     p.setPen(Qt::black);
     p.setFont(bold);
-    // A period the summary columns cut into has its title centred over the columns it shows.
-    const QRect shownBox = i == 0 ? box : box.intersected(QRect(x, box.top(), shownRight - x, box.height()));
+    const QRect shownBox = box;
     const bool titled = boldMetrics.horizontalAdvance(label) <= shownBox.width();
     if (titled || i == 0) p.drawText(shownBox, Qt::AlignCenter, label);
+    int yearRight = -1;  // the right end of the year label at the title's top
     if (!yearLabel.isEmpty() && (titled || i == 0)) {
       p.setFont(small);
-      p.drawText(QRect(i == 0 && x < 0 ? 2 : x + 2, 1, yearWidth, ch), Qt::AlignLeft | Qt::AlignTop, yearLabel);
+      const int yx = i == 0 && x < 0 ? 2 : x + 2;
+      p.drawText(QRect(yx, 1, yearWidth, ch), Qt::AlignLeft | Qt::AlignTop, yearLabel);
+      yearRight = yx + std::min(QFontMetrics(small).horizontalAdvance(yearLabel), yearWidth);
     }
     if (ViewLineMode == 2 || ViewLineMode == 3) {
       p.setPen(Qt::white);
@@ -295,7 +301,7 @@ void TBudViewFrame::DatePaintBoxPaint() {
       p.drawLine(lx, 0, lx, th);
     }
     if (d <= today && today < DateL[std::size_t(f + i + 1)]) {
-      const int c = x + W / 2;
+      const int c = TodayMarkCentre(x + W / 2, CharWidth - 1, yearRight, x + W);
       const QPoint tri[3] = {QPoint(c - CharWidth + 1, 2), QPoint(c - 1, ch - 6), QPoint(c + CharWidth - 3, 2)};
       p.setPen(Q(clFuchsia));
       p.setBrush(Q(clFuchsia));
@@ -310,6 +316,13 @@ void TBudViewFrame::DatePaintBoxPaint() {
     p.drawLine(DatePaintBox->width() - 1, 0, DatePaintBox->width() - 1, th);
   }
   if (CurCell.Grid() == BudGrid && CurCell.Col() >= 2) DrawColMarker(p, CurCell.Col());
+}
+
+bool TBudViewFrame::GroupCut(int ACol, int Right) const {
+  const int n = std::max(FColSizeS, 1);
+  const int last = ACol + (n - 1 - (ACol - 2) % n);  // the group's last column
+  for (int c = ACol + 1; c <= last && c < BudGrid->ColCount(); ++c) Right += BudGrid->ColWidths(c);
+  return Right > BudGrid->ClientWidth();
 }
 
 // The hover mark under the period titles: a bar along the bottom of the title under the grid

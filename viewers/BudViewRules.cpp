@@ -61,16 +61,16 @@ int BudColIndex(int Mode, int PCol, int ColSize) {
   return std::min((PCol - 2) / BudGroupSize(Mode) + 1, std::max(ColSize, 1));
 }
 
-int BudMaxLeftCol(int Mode, int ColSize, int Width, int SummaryWidth, int BarWidth) {
+int BudMaxLeftCol(int Mode, int ColSize, int Width, int SummaryWidth, int BarWidth, int NameW) {
   if (RowHeight == 0) return 0;
   const int group = std::max(BudGroupWidth(Mode), 1);
-  const int f = std::max((Width - NameColWidth - SummaryWidth - BarWidth) / group, 1);
+  const int f = std::max((Width - (NameW < 0 ? NameColWidth : NameW) - SummaryWidth - BarWidth) / group, 1);
   return (ColSize - std::min(ColSize, f)) * BudGroupSize(Mode) + 2;
 }
 
-int BudLeftCol(int Mode, int ColSize, int GridWidth, std::span<const TDateTime> Dates, TDateTime ViewDate) {
+int BudLeftCol(int Mode, int ColSize, int GridWidth, std::span<const TDateTime> Dates, TDateTime ViewDate, int NameW) {
   const int group = std::max(BudGroupWidth(Mode), 1);
-  const int b = std::clamp((GridWidth - NameColWidth) / group, 1, std::max(ColSize, 1));
+  const int b = std::clamp((GridWidth - (NameW < 0 ? NameColWidth : NameW)) / group, 1, std::max(ColSize, 1));
   int i = 0;
   while (i + b < ColSize) {
     const std::size_t k = std::size_t(i + (b + 1) / 2);

@@ -35,11 +35,14 @@ TBudColKind BudColKind(int Mode, int PCol, bool InBudGrid);
 // GetColIndex: the period (1 .. ColSize) of BudGrid column PCol; 1 left of column 2.
 int BudColIndex(int Mode, int PCol, int ColSize);
 
-// GetMaxLeftCol: the largest useful left column of BudGrid for a window Width pixels wide.
-int BudMaxLeftCol(int Mode, int ColSize, int Width, int SummaryWidth, int BarWidth);
+// GetMaxLeftCol: the largest useful left column of BudGrid for a window Width pixels wide whose
+// name column is NameW wide (NameColWidth when negative).
+int BudMaxLeftCol(int Mode, int ColSize, int Width, int SummaryWidth, int BarWidth, int NameW = -1);
 // GetLeftCol: the left column that puts ViewDate near the middle of the periods that fit into
-// a grid GridWidth pixels wide. Dates holds DateL[0 .. ColSize].
-int BudLeftCol(int Mode, int ColSize, int GridWidth, std::span<const TDateTime> Dates, TDateTime ViewDate);
+// a grid GridWidth pixels wide beside a name column NameW wide (NameColWidth when negative).
+// Dates holds DateL[0 .. ColSize].
+int BudLeftCol(int Mode, int ColSize, int GridWidth, std::span<const TDateTime> Dates, TDateTime ViewDate,
+               int NameW = -1);
 
 // MakeBudList: the category rows the budget viewer shows: no transfer rows ("M"), cash-flow
 // rows ("9S") or new-row entries (kind "N"); the root named "予算データ"; the calculation header

@@ -115,6 +115,10 @@ int GetAutoBaseNameSize() {
   return std::clamp((largest - ValueColWidth) / (2 * CharWidth) - 5, 4, 30);
 }
 
+int ShownNameWidth(int GridW, int NameW, int PeriodW, int FloorW) {
+  return std::clamp(GridW - PeriodW, std::min(FloorW, NameW), NameW);
+}
+
 int GetAutoFldLength(int ColCount) {
   // The text of an amount grows with its size and a minus sign, never otherwise: the longest
   // text is that of the largest or of the most negative amount.

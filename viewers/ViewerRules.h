@@ -6,6 +6,7 @@
 #include <QChar>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "store/TypeDef.h"
@@ -36,6 +37,27 @@ int GetAutoBaseNameSize();
 // Amount-column width in characters that fits every amount of the viewer matrices for
 // ColCount period columns: the longest amount text of the base currency + 1, at least 6.
 int GetAutoFldLength(int ColCount);
+
+// The name column as the money and budget viewers lay it out in a period grid GridW wide: NameW,
+// narrowed as far as one whole period column (group) PeriodW needs beside it, not below FloorW
+// (nor above NameW). Names then end at the narrower edge, but no date, figure or period group
+// is shown cut by the summary columns, which a window too narrow for the font would else do.
+int ShownNameWidth(int GridW, int NameW, int PeriodW, int FloorW);
+// Characters of the name column kept when it gives way (CharWidth each): the tree mark and four
+// full-width characters.
+constexpr int kShownNameFloorChars = 8;
+// Whether a name cell shows its type mark: the name, starting at NameLeft, keeps at least two
+// full-width characters (4 CharW) before the mark's room at MarkLeft. In a name column narrowed
+// for a period column the mark gives way to the name it describes.
+inline bool TypeMarkFits(int NameLeft, int MarkLeft, int CharW) { return MarkLeft - NameLeft >= 4 * CharW; }
+// The centre of the today mark (HalfWidth either side) over a period title whose column ends at
+// ColumnRight: Centre, moved right so that the mark keeps clear of a year label ending at
+// LabelRight (-1: none) as far as the column allows. Both stand at the title's top, and in a
+// column as narrow as the year label the mark would cover its last character.
+inline int TodayMarkCentre(int Centre, int HalfWidth, int LabelRight, int ColumnRight) {
+  if (LabelRight < 0 || Centre - HalfWidth > LabelRight + 2) return Centre;
+  return std::max(Centre, std::min(LabelRight + 3 + HalfWidth, ColumnRight - 2 - HalfWidth));
+}
 
 // Whether the tree row Row at list index Index may move by the arrow key Key, and to which
 // level and list index.

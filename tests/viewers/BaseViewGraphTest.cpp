@@ -113,8 +113,9 @@ TEST_F(BaseViewGraphTest, TheComboEndsBeforeTheUpperLabel) {
     const QRect combo = frame->AccGraphCombo->geometry();
     const QLabel* label = frame->AccGraphLabel2;
     const int textLeft = label->geometry().right() + 1 - label->fontMetrics().horizontalAdvance(label->text());
-    EXPECT_EQ(label->geometry().right() + 1, NameColWidth - 4);
-    EXPECT_EQ(combo.width(), std::min(textLeft - 16 - combo.left(), 160)) << NameColWidth;
+    // 4 pixels left of the name column as laid out (narrower than NameColWidth for 40 characters).
+    EXPECT_EQ(label->geometry().right() + 1, frame->NameColShown - 4);
+    EXPECT_EQ(combo.width(), std::min(textLeft - 16 - combo.left(), 160)) << frame->NameColShown;
     if (qEnvironmentVariableIsSet("NK_SHOT_DIR"))
       frame->AccGraphPanel->grab().save(qEnvironmentVariable("NK_SHOT_DIR") + QStringLiteral("/graphpanel_%1.png").arg(nameSize));
   }

@@ -215,3 +215,37 @@ TEST_F(BaseViewPaintTest, SumsPastTheRangeInTheMatricesStayPositive) {
 }
 
 }  // namespace
+
+namespace {
+
+// A total too wide for its cell shows the "#" mark; at the largest font the 17 marks are wider
+// than the cell too, and the mark keeps the marks that fit whole instead of starting with half of
+// one at the cell's left edge.
+TEST_F(BaseViewPaintTest, AMarkKeepsTheMarksThatFitItsCellWhole) {
+  frame->FrameInit();
+  for (int size : {10, 18}) {
+    SCOPED_TRACE(size);
+    FontSize = size;
+    Run([&] { frame->FrameReshow(); });
+    const int row = GridRowOf("7A000001", true);
+    ASSERT_GT(row, 0);
+    const int index = CatIndexList[std::size_t(row)];
+    const Currency wanted = Currency::FromInt(-900000000000000LL);
+    AddCatViewValue(index, ColSize + 1, Currency::FromRaw(wanted.raw - GetCatViewValue(index, ColSize + 1).raw));
+    TDrawGrid* g = frame->CatGridS;
+    ASSERT_EQ(GetTotalColKind(TDispUnit(DispUnit), TotalMode, 0), 0);
+    const QRect cell = g->CellRect(0, row).ToQRect();
+    ASSERT_FALSE(cell.isEmpty());
+    // The summary grid's first column: every text of the row left of its right edge is its own.
+    int marks = 0;
+    for (const nktest::DrawnText& t : nktest::TextsDrawnBy(g->viewport())) {
+      if (t.at.y() < cell.top() || t.at.y() > cell.bottom() || t.at.x() >= cell.right()) continue;
+      ++marks;
+      EXPECT_EQ(t.text.count(u'#'), t.text.size()) << t.text.toStdString();
+      EXPECT_GE(t.at.x(), cell.left()) << t.text.size() << " marks";
+    }
+    EXPECT_EQ(marks, 1);
+  }
+}
+
+}  // namespace

@@ -552,4 +552,33 @@ TEST_F(BudViewFrameTest, DifferenceAndRateOfSumsThatPassTheRangeEndAreExact) {
   }
 }
 
+// A budget total too wide for its cell shows the "#" mark; at the largest font the 17 marks are
+// wider than the cell too, and the mark keeps the marks that fit whole instead of starting with
+// half of one at the cell's left edge.
+TEST_F(BudViewFrameTest, AMarkKeepsTheMarksThatFitItsCellWhole) {
+  Open(duYearly);
+  for (int size : {10, 18}) {
+    SCOPED_TRACE(size);
+    FontSize = size;
+    Run([&] { frame->FrameReshow(); });
+    const int row = RowOf("7A000001");
+    ASSERT_GT(row, 0);
+    const int index = frame->BudIndexList[std::size_t(row - 1)];
+    const Currency wanted = Currency::FromInt(-900000000000000LL);
+    const int col = frame->FColSize + 1;
+    AddBudViewValue(index, col, Currency::FromRaw(wanted.raw - GetBudViewValue(index, col).raw));
+    TGridEs* g = frame->BudGridS;
+    const QRect cell = g->CellRect(0, row).ToQRect();
+    ASSERT_FALSE(cell.isEmpty());
+    int marks = 0;
+    for (const nktest::DrawnText& t : nktest::TextsDrawnBy(g->viewport())) {
+      if (t.at.y() < cell.top() || t.at.y() > cell.bottom() || t.at.x() >= cell.right()) continue;
+      ++marks;
+      EXPECT_EQ(t.text.count(u'#'), t.text.size()) << t.text.toStdString();
+      EXPECT_GE(t.at.x(), cell.left()) << t.text.size() << " marks";
+    }
+    EXPECT_EQ(marks, 1);
+  }
+}
+
 }  // namespace
