@@ -1,13 +1,14 @@
 // The diary report window driven by a user's mouse and keys while it runs its modal loop: a long
 // day running on to the next page without its date, a day without text, titles only with the
-// pop-up of a day (closed by a key, a button or the wheel), the text column narrowed and widened
-// by its splitter (text re-wrapped, the last page shown when the report got shorter), and the
-// pages printed to PDF; with screenshots (NK_SCREENSHOT_DIR).
+// pop-up of a day (closed by a key, a button or the wheel; a long day's kept on the screen), the
+// text column narrowed and widened by its splitter (text re-wrapped, the last page shown when the
+// report got shorter), and the pages printed to PDF; with screenshots (NK_SCREENSHOT_DIR).
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScreen>
 
 #include <numeric>
 #include <QFontMetrics>
@@ -170,6 +171,35 @@ TEST_F(Report11FormTest, TitlesOnlyShowADayInAPopUpUntilAnyKeyButtonOrWheel) {
     UserKey(w, Qt::Key_Escape);
   });
   EXPECT_TRUE(RunOnModal([this] { ShowReport11(request_, work_); }, steps));
+}
+
+// The long day's pop-up, higher than the screen at full size, stays inside the work area with
+// its heading at the top; the pop-up still holds the whole wrapped day.
+TEST_F(Report11FormTest, ALongDaysPopUpStaysOnTheScreen) {
+  QRect shown, area;
+  QStringList lines;
+  const bool ran = RunOnModal([this] { ShowReport11(request_, work_); },
+                              {[&](QWidget* w) { UserClick(Form(w)->TitleCheckBox); },
+                               [&](QWidget* w) {
+                                 TReport11Form* f = Form(w);
+                                 UserMove(f->DetailGrid->viewport(), CellPoint(*f, 2, 2));
+                                 UserClick(f->DetailGrid->viewport(), CellPoint(*f, 2, 2));
+                               },
+                               [&](QWidget* w) {
+                                 QWidget* popup = OpenPopup();
+                                 ASSERT_NE(popup, nullptr);
+                                 shown = popup->geometry();
+                                 area = popup->screen()->availableGeometry();
+                                 lines = qobject_cast<nk::DiaryPreviewPopup*>(popup)->Lines;
+                                 Grab(popup, QStringLiteral("report11_popup_long.png"));
+                                 UserKey(popup, Qt::Key_Escape);
+                                 UserKey(w, Qt::Key_Escape);
+                               }});
+  EXPECT_TRUE(ran);
+  ASSERT_GE(lines.size(), 72);
+  EXPECT_EQ(lines[0], "【2024/05/03(金)】");
+  EXPECT_TRUE(lines.back().startsWith(QStringLiteral("行70"))) << lines.back().toStdString();
+  EXPECT_TRUE(area.contains(shown)) << shown.y() << '+' << shown.height() << " in " << area.y() << '+' << area.height();
 }
 
 TEST_F(Report11FormTest, TheTextColumnsSplitterRewrapsAndRepagesTheReport) {
