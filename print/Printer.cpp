@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextBoundaryFinder>
@@ -329,6 +330,27 @@ void PageDrawText(TCanvas& Canvas, const QString& Text, const TRect& R, unsigned
     }
   }
   Canvas.DrawText(shown, r, Format | DT_NOPREFIX);
+}
+
+void PageDrawWrappedLine(TCanvas& Canvas, const QString& Text, const TRect& R, unsigned Format, const QWidget* Control) {
+  const QString plain = (Format & DT_NOPREFIX) ? Text : nk::StripPrefix(Text);
+  const TRect r = PageRect(R, Control);
+  if (Control == nullptr || plain.isEmpty() || r.Width() <= 0 || (Format & DT_SINGLELINE) == 0)
+    return PageDrawText(Canvas, Text, R, Format, Control);
+  const QFontMetrics screen(Canvas.Font.ToQFont(nk::kScreenPixelsPerInch));
+  const QFontMetrics paper(Canvas.Font.ToQFont(Canvas.PixelsPerInch), Canvas.Painter().device());
+  const bool screenFits = FittedLine(screen, plain, R.Width(), false) == plain;
+  const int wide = paper.horizontalAdvance(plain);
+  if (!screenFits || FittedLine(paper, plain, r.Width(), false) == plain || wide <= 0)
+    return PageDrawText(Canvas, Text, R, Format, Control);
+  // The printer's glyphs are a little wider than the window's: the whole line, squeezed into R.
+  QPainter& p = Canvas.Painter();
+  p.save();
+  p.translate(r.Left, 0);
+  p.scale(double(r.Width()) / wide, 1.0);
+  TRect line{0, r.Top, wide, r.Bottom};
+  Canvas.DrawText(plain, line, (Format & ~(DT_CENTER | DT_RIGHT)) | DT_NOPREFIX | DT_NOCLIP);
+  p.restore();
 }
 
 bool PageTextFits(TCanvas& Canvas, const QString& Text, const TRect& R, const QWidget* Control) {

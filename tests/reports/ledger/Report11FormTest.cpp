@@ -343,5 +343,46 @@ TEST_F(Report11PrintTest, PagesOnPaper) {
   EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
 }
 
+// A day of Japanese and half-width text wrapped to the text column, printed at 300 dpi, where the
+// printer's glyphs of this text come out a little wider than the window's: every wrapped line
+// reaches the paper whole, none loses its last characters.
+TEST_F(Report11PrintTest, EveryWrappedLineReachesThePaperWhole) {
+  printer_.reset();
+  printer_ = std::make_unique<ScopedPdfPrinter>(300, QMarginsF(4, 4, 4, 4));
+  QStringList text;
+  for (int i = 1; i <= 8; ++i)
+    text << QStringLiteral("%1行目：").arg(i) +
+                QStringLiteral("今日は朝から雨。The quick brown fox jumps over the lazy dog 1234567890 ﾊﾝｶｸｶﾀｶﾅ ").repeated(6);
+  Write(QStringLiteral("2024/05/04"), text.join(QStringLiteral("\r\n")));
+  work_.KeyList = QStringList{"2024/05/04"};
+  int width = 0, pages = 0;
+  nk::LifecycleLinks().PrintDialog = [&pages](nk::PrintDialogRequest& r) {
+    r.fromPage = 1;
+    r.toPage = pages;
+    return true;
+  };
+  ScopedMessageResponder messages;
+  const bool ran = RunOnModal([this] { ShowReport11(request_, work_); },
+                              {[&](QWidget* w) {
+                                 TReport11Form* f = Form(w);
+                                 width = f->DiaryWidth();
+                                 pages = f->PageCount;
+                                 SetPrinter(1, f->PageCount, f->FromPage, f->ToPage);
+                                 ReportPrint().Print(*f);
+                               },
+                               [&](QWidget* w) { UserKey(w, Qt::Key_Escape); }});
+  ASSERT_TRUE(ran);
+  ASSERT_GT(width, 0);
+  QStringList lines;
+  ReportDiaryRead(QStringLiteral("2024/05/04"), lines, width, false);
+  ASSERT_GT(lines.size(), 30);
+  const QString paper = Run(QStringLiteral("pdftotext"), {pdf_, "-"}).remove(QRegularExpression(QStringLiteral("\\s")));
+  for (const QString& line : lines) {
+    const QString whole = Text(line).remove(u' ');
+    EXPECT_TRUE(paper.contains(whole)) << whole.toStdString();
+  }
+  EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+}
+
 }  // namespace
 }  // namespace nktest
