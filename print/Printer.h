@@ -144,7 +144,8 @@ void PageDrawWrappedLine(TCanvas& Canvas, const QString& Text, const TRect& R, u
 // Whether the single line Text fits R whole, measured as PageDrawText measures it.
 bool PageTextFits(TCanvas& Canvas, const QString& Text, const TRect& R, const QWidget* Control);
 // An amount as PageDrawText draws a single line, but never cut: one wider than R shows the
-// mark of nk::AmountOverflowText() instead (platform/AmountFit.h).
+// mark of nk::AmountOverflowText() instead (platform/AmountFit.h). On paper a figure the window
+// shows whole is printed whole, condensed where the printer's font comes out a little wider.
 void PageDrawAmount(TCanvas& Canvas, const QString& Text, const TRect& R, unsigned Format, const QWidget* Control);
 // The expand or check mark of a tree row ('*', '+', '-', '/', '.', 'N') left of X, centred on
 // Y: on the screen the grids' mark; on the page the same built of filled rectangles.
