@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextBoundaryFinder>
@@ -331,6 +332,38 @@ void PageDrawText(TCanvas& Canvas, const QString& Text, const TRect& R, unsigned
   Canvas.DrawText(shown, r, Format | DT_NOPREFIX);
 }
 
+namespace {
+
+// On paper, a single line the window shows whole in R that the printer's font, a little wider,
+// would not: drawn whole, condensed to the printed rectangle's width; false (nothing drawn) for
+// any other line.
+bool DrawCondensedOnPaper(TCanvas& Canvas, const QString& Plain, const TRect& R, unsigned Format, bool KeepEnd,
+                          const QWidget* Control) {
+  const TRect r = PageRect(R, Control);
+  if (Control == nullptr || Plain.isEmpty() || r.Width() <= 0 || (Format & DT_SINGLELINE) == 0) return false;
+  const QFontMetrics screen(Canvas.Font.ToQFont(nk::kScreenPixelsPerInch));
+  const QFontMetrics paper(Canvas.Font.ToQFont(Canvas.PixelsPerInch), Canvas.Painter().device());
+  const int wide = paper.horizontalAdvance(Plain);
+  if (wide <= 0 || FittedLine(screen, Plain, R.Width(), KeepEnd) != Plain ||
+      FittedLine(paper, Plain, r.Width(), KeepEnd) == Plain)
+    return false;
+  QPainter& p = Canvas.Painter();
+  p.save();
+  p.translate(r.Left, 0);
+  p.scale(double(r.Width()) / wide, 1.0);
+  TRect line{0, r.Top, wide, r.Bottom};
+  Canvas.DrawText(Plain, line, (Format & ~(DT_CENTER | DT_RIGHT)) | DT_NOPREFIX | DT_NOCLIP);
+  p.restore();
+  return true;
+}
+
+}  // namespace
+
+void PageDrawWrappedLine(TCanvas& Canvas, const QString& Text, const TRect& R, unsigned Format, const QWidget* Control) {
+  const QString plain = (Format & DT_NOPREFIX) ? Text : nk::StripPrefix(Text);
+  if (!DrawCondensedOnPaper(Canvas, plain, R, Format, false, Control)) PageDrawText(Canvas, Text, R, Format, Control);
+}
+
 bool PageTextFits(TCanvas& Canvas, const QString& Text, const TRect& R, const QWidget* Control) {
   if (Text.isEmpty()) return true;
   // Measured as PageDrawText measures before it cuts: on paper the window's characters in R, which
@@ -346,6 +379,9 @@ bool PageTextFits(TCanvas& Canvas, const QString& Text, const TRect& R, const QW
 
 void PageDrawAmount(TCanvas& Canvas, const QString& Text, const TRect& R, unsigned Format, const QWidget* Control) {
   const QString plain = (Format & DT_NOPREFIX) ? Text : nk::StripPrefix(Text);
+  // A figure the window shows whole is printed whole, never as the mark.
+  if (DrawCondensedOnPaper(Canvas, plain, R, Format, (Format & DT_RIGHT) != 0 && (Format & DT_CENTER) == 0, Control))
+    return;
   PageDrawText(Canvas, PageTextFits(Canvas, plain, R, Control) ? Text : nk::AmountOverflowText(), R, Format | DT_NOPREFIX,
                Control);
 }

@@ -137,10 +137,15 @@ void PageLineRect(TCanvas& Canvas, TColor Color, int Width, const TRect& R, cons
 void PageEdgeFrame(TCanvas& Canvas, TColor TopLeft, TColor BottomRight, const TRect& R, const QWidget* Control);
 // Text in the canvas's font and brush laid out in PageRect(R) by the DT_ flags.
 void PageDrawText(TCanvas& Canvas, const QString& Text, const TRect& R, unsigned Format, const QWidget* Control);
+// A line of a text wrapped to R's width on the screen (a diary's): as PageDrawText, except that on
+// paper a line the window shows whole is never cut: where the printer's font comes out a little
+// wider it is drawn condensed to R's width.
+void PageDrawWrappedLine(TCanvas& Canvas, const QString& Text, const TRect& R, unsigned Format, const QWidget* Control);
 // Whether the single line Text fits R whole, measured as PageDrawText measures it.
 bool PageTextFits(TCanvas& Canvas, const QString& Text, const TRect& R, const QWidget* Control);
 // An amount as PageDrawText draws a single line, but never cut: one wider than R shows the
-// mark of nk::AmountOverflowText() instead (platform/AmountFit.h).
+// mark of nk::AmountOverflowText() instead (platform/AmountFit.h). On paper a figure the window
+// shows whole is printed whole, condensed where the printer's font comes out a little wider.
 void PageDrawAmount(TCanvas& Canvas, const QString& Text, const TRect& R, unsigned Format, const QWidget* Control);
 // The expand or check mark of a tree row ('*', '+', '-', '/', '.', 'N') left of X, centred on
 // Y: on the screen the grids' mark; on the page the same built of filled rectangles.

@@ -30,6 +30,12 @@ int DiaryPreviewPopup::Run(const QPoint& global) {
   if (!screen) screen = QGuiApplication::primaryScreen();
   if (screen) {
     const QRect wa = screen->availableGeometry();
+    // A day longer or wider than the work area cannot stay inside it at full size: the pop-up
+    // takes the area's size and shows what fits (moved up by its whole height, its heading would
+    // be above the screen).
+    const int rows = std::max(1, (wa.height() - 4) / LineHeight());
+    if (Lines.size() > rows) FRows = rows;
+    resize(std::min(width(), wa.width()), FRows < 0 ? height() : FRows * LineHeight() + 4);
     at.setX(std::clamp(at.x(), wa.left(), std::max(wa.left(), wa.right() + 1 - width())));
     at.setY(std::clamp(at.y(), wa.top(), std::max(wa.top(), wa.bottom() + 1 - height())));
   }
@@ -61,8 +67,15 @@ void DiaryPreviewPopup::paintEvent(QPaintEvent*) {
   p.setPen(Qt::black);
   p.drawRect(rect().adjusted(0, 0, -1, -1));
   const int h = LineHeight();
-  for (int i = 0; i < Lines.size(); ++i)
-    p.drawText(QRect(8, i * h + 2, width() - 10, h), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Lines[i]);
+  const int rows = FRows < 0 ? static_cast<int>(Lines.size()) : FRows;
+  const QFontMetrics fm = fontMetrics();
+  for (int i = 0; i < rows; ++i) {
+    // The last row of a pop-up too low for the day says that more follows; a line too wide for it
+    // ends in "…" inside it.
+    const QString text =
+        FRows >= 0 && i == rows - 1 ? QStringLiteral("…") : fm.elidedText(Lines[i], Qt::ElideRight, width() - 16);
+    p.drawText(QRect(8, i * h + 2, width() - 10, h), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+  }
 }
 
 void DiaryPreviewPopup::keyPressEvent(QKeyEvent* event) {

@@ -44,6 +44,7 @@ class DiaryPreviewPopup : public QWidget {
   std::function<int(const QPoint&)> FRowAt;
   QEventLoop* FLoop = nullptr;
   int FAnswer = paNone;
+  int FRows = -1;          // rows shown when the day has more lines than the work area holds
   Qt::MouseButtons FHeld;  // buttons down when the pop-up opened: their releases are dropped
 };
 

@@ -1,6 +1,6 @@
 // The diary list and search: what is listed, new and refining searches through the search
 // dialog, a search that finds nothing, opening a day and its title coming back, and the preview
-// pop-up stepping through the rows.
+// pop-up stepping through the rows and a long day's kept on the screen.
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -451,6 +451,45 @@ TEST_F(DiarySetTest, ListPreviewAndSearchShowTheirTexts) {
   });
   ExecuteDiarySet(true);
   EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// A day of more lines than the screen is high, one of them wider than the screen: its preview
+// stays inside the work area with its heading on top, its lowest row saying that more follows
+// and every row's text ending inside the pop-up.
+TEST_F(DiarySetTest, ALongDaysPreviewStaysOnTheScreen) {
+  nk::InstallFontSubstitutions();
+  QStringList text{QString(3000, u'記')};
+  for (int i = 1; i <= 300; ++i) text << QStringLiteral("%1行目 line %1 ﾊﾝｶｸ").arg(i);
+  form->DiaryWrite("2024/05/03", text.join(QStringLiteral("\r\n")));
+  QRect shown, area;
+  QImage picture;
+  QStringList lines;
+  int row = 0;
+  RunList(false, [&](TDiarySetForm* f) {
+    WhenPopup([&](nk::DiaryPreviewPopup* popup) {
+      row = QFontMetrics(popup->font()).height() + 4;
+      shown = popup->geometry();
+      area = popup->screen()->availableGeometry();
+      picture = popup->grab().toImage();
+      lines = popup->Lines;
+      if (qEnvironmentVariableIsSet("NK_SCREENSHOT")) picture.save(ShotPath("diarypreview_long.png"));
+      QTest::keyClick(popup, Qt::Key_Escape);
+    });
+    f->PopupMenu1Popup(RowPoint(f, 2));
+  });
+  ASSERT_EQ(lines.size(), 302);
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("【2024/05/03"))) << lines[0].toStdString();
+  EXPECT_TRUE(area.contains(shown)) << "pop-up " << shown.x() << ',' << shown.y() << ' ' << shown.width() << 'x'
+                                    << shown.height() << " in " << area.width() << 'x' << area.height();
+  const QRect inside = picture.rect().adjusted(2, 2, -3, -3);
+  EXPECT_LT(nktest::InkRight(picture, inside), inside.right() - 2) << "a wide line ends inside the pop-up";
+  const auto bands = nktest::InkBands(picture, inside);
+  ASSERT_GE(bands.size(), 2u);
+  EXPECT_GE(bands.back().first, inside.bottom() - row) << "the lowest row shows that more follows";
 }
 
 }  // namespace

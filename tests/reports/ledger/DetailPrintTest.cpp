@@ -131,6 +131,28 @@ TEST_F(DetailPrintTest, LoanPageOnPaper) {
   EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
 }
 
+// Printed at 300 dpi, where the printer's digits come out a little wider than the window's: the
+// figures that fill their columns in the window reach the paper whole, never as the "#" mark; a
+// figure too wide for the window keeps the mark on paper too.
+TEST_F(DetailPrintTest, FiguresTheWindowShowsWholeArePrintedWhole) {
+  printer_.reset();
+  printer_ = std::make_unique<ScopedPdfPrinter>(300, QMarginsF(4, 4, 4, 4));
+  WriteLoan("2A000008", "住宅ローン", "", "2015/04/01", "2015/04/01", "900000000000000", "00000900", "1A000001",
+            {{"0001", "2024/03/27", "14.99", "12857142857142", "11242500000000"}});
+  work_.KeyList = QStringList{Key("2A000008", "住宅ローン")};
+  ASSERT_TRUE(Make(QStringLiteral("ローン明細　報告書"), "REPORT10"));
+  ScopedMessageResponder messages;
+  TReport10Form form(request_, work_);
+  PrintPage(form, 1);
+  ASSERT_EQ(PdfPages(), 1);
+  const QString text = PdfText();
+  for (const char* whole : {"12,857,142,857,142", "11,242,500,000,000", "14.99"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(whole))) << whole << "\n" << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("#################"))) << "the balance of 900,000,000,000,000 is too wide";
+  EXPECT_FALSE(text.contains(QStringLiteral("900,000,000,000,000")));
+  EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+}
+
 // The detailed cash flow's outflow page: its side caption, the group label, the food category's
 // outflow, its total and the net; no inflow line.
 TEST_F(DetailPrintTest, CashFlowOutflowPageOnPaper) {

@@ -1,13 +1,14 @@
 // The diary report window driven by a user's mouse and keys while it runs its modal loop: a long
 // day running on to the next page without its date, a day without text, titles only with the
-// pop-up of a day (closed by a key, a button or the wheel), the text column narrowed and widened
-// by its splitter (text re-wrapped, the last page shown when the report got shorter), and the
-// pages printed to PDF; with screenshots (NK_SCREENSHOT_DIR).
+// pop-up of a day (closed by a key, a button or the wheel; a long day's kept on the screen), the
+// text column narrowed and widened by its splitter (text re-wrapped, the last page shown when the
+// report got shorter), and the pages printed to PDF; with screenshots (NK_SCREENSHOT_DIR).
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScreen>
 
 #include <numeric>
 #include <QFontMetrics>
@@ -172,6 +173,35 @@ TEST_F(Report11FormTest, TitlesOnlyShowADayInAPopUpUntilAnyKeyButtonOrWheel) {
   EXPECT_TRUE(RunOnModal([this] { ShowReport11(request_, work_); }, steps));
 }
 
+// The long day's pop-up, higher than the screen at full size, stays inside the work area with
+// its heading at the top; the pop-up still holds the whole wrapped day.
+TEST_F(Report11FormTest, ALongDaysPopUpStaysOnTheScreen) {
+  QRect shown, area;
+  QStringList lines;
+  const bool ran = RunOnModal([this] { ShowReport11(request_, work_); },
+                              {[&](QWidget* w) { UserClick(Form(w)->TitleCheckBox); },
+                               [&](QWidget* w) {
+                                 TReport11Form* f = Form(w);
+                                 UserMove(f->DetailGrid->viewport(), CellPoint(*f, 2, 2));
+                                 UserClick(f->DetailGrid->viewport(), CellPoint(*f, 2, 2));
+                               },
+                               [&](QWidget* w) {
+                                 QWidget* popup = OpenPopup();
+                                 ASSERT_NE(popup, nullptr);
+                                 shown = popup->geometry();
+                                 area = popup->screen()->availableGeometry();
+                                 lines = qobject_cast<nk::DiaryPreviewPopup*>(popup)->Lines;
+                                 Grab(popup, QStringLiteral("report11_popup_long.png"));
+                                 UserKey(popup, Qt::Key_Escape);
+                                 UserKey(w, Qt::Key_Escape);
+                               }});
+  EXPECT_TRUE(ran);
+  ASSERT_GE(lines.size(), 72);
+  EXPECT_EQ(lines[0], "【2024/05/03(金)】");
+  EXPECT_TRUE(lines.back().startsWith(QStringLiteral("行70"))) << lines.back().toStdString();
+  EXPECT_TRUE(area.contains(shown)) << shown.y() << '+' << shown.height() << " in " << area.y() << '+' << area.height();
+}
+
 TEST_F(Report11FormTest, TheTextColumnsSplitterRewrapsAndRepagesTheReport) {
   const bool ran =
       RunOnModal([this] { ShowReport11(request_, work_); },
@@ -310,6 +340,47 @@ TEST_F(Report11PrintTest, PagesOnPaper) {
   EXPECT_FALSE(page2.contains(QStringLiteral("2024/05/03"))) << "the continuation without its date";
   for (const char* want : {"ページ:2", "2024/05/05", "柏餅を食べた", "行70"})
     EXPECT_TRUE(page2.contains(QString::fromUtf8(want))) << want << "\n" << page2.toStdString();
+  EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+}
+
+// A day of Japanese and half-width text wrapped to the text column, printed at 300 dpi, where the
+// printer's glyphs of this text come out a little wider than the window's: every wrapped line
+// reaches the paper whole, none loses its last characters.
+TEST_F(Report11PrintTest, EveryWrappedLineReachesThePaperWhole) {
+  printer_.reset();
+  printer_ = std::make_unique<ScopedPdfPrinter>(300, QMarginsF(4, 4, 4, 4));
+  QStringList text;
+  for (int i = 1; i <= 8; ++i)
+    text << QStringLiteral("%1行目：").arg(i) +
+                QStringLiteral("今日は朝から雨。The quick brown fox jumps over the lazy dog 1234567890 ﾊﾝｶｸｶﾀｶﾅ ").repeated(6);
+  Write(QStringLiteral("2024/05/04"), text.join(QStringLiteral("\r\n")));
+  work_.KeyList = QStringList{"2024/05/04"};
+  int width = 0, pages = 0;
+  nk::LifecycleLinks().PrintDialog = [&pages](nk::PrintDialogRequest& r) {
+    r.fromPage = 1;
+    r.toPage = pages;
+    return true;
+  };
+  ScopedMessageResponder messages;
+  const bool ran = RunOnModal([this] { ShowReport11(request_, work_); },
+                              {[&](QWidget* w) {
+                                 TReport11Form* f = Form(w);
+                                 width = f->DiaryWidth();
+                                 pages = f->PageCount;
+                                 SetPrinter(1, f->PageCount, f->FromPage, f->ToPage);
+                                 ReportPrint().Print(*f);
+                               },
+                               [&](QWidget* w) { UserKey(w, Qt::Key_Escape); }});
+  ASSERT_TRUE(ran);
+  ASSERT_GT(width, 0);
+  QStringList lines;
+  ReportDiaryRead(QStringLiteral("2024/05/04"), lines, width, false);
+  ASSERT_GT(lines.size(), 30);
+  const QString paper = Run(QStringLiteral("pdftotext"), {pdf_, "-"}).remove(QRegularExpression(QStringLiteral("\\s")));
+  for (const QString& line : lines) {
+    const QString whole = Text(line).remove(u' ');
+    EXPECT_TRUE(paper.contains(whole)) << whole.toStdString();
+  }
   EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
 }
 
