@@ -22,6 +22,7 @@ struct Case {
   std::vector<double> april, may;  // lines on the share fixture's accounts 0, 1, 2
   int told;
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 const Case kCases[] = {
     // 900,000,000,000,000 twice on one account: its balance stops in the data step.
     {"TrendBalanceStops", &kAccTrend, {9e14}, {9e14}, 1},

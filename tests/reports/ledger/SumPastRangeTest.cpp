@@ -29,6 +29,7 @@ struct Case {
   const char *date1, *date2, *sdate1, *sdate2;
   bool huge;
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 const Case kCases[] = {
     {"AccountTotalsPast", "アカウント(口座)の合計　報告書", "REPORT01", true, "2024/03/01", "2024/03/31", "", "", true},
     {"AccountTotalsSmall", "アカウント(口座)の合計　報告書", "REPORT01", true, "2024/03/01", "2024/03/31", "", "", false},
