@@ -1,5 +1,8 @@
 #include "data/AmountRange.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
 #include "store/Funcs.h"
 #include "store/FuncsScreen.h"
 
@@ -30,6 +33,29 @@ void TellRunningTotalBeyondRange() {
 }
 
 void ResetSumBeyondRangeTold() { gSumBeyondRangeTold = gRunningTotalBeyondRangeTold = false; }
+
+void TellStoppedSums() {
+  SumStopRecord* record = SumStopRecord::Open();
+  if (record != nullptr && record->TakeUntold()) ShowInfoMessage(SumBeyondRangeMessage());
+}
+
+StoppedSumsToldLater::StoppedSumsToldLater() : record_(SumStopRecord::Open()) {
+  if (record_ == nullptr) return;
+  previous_ = record_->OnStop();
+  const uint64_t serial = record_->Serial();
+  // Never from inside the sum: the message waits until the event it stopped in has been handled.
+  record_->SetOnStop([serial] {
+    if (QCoreApplication* app = QCoreApplication::instance())
+      QMetaObject::invokeMethod(app, [serial] {
+        const SumStopRecord* open = SumStopRecord::Open();
+        if (open != nullptr && open->Serial() == serial) TellStoppedSums();
+      }, Qt::QueuedConnection);
+  });
+}
+
+StoppedSumsToldLater::~StoppedSumsToldLater() {
+  if (record_ != nullptr) record_->SetOnStop(previous_);
+}
 
 bool EnteredAmount(long double Value, Currency& Out) {
   if (Currency::FromDoubleChecked(Value, Out)) return true;

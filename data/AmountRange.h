@@ -4,7 +4,10 @@
 // stops at the end and the user is told once.
 #include <QString>
 
+#include <functional>
+
 #include "platform/Currency.h"
+#include "platform/SumStops.h"
 
 namespace nk {
 
@@ -21,6 +24,25 @@ void TellSumBeyondRange();
 void TellRunningTotalBeyondRange();
 // The next stopped sum and running total are told again (a test's fresh start).
 void ResetSumBeyondRangeTold();
+
+// Shows the message of a stopped sum when a sum stopped under the thread's open SumStopRecord
+// (platform/SumStops.h: a report or graph being made and shown), once for that record; nothing
+// when none stopped or no record is open (a file written without a window).
+void TellStoppedSums();
+// While it lives (a report's or graph's window running), a sum stopped under the open record is
+// told once the event loop has handled the event it stopped in (a page drawn, a file written); a
+// sum that stopped before it is told as soon as the loop runs, over the window.
+class StoppedSumsToldLater {
+ public:
+  StoppedSumsToldLater();
+  ~StoppedSumsToldLater();
+  StoppedSumsToldLater(const StoppedSumsToldLater&) = delete;
+  StoppedSumsToldLater& operator=(const StoppedSumsToldLater&) = delete;
+
+ private:
+  SumStopRecord* record_;
+  std::function<void()> previous_;
+};
 
 // Value as an amount into Out. False, after the message, when it lies beyond what an amount
 // holds; Out is then left as it was.

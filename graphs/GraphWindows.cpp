@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 
+#include "data/AmountRange.h"
 #include "graphs/Graph01.h"
 #include "graphs/Graph02.h"
 #include "graphs/Graph05.h"
@@ -34,6 +35,8 @@ void ShowWindow(Form*& Current, const GraphRequest& Request, const GraphWork& Wo
       QApplication::processEvents();
     }
   } release{Current, form};
+  // A sum of the graph that stopped at the range's end is told over its window.
+  nk::StoppedSumsToldLater stops;
   form->exec();
 }
 

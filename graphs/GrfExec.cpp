@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "data/AmountRange.h"
 #include "data/ReportRequest.h"
 #include "graphs/GCommon.h"
 #include "graphs/GrfData.h"
@@ -16,6 +17,7 @@
 #include "graphs/GrfRequest.h"
 #include "graphs/GrfStart.h"
 #include "platform/Exception.h"
+#include "platform/SumStops.h"
 #include "print/Printer.h"
 #include "store/FuncsScreen.h"
 #include "store/TypeDef.h"
@@ -80,6 +82,8 @@ void RunRequest() {
     ShowInfoMessage(GraphNotReadyText(request.Title));
     return;
   }
+  // Sums of the data step and the window that stop at the range's end, told over the window.
+  nk::SumStopRecord stops;
   auto form = std::make_unique<TDataForm>(request, std::move(work));
   if (!form->MakeReportTable() || entry == nullptr) return;
   struct Current {
@@ -87,6 +91,7 @@ void RunRequest() {
     ~Current() { GraphDataForm = nullptr; }
   } current(form.get());
   entry->show(request, form->Work);
+  nk::TellStoppedSums();
 }
 
 }  // namespace

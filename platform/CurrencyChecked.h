@@ -1,10 +1,12 @@
 #pragma once
 // Sums of amounts that may leave the range of Currency: amounts read from outside files, whose
 // totals the program has not yet kept within range. The plain operators of Currency assume
-// amounts that stay within it.
+// amounts that stay within it. Each stop is noted into the thread's open SumStopRecord.
 #include <cstdint>
+#include <type_traits>
 
 #include "platform/Currency.h"
+#include "platform/SumStops.h"
 
 namespace nk {
 
@@ -22,6 +24,7 @@ constexpr Currency SaturatedAdd(Currency a, Currency b, bool& Stopped) {
   Currency sum;
   if (CheckedAdd(a, b, sum)) [[likely]] return sum;
   Stopped = true;
+  if (!std::is_constant_evaluated()) NoteSumStopped();
   return Currency::FromRaw(b.raw > 0 ? INT64_MAX : INT64_MIN);
 }
 
@@ -33,11 +36,16 @@ constexpr Currency SaturatedAdd(Currency a, Currency b) {
 constexpr Currency SaturatedSub(Currency a, Currency b) {
   int64_t r = 0;
   if (!__builtin_sub_overflow(a.raw, b.raw, &r)) [[likely]] return Currency::FromRaw(r);
+  if (!std::is_constant_evaluated()) NoteSumStopped();
   return Currency::FromRaw(b.raw < 0 ? INT64_MAX : INT64_MIN);
 }
 
 // -a; the negative end of the range turns into the positive end, never staying negative.
-constexpr Currency SaturatedNeg(Currency a) { return Currency::FromRaw(a.raw == INT64_MIN ? INT64_MAX : -a.raw); }
+constexpr Currency SaturatedNeg(Currency a) {
+  if (a.raw != INT64_MIN) [[likely]] return Currency::FromRaw(-a.raw);
+  if (!std::is_constant_evaluated()) NoteSumStopped();
+  return Currency::FromRaw(INT64_MAX);
+}
 
 // The end of the range, where a stopped sum stands.
 constexpr bool AtRangeEnd(Currency a) { return a.raw == INT64_MAX || a.raw == INT64_MIN; }

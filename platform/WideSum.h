@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/Currency.h"
+#include "platform/SumStops.h"
 
 namespace nk {
 
@@ -25,11 +26,12 @@ struct WideSum {
   // The sum in whole units, for ratios of sums (a percentage of a total).
   long double ToExtended() const { return static_cast<long double>(raw) / Currency::kScale; }
   // The sum as an amount, stopped at the end of the range on its side; Stopped is set when it
-  // was, and otherwise left as it was.
+  // was (and the stop noted into the thread's open SumStopRecord), and otherwise left as it was.
   Currency Within(bool& Stopped) const {
-    if (raw > INT64_MAX) { Stopped = true; return Currency::FromRaw(INT64_MAX); }
-    if (raw < INT64_MIN) { Stopped = true; return Currency::FromRaw(INT64_MIN); }
-    return Currency::FromRaw(static_cast<int64_t>(raw));
+    if (!Beyond()) [[likely]] return Currency::FromRaw(static_cast<int64_t>(raw));
+    Stopped = true;
+    NoteSumStopped();
+    return Currency::FromRaw(raw > 0 ? INT64_MAX : INT64_MIN);
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "platform/SumStops.h"
 #include "store/FuncsScreen.h"
 
 namespace nk::repo {
@@ -104,6 +105,8 @@ bool RunReportFile(ReportKind kind, const ReportCall& request, ReportWork& work,
 }
 
 void RunReportWindow(ReportKind kind, const ReportCall& request, ReportWork& work) {
+  // Sums of the data step and the window that stop at the range's end, told by the window's run.
+  SumStopRecord stops;
   const ReportUnitCalls& calls = ReportUnits();
   const DataStep step = InfoOf(kind).step;
   const auto window = WindowCalls(kind, request.InvType).show;

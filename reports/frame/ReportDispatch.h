@@ -49,10 +49,12 @@ void ResetReportUnits();
 // Runs the data step on work (the request's key lines) and shows the window of the report of the
 // kind for the request (step 15 of a request): the diary first, then the reports without a data
 // step, then "no data" for an empty key list, then the brand reports and the report tables. A
-// report whose window or data step is missing shows that it is not available yet.
+// report whose window or data step is missing shows that it is not available yet. A sum stopped
+// at the range's end in the data step or the window is told once (RunReportForm).
 void RunReportWindow(ReportKind kind, const ReportCall& request, ReportWork& work);
 // The same data step, then the unit's writeFile instead of its window; false with error set when
-// the report has no file writer, found no data or was not written.
+// the report has no file writer, found no data or was not written. No message comes up: no user
+// watches a file written without a window.
 bool RunReportFile(ReportKind kind, const ReportCall& request, ReportWork& work, const QString& outPath,
                    QString& error);
 

@@ -18,6 +18,7 @@
 
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
+#include "data/AmountRange.h"
 #include "platform/Fonts.h"
 #include "platform/ScreenPlace.h"
 #include "print/EditLabel.h"
@@ -45,8 +46,14 @@ QWidget* ReportParentWindow() {
 }
 
 int RunReportForm(TReportForm& Form) {
-  const int result = Form.exec();
+  int result = 0;
+  {
+    // A sum of the report that stopped at the range's end is told over its window.
+    nk::StoppedSumsToldLater stops;
+    result = Form.exec();
+  }
   QCoreApplication::processEvents();
+  nk::TellStoppedSums();
   return result;
 }
 

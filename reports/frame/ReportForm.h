@@ -396,7 +396,8 @@ class TReportForm : public QDialog {
 // character, halves to even; under half a character (or less) gives 0.
 int SplitterColumnWidth(int Left, int PriorLeft, int CharWidth);
 
-// The modal run of ShowReport: exec, then pending messages processed. Returns the modal result.
+// The modal run of ShowReport: exec, then pending messages processed; a sum that stopped at the
+// range's end under the open SumStopRecord is told once, over the window. Returns the modal result.
 int RunReportForm(TReportForm& Form);
 // The window's file written to OutPath without showing it (its format by OutPath's extension),
 // as its file button writes it with the layout's title; false with Error on failure.

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QtTest/QTest>
 
 #include "common/DrawnTexts.h"
 #include "common/Pixels.h"
@@ -24,7 +25,11 @@
 #include "platform/DrawGrid.h"
 #include "print/PagePanels.h"
 #include "print/Printer.h"
+#include "data/AmountRange.h"
+#include "data/ReportKind.h"
 #include "reports/frame/DrillDownList.h"
+#include "reports/frame/ReportDispatch.h"
+#include "reports/views/ViewReports.h"
 #include "reports/frame/PreviewForm.h"
 #include "reports/frame/ReportFileDialogs.h"
 #include "reports/frame/ReportPrint.h"
@@ -94,6 +99,46 @@ class Report30FormTest : public Report30Test {
     };
   }
 };
+
+// A budget difference past what an amount holds (a total of 900,000,000,000,000 against a budget
+// of -900,000,000,000,000), with the report reached as a request reaches it (the dispatcher, then
+// the window): worked out only when its page is drawn, it is told once then, over the window;
+// nothing over the fixture's own amounts.
+TEST_F(Report30FormTest, AStoppedDifferenceIsToldOnceOverTheWindowAndNoneOtherwise) {
+  ResetReportUnits();
+  RegisterViewReports();
+  const std::optional<nk::ReportKind> kind = nk::KindOfTitle(request_.Title);
+  ASSERT_TRUE(kind);
+  const int food = CategoryList->IndexOfKey(QStringLiteral("7A000001"));
+  ASSERT_GE(food, 0);
+  const int accounts = AccountList->Count();
+  const int n = March2024Days().size() - 1;
+  for (const bool past : {true, false}) {
+    WriteViewHandOff(1, March2024Days(), 5, QStringLiteral("構成比;実績額;月計;予算額;予算差;予算％"), 0, 0,
+                     [&](QList<QStringList>& rows) {
+                       if (!past) return;
+                       rows[2 + accounts + food][n + 1] = QStringLiteral("900,000,000,000,000");
+                       rows[2 + accounts + food].last() = QStringLiteral("-900,000,000,000,000");
+                     });
+    ReadRequestFile();
+    ReportWork work;
+    ScopedMessageResponder messages;
+    const auto told = [&] { return int(messages.Texts().count(nk::SumBeyondRangeMessage())); };
+    bool toldOverWindow = false;
+    const bool ran = RunOnModal([&] { RunReportWindow(*kind, request_, work); },
+                                {[&](QWidget* w) {
+                                  EXPECT_TRUE(w->isVisible()) << past;
+                                  // The first page holds the days; the differences are on the last.
+                                  UserKey(w, Qt::Key_End);
+                                  if (past) toldOverWindow = QTest::qWaitFor([&] { return told() > 0; }, 10000);
+                                  UserClick(static_cast<TReport30Form*>(w)->CloseBtn);
+                                }});
+    EXPECT_TRUE(ran) << past;
+    EXPECT_EQ(toldOverWindow, past);
+    EXPECT_EQ(told(), past ? 1 : 0) << messages.Texts().join(u'\n').toStdString();
+  }
+  ResetReportUnits();
+}
 
 TEST_F(Report30FormTest, PagesRunThroughColumnPagesAndRowPagesByButtonsAndKeys) {
   FontSize = 14;  // rows too high for one page

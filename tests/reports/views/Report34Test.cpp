@@ -12,14 +12,18 @@
 #include "common/UserInput.h"
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
+#include "data/AmountRange.h"
+#include "data/ReportKind.h"
 #include "data/ReportRequest.h"
 #include "platform/Color.h"
 #include "platform/Cp932.h"
 #include "print/EditLabel.h"
 #include "print/ExportWriter.h"
 #include "print/PagePanels.h"
+#include "reports/frame/ReportDispatch.h"
 #include "reports/views/Report34.h"
 #include "reports/views/Report34File.h"
+#include "reports/views/ViewReports.h"
 #include "store/FuncsDate.h"
 #include "tests/reports/views/StatusFixture.h"
 #include "tests/viewers/InfoFixture.h"
@@ -196,6 +200,41 @@ TEST_F(Report34Test, PieSectorsCarryTheSwatchColoursInside) {
   // The rim is darker than the inside; outside the ellipse stays white.
   EXPECT_NE(image.pixel(cx + 101, cy), c1);
   EXPECT_EQ(image.pixel(cx + 110, cy), qRgb(255, 255, 255));
+}
+
+// A total past what an amount holds, with the report reached as a request reaches it (the
+// dispatcher, then the window): the viewers' message of a stopped sum once, over the window;
+// nothing over the sample's amounts.
+TEST_F(Report34Test, AStoppedTotalIsToldOnceOverTheWindowAndNoneOtherwise) {
+  ResetReportUnits();
+  RegisterViewReports();
+  const std::optional<nk::ReportKind> kind = nk::KindOfTitle(request_.Title);
+  ASSERT_TRUE(kind);
+  const struct {
+    const char* what;
+    const char* expense;  // each of the three expense rows' amount
+    int told;
+  } cases[] = {{"past the range", "900000000000000", 1}, {"sample", nullptr, 0}};
+  for (const auto& c : cases) {
+    QStringList lines = SampleLines();
+    if (c.expense != nullptr)
+      for (int i : {50, 53, 56}) lines[i] = QString::fromLatin1(c.expense);
+    WriteRows(lines);
+    ReportWork work;
+    ScopedMessageResponder messages;
+    const auto told = [&] { return int(messages.Texts().count(nk::SumBeyondRangeMessage())); };
+    bool toldOverWindow = false;
+    const bool ran = RunOnModal([&] { RunReportWindow(*kind, request_, work); },
+                                {[&](QWidget* w) {
+                                  EXPECT_TRUE(w->isVisible()) << c.what;
+                                  if (c.told > 0) toldOverWindow = QTest::qWaitFor([&] { return told() > 0; }, 10000);
+                                  UserClick(static_cast<TReport34Form*>(w)->CloseBtn);
+                                }});
+    EXPECT_TRUE(ran) << c.what;
+    EXPECT_EQ(toldOverWindow, c.told > 0) << c.what;
+    EXPECT_EQ(told(), c.told) << c.what << "\n" << messages.Texts().join(u'\n').toStdString();
+  }
+  ResetReportUnits();
 }
 
 TEST_F(Report34Test, ShortRowsFileGivesAMessageAndNoWindow) {
