@@ -21,6 +21,7 @@
 #include "tests/common/UserInput.h"
 #include "tests/data/JournalFixture.h"
 #include "tests/exchange/StoreRun.h"
+#include "tests/exchange/WindowGrab.h"
 
 namespace {
 
@@ -61,7 +62,15 @@ QByteArray Ansi(const QByteArray& utf8WithNuls) {
 nktest::StoreRun RunDownLoad(int ListType) {
   ActualListType = ListType;
   TDownLoadForm form(nullptr);
-  return nktest::ClickThrough(&form, {form.OpenBtn, form.AccessBtn});
+  nktest::StoreRun run;
+  nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+    run.messages << m.text;
+    return m.type == mtConfirmation ? mrYes : mrOk;
+  });
+  run.result = nktest::RunModal(&form, {[&] { nktest::UserClick(form.OpenBtn); },
+                                        [&] { nktest::GrabWindow(&form, QStringLiteral("nul_%1").arg(ListType)); },
+                                        [&] { nktest::UserClick(form.AccessBtn); }});
+  return run;
 }
 
 class NulBytesTest : public nktest::JournalTest {
