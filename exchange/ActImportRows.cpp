@@ -93,7 +93,13 @@ QStringList ReadImportLines(const QString& FileName, const std::function<bool(qi
   ForEachTextLine(
       FileName,
       [&lines](QString& line) {
-        line.remove(QChar(u'\0'));  // a NUL is no text: it would end a cell of the grid
+        // A NUL would end a cell of the grid; taken out, it would join what stands on either side
+        // ("1\0200" read as 1,200, "2025/05/0\05" as the 5th). It stands as another control
+        // character instead: a date or amount holding it is refused, a memo loses it with a word.
+        if (line.contains(QChar(u'\0'))) {
+          if (IsBlankImportLine(QString(line).remove(QChar(u'\0')))) return true;
+          line.replace(QChar(u'\0'), kNulStandIn);
+        }
         if (!IsBlankImportLine(line)) lines << std::move(line);
         return true;
       },

@@ -101,7 +101,10 @@ void TDLFileWriter::Line(const QStringList& Fields) {
   for (int i = 0; i < Fields.size(); ++i) {
     if (i > 0) line += u'\t';
     QString field = Fields[i];
-    field.remove(QChar(u'\0'));
+    // A NUL taken out would join a date's or an amount's digits on either side into another value:
+    // it stands as another control character, which the date and amount readers refuse and the
+    // stored memo loses with a word.
+    field.replace(QChar(u'\0'), kNulStandIn);
     for (QChar& c : field)
       if (c == u'\t' || c == u'\r' || c == u'\n') c = u' ';
     line += field;

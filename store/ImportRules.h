@@ -26,6 +26,11 @@ namespace nk {
 constexpr int kImportMemoUnits = 120;
 constexpr int kImportGroupUnits = 40;
 
+// What a NUL of an imported file stands as (the grid's cells and the intermediate file cannot
+// hold a NUL): DEL, a control character like the others, but no blank, which would split a
+// comma line's field in two.
+inline constexpr QChar kNulStandIn{u'\x7f'};
+
 // Text as a stored field of Units takes it: control characters (TAB, CR, LF and the others)
 // removed, then cut at a character boundary (LeftWhole). Cut is set when anything was cut,
 // Stripped (when given) when a control character was removed.

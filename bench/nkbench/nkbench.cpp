@@ -2,6 +2,7 @@
 //
 //   nkbench open FILE.bts [--password-file PW.txt] [--totals OUT.csv] [--register CODE]
 //                         [--view UNIT OUT.csv] [--save COPY.bts] [--rebuild]
+//                         [--import text|statement|agr|btp FILE [--convert CONV.txt] [--cancel-at N]]
 //                         [--graph NAME --from yyyy/mm/dd --to yyyy/mm/dd --out OUT.png [--pdf OUT.pdf]]
 //                         [--report NAME --from yyyy/mm/dd --to yyyy/mm/dd --out OUT.{slk,txt,csv,htm}]
 //                         [--from2 yyyy/mm/dd --to2 yyyy/mm/dd]
@@ -26,6 +27,14 @@
 //               per row code of the account and category trees and per period column (by its
 //               first day), the account's balance at the column's end or the category's amount
 //               in the column, in the base currency; cells of 0 are left out;
+//   --import    brings FILE into the data set through its import window as the main window's
+//               import command does (see ImportRun.h), before the totals, views and save;
+//               prints "stored N" (journal lines added), "rows N" (the import list's grid rows),
+//               "loaded peak <MiB> MB" (the peak memory before the store) and the phases
+//               "import.load" and "import.store"; --convert writes conversion entries first
+//               ("acc" or "cat", the outside name, the code, tab-separated lines);
+//               --cancel-at clicks Cancel on the store's progress window once N lines are done
+//               and prints "cancelled".
 //   --save      saves the data set under the new name COPY.bts through the save sequence.
 //   --graph     writes the graph request NAME (the graph's menu name) over --from .. --to as the
 //               program writes it, with every asset and liability account as a key (every
@@ -76,6 +85,7 @@
 
 #include "bench/nkbench/BenchSession.h"
 #include "bench/nkbench/GraphRequest.h"
+#include "bench/nkbench/ImportRun.h"
 #include "bench/nkbench/MenuReportRequest.h"
 #include "bench/nkbench/RequestFile.h"
 #include "controls/ProgBar.h"
@@ -118,6 +128,8 @@ struct Options {
   QString from, to;
   QString from2, to2;  // the second period (期間比較表, 期間比較グラフ)
   QString out, pdf;
+  nkbench::ImportRun import;  // kind empty: no import
+  QString cancelAt;
 };
 
 const QString kActualListReport = QStringLiteral("アクチュアルデータ　報告書");
@@ -130,6 +142,7 @@ int Usage(const QString& why) {
   std::fprintf(stderr,
                "usage: nkbench open FILE.bts [--password-file FILE] [--totals OUT.csv] [--register CODE] "
                "[--view day|week|month|quarter|half|year OUT.csv] [--save COPY.bts] [--rebuild] "
+               "[--import text|statement|agr|btp FILE [--convert CONV.txt] [--cancel-at N]] "
                "[--graph NAME --from yyyy/mm/dd --to yyyy/mm/dd --out OUT.png [--pdf OUT.pdf]] "
                "[--report NAME --from yyyy/mm/dd --to yyyy/mm/dd --out OUT.slk|.txt|.csv|.htm] "
                "[--from2 yyyy/mm/dd --to2 yyyy/mm/dd] "
@@ -149,6 +162,15 @@ std::optional<Options> Parse(const QStringList& args, QString& error) {
     const QString& name = args.at(i);
     if (name == QLatin1String("--rebuild")) {
       o.rebuild = true;
+      continue;
+    }
+    if (name == QLatin1String("--import")) {
+      if (i + 2 >= args.size() || args.at(i + 2).isEmpty()) {
+        error = QStringLiteral("--import takes a kind (text, statement, agr, btp) and a file");
+        return std::nullopt;
+      }
+      o.import.kind = args.at(++i);
+      o.import.file = QFileInfo(args.at(++i)).absoluteFilePath();
       continue;
     }
     if (name == QLatin1String("--view")) {
@@ -177,6 +199,8 @@ std::optional<Options> Parse(const QStringList& args, QString& error) {
                       : name == QLatin1String("--to2")           ? &o.to2
                       : name == QLatin1String("--out")           ? &o.out
                       : name == QLatin1String("--pdf")           ? &o.pdf
+                      : name == QLatin1String("--convert")       ? &o.import.convert
+                      : name == QLatin1String("--cancel-at")     ? &o.cancelAt
                                                                  : nullptr;
     if (target == nullptr || i + 1 >= args.size() || args.at(i + 1).isEmpty()) {
       error = QStringLiteral("unknown option or missing value: ") + name;
@@ -186,6 +210,18 @@ std::optional<Options> Parse(const QStringList& args, QString& error) {
   }
   const bool graphPart = !o.from.isEmpty() || !o.to.isEmpty() || !o.out.isEmpty() || !o.pdf.isEmpty() ||
                          !o.from2.isEmpty() || !o.to2.isEmpty();
+  if ((!o.import.convert.isEmpty() || !o.cancelAt.isEmpty()) && o.import.kind.isEmpty()) {
+    error = QStringLiteral("--convert and --cancel-at belong to --import");
+    return std::nullopt;
+  }
+  if (!o.cancelAt.isEmpty()) {
+    bool number = false;
+    o.import.cancelAt = o.cancelAt.toInt(&number);
+    if (!number || o.import.cancelAt <= 0) {
+      error = QStringLiteral("--cancel-at takes a count of lines above 0");
+      return std::nullopt;
+    }
+  }
   if (!o.graph.isEmpty() && !o.report.isEmpty()) {
     error = QStringLiteral("--graph and --report cannot run together");
     return std::nullopt;
@@ -537,6 +573,16 @@ int main(int argc, char** argv) {
   }
   phases.push_back({"index", viewerStart.value_or(read)});
   phases.push_back({"viewer", viewerStart ? Span{read.wall - viewerStart->wall, read.cpu - viewerStart->cpu} : Span{}});
+
+  if (!options->import.kind.isEmpty()) {
+    nkbench::ImportResult imported;
+    if (!nkbench::RunImport(options->import, imported, error)) return Usage(error);
+    phases.push_back({"import.load", {imported.loadMs, imported.loadCpuMs}});
+    phases.push_back({"import.store", {imported.storeMs, imported.storeCpuMs}});
+    std::printf("stored %d\nrows %d\nloaded peak %.1f MB\n", imported.stored, imported.registerRows,
+                imported.loadPeakMiB);
+    if (imported.cancelClicked) std::printf("cancelled\n");
+  }
 
   if (!options->totals.isEmpty() && !WriteTotals(options->totals)) {
     Say(QStringLiteral("the totals cannot be written: ") + options->totals);

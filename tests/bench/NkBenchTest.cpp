@@ -191,6 +191,28 @@ TEST_F(NkBenchTest, RoundTripKeepsTheMonthlyTotals) {
   EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(' ').toStdString();
 }
 
+// A file brought in through the text import's window: the good lines stored and counted, the line
+// whose amount a NUL splits refused with its question, and the saved copy holds the stored lines.
+TEST_F(NkBenchTest, ImportStoresTheFilesLinesThroughItsWindow) {
+  const QString file = MakeSmallDataSet("small.bts");
+  const QString csv = UserPath + "lines.csv", copy = UserPath + "Data/imported.bts", totals = UserPath + "t.csv";
+  QByteArray bytes = nk::ToAnsi(QStringLiteral("2024/05/03,食費,普通預金,,1200,昼食\r\n2024/05/04,食費,普通預金,,1"));
+  bytes += '\0' + nk::ToAnsi(QStringLiteral("200,弁当\r\n2024/05/06,食費,普通預金,,300,夕食\r\n"));
+  ASSERT_TRUE(nktest::WriteAllBytes(csv, bytes));
+  const Outcome r = Bench({file, "--import", "text", csv, "--save", copy});
+  ASSERT_EQ(r.status, 0) << Report(r).toStdString();
+  EXPECT_TRUE(r.out.contains(QRegularExpression("^stored 2$", QRegularExpression::MultilineOption))) << Report(r).toStdString();
+  EXPECT_TRUE(r.err.contains(QStringLiteral("金額の書き方が正しくないデータがあります。(No.:2)"))) << r.err.toStdString();
+  for (const char* phase : {"import.load", "import.store", "save"}) EXPECT_GE(Phase(r, phase), 0) << phase;
+
+  const Outcome reopened = Bench({copy, "--totals", totals});
+  ASSERT_EQ(reopened.status, 0) << Report(reopened).toStdString();
+  // The accounting month that begins on April 25th holds both lines.
+  const QString t = QString::fromUtf8(nktest::ReadAllBytes(totals));
+  EXPECT_TRUE(t.contains("7A000001,2024-04,-1500\n")) << t.toStdString();
+  EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(' ').toStdString();
+}
+
 TEST_F(NkBenchTest, RebuildTimesEachStepAndKeepsTheMonthlyTotals) {
   const QString file = MakeSmallDataSet("small.bts");
   const QString copy = UserPath + "Data/rebuilt.bts", totals = UserPath + "totals.csv";
@@ -716,6 +738,9 @@ TEST_F(NkBenchTest, WrongCommandLinesExitTwo) {
       {"open", "x.bts", "--register", "1A000001", "--report", "期間比較表", "--out", "r.csv"},
       {"open", "x.bts", "--register", "1A000001", "--report", "アクチュアルデータ　報告書", "--from", "2024/01/01", "--out", "r.csv"},
       {"open", "x.bts", "--request", "r.BTF"},
+      {"open", "x.bts", "--import", "text"},
+      {"open", "x.bts", "--cancel-at", "5"},
+      {"open", "x.bts", "--import", "text", "a.csv", "--cancel-at", "0"},
       {"open", "x.bts", "--request", "r.BTF", "--out", "o.csv", "--totals", "t.csv"},
   };
   for (const QStringList& args : cases) {

@@ -73,19 +73,20 @@ TEST(ActImportRows, LineEndsAndBlankLines) {
   EXPECT_EQ(read[2], expected);
 }
 
-// A NUL is dropped wherever it stands: a line of NULs is blank, a cell loses it, in every encoding.
+// A line of NULs is blank; a NUL inside a line stands as DEL, in every encoding: taken out, it
+// would join the characters on either side ("1\0200" would read as 1,200).
 TEST(ActImportRows, NulCharacters) {
   const QString path = nktest::MakeScratchSubdir(QStringLiteral("nul")) + "/data.csv";
   using namespace std::string_view_literals;
   const std::u16string_view raw = u"2024/05/01,\0食費\0,500\r\n\0\0\r\n\0\"a\0b\",c\0"sv;
   const QString text = QString::fromUtf16(raw.data(), qsizetype(raw.size()));
-  const QStringList expected{QStringLiteral("2024/05/01,食費,500"), QStringLiteral("\"ab\",c")};
+  const QStringList expected{QStringLiteral("2024/05/01,\x7f食費\x7f,500"), QStringLiteral("\x7f\"a\x7f" "b\",c\x7f")};
   for (const QByteArray& bytes : {nk::ToAnsi(text), QByteArray("\xEF\xBB\xBF") + text.toUtf8(),
                                   QByteArray("\xFF\xFE") + nk::ToUtf16LE(text)}) {
     ASSERT_TRUE(nktest::WriteAllBytes(path, bytes));
     const QStringList lines = nk::ReadImportLines(path);
     EXPECT_EQ(lines, expected);
-    EXPECT_EQ(nk::SplitImportLine(lines.value(1), true, 2), QStringList({"ab", "c"}));
+    EXPECT_EQ(nk::SplitImportLine(lines.value(1), true, 2), QStringList({"\x7f\"a\x7f" "b\"", "c\x7f"}));
   }
 }
 

@@ -725,7 +725,8 @@ TEST_F(DownLoadFormTest, EveryTransactionLeftOutIsCountedWithItsReason) {
        trn("20260105", "-1000", "電気") + QStringLiteral("</STMTTRN>\r\n") + leftOut +
            trn("20260115", "-1,500", QStringLiteral("ガス") + QChar(u'\0') + QStringLiteral("料金")),
        {message},
-       {"2026/01/05|電気|1000|0", "2026/01/15|ガス料金|1500|0"}},
+       // The NUL stands as DEL until the store takes it out of the memo and says so.
+       {"2026/01/05|電気|1000|0", QStringLiteral("2026/01/15|ガス\x7f料金|1500|0")}},
       {"all_bad.OFX", leftOut, {message, noData}, {"|||0"}},
   };
   int n = 0;
