@@ -200,7 +200,12 @@ Currency ValueAxisStep(Currency& MaxValue, Currency& MinValue) {
 std::vector<Currency> AxisGridValues(Currency Min, Currency Max, Currency Step) {
   std::vector<Currency> values;
   if (Step <= Currency()) return values;
-  for (__int128 v = Min.raw; v <= Max.raw; v += Step.raw) values.push_back(Currency::FromRaw(static_cast<int64_t>(v)));
+  // The lines stand on the multiples of the step. Min is one, except where ValueAxisStep held an
+  // end at the amount range's end: counted from there, every label would read an odd figure and
+  // the zero line would carry none.
+  __int128 first = static_cast<__int128>(Min.raw) / Step.raw * Step.raw;
+  if (first < Min.raw) first += Step.raw;
+  for (__int128 v = first; v <= Max.raw; v += Step.raw) values.push_back(Currency::FromRaw(static_cast<int64_t>(v)));
   return values;
 }
 

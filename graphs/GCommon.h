@@ -102,8 +102,8 @@ void PeriodLabelText(int PeriodType, int N, QString& Text, TDateTime StartDate);
 // Rounds the ends of the value axis outward (an end of 0 stays 0) and returns the step between
 // grid lines. MaxValue is not negative. An end rounded past the amount range stops at its end.
 Currency ValueAxisStep(Currency& MaxValue, Currency& MinValue);
-// The values of the grid lines from Min up to Max by Step (none for a step that is not positive),
-// counted without leaving the amount range.
+// The values of the grid lines from Min up to Max: the multiples of Step between them (none for a
+// step that is not positive), counted without leaving the amount range.
 std::vector<Currency> AxisGridValues(Currency Min, Currency Max, Currency Step);
 // Value - From as a double, for placing a value on an axis whose span may exceed the range.
 double AxisOffset(Currency Value, Currency From);

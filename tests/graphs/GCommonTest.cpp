@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <algorithm>
+
 #include "graphs/GCommon.h"
 #include "print/Hatching.h"
 #include "print/PagePanels.h"
@@ -122,7 +124,7 @@ TEST_F(GraphCommonTest, ValueAxisEndsAndStep) {
 }
 
 // Up to the range's end the axis holds the page's values: its ends lie outside them with the
-// right signs, and its grid lines stay within the ends.
+// right signs, and its grid lines stay within the ends on the multiples of the step.
 TEST_F(GraphCommonTest, ValueAxisHoldsAmountsUpToTheRangesEnd) {
   const int64_t kTop = INT64_MAX, kBottom = INT64_MIN;
   const struct {
@@ -151,7 +153,12 @@ TEST_F(GraphCommonTest, ValueAxisHoldsAmountsUpToTheRangesEnd) {
     EXPECT_GT(step.raw, 0);
     const std::vector<Currency> grid = AxisGridValues(min, max, step);
     ASSERT_FALSE(grid.empty());
-    EXPECT_EQ(grid.front(), min);
+    // The lines stand on round figures, the zero line among them, also below an end held at the
+    // range's end.
+    EXPECT_GE(grid.front(), min);
+    EXPECT_LT(static_cast<__int128>(grid.front().raw) - step.raw, static_cast<__int128>(min.raw));
+    for (const Currency v : grid) EXPECT_EQ(v.raw % step.raw, 0) << v.raw;
+    EXPECT_NE(std::find(grid.begin(), grid.end(), Currency()), grid.end());
     EXPECT_LE(grid.back(), max);
     EXPECT_LT(grid.size(), 30u);
   }
