@@ -401,10 +401,39 @@ void DrawPeriodSlots(TCanvas& Canvas, const TRect& Plot, int Width, int Periods,
       DottedPageLine(Canvas, clGray, right, Plot.Bottom, right, Plot.Top, Control);
       drawnLine = right;
     }
-    if (right <= left) continue;
+  }
+  DrawSlotLabels(Canvas, Plot, Periods, x, [&](int p) {
     PeriodLabelText(PeriodType, p, text, StartDate);
-    PageDrawText(Canvas, text, TRect(left, Plot.Bottom + 2, right, Plot.Bottom + 15),
-                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
+    return text;
+  }, Control);
+}
+
+void DrawSlotLabels(TCanvas& Canvas, const TRect& Plot, int Slots, const std::function<int(int)>& SlotLeft,
+                    const std::function<QString(int)>& Label, const QWidget* Control) {
+  // Where the period is longer than its slot, clipped to the slot its label would lose its last
+  // characters ("24/0", "10" for "10月") and run into the next one's: such a label stands whole on
+  // its slot's middle, across the halves of the slots beside it, where it keeps clear of the label
+  // before it and of the box's edges; those slots then go without one. A label that fits its slot
+  // stands in it, as it always did.
+  constexpr int kRoomRight = 16;  // of the 24 pixels the plot leaves right of it in the paint box
+  int taken = std::numeric_limits<int>::min();
+  for (int q = 0; q < Slots; ++q) {
+    const int left = SlotLeft(q), right = SlotLeft(q + 1);
+    // (A label's room never starts right of its slot's left edge.)
+    if (right <= left || left < taken) continue;
+    const QString text = Label(q);
+    const int width = PlotLabelWidth(text);
+    TRect room(left, Plot.Bottom + 2, right, Plot.Bottom + 15);
+    const bool wider = width > right - left;
+    if (wider) {
+      // Beside the plot's ends the label moves inward (as far as its slot) to stay in the box.
+      const int end = Plot.Right + kRoomRight;
+      room.Left = std::clamp((left + right - width) / 2 - 1, std::min(left, Plot.Left), std::max(left, end - width - 2));
+      room.Right = room.Left + width + 2;
+      if (room.Left < Plot.Left || room.Right > end || room.Left < taken) continue;
+    }
+    taken = room.Right + (wider ? 2 : 0);
+    PageDrawText(Canvas, text, room, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
   }
 }
 

@@ -138,9 +138,15 @@ void FillPrintedSwatch(TCanvas& Canvas, const TRect& PageRect, int Series);
 // A dotted line on the screen; on a page (Control given) a thin solid one.
 void DottedPageLine(TCanvas& Canvas, TColor Colour, int X1, int Y1, int X2, int Y2, const QWidget* Control);
 // The period slots under a bar plot of Periods slots across Plot (Width wide): a dotted line at
-// each slot's right edge and the period's label centred below it.
+// each slot's right edge and the period's label centred below it (DrawSlotLabels).
 void DrawPeriodSlots(TCanvas& Canvas, const TRect& Plot, int Width, int Periods, int PeriodType,
                      TDateTime StartDate, const QWidget* Control);
+// The labels under a plot's Slots slots (slot q from SlotLeft(q) to SlotLeft(q + 1)), each whole:
+// centred in its slot where it fits; a wider one centred on its slot's middle where it has room
+// beside the label before it, so that labels stand on every so many slots; none past the plot's
+// left edge or the paint box's right edge.
+void DrawSlotLabels(TCanvas& Canvas, const TRect& Plot, int Slots, const std::function<int(int)>& SlotLeft,
+                    const std::function<QString(int)>& Label, const QWidget* Control);
 // The start of a plot's page: ClearPlot fills the paint box white; StartPlot shades Band (the
 // plot below zero) when Negative, then sets the labels' font, black on a clear brush.
 void ClearPlot(TCanvas& Canvas, const QWidget* PaintBox, const QWidget* Control);

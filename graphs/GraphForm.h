@@ -298,7 +298,8 @@ class TGraphForm : public QDialog {
   QFont TipFont() const;
   // The hover tip, FTipWidth by FTipHeight, at (X, Y): Lines draws its text on the white box
   // (the tip's font, a clear brush); the box turns to the left of the pointer where the paint box
-  // ends, stays inside the box's left and top edges, and shows through its mask colour.
+  // ends, stays inside the box's left and top edges (below the series legend), and shows through
+  // its mask colour.
   void DrawTipBox(TCanvas& Canvas, int X, int Y, const std::function<void(TCanvas& c)>& Lines);
   // A tip's name (or title) in R, ending in "…" where it is longer; a figure in R, as "#" marks
   // where it is wider.

@@ -180,7 +180,11 @@ void TGraphForm::DrawTipBox(TCanvas& Canvas, int X, int Y, const std::function<v
   // tip does not drop below the pointer): cut off at the edge it would lose its title, the period
   // or the month its figures belong to, and its first line with it.
   X = std::max(X, 0);
-  Y = std::max(Y, 0);
+  // The series legend's labels are widgets of their own over the box's top, drawn over whatever
+  // the box paints: the tip stays below them, or they would hide its title.
+  int top = 0;
+  if (SeriesLegend != nullptr) top = std::max(0, SeriesLegend->NameLabel1->geometry().bottom() + 1 - GraphPaintBox->y());
+  Y = std::max(Y, top);
   FTipRect = QRect(X, Y, FTipWidth, FTipHeight);
   Canvas.Draw(X, Y, tip.Compose(QImage()));
   GraphKeyWidth = keyWidth;

@@ -212,7 +212,7 @@ TEST(GraphBars, SlotGeometry) {
 }
 
 // The slots under a bar plot: however many periods share a pixel, the picture is the one every
-// slot's edge line and label drawn one after another make (only what shows is drawn).
+// slot's edge line drawn one after another and the labels make (only what shows is drawn).
 TEST(GraphSlots, ManyPeriodsDrawWhatEverySlotDrawnWholeWould) {
   const TRect plot(40, 10, 740, 70);
   const auto picture = [&](int periods, bool everySlot) {
@@ -226,13 +226,12 @@ TEST(GraphSlots, ManyPeriodsDrawWhatEverySlotDrawnWholeWould) {
       return image;
     }
     const auto x = [&](int i) { return plot.Left + RoundPixel(static_cast<double>(plot.Width()) / periods * i); };
-    QString text;
-    for (int p = 0; p < periods; ++p) {
-      DottedPageLine(c, clGray, x(p + 1), plot.Bottom, x(p + 1), plot.Top, nullptr);
+    for (int p = 0; p < periods; ++p) DottedPageLine(c, clGray, x(p + 1), plot.Bottom, x(p + 1), plot.Top, nullptr);
+    DrawSlotLabels(c, plot, periods, x, [&](int p) {
+      QString text;
       PeriodLabelText(ptYear, p, text, start);
-      PageDrawText(c, text, TRect(x(p), plot.Bottom + 2, x(p + 1), plot.Bottom + 15),
-                   DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, nullptr);
-    }
+      return text;
+    }, nullptr);
     return image;
   };
   for (int periods : {12, 350, 700, 1500, 9999}) EXPECT_EQ(picture(periods, false), picture(periods, true)) << periods;
