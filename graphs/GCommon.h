@@ -44,6 +44,9 @@ QString PieLegendShareAndAmount(const QString& Share, const QString& Amount);
 constexpr TColor kNegativeBand = 0xF8F8F8;
 constexpr TColor kHoverLine = 0x02C0C0C0;
 constexpr TColor kTipMask = 0x02D8D8D8;
+// A name in a legend grid's cell: one line, left-aligned, vertically centred; a name longer than
+// its cell ends in "…" there, where clipped at the cell's edge it would be cut through a character.
+constexpr unsigned kLegendNameFlags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT | DT_END_ELLIPSIS;
 // A pixel coordinate from a computed one: the nearest whole pixel, halves to even.
 int RoundPixel(double V);
 // Shapes of the gradient painter.
