@@ -171,11 +171,9 @@ void TBarPlot::DrawSlots(TCanvas& C, const QWidget* Control) const {
   }
   PageLine(C, clGray, 1, g.Left, g.Bottom, g.Right, g.Bottom, Control);
   PageLine(C, clGray, 1, g.Left, g.Top, g.Left, g.Bottom, Control);
-  for (int q = 0; q < Slots; ++q) {
-    DottedPageLine(C, clGray, SlotX(q + 1), g.Top, SlotX(q + 1), g.Bottom, Control);
-    PageDrawText(C, Labels[q], TRect(SlotX(q), g.Bottom + 2, SlotX(q + 1), g.Bottom + 15),
-                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
-  }
+  for (int q = 0; q < Slots; ++q) DottedPageLine(C, clGray, SlotX(q + 1), g.Top, SlotX(q + 1), g.Bottom, Control);
+  DrawSlotLabels(C, g, std::min(Slots, static_cast<int>(Labels.size())), [this](int q) { return SlotX(q); },
+                 [this](int q) { return Labels[q]; }, Control);
 }
 
 void TBarPlot::DrawBar(TCanvas& C, int Index, int Series, const QWidget* Control, bool Lighten) const {

@@ -200,7 +200,12 @@ Currency ValueAxisStep(Currency& MaxValue, Currency& MinValue) {
 std::vector<Currency> AxisGridValues(Currency Min, Currency Max, Currency Step) {
   std::vector<Currency> values;
   if (Step <= Currency()) return values;
-  for (__int128 v = Min.raw; v <= Max.raw; v += Step.raw) values.push_back(Currency::FromRaw(static_cast<int64_t>(v)));
+  // The lines stand on the multiples of the step. Min is one, except where ValueAxisStep held an
+  // end at the amount range's end: counted from there, every label would read an odd figure and
+  // the zero line would carry none.
+  __int128 first = static_cast<__int128>(Min.raw) / Step.raw * Step.raw;
+  if (first < Min.raw) first += Step.raw;
+  for (__int128 v = first; v <= Max.raw; v += Step.raw) values.push_back(Currency::FromRaw(static_cast<int64_t>(v)));
   return values;
 }
 
@@ -396,10 +401,39 @@ void DrawPeriodSlots(TCanvas& Canvas, const TRect& Plot, int Width, int Periods,
       DottedPageLine(Canvas, clGray, right, Plot.Bottom, right, Plot.Top, Control);
       drawnLine = right;
     }
-    if (right <= left) continue;
+  }
+  DrawSlotLabels(Canvas, Plot, Periods, x, [&](int p) {
     PeriodLabelText(PeriodType, p, text, StartDate);
-    PageDrawText(Canvas, text, TRect(left, Plot.Bottom + 2, right, Plot.Bottom + 15),
-                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
+    return text;
+  }, Control);
+}
+
+void DrawSlotLabels(TCanvas& Canvas, const TRect& Plot, int Slots, const std::function<int(int)>& SlotLeft,
+                    const std::function<QString(int)>& Label, const QWidget* Control) {
+  // Where the period is longer than its slot, clipped to the slot its label would lose its last
+  // characters ("24/0", "10" for "10月") and run into the next one's: such a label stands whole on
+  // its slot's middle, across the halves of the slots beside it, where it keeps clear of the label
+  // before it and of the box's edges; those slots then go without one. A label that fits its slot
+  // stands in it, as it always did.
+  constexpr int kRoomRight = 16;  // of the 24 pixels the plot leaves right of it in the paint box
+  int taken = std::numeric_limits<int>::min();
+  for (int q = 0; q < Slots; ++q) {
+    const int left = SlotLeft(q), right = SlotLeft(q + 1);
+    // (A label's room never starts right of its slot's left edge.)
+    if (right <= left || left < taken) continue;
+    const QString text = Label(q);
+    const int width = PlotLabelWidth(text);
+    TRect room(left, Plot.Bottom + 2, right, Plot.Bottom + 15);
+    const bool wider = width > right - left;
+    if (wider) {
+      // Beside the plot's ends the label moves inward (as far as its slot) to stay in the box.
+      const int end = Plot.Right + kRoomRight;
+      room.Left = std::clamp((left + right - width) / 2 - 1, std::min(left, Plot.Left), std::max(left, end - width - 2));
+      room.Right = room.Left + width + 2;
+      if (room.Left < Plot.Left || room.Right > end || room.Left < taken) continue;
+    }
+    taken = room.Right + (wider ? 2 : 0);
+    PageDrawText(Canvas, text, room, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
   }
 }
 

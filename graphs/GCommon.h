@@ -44,6 +44,9 @@ QString PieLegendShareAndAmount(const QString& Share, const QString& Amount);
 constexpr TColor kNegativeBand = 0xF8F8F8;
 constexpr TColor kHoverLine = 0x02C0C0C0;
 constexpr TColor kTipMask = 0x02D8D8D8;
+// A name in a legend grid's cell: one line, left-aligned, vertically centred; a name longer than
+// its cell ends in "…" there, where clipped at the cell's edge it would be cut through a character.
+constexpr unsigned kLegendNameFlags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT | DT_END_ELLIPSIS;
 // A pixel coordinate from a computed one: the nearest whole pixel, halves to even.
 int RoundPixel(double V);
 // Shapes of the gradient painter.
@@ -102,8 +105,8 @@ void PeriodLabelText(int PeriodType, int N, QString& Text, TDateTime StartDate);
 // Rounds the ends of the value axis outward (an end of 0 stays 0) and returns the step between
 // grid lines. MaxValue is not negative. An end rounded past the amount range stops at its end.
 Currency ValueAxisStep(Currency& MaxValue, Currency& MinValue);
-// The values of the grid lines from Min up to Max by Step (none for a step that is not positive),
-// counted without leaving the amount range.
+// The values of the grid lines from Min up to Max: the multiples of Step between them (none for a
+// step that is not positive), counted without leaving the amount range.
 std::vector<Currency> AxisGridValues(Currency Min, Currency Max, Currency Step);
 // Value - From as a double, for placing a value on an axis whose span may exceed the range.
 double AxisOffset(Currency Value, Currency From);
@@ -138,9 +141,15 @@ void FillPrintedSwatch(TCanvas& Canvas, const TRect& PageRect, int Series);
 // A dotted line on the screen; on a page (Control given) a thin solid one.
 void DottedPageLine(TCanvas& Canvas, TColor Colour, int X1, int Y1, int X2, int Y2, const QWidget* Control);
 // The period slots under a bar plot of Periods slots across Plot (Width wide): a dotted line at
-// each slot's right edge and the period's label centred below it.
+// each slot's right edge and the period's label centred below it (DrawSlotLabels).
 void DrawPeriodSlots(TCanvas& Canvas, const TRect& Plot, int Width, int Periods, int PeriodType,
                      TDateTime StartDate, const QWidget* Control);
+// The labels under a plot's Slots slots (slot q from SlotLeft(q) to SlotLeft(q + 1)), each whole:
+// centred in its slot where it fits; a wider one centred on its slot's middle where it has room
+// beside the label before it, so that labels stand on every so many slots; none past the plot's
+// left edge or the paint box's right edge.
+void DrawSlotLabels(TCanvas& Canvas, const TRect& Plot, int Slots, const std::function<int(int)>& SlotLeft,
+                    const std::function<QString(int)>& Label, const QWidget* Control);
 // The start of a plot's page: ClearPlot fills the paint box white; StartPlot shades Band (the
 // plot below zero) when Negative, then sets the labels' font, black on a clear brush.
 void ClearPlot(TCanvas& Canvas, const QWidget* PaintBox, const QWidget* Control);

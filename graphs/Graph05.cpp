@@ -41,8 +41,8 @@ TGraph05Form::TGraph05Form(const GraphRequest& ARequest, const GraphWork& AWork,
   if (Request().Is({Kind::PeriodCompareGraph})) {
     FPeriodCompare = true;
     UseGroupLabel();
-    SeriesLegend->NameLabel1->setText(FirstPeriod(Request()));
-    SeriesLegend->NameLabel2->setText(SecondPeriod(Request()));
+    SeriesLegend->SetName(0, FirstPeriod(Request()));
+    SeriesLegend->SetName(1, SecondPeriod(Request()));
     // The names are as wide as "yyyy/mm/dd ～ yyyy/mm/dd"; the second pair stands further right.
     SeriesLegend->Place(16, 56, 161, 248, 288, 161);
     SeriesLegend->Print = {161, 248, 288, 161, true};

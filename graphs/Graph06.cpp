@@ -226,7 +226,7 @@ void TGraph06Form::LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const
     Canvas.Font.Color = HeaderInColour(ARow) ? clMaroon : clGray;
     const TRect col0 = LegendGrid->CellRect(0, ARow);
     TRect r(col0.Left + 20, Rect.Top, col0.Left + 208, Rect.Bottom);
-    Canvas.DrawText(Work().Series.Name(ARow), r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
+    Canvas.DrawText(Work().Series.Name(ARow), r, kLegendNameFlags);
     return;
   }
   const bool sector = ARow >= StartIndex && ARow < StartIndex + GraphCount;
@@ -249,12 +249,12 @@ void TGraph06Form::LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const
   Canvas.Font.Color = sector ? clBlack : Work().Series.Group(ARow) == LegendGroup(ARow) ? kDarkGrey : clSilver;
   constexpr unsigned kFlags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
   if (major) {
-    TRect r(Rect.Left + 1, Rect.Top + 2, Rect.Right, Rect.Top + 14);
-    Canvas.DrawText(Work().Series.Name(ARow), r, kFlags | DT_LEFT);
+    TRect r(Rect.Left + 1, Rect.Top + 2, LegendRight(Rect), Rect.Top + 14);
+    Canvas.DrawText(Work().Series.Name(ARow), r, kLegendNameFlags);
   } else {
     Canvas.Font.Size -= 1;
-    TRect r(Rect.Left + 1, Rect.Top + 2, Rect.Right, Rect.Top + 12);
-    Canvas.DrawText(QStringLiteral("   ") + Work().Series.Name(ARow), r, kFlags | DT_LEFT);
+    TRect r(Rect.Left + 1, Rect.Top + 2, LegendRight(Rect), Rect.Top + 12);
+    Canvas.DrawText(QStringLiteral("   ") + Work().Series.Name(ARow), r, kLegendNameFlags);
   }
   Canvas.Font.Name = kPlotFont;
   TRect r = major ? TRect(Rect.Left + 1, Rect.Top + 18, Rect.Right - 4, Rect.Top + 30)

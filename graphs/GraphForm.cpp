@@ -551,7 +551,7 @@ void TGraphForm::LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const T
     // The header's name runs across both columns, from x 20 to x 208 of the grid.
     const TRect col0 = LegendGrid->CellRect(0, ARow);
     TRect r(col0.Left + 20, Rect.Top, col0.Left + 208, Rect.Bottom);
-    Canvas.DrawText(name, r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
+    Canvas.DrawText(name, r, kLegendNameFlags);
     return;
   }
   const bool onPage = ARow >= StartIndex && ARow < StartIndex + GraphCount;
@@ -571,8 +571,14 @@ void TGraphForm::LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const T
     return;
   }
   Canvas.Font.Color = onPage ? clBlack : clSilver;
-  TRect r(Rect.Left + 1, Rect.Top, Rect.Right, Rect.Bottom);
-  Canvas.DrawText(name, r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
+  TRect r(Rect.Left + 1, Rect.Top, LegendRight(Rect), Rect.Bottom);
+  Canvas.DrawText(name, r, kLegendNameFlags);
+}
+
+int TGraphForm::LegendRight(const TRect& Cell) const {
+  // The last column ends a pixel past the grid's client area (the width left it does not count
+  // the line between the columns): a name's "…" ends where the grid shows.
+  return std::min(Cell.Right, LegendGrid->viewport()->width());
 }
 
 void TGraphForm::LegendGridMouseUp(int X, int Y) {

@@ -248,8 +248,8 @@ class TGraphForm : public QDialog {
   virtual void PlotAreaResized() {}
   // The bar windows' hover tip: a heading and three lines ("caption\tvalue"), a swatch before
   // each line that Swatch gives (its rectangle for a line at top t and its colour; false: none).
-  // Near the top of the paint box the tip drops below the pointer (DropsBelow) or stays cut at
-  // the edge. PrepareSeriesTip sizes it: the caption column as wide as KeySample (or as a key's
+  // Near the top of the paint box the tip drops below the pointer (DropsBelow) or stops at the
+  // box's top edge. PrepareSeriesTip sizes it: the caption column as wide as KeySample (or as a key's
   // name of the page, FitNames), the values as the axis ends.
   using SeriesTipSwatch = std::function<bool(int Line, int t, TRect& R, TColor& Colour)>;
   void PrepareSeriesTip(const QString& KeySample, bool FitNames);
@@ -294,11 +294,14 @@ class TGraphForm : public QDialog {
   virtual void DrawGraphBar(int Period, int Graph, const QWidget* Control, TCanvas& Canvas, bool Lighten) {}
   virtual void DrawTip(TCanvas& Canvas, int X, int Y) {}
   QString ValueText(Currency v) const;
+  // The right edge of a legend name in Cell: the cell's, inside the grid's client area.
+  int LegendRight(const TRect& Cell) const;
   // The hover tip's font: the legend grid's in "ＭＳ ゴシック", bold.
   QFont TipFont() const;
   // The hover tip, FTipWidth by FTipHeight, at (X, Y): Lines draws its text on the white box
   // (the tip's font, a clear brush); the box turns to the left of the pointer where the paint box
-  // ends and shows through its mask colour.
+  // ends, stays inside the box's left and top edges (below the series legend), and shows through
+  // its mask colour.
   void DrawTipBox(TCanvas& Canvas, int X, int Y, const std::function<void(TCanvas& c)>& Lines);
   // A tip's name (or title) in R, ending in "…" where it is longer; a figure in R, as "#" marks
   // where it is wider.

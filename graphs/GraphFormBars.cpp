@@ -52,7 +52,7 @@ void TGraphForm::NameLegendDrawCell(TCanvas& Canvas, int ARow, const TRect& Rect
   BlankLegendCell(Canvas, Rect);
   const QString& name = Work().Series.Name(ARow);
   Canvas.Font.Assign(LegendGrid->font());
-  TRect r(Rect.Left + 4, Rect.Top, Rect.Right, Rect.Bottom);
+  TRect r(Rect.Left + 4, Rect.Top, LegendRight(Rect), Rect.Bottom);
   if (Work().Series.IsHeader(ARow)) {
     Canvas.Font.Style = fsBold;
     Canvas.Font.Size += 2;
@@ -61,7 +61,7 @@ void TGraphForm::NameLegendDrawCell(TCanvas& Canvas, int ARow, const TRect& Rect
   } else {
     Canvas.Font.Color = ARow >= StartIndex && ARow < StartIndex + GraphCount ? clBlack : clSilver;
   }
-  Canvas.DrawText(name, r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
+  Canvas.DrawText(name, r, kLegendNameFlags);
 }
 
 namespace {

@@ -176,8 +176,15 @@ void TGraphForm::DrawTipBox(TCanvas& Canvas, int X, int Y, const std::function<v
   tip.Init(kTipMask, SRCCOPY);
   if (GraphPaintBox->width() < X + FTipWidth) X = X - FTipWidth - 12;
   // A tip wider than the room left of the pointer stays inside the box: past its left edge it
-  // would lose the start of its title and names.
+  // would lose the start of its title and names. Near the top it stays inside too (also where the
+  // tip does not drop below the pointer): cut off at the edge it would lose its title, the period
+  // or the month its figures belong to, and its first line with it.
   X = std::max(X, 0);
+  // The series legend's labels are widgets of their own over the box's top, drawn over whatever
+  // the box paints: the tip stays below them, or they would hide its title.
+  int top = 0;
+  if (SeriesLegend != nullptr) top = std::max(0, SeriesLegend->NameLabel1->geometry().bottom() + 1 - GraphPaintBox->y());
+  Y = std::max(Y, top);
   FTipRect = QRect(X, Y, FTipWidth, FTipHeight);
   Canvas.Draw(X, Y, tip.Compose(QImage()));
   GraphKeyWidth = keyWidth;
@@ -200,9 +207,7 @@ QStringList TGraphForm::PeriodTipLines(const PeriodTipColumns& Columns) const {
 void TGraphForm::DrawPeriodTip(TCanvas& Canvas, int X, int Y, const PeriodTipColumns& Columns) {
   const QStringList lines = PeriodTipLines(Columns);
   if (lines.isEmpty()) return;
-  // Near the top of the box the tip stays inside it: cut off at the edge it would lose its title,
-  // the period its amounts belong to, and its first series' amounts with it.
-  DrawTipBox(Canvas, X, std::max(Y, 0), [&](TCanvas& c) {
+  DrawTipBox(Canvas, X, Y, [&](TCanvas& c) {
     DrawTipName(c, lines[0], TRect(8, 8, FTipWidth - 8, 23));
     for (int i = 0; i < GraphCount; ++i) {
       const QString& line = lines[i + 1];

@@ -150,7 +150,9 @@ void TLoanPlot::Draw(TCanvas& C, const QWidget* PaintBox, const QWidget* Control
       DottedPageLine(C, clGray, SlotX(i + 1), g.Bottom, SlotX(i + 1), g.Top, Control);
     const int c = (SlotX(i) + SlotX(i + 1)) / 2;
     const int first = PeriodType == ptYear ? nk::YearOf(StartDate) : nk::MonthOf(StartDate);
-    const bool labelled = i == 0 || i == periods - 1 ||
+    // The last slot's label is left out where it would stand over the first's (a plot narrower
+    // than two labels): both would be unreadable.
+    const bool labelled = i == 0 || (i == periods - 1 && c >= lastCentre + PeriodTitleSize) ||
                           (c >= lastCentre + PeriodTitleSize && c < g.Right - PeriodTitleSize &&
                            (i + first - 1) % std::max(1, PeriodInterval) == 0);
     if (!labelled) continue;

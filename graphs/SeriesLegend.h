@@ -27,8 +27,9 @@ class TSeriesLegend {
   void Place(int SwatchX1, int NameX1, int NameWidth1, int SwatchX2, int NameX2, int NameWidth2);
   // Lays the labels out beside the top of a paint box at PaintBox (the graph panel's pixels).
   void Arrange(const QRect& PaintBox);
-  // The legend text of a series (the printed legend takes it).
+  // The legend text of a series (the printed legend takes it whole); SetName changes it.
   QString SeriesName(int Series) const;
+  void SetName(int Series, const QString& Name);
 
   QLabel* ColorLabel1 = nullptr;  // swatch of series 0
   QLabel* NameLabel1 = nullptr;
@@ -38,6 +39,7 @@ class TSeriesLegend {
 
  private:
   int FX[6] = {16, 56, 40, 104, 144, 40};  // swatch, name, name width of the two series
+  QString FNames[2];                       // the series' names, whole
 };
 
 }  // namespace nkgrf

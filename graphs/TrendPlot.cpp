@@ -108,8 +108,10 @@ void TTrendPlot::Draw(TCanvas& C, const QWidget* PaintBox, const QWidget* Contro
   int lastX = -1000000;
   for (int i = 0; i < periods; ++i) {
     const int x = LinePoint(i, 0).X;
-    bool labelled = i == 0 || i == periods - 1;
-    if (!labelled && x >= lastX + PeriodTitleSize && x < g.Right - PeriodTitleSize) {
+    // The last period's label is left out where it would stand over the first's (a plot narrower
+    // than two labels): both would be unreadable.
+    bool labelled = i == 0 || (i == periods - 1 && x >= lastX + PeriodTitleSize);
+    if (!labelled && i != periods - 1 && x >= lastX + PeriodTitleSize && x < g.Right - PeriodTitleSize) {
       switch (PeriodType) {
         case ptDay: {
           const TDateTime d = StartDate + i;

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <algorithm>
+
 #include "graphs/GCommon.h"
 #include "print/Hatching.h"
 #include "print/PagePanels.h"
@@ -122,7 +124,7 @@ TEST_F(GraphCommonTest, ValueAxisEndsAndStep) {
 }
 
 // Up to the range's end the axis holds the page's values: its ends lie outside them with the
-// right signs, and its grid lines stay within the ends.
+// right signs, and its grid lines stay within the ends on the multiples of the step.
 TEST_F(GraphCommonTest, ValueAxisHoldsAmountsUpToTheRangesEnd) {
   const int64_t kTop = INT64_MAX, kBottom = INT64_MIN;
   const struct {
@@ -151,7 +153,12 @@ TEST_F(GraphCommonTest, ValueAxisHoldsAmountsUpToTheRangesEnd) {
     EXPECT_GT(step.raw, 0);
     const std::vector<Currency> grid = AxisGridValues(min, max, step);
     ASSERT_FALSE(grid.empty());
-    EXPECT_EQ(grid.front(), min);
+    // The lines stand on round figures, the zero line among them, also below an end held at the
+    // range's end.
+    EXPECT_GE(grid.front(), min);
+    EXPECT_LT(static_cast<__int128>(grid.front().raw) - step.raw, static_cast<__int128>(min.raw));
+    for (const Currency v : grid) EXPECT_EQ(v.raw % step.raw, 0) << v.raw;
+    EXPECT_NE(std::find(grid.begin(), grid.end(), Currency()), grid.end());
     EXPECT_LE(grid.back(), max);
     EXPECT_LT(grid.size(), 30u);
   }
@@ -205,7 +212,7 @@ TEST(GraphBars, SlotGeometry) {
 }
 
 // The slots under a bar plot: however many periods share a pixel, the picture is the one every
-// slot's edge line and label drawn one after another make (only what shows is drawn).
+// slot's edge line drawn one after another and the labels make (only what shows is drawn).
 TEST(GraphSlots, ManyPeriodsDrawWhatEverySlotDrawnWholeWould) {
   const TRect plot(40, 10, 740, 70);
   const auto picture = [&](int periods, bool everySlot) {
@@ -219,13 +226,12 @@ TEST(GraphSlots, ManyPeriodsDrawWhatEverySlotDrawnWholeWould) {
       return image;
     }
     const auto x = [&](int i) { return plot.Left + RoundPixel(static_cast<double>(plot.Width()) / periods * i); };
-    QString text;
-    for (int p = 0; p < periods; ++p) {
-      DottedPageLine(c, clGray, x(p + 1), plot.Bottom, x(p + 1), plot.Top, nullptr);
+    for (int p = 0; p < periods; ++p) DottedPageLine(c, clGray, x(p + 1), plot.Bottom, x(p + 1), plot.Top, nullptr);
+    DrawSlotLabels(c, plot, periods, x, [&](int p) {
+      QString text;
       PeriodLabelText(ptYear, p, text, start);
-      PageDrawText(c, text, TRect(x(p), plot.Bottom + 2, x(p + 1), plot.Bottom + 15),
-                   DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, nullptr);
-    }
+      return text;
+    }, nullptr);
     return image;
   };
   for (int periods : {12, 350, 700, 1500, 9999}) EXPECT_EQ(picture(periods, false), picture(periods, true)) << periods;

@@ -92,5 +92,27 @@ TEST_F(CompareGraphTest, GroupFilterStandsInThePeriodsPlace) {
   Shot(form.get(), QStringLiteral("期間比較_画面.png"));
 }
 
+// A narrow window: the second period's name would reach past the paint box, where the panel's
+// edge would cut a character in half; it ends in "…" at the box's edge instead, and the printed
+// legend still takes it whole.
+TEST_F(CompareGraphTest, ANarrowWindowShortensThePeriodInTheLegend) {
+  PrepareCompare();
+  for (const int width : {520, 800, 1000}) {
+    SCOPED_TRACE(width);
+    auto form = Open<TGraph05Form>(QSize(width, 600));
+    const TSeriesLegend& legend = *form->SeriesLegend;
+    const QRect box = form->GraphPaintBox->geometry();
+    for (QLabel* name : {legend.NameLabel1, legend.NameLabel2}) {
+      EXPECT_LE(name->geometry().right(), box.right());
+      EXPECT_LE(name->fontMetrics().horizontalAdvance(name->text()), name->width()) << name->text().toStdString();
+    }
+    const QString second = legend.NameLabel2->text();
+    EXPECT_TRUE(second == QStringLiteral("2024/05/01 ～ 2024/06/30") || second.endsWith(QChar(0x2026)) || second.isEmpty())
+        << second.toStdString();
+    EXPECT_EQ(legend.SeriesName(1), QStringLiteral("2024/05/01 ～ 2024/06/30"));
+    Shot(form.get(), QStringLiteral("期間比較_凡例_%1.png").arg(width));
+  }
+}
+
 }  // namespace
 }  // namespace nktest

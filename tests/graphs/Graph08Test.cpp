@@ -156,6 +156,41 @@ TEST_F(YearOverYearTest, UserTicksRunningTotalsAndHovers) {
   EXPECT_EQ(rightSeries, -1);
 }
 
+// Pointing near the top of the plot: the tip stops at the paint box's top edge, below the series
+// legend's labels (which stand over the box), so its month and the previous year's line show.
+TEST_F(YearOverYearTest, ATipNearTheTopStaysInsideThePaintBox) {
+  TGraph08Form form(request_, work_);
+  form.setWindowState(Qt::WindowNoState);
+  form.resize(1000, 600);
+  bool shown = false;
+  QRect tip, legend;
+  int top = 0;
+  RunModal(&form, {
+      [&] { ASSERT_TRUE(QTest::qWaitFor([&] { return form.HoverReady(); }, 60000)); },
+      [&] {
+        top = form.PlotRect().Top;
+        const QPoint at(form.SlotX(3) + 3, top + 4);
+        shown = QTest::qWaitFor(
+            [&, k = 0]() mutable {
+              UserMove(form.GraphPaintBox, at + QPoint(++k % 2, 0));
+              return form.TipShown() && form.HoverPeriod() == 3;
+            },
+            3000);
+        tip = form.TipRect();
+        const QPoint box = form.GraphPaintBox->pos();
+        for (const QWidget* l : {form.SeriesLegend->ColorLabel1, form.SeriesLegend->NameLabel1, form.SeriesLegend->ColorLabel2,
+                                 form.SeriesLegend->NameLabel2})
+          legend |= l->geometry().translated(-box);
+        Shot(&form, QStringLiteral("月別前年比_上端.png"));
+      },
+  });
+  ASSERT_TRUE(shown);
+  ASSERT_LT(top + 4 - tip.height() - 2, 0);  // above the pointer there is no room for it
+  EXPECT_GE(tip.top(), 0);
+  EXPECT_FALSE(tip.intersects(legend));
+  EXPECT_GT(tip.bottom(), top + 4);
+}
+
 TEST_F(YearOverYearTest, PrintedPagesNameTheYearsAndMonths) {
   ScopedPdfPrinter printer(600, QMarginsF(5, 5, 5, 5));
   const QString pdf = UserPath + QStringLiteral("yoy.pdf");

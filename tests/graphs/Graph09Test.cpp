@@ -14,6 +14,7 @@
 #include "graphs/Graph09.h"
 #include "graphs/GrfPreview.h"
 #include "graphs/GraphPage.h"
+#include "platform/Fonts.h"
 #include "tests/common/UserInput.h"
 #include "tests/graphs/BarFixture.h"
 #include "tests/reports/frame/PdfPrinterFixture.h"
@@ -228,6 +229,53 @@ TEST_F(LoanGraphTest, AHugeLoanAmountInAHeadingCutByThePanelShowsTheMark) {
       EXPECT_EQ(figure, QStringLiteral("900,000,000,000,000"));
     else
       EXPECT_TRUE(!figure.isEmpty() && figure.count(u'#') == figure.size()) << text.toStdString();
+  }
+}
+
+// A paint box so narrow that the plot is thinner than two period labels, in the loan graph and in
+// a line graph of the account trend: the first period's label stands alone, the last one's is not
+// drawn over it.
+TEST_F(LoanGraphTest, APlotNarrowerThanTwoLabelsShowsTheFirstAlone) {
+  const auto picture = [](TGraphForm& f, QSize size) {
+    QWidget area;
+    area.resize(size);
+    f.MakePageData(&area);
+    QImage image(size, QImage::Format_RGB32);
+    TCanvas canvas(&image);
+    f.DrawPaintBox(&area, canvas, nullptr);
+    return image;
+  };
+  nk::InstallFontSubstitutions();  // the program's fonts, as at its start
+  const int title = PlotLabelWidth(QStringLiteral("99/99")) + 6;  // by month
+  for (const bool loan : {true, false}) {
+    SCOPED_TRACE(loan);
+    std::unique_ptr<TGraphForm> form;
+    if (loan) {
+      PrepareLoan();
+      form = Open<TGraph09Form>();
+    } else {
+      HandKind(Kind::AccountTrendGraph);
+      Prepare(kAccTrend, {Key(QStringLiteral("1A000001"))});
+      auto trend = Open<TGraph01Form>();
+      UserClick(trend->GraphTypeGroup->Buttons(gtLine));
+      ASSERT_EQ(trend->GraphType(), gtLine);
+      form = std::move(trend);
+    }
+    // The box that leaves the plot two thirds of a label wide.
+    picture(*form, QSize(400, 300));
+    const QImage image = picture(*form, QSize(400 - form->PlotRect().Width() + title * 2 / 3, 300));
+    const TRect& g = form->PlotRect();
+    ASSERT_GT(g.Width(), 4);
+    ASSERT_LT(g.Width(), title);  // the last label's centre lies less than a label from the first's
+    int left = image.width(), right = -1;
+    for (int y = g.Bottom + 9; y < g.Bottom + 15; ++y)  // below the value axes' "0" labels
+      for (int x = 0; x < image.width(); ++x)
+        if (qGray(image.pixel(x, y)) < 128) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    ASSERT_GE(right, left);
+    EXPECT_LT(right - left + 1, title - 4);  // the ink of one label
   }
 }
 

@@ -10,7 +10,9 @@
 #include <memory>
 
 #include "common/TextFit.h"
+#include "graphs/Graph01.h"
 #include "graphs/Graph02.h"
+#include "graphs/Graph05.h"
 #include "graphs/Graph06.h"
 #include "graphs/Graph08.h"
 #include "graphs/Graph09.h"
@@ -31,6 +33,10 @@ class GraphTextFitTest : public BarTest {
     nk::InstallFontSubstitutions();
   }
  public:
+  template <typename Form>
+  std::unique_ptr<TGraphForm> OpenWindow() {
+    return Open<Form>();
+  }
   // The faults of the window, opened at the size given, with its picture kept (NK_SHOT_DIR).
   template <typename Form>
   QStringList Faults(const QString& name, QSize size) {
@@ -82,6 +88,44 @@ TEST_F(GraphTextFitTest, EveryGraphWindowsLabelsFit) {
     for (const QSize size : {QSize(1280, 760), QSize(1024, 600)}) faults += c.faults(*this, c.name, size);
   }
   EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// A name longer than its legend cell, in the trend, bar and pie windows: it ends in "…" inside the
+// cell, so no glyph is cut at the cell's edge. (Two names of squares half a square apart: cut at
+// the edge, at least one of them would leave ink in the cell's last column.)
+TEST_F(GraphTextFitTest, LongLegendNamesEndInsideTheirCells) {
+  const QString squares(40, QChar(0x25A0));
+  struct Case {
+    QString name;
+    std::function<std::unique_ptr<TGraphForm>(GraphTextFitTest&)> open;
+  };
+  const std::vector<Case> cases = {{kCatTrend, &GraphTextFitTest::OpenWindow<TGraph01Form>},
+                                   {kBudget, &GraphTextFitTest::OpenWindow<TGraph05Form>},
+                                   {kAbc, &GraphTextFitTest::OpenWindow<TGraph06Form>}};
+  for (const Case& c : cases) {
+    for (const QString& name : {squares, QStringLiteral("a") + squares}) {
+      SCOPED_TRACE(c.name.toStdString() + " " + std::to_string(name.size()));
+      HandKind(*nk::KindOfTitle(c.name));
+      Prepare(c.name, {{QStringLiteral("7A000001"), name, QStringLiteral("7A000001")}});
+      const std::unique_ptr<TGraphForm> form = c.open(*this);
+      int row = -1;
+      for (int i = 0; i < work_.KeyList.size(); ++i)
+        if (work_.Series.Name(i) == name) row = i;
+      ASSERT_GE(row, 0);
+      const QImage image = form->LegendGrid->viewport()->grab().toImage();
+      const TRect cell = form->LegendGrid->CellRect(form->LegendGrid->ColCount() - 1, row);
+      // The cell as far as the grid shows it; its last column.
+      const int last = std::min<int>(cell.Right, image.width()) - 1;
+      int ink = 0, inkInside = 0;
+      for (int y = cell.Top; y < std::min<int>(cell.Bottom, image.height()); ++y) {
+        ink += qGray(image.pixel(last, y)) < 160;
+        for (int x = cell.Left; x < last; ++x) inkInside += qGray(image.pixel(x, y)) < 160;
+      }
+      EXPECT_EQ(ink, 0);
+      EXPECT_GT(inkInside, 0);
+      Shot(form.get(), QStringLiteral("legend_%1_%2.png").arg(c.name).arg(name.size()));
+    }
+  }
 }
 
 // Category rows whose amounts run into tens of millions, with the names of a household's budget.

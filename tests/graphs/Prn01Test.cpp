@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -141,6 +142,40 @@ TEST_F(TrendPrintTest, CategoryPagesPrintTheGroupFilter) {
   EXPECT_TRUE(page.contains(QStringLiteral("グループ：家族"))) << page.toStdString();
   EXPECT_TRUE(page.contains(QStringLiteral("食費")));
   EXPECT_TRUE(page.contains(QStringLiteral("支出"))) << page.toStdString();
+}
+
+// A month by day on paper: thirty slots narrower than a date. The labels under them stand whole on
+// every so many slots, each clear of the next, rather than each cut down to its slot ("24/").
+TEST_F(TrendPrintTest, DayLabelsWiderThanTheirSlotsPrintWhole) {
+  HandKind(Kind::CategoryTrendGraph);
+  Prepare(kCatTrend, {{QStringLiteral("7A000002"), QStringLiteral("交通費"), QStringLiteral("7A000002")}},
+          QStringLiteral("2024/04/01"), QStringLiteral("2024/04/30"));
+  auto form = Open<TGraph01Form>();
+  ASSERT_EQ(form->PeriodType(), ptDay);
+  ASSERT_EQ(form->GraphType(), gtBar);
+  TPreviewForm preview;
+  {
+    TGraphPage layout(form.get());
+    ASSERT_TRUE(layout.PrevReport(preview));
+  }
+  ASSERT_TRUE(preview.Print(1, 1));
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf_, QStringLiteral("-")});
+  p.waitForFinished(30000);
+  const QString text = QString::fromUtf8(p.readAllStandardOutput());
+  QStringList labels;
+  for (const QString& token : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+    if (token.startsWith(QStringLiteral("24/"))) labels << token;
+  const QRegularExpression day(QStringLiteral("^24/04/(\\d\\d)$"));
+  int last = 0;
+  for (const QString& label : labels) {
+    const QRegularExpressionMatch m = day.match(label);
+    ASSERT_TRUE(m.hasMatch()) << label.toStdString() << '\n' << text.toStdString();
+    EXPECT_GT(m.captured(1).toInt(), last);  // in order, none twice
+    last = m.captured(1).toInt();
+  }
+  EXPECT_GE(labels.size(), 5) << text.toStdString();
+  EXPECT_EQ(labels.value(0), QStringLiteral("24/04/01"));
 }
 
 }  // namespace
