@@ -30,7 +30,7 @@
 #include "tests/common/TextFit.h"
 #include "tests/common/UserInput.h"
 #include "tests/exchange/StoreRun.h"
-#include "tests/data/JournalFixture.h"
+#include "tests/exchange/ImportRegisterFixture.h"
 #include "tests/exchange/PickLists.h"
 #include "tests/exchange/WindowGrab.h"
 
@@ -48,31 +48,11 @@ QPoint CheckPoint(TDownLoadForm& form, int row) {
   return QPoint(12, p.y());
 }
 
-class DownLoadFormTest : public nktest::JournalTest {
+class DownLoadFormTest : public nktest::ImportRegisterTest {
  protected:
   void SetUp() override {
-    JournalTest::SetUp();
-    ProgramTitle = QStringLiteral("ノカル６");
-    ResourcePath = QStringLiteral(NK_SOURCE_DIR "/resources/Resource/");
-    nk::ResetExchangeCalls();
-    HandheldFileList.clear();
-    register_ = std::make_unique<TFileGrid>();
-    register_->SetColCount(7);
-    register_->SetRowCount(1);
-    nk::ExchangeServices().RegisterGrid = [this] { return register_.get(); };
-    nk::LifecycleLinks().FileDialog = [this](const nk::FileDialogRequest& r) {
-      requests_.push_back(r);
-      return chosen_;
-    };
+    ImportRegisterTest::SetUp();
     ActualListType = 4;
-  }
-  void TearDown() override {
-    nk::ResetExchangeCalls();
-    nk::ResetLifecycleLinks();
-    nk::ResetUrlOpenHook();
-    HandheldFileList.clear();
-    register_.reset();
-    JournalTest::TearDown();
   }
   QString WriteFile(const QString& folder, const QString& name, const QByteArray& bytes) {
     const QString path = nktest::MakeScratchSubdir(folder) + "/" + name;
@@ -89,10 +69,6 @@ class DownLoadFormTest : public nktest::JournalTest {
     }
     return rows;
   }
-
-  std::unique_ptr<TFileGrid> register_;
-  QString chosen_;
-  std::vector<nk::FileDialogRequest> requests_;
 };
 
 const char* const kStatement =

@@ -19,7 +19,7 @@
 #include "store/DataLifecycle.h"
 #include "store/TypeDef.h"
 #include "tests/common/UserInput.h"
-#include "tests/data/JournalFixture.h"
+#include "tests/exchange/ImportRegisterFixture.h"
 #include "tests/exchange/StoreRun.h"
 #include "tests/exchange/WindowGrab.h"
 
@@ -73,29 +73,13 @@ nktest::StoreRun RunDownLoad(int ListType) {
   return run;
 }
 
-class NulBytesTest : public nktest::JournalTest {
+class NulBytesTest : public nktest::ImportRegisterTest {
  protected:
   void SetUp() override {
-    JournalTest::SetUp();
-    ProgramTitle = QStringLiteral("ノカル６");
-    ResourcePath = QStringLiteral(NK_SOURCE_DIR "/resources/Resource/");
-    nk::ResetExchangeCalls();
-    HandheldFileList.clear();
-    register_ = std::make_unique<TFileGrid>();
-    register_->SetColCount(7);
-    register_->SetRowCount(1);
-    nk::ExchangeServices().RegisterGrid = [this] { return register_.get(); };
-    nk::LifecycleLinks().FileDialog = [this](const nk::FileDialogRequest&) { return chosen_; };
+    ImportRegisterTest::SetUp();
     WriteIniList(nk::WorkSettingsFile(), kConvertAccSection,
                  QStringList{"みずほ銀行(555)\t1A000001", "みずほ銀行 本店(1234567)\t1A000001"}, 0);
     WriteIniList(nk::WorkSettingsFile(), kConvertCatSection, QStringList{"店\t7A000001"}, 0);
-  }
-  void TearDown() override {
-    nk::ResetExchangeCalls();
-    nk::ResetLifecycleLinks();
-    HandheldFileList.clear();
-    register_.reset();
-    JournalTest::TearDown();
   }
   // The dates and memos of the register's stored lines ("date|memo").
   QStringList Stored() {
@@ -105,8 +89,6 @@ class NulBytesTest : public nktest::JournalTest {
         lines << register_->Cells(1, r) + "|" + register_->Cells(2, r + 1).section(u';', 1);
     return lines;
   }
-  std::unique_ptr<TFileGrid> register_;
-  QString chosen_;
 };
 
 TEST_F(NulBytesTest, ANulRefusesADateOrAnAmountAndLeavesAMemoWithAWord) {
