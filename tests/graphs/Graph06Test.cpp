@@ -168,6 +168,7 @@ TEST_F(PieTest, SmallSharesGatherIntoOneSectorAndMinorRows) {
 TEST_F(PieTest, TheHitCircleAndTheAngles) {
   HandMadeGroup({600, 250, 100, 50});
   auto form = std::make_unique<TGraph06Form>(request_, work_);
+  form->GraphPaintBox->resize(700, 500);  // room for the full-size pie
   form->PrepareOffScreen();
   const struct {
     int dx, dy, want;
