@@ -120,17 +120,37 @@ void TGraph09Form::FormShow() {
 
 void TGraph09Form::PlaceLoanLabels() {
   const QRect pb = GraphPaintBox->geometry();
+  // The headings keep their places beside the series legend as far as the paint box's right edge;
+  // in a narrow window one that reaches past it (where it would be cut) gives way: the balance's
+  // name ends in "…", a date or amount shows the "#" marks, and what has no room left is not shown.
+  const int right = std::min(pb.x() + pb.width(), GraphPanel->width());
   ColorLabel3->setGeometry(pb.x() + 240, pb.y() + 16, 32, 3);
   NameLabel3->setGeometry(pb.x() + 280, pb.y() + 11, 60, 14);
+  {
+    const QFontMetrics fm = NameLabel3->fontMetrics();
+    const int room = std::min(NameLabel3->width(), right - NameLabel3->x());
+    const QString text = fm.horizontalAdvance(kLoanBalanceName) <= room
+                             ? kLoanBalanceName
+                             : fm.elidedText(kLoanBalanceName, Qt::ElideRight, std::max(0, room));
+    NameLabel3->setText(text);
+    // "…" alone names nothing; a swatch without its name says nothing either.
+    const bool shown = text.size() > 1 && ColorLabel3->x() + ColorLabel3->width() <= right;
+    NameLabel3->setVisible(shown);
+    ColorLabel3->setVisible(shown);
+  }
   const bool plain = LoanLabelsPlain();
   NameLabel4->setGeometry(pb.x() + 368, pb.y() + (plain ? 11 : 4), 140, 14);
   NameLabel5->setGeometry(pb.x() + 512, pb.y() + (plain ? 11 : 4), 200, 14);
   NameLabel4S->setGeometry(pb.x() + 363, pb.y() + 18, 150, 14);
   NameLabel5S->setGeometry(pb.x() + 520, pb.y() + 18, 200, 14);
-  const std::pair<QLabel*, int> amounts[] = {{NameLabel5, 5}, {NameLabel5S, 50}};
-  for (const auto& [label, which] : amounts) {
-    const int room = std::min(label->width(), GraphPanel->width() - label->x());
-    label->setText(FitHeading(LoanLabel(which), label->fontMetrics(), room));
+  const std::pair<QLabel*, int> headings[] = {{NameLabel4, 4}, {NameLabel5, 5}, {NameLabel4S, 40}, {NameLabel5S, 50}};
+  for (const auto& [label, which] : headings) {
+    const QFontMetrics fm = label->fontMetrics();
+    const int room = std::min(label->width(), right - label->x());
+    const QString text = FitHeading(LoanLabel(which), fm, room);
+    label->setText(text);
+    // Not even the caption and one mark fit: the heading is left out.
+    label->setVisible(!text.isEmpty() && room > 0 && fm.horizontalAdvance(text) <= room);
   }
   for (QWidget* l : {ColorLabel3, NameLabel3, NameLabel4, NameLabel5, NameLabel4S, NameLabel5S}) l->raise();
 }
@@ -140,10 +160,6 @@ QString TGraph09Form::PageTypeText() const { return Work().Series.Name(PageIndex
 void TGraph09Form::GraphDisp() {
   if (!FDispEnabled) return;
   TGraphForm::GraphDisp();
-  NameLabel4->setText(LoanLabel(4));
-  NameLabel5->setText(LoanLabel(5));
-  NameLabel4S->setText(LoanLabel(40));
-  NameLabel5S->setText(LoanLabel(50));
   PlaceLoanLabels();
 }
 

@@ -436,9 +436,11 @@ std::vector<TPieLabel> PieLabels(const TSeriesTable& Series, const TPiePlot& pie
     MeasureText(kPlotFont, 9, 0, w2, h2, l.Share);
     const int w = w1 + w2 + 16, h = std::max(h1, h2) + 8;
     const double x = pie.MiddleX(i), y = pie.MiddleY(i);
-    l.Rim = {c.X + static_cast<int>(std::lrint(x * kPieRadiusX)), c.Y - static_cast<int>(std::lrint(y * kPieRadiusY))};
-    // 32 pixels beyond the rim plus half the box, along the sector's middle radius.
-    const TPoint q{static_cast<int>(std::lrint((w / 2 + 214) * x + c.X)), static_cast<int>(std::lrint(c.Y - (h / 2 + 208) * y))};
+    l.Rim = {c.X + static_cast<int>(std::lrint(x * pie.RadiusX())), c.Y - static_cast<int>(std::lrint(y * pie.RadiusY()))};
+    // 32 pixels beyond the rim plus half the box, along the sector's middle radius (the rim of a
+    // pie made smaller for a small page).
+    const TPoint q{static_cast<int>(std::lrint((w / 2 + pie.RadiusX() + 32) * x + c.X)),
+                   static_cast<int>(std::lrint(c.Y - (h / 2 + pie.RadiusY() + 32) * y))};
     l.Box = TRect(q.X - w / 2, q.Y - h / 2, q.X + w / 2, q.Y + h / 2);
     boxes.push_back(l.Box);
     right.push_back(x >= 0);

@@ -1,6 +1,7 @@
 // The pie: its sectors' layout and hit test, and its drawing on the screen and on paper.
 #include "graphs/PiePlot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -35,8 +36,20 @@ void TPiePlot::LayOut(int Width, int Height) {
   FMiddleX.assign(n, 0);
   FMiddleY.assign(n, 0);
   FDrawn.assign(n, false);
-  FPositions.assign(n + 1, TPoint{0, kPieRadiusY});
   FCenter = TPoint{Width / 2, Height / 2};
+  // A box narrower or lower than the ellipse (a narrow window) gets a smaller pie of the same
+  // proportions, with room left for a sector pulled out: a disc cut at the box's edges would
+  // misstate the shares.
+  FRadiusX = kPieRadiusX;
+  FRadiusY = kPieRadiusY;
+  if (Width / 2 < kPieRadiusX || Height / 2 < kPieRadiusY) {
+    const int margin = kPullOut + 2;
+    const double scale = std::max(0.0, std::min(static_cast<double>(Width / 2 - margin) / kPieRadiusX,
+                                                static_cast<double>(Height / 2 - margin) / kPieRadiusY));
+    FRadiusX = static_cast<int>(kPieRadiusX * scale);
+    FRadiusY = static_cast<int>(kPieRadiusY * scale);
+  }
+  FPositions.assign(n + 1, TPoint{0, FRadiusY});
   const Currency t = Total;
   Currency s;
   for (int i = 0; i < count; ++i) {
@@ -54,14 +67,14 @@ void TPiePlot::LayOut(int Width, int Height) {
     FMiddleY[i] = std::cos(m);
     if (i < count - 1) {
       const double e = Ratio(s, t) * kTwoPi;
-      FPositions[i + 1] = TPoint{RoundPixel(std::sin(e) * kPieRadiusX), RoundPixel(std::cos(e) * kPieRadiusY)};
+      FPositions[i + 1] = TPoint{RoundPixel(std::sin(e) * FRadiusX), RoundPixel(std::cos(e) * FRadiusY)};
     } else {
       // One pixel left of the top: the last sector closes the pie, a single one as a whole disc.
-      FPositions[i + 1] = TPoint{-1, kPieRadiusY};
+      FPositions[i + 1] = TPoint{-1, FRadiusY};
     }
     FDrawn[i] = Ratio(part, t) > 0.001;
   }
-  FRect = TRect(FCenter.X - kPieRadiusX, FCenter.Y - kPieRadiusY, FCenter.X + kPieRadiusX, FCenter.Y + kPieRadiusY);
+  FRect = TRect(FCenter.X - FRadiusX, FCenter.Y - FRadiusY, FCenter.X + FRadiusX, FCenter.Y + FRadiusY);
 }
 
 TRect TPiePlot::SectorRect(int Sector, int DX, int DY) const {
@@ -71,7 +84,9 @@ TRect TPiePlot::SectorRect(int Sector, int DX, int DY) const {
 
 int TPiePlot::HitTest(int DX, int DY, int Hovered) const {
   const int r2 = DX * DX + DY * DY;
-  if (r2 > kHitRadius2) return -1;
+  // The hit circle shrinks with a pie made smaller for its box.
+  const long long hit = FRadiusX == kPieRadiusX ? kHitRadius2 : 1LL * kHitRadius2 * FRadiusX * FRadiusX / (kPieRadiusX * kPieRadiusX);
+  if (r2 > hit) return -1;
   if (r2 <= 9) return Hovered;
   const double a = PointAngle(DX, DY);
   Currency s;

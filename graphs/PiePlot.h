@@ -1,7 +1,7 @@
 #pragma once
 // The pie of the ranked pie graphs: the sectors of a page's lines, the first from 12 o'clock
 // clockwise, each its share of the group's total, on an ellipse of kPieRadiusX by kPieRadiusY in
-// the middle of the paint box. A line of no positive amount has no sector; a sector of 0.1 % or
+// the middle of the paint box (smaller, in the same proportion, where the box is too small for it). A line of no positive amount has no sector; a sector of 0.1 % or
 // less is left undrawn. On the screen a hovered sector stands out along its middle radius over
 // its shadow.
 //
@@ -38,6 +38,9 @@ class TPiePlot {
 
   int Count() const { return static_cast<int>(Values.size()); }
   TPoint Center() const { return FCenter; }
+  // The ellipse's radii as laid out: kPieRadiusX and kPieRadiusY, or less in a small box.
+  int RadiusX() const { return FRadiusX; }
+  int RadiusY() const { return FRadiusY; }
   const TRect& Rect() const { return FRect; }
   // Where each sector's rays meet the rim, from the centre (Y upward): element i + 1 where sector
   // i ends; X below -999 for a line without a sector.
@@ -62,6 +65,7 @@ class TPiePlot {
  private:
   TPoint FCenter;
   TRect FRect;
+  int FRadiusX = kPieRadiusX, FRadiusY = kPieRadiusY;
   std::vector<TPoint> FPositions;
   std::vector<double> FMiddleX, FMiddleY;
   std::vector<bool> FDrawn;

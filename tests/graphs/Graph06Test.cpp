@@ -168,6 +168,7 @@ TEST_F(PieTest, SmallSharesGatherIntoOneSectorAndMinorRows) {
 TEST_F(PieTest, TheHitCircleAndTheAngles) {
   HandMadeGroup({600, 250, 100, 50});
   auto form = std::make_unique<TGraph06Form>(request_, work_);
+  form->GraphPaintBox->resize(700, 500);  // room for the full-size pie
   form->PrepareOffScreen();
   const struct {
     int dx, dy, want;
@@ -297,6 +298,56 @@ TEST_F(PieTest, UserHoversASectorAndPagesByTheLegend) {
   EXPECT_EQ(farLeft, -1);
   EXPECT_EQ(afterLeave, QColor(Qt::white));
   EXPECT_EQ(pageAfterClick, 0);
+}
+
+// Both pies in a window too narrow for the pie's ellipse: the pie gets smaller, in the same
+// proportions, and stays whole inside its paint box (a disc cut at both sides would show wrong
+// shares), its hit circle with it; a window with room keeps the full-size ellipse.
+TEST_F(PieTest, ANarrowWindowShowsTheWholePieSmaller) {
+  Spend(QStringLiteral("2024/05/10"), {600, 250, 100, 50});
+  Balances(QStringLiteral("2024/04/05"), {5000000, 2000000, 3000000});
+  const struct {
+    Kind kind;
+    int width, height;
+    bool fullSize;
+  } cases[] = {{Kind::AbcGraph, 520, 600, false},           {Kind::AbcGraph, 800, 600, true},
+               {Kind::AbcGraph, 1400, 900, true},           {Kind::AccountShareGraph, 520, 600, false},
+               {Kind::AccountShareGraph, 800, 600, true},   {Kind::AccountShareGraph, 800, 380, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << ' ' << c.width << 'x' << c.height);
+    HandKind(c.kind);
+    if (c.kind == Kind::AbcGraph)
+      Prepare(kAbc, {CatKey(0), CatKey(1), CatKey(2), CatKey(3)});
+    else
+      Prepare(kAccShare, {AccKey(0), AccKey(1), AccKey(2)}, QStringLiteral("2024/06/30"), QString());
+    auto form = Open<TGraph06Form>(QSize(c.width, c.height));
+    const QImage shown = form->GraphPaintBox->grab().toImage();
+    const TRect& pie = form->PieRect();
+    const TPoint centre = form->Center();
+    const int rx = (pie.Right - pie.Left) / 2;
+    if (c.fullSize) {
+      EXPECT_EQ(pie.Right - pie.Left, 2 * kPieRadiusX);
+      EXPECT_EQ(pie.Bottom - pie.Top, 2 * kPieRadiusY);
+    } else {
+      EXPECT_LT(rx, kPieRadiusX);
+      EXPECT_GT(rx, 50);
+      // The ellipse's proportions within a pixel.
+      EXPECT_NEAR((pie.Bottom - pie.Top) / 2.0, rx * double(kPieRadiusY) / kPieRadiusX, 1.0);
+    }
+    EXPECT_GE(pie.Left, 0);
+    EXPECT_LE(pie.Right, shown.width());
+    EXPECT_GE(pie.Top, 0);
+    EXPECT_LE(pie.Bottom, shown.height());
+    // Both ends of the disc drawn, white beyond them at the box's edges.
+    EXPECT_NE(shown.pixelColor(centre.X - rx + 4, centre.Y), QColor(Qt::white));
+    EXPECT_NE(shown.pixelColor(centre.X + rx - 4, centre.Y), QColor(Qt::white));
+    EXPECT_EQ(shown.pixelColor(1, centre.Y), QColor(Qt::white));
+    EXPECT_EQ(shown.pixelColor(shown.width() - 2, centre.Y), QColor(Qt::white));
+    // The hit circle follows the pie: inside its rim a sector, beyond it none.
+    EXPECT_GE(form->HitTest(-(rx - 6), 0), 0);
+    EXPECT_EQ(form->HitTest(-(rx + 4), 0), -1);
+    Shot(form.get(), QStringLiteral("graph06_%1_%2x%3.png").arg(static_cast<int>(c.kind)).arg(c.width).arg(c.height));
+  }
 }
 
 class AccountPieTest : public PieTest {

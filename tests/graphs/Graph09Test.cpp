@@ -15,6 +15,7 @@
 #include "graphs/GrfPreview.h"
 #include "graphs/GraphPage.h"
 #include "platform/Fonts.h"
+#include "tests/common/DrawnTexts.h"
 #include "tests/common/UserInput.h"
 #include "tests/graphs/BarFixture.h"
 #include "tests/reports/frame/PdfPrinterFixture.h"
@@ -229,6 +230,79 @@ TEST_F(LoanGraphTest, AHugeLoanAmountInAHeadingCutByThePanelShowsTheMark) {
       EXPECT_EQ(figure, QStringLiteral("900,000,000,000,000"));
     else
       EXPECT_TRUE(!figure.isEmpty() && figure.count(u'#') == figure.size()) << text.toStdString();
+  }
+}
+
+// In a narrow window the balance's swatch and name and the loan's headings beside the series
+// legend stop at the paint box's right edge: each text drawn there ends inside it, a name cut short
+// ends in "…", a date or amount that has no room shows the "#" marks, and what has no room at all
+// is left out. A wide window shows them all whole.
+TEST_F(LoanGraphTest, HeadingsOfANarrowWindowStayInsideThePanel) {
+  PrepareLoan();
+  auto form = Open<TGraph09Form>();
+  form->show();
+  const struct {
+    int width;
+    bool accountLater;  // the account starts after the loan: four headings
+    bool whole;
+  } cases[] = {{520, false, false}, {520, true, false}, {800, false, false}, {800, true, false},
+               {1400, false, true}, {1400, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << (c.accountLater ? " later" : " plain"));
+    ASSERT_TRUE(nk::WriteAccInfo(QStringLiteral("2A000008"), c.accountLater ? QStringLiteral("2010/03/01\t35000000\t00000123")
+                                                                           : QStringLiteral("2020/03/01\t30000000\t00000123")));
+    form->resize(c.width, 600);
+    QApplication::processEvents();
+    form->GraphDisp();
+    QApplication::processEvents();
+    const QRect pb = form->GraphPaintBox->geometry();
+    const int right = pb.x() + pb.width();
+    const auto drawn = TextsDrawnBy(form->GraphPanel);
+    const struct {
+      QLabel* label;
+      QString whole;
+    } headings[] = {{form->NameLabel3, QStringLiteral("残　高")},
+                    {form->NameLabel4, form->LoanLabel(4)},
+                    {form->NameLabel5, form->LoanLabel(5)},
+                    {form->NameLabel4S, form->LoanLabel(40)},
+                    {form->NameLabel5S, form->LoanLabel(50)}};
+    if (form->ColorLabel3->isVisible()) EXPECT_LE(form->ColorLabel3->geometry().right(), right);
+    for (const auto& h : headings) {
+      SCOPED_TRACE(h.whole.toStdString());
+      if (h.whole.isEmpty()) continue;
+      if (c.whole) {
+        EXPECT_TRUE(h.label->isVisible());
+        EXPECT_EQ(h.label->text(), h.whole);
+      }
+      if (!h.label->isVisible()) continue;
+      const QString text = h.label->text();
+      if (text != h.whole) {
+        if (h.label == form->NameLabel3) {
+          EXPECT_TRUE(text.endsWith(u'…')) << text.toStdString();
+        } else {
+          const int colon = text.lastIndexOf(u'：');
+          ASSERT_GE(colon, 0) << text.toStdString();
+          EXPECT_EQ(text.left(colon + 1), h.whole.left(h.whole.lastIndexOf(u'：') + 1));
+          const QString figure = text.mid(colon + 1).remove(u')');
+          EXPECT_TRUE(!figure.isEmpty() && figure.count(u'#') == figure.size()) << text.toStdString();
+        }
+      }
+      // What the panel draws on the label's line (in runs of one script each): the whole shown
+      // text, ending inside the paint box's right edge.
+      QString joined;
+      int end = 0;
+      for (const DrawnText& t : drawn) {
+        const QPoint at = t.at.toPoint();
+        if (at.y() < h.label->y() || at.y() > h.label->y() + h.label->height() || at.x() < h.label->x() - 2 ||
+            at.x() > h.label->x() + h.label->width())
+          continue;
+        joined += t.text;
+        end = std::max(end, qRound(t.at.x()) + h.label->fontMetrics().horizontalAdvance(t.text));
+      }
+      EXPECT_EQ(joined, text);
+      EXPECT_LE(end, right) << text.toStdString();
+    }
+    Shot(form.get(), QStringLiteral("ローン_幅%1_%2.png").arg(c.width).arg(c.accountLater ? u"開始残高" : u"借入"));
   }
 }
 
