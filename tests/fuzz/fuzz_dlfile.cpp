@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "StatementCheck.h"
+#include "store/ImportRules.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   nkfuzz::InitStatements();
@@ -27,8 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       NKFUZZ_CHECK(handheld || in.memo.isEmpty());
     }
   }
-  // The writer keeps every field (text that UTF-16 cannot hold aside) but for NUL, which it drops
-  // (a line left empty by that at the end is no line).
+  // The writer keeps every field (text that UTF-16 cannot hold aside); a NUL stands as DEL, which
+  // the readers refuse in a date or an amount as they refuse any control character (an empty line
+  // at the end is no line).
   bool valid = true;
   for (const QString& line : lines) valid = valid && QStringView(line).isValidUtf16();
   if (valid) {
@@ -38,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       out.Close();
     }
     QStringList expected;
-    for (const QString& line : lines) expected << QString(line).remove(QChar(u'\0'));
+    for (const QString& line : lines) expected << QString(line).replace(QChar(u'\0'), nk::kNulStandIn);
     while (!expected.isEmpty() && expected.last().isEmpty()) expected.removeLast();
     NKFUZZ_CHECK(nk::ReadDLFileLines() == expected);
   }
