@@ -91,13 +91,7 @@ class BarTest : public TrendTest {
   }
   // The page drawn into an image of the size given.
   static QImage Picture(nkgrf::TGraphForm& f, QSize size = QSize(800, 500)) {
-    QWidget area;
-    area.resize(size);
-    f.MakePageData(&area);
-    QImage image(size, QImage::Format_RGB32);
-    TCanvas canvas(&image);
-    f.DrawPaintBox(&area, canvas, nullptr);
-    return image;
+    return PaintBoxPicture(f, size);
   }
   // Category rows of one or two groups for paging: `income` income rows, then `expense` expense
   // rows, with their headers; the amounts n and 2n.

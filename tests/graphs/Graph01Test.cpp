@@ -77,13 +77,7 @@ class AccountTrendTest : public TrendTest {
     return -1;
   }
   static QImage Picture(TGraph01Form& f, QSize size = QSize(700, 400)) {
-    QWidget area;
-    area.resize(size);
-    f.MakePageData(&area);
-    QImage image(size, QImage::Format_RGB32);
-    TCanvas canvas(&image);
-    f.DrawPaintBox(&area, canvas, nullptr);
-    return image;
+    return PaintBoxPicture(f, size);
   }
 };
 

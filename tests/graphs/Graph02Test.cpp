@@ -23,13 +23,7 @@ namespace {
 class ShareTrendTest : public ShareTest {
  protected:
   static QImage Picture(TGraph02Form& f, QSize size = QSize(700, 400)) {
-    QWidget area;
-    area.resize(size);
-    f.MakePageData(&area);
-    QImage image(size, QImage::Format_RGB32);
-    TCanvas canvas(&image);
-    f.DrawPaintBox(&area, canvas, nullptr);
-    return image;
+    return PaintBoxPicture(f, size);
   }
   // y of the share `part / total` of the plot's height, measured up from its bottom.
   static int ShareY(const TGraph02Form& f, double part, double total) {

@@ -28,13 +28,7 @@ class CategoryTrendTest : public TrendTest {
     return out;
   }
   static QImage Picture(TGraph01Form& f) {
-    QWidget area;
-    area.resize(700, 400);
-    f.MakePageData(&area);
-    QImage image(area.size(), QImage::Format_RGB32);
-    TCanvas canvas(&image);
-    f.DrawPaintBox(&area, canvas, nullptr);
-    return image;
+    return PaintBoxPicture(f, QSize(700, 400));
   }
 };
 

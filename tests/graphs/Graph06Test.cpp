@@ -30,13 +30,7 @@ class PieTest : public ShareTest {
     HandKind(Kind::AbcGraph);
   }
   static QImage Picture(TGraph06Form& f, QSize size = QSize(700, 500)) {
-    QWidget area;
-    area.resize(size);
-    f.MakePageData(&area);
-    QImage image(size, QImage::Format_RGB32);
-    TCanvas canvas(&image);
-    f.DrawPaintBox(&area, canvas, nullptr);
-    return image;
+    return PaintBoxPicture(f, size);
   }
   // The point at `degrees` clockwise from 12 o'clock, `radius` pixels out along the pie's own
   // (elliptic) radius of that angle.

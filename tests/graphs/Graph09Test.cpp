@@ -116,13 +116,7 @@ class LoanGraphTest : public BarTest {
     Prepare(kLoan, {{QStringLiteral("2A000008"), QStringLiteral("住宅ローン"), QStringLiteral("2A000008")}}, from, to);
   }
   static QImage LoanPicture(TGraph09Form& f, QSize size = QSize(900, 500)) {
-    QWidget area;
-    area.resize(size);
-    f.MakePageData(&area);
-    QImage image(size, QImage::Format_RGB32);
-    TCanvas canvas(&image);
-    f.DrawPaintBox(&area, canvas, nullptr);
-    return image;
+    return PaintBoxPicture(f, size);
   }
   // y on an axis from its ends, as the test works it out.
   static int Y(const TGraph09Form& f, double v, Currency max, Currency min) {
@@ -310,15 +304,7 @@ TEST_F(LoanGraphTest, HeadingsOfANarrowWindowStayInsideThePanel) {
 // a line graph of the account trend: the first period's label stands alone, the last one's is not
 // drawn over it.
 TEST_F(LoanGraphTest, APlotNarrowerThanTwoLabelsShowsTheFirstAlone) {
-  const auto picture = [](TGraphForm& f, QSize size) {
-    QWidget area;
-    area.resize(size);
-    f.MakePageData(&area);
-    QImage image(size, QImage::Format_RGB32);
-    TCanvas canvas(&image);
-    f.DrawPaintBox(&area, canvas, nullptr);
-    return image;
-  };
+  const auto picture = [](TGraphForm& f, QSize size) { return PaintBoxPicture(f, size); };
   nk::InstallFontSubstitutions();  // the program's fonts, as at its start
   const int title = PlotLabelWidth(QStringLiteral("99/99")) + 6;  // by month
   for (const bool loan : {true, false}) {

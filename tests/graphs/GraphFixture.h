@@ -9,6 +9,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QImage>
+#include <QWidget>
 #include <QMap>
 
 #include <memory>
@@ -22,11 +24,13 @@
 #include "data/LineRecords.h"
 #include "data/Periods.h"
 #include "data/ReportRequest.h"
+#include "graphs/GraphForm.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfExec.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/GrfStart.h"
 #include "graphs/SeriesTable.h"
+#include "platform/Gdi.h"
 #include "platform/IniFile.h"
 #include "store/CommonIni.h"
 #include "store/Data.h"
@@ -49,6 +53,17 @@ inline QStringList GraphRows(std::initializer_list<const char16_t*> rows) {
 }
 
 using RowList = std::vector<std::pair<QString, Currency>>;
+
+// The page a graph window draws, into an image of the size given: its paint box that size.
+inline QImage PaintBoxPicture(nkgrf::TGraphForm& f, QSize size) {
+  QWidget area;
+  area.resize(size);
+  f.MakePageData(&area);
+  QImage image(size, QImage::Format_RGB32);
+  TCanvas canvas(&image);
+  f.DrawPaintBox(&area, canvas, nullptr);
+  return image;
+}
 
 class GraphTest : public ::testing::Test {
  protected:
