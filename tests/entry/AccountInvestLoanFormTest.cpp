@@ -770,6 +770,8 @@ TEST_F(AccountInvestLoanFormTest, TheLoanWindowsBackButtonLeavesTheKeysOnOK) {
   QWidget* after = nullptr;
   RunModal(&g, {[&] {
                   ASSERT_EQ(g.Page(), nk::AccPage::DispLoan);
+                  // The window takes the keys once the window system has made it active.
+                  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, kWindowWaitMs));
                   before = QApplication::focusWidget();
                   UserKey(QApplication::focusWidget(), Qt::Key_Space);
                 },
