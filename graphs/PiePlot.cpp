@@ -38,17 +38,10 @@ void TPiePlot::LayOut(int Width, int Height) {
   FDrawn.assign(n, false);
   FCenter = TPoint{Width / 2, Height / 2};
   // A box narrower or lower than the ellipse (a narrow window) gets a smaller pie of the same
-  // proportions, with room left for a sector pulled out: a disc cut at the box's edges would
-  // misstate the shares.
-  FRadiusX = kPieRadiusX;
-  FRadiusY = kPieRadiusY;
-  if (Width / 2 < kPieRadiusX || Height / 2 < kPieRadiusY) {
-    const int margin = kPullOut + 2;
-    const double scale = std::max(0.0, std::min(static_cast<double>(Width / 2 - margin) / kPieRadiusX,
-                                                static_cast<double>(Height / 2 - margin) / kPieRadiusY));
-    FRadiusX = static_cast<int>(kPieRadiusX * scale);
-    FRadiusY = static_cast<int>(kPieRadiusY * scale);
-  }
+  // proportions, with room left for a sector pulled out.
+  const nk::PieRadii radii = nk::FitPieRadii(Width, Height, kPieRadiusX, kPieRadiusY, kPullOut + 2);
+  FRadiusX = radii.X;
+  FRadiusY = radii.Y;
   FPositions.assign(n + 1, TPoint{0, FRadiusY});
   const Currency t = Total;
   Currency s;

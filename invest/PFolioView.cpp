@@ -257,7 +257,6 @@ void TPFolioView::PFolioShow() {
   PFolioTypeCombo->SetCaption(u' ' + kTypeItems.value(FFrame->PFolioType));
   PFolioGrid->SetRowCount(std::max<int>(1, static_cast<int>(PFolioList.size())));
   for (int r = 0; r < PFolioGrid->RowCount(); ++r) PFolioGrid->SetRowHeights(r, kRowHeight);
-  Wedges = nk::MakePieWedges(PFolioList, Order());
   PFolioLayout();
 }
 
@@ -284,8 +283,13 @@ void TPFolioView::PFolioLayout() {
     }
   }
   GraphCenter = TPoint{PFolioGraphPaintBox->width() / 2, PFolioGraphPaintBox->height() / 2};
-  PFolioGraphRect = TRect(GraphCenter.X - nk::kPieRadiusX, GraphCenter.Y - nk::kPieRadiusY,
-                          GraphCenter.X + nk::kPieRadiusX, GraphCenter.Y + nk::kPieRadiusY);
+  // A box narrower or lower than the ellipse (a narrow window) gets the whole pie smaller, with
+  // room for the pointed wedge pulled out: a disc cut at the box's edges would misstate the shares.
+  const nk::PieRadii radii = nk::FitPieRadii(PFolioGraphPaintBox->width(), PFolioGraphPaintBox->height(),
+                                             nk::kPieRadiusX, nk::kPieRadiusY, kEraseMargin);
+  Wedges = nk::MakePieWedges(PFolioList, Order(), radii.X, radii.Y);
+  PFolioGraphRect = TRect(GraphCenter.X - radii.X, GraphCenter.Y - radii.Y, GraphCenter.X + radii.X,
+                          GraphCenter.Y + radii.Y);
   GraphIndex = -1;
   PFolioGrid->InvalidateGrid();
   PFolioGraphPaintBox->update();

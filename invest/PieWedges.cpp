@@ -29,8 +29,10 @@ double PieWedges::Share(int n) const {
   return Value[n].ToDouble() / TotalValue.ToDouble() * 100;
 }
 
-PieWedges MakePieWedges(const QStringList& PFolioList, int Order) {
+PieWedges MakePieWedges(const QStringList& PFolioList, int Order, int RadiusX, int RadiusY) {
   PieWedges w;
+  w.RadiusX = RadiusX;
+  w.RadiusY = RadiusY;
   const int count = static_cast<int>(PFolioList.size());
   for (int n = 0; n < count; ++n) {
     Currency v = PFolioValue(PFolioList[count - n - 1], Order);
@@ -45,7 +47,7 @@ PieWedges MakePieWedges(const QStringList& PFolioList, int Order) {
   w.CenterListX.assign(count, 0);
   w.CenterListY.assign(count, 0);
   w.PositionList.assign(count + 1, TPoint{-1000, -1000});
-  w.PositionList[0] = TPoint{0, 2 * kPieRadiusY};
+  w.PositionList[0] = TPoint{0, 2 * RadiusY};
   w.PieGraph.assign(count, false);
   w.StartAngle.assign(count, 0);
   w.EndAngle.assign(count, 0);
@@ -61,8 +63,8 @@ PieWedges MakePieWedges(const QStringList& PFolioList, int Order) {
     w.EndAngle[n] = end;
     w.CenterListX[n] = std::sin(middle);
     w.CenterListY[n] = std::cos(middle);
-    w.PositionList[n + 1] = TPoint{static_cast<int>(std::lround(std::sin(end) * kPieRadiusX)),
-                                   static_cast<int>(std::lround(std::cos(end) * kPieRadiusY))};
+    w.PositionList[n + 1] = TPoint{static_cast<int>(std::lround(std::sin(end) * RadiusX)),
+                                   static_cast<int>(std::lround(std::cos(end) * RadiusY))};
     w.PieGraph[n] = v / total >= 0.001;
   }
   return w;
@@ -70,7 +72,7 @@ PieWedges MakePieWedges(const QStringList& PFolioList, int Order) {
 
 int PieIndexAt(const PieWedges& Wedges, int Dx, int Dy, int Current) {
   const int d2 = Dx * Dx + Dy * Dy;
-  if (d2 > kPieRadiusX * kPieRadiusY) return -1;
+  if (d2 > Wedges.RadiusX * Wedges.RadiusY) return -1;
   if (d2 <= 9) return Current;
   double angle = std::atan2(static_cast<double>(Dx), static_cast<double>(-Dy));
   if (angle < 0) angle += kTwoPi;

@@ -16,7 +16,8 @@
 
 namespace nk {
 
-// Half axes of the pie's ellipse (pixels).
+// Half axes of the pie's ellipse (pixels) in a box with room for it (FitPieRadii gives them for
+// a smaller box).
 inline constexpr int kPieRadiusX = 182;
 inline constexpr int kPieRadiusY = 176;
 
@@ -33,13 +34,15 @@ struct PieWedges {
   std::vector<TPoint> PositionList;   // point 0 straight up, then the end of each wedge
   std::vector<bool> PieGraph;         // wedge n is drawn (positive and at least 0.1 %)
   std::vector<double> StartAngle, EndAngle;  // the angle range of wedge n (positive entries)
+  int RadiusX = kPieRadiusX, RadiusY = kPieRadiusY;  // the ellipse the points lie on
   int Count() const { return static_cast<int>(Value.size()); }
   // Share of entry n in percent, negative when it has none (no total, or not positive).
   double Share(int n) const;
 };
-PieWedges MakePieWedges(const QStringList& PFolioList, int Order);
+PieWedges MakePieWedges(const QStringList& PFolioList, int Order, int RadiusX = kPieRadiusX,
+                        int RadiusY = kPieRadiusY);
 // The wedge under a pointer at (Dx, Dy) from the centre (screen coordinates, y downward):
-// outside the ellipse's reach -1, within 3 pixels of the centre Current, else the first
+// outside the reach of the wedges' ellipse -1, within 3 pixels of the centre Current, else the first
 // positive entry whose angle range holds the pointer's angle, -1 when none does.
 int PieIndexAt(const PieWedges& Wedges, int Dx, int Dy, int Current);
 

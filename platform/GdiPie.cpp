@@ -11,6 +11,14 @@ constexpr double kDegree = 3.14159265358979323846 / 180.0;
 
 }  // namespace
 
+PieRadii FitPieRadii(int Width, int Height, int RadiusX, int RadiusY, int Margin) {
+  if (Width / 2 >= RadiusX && Height / 2 >= RadiusY) return PieRadii{RadiusX, RadiusY};
+  // A disc cut at the box's edges would misstate the shares: the whole pie, smaller.
+  const double scale = std::max(0.0, std::min(static_cast<double>(Width / 2 - Margin) / RadiusX,
+                                              static_cast<double>(Height / 2 - Margin) / RadiusY));
+  return PieRadii{static_cast<int>(RadiusX * scale), static_cast<int>(RadiusY * scale)};
+}
+
 PieArc PieArcOf(const TRect& Box, TPoint Start, TPoint End) {
   const double cx = (Box.Left + Box.Right) / 2.0, cy = (Box.Top + Box.Bottom) / 2.0;
   const double a = std::max(1, Box.Width()) / 2.0, b = std::max(1, Box.Height()) / 2.0;

@@ -20,6 +20,16 @@ PieArc PieArcOf(const TRect& Box, TPoint Start, TPoint End);
 // degree apart; empty for the whole ellipse.
 std::vector<TPoint> PiePolygon(const TRect& Box, TPoint Start, TPoint End);
 
+// The half axes of a pie's ellipse of RadiusX by RadiusY in a paint box Width by Height with its
+// centre in the box's middle: the full ellipse wherever it fits; in a box too narrow or too low
+// a smaller one of the same proportions, Margin pixels clear of the box's edges (room for a
+// sector pulled out), never below 0.
+struct PieRadii {
+  int X = 0;
+  int Y = 0;
+};
+PieRadii FitPieRadii(int Width, int Height, int RadiusX, int RadiusY, int Margin);
+
 // Fills the wedge with the canvas's brush and outlines it with its pen.
 void Pie(TCanvas& Canvas, const TRect& Box, TPoint Start, TPoint End);
 

@@ -27,20 +27,21 @@ namespace nk::repo {
 namespace {
 
 const QString kGothic = QStringLiteral("ＭＳ ゴシック");
-constexpr TPoint kTopPoint{0, nk::kPieRadiusY};  // straight up
 // Ray points are taken this many times the pie's half axes out, so that the rays of a narrow
 // sector keep their directions apart when rounded to whole pixels.
 constexpr double kRayScale = 64;
 constexpr int kRings = 9;          // shaded rings of a coloured sector
 constexpr int kOutlineRings = 2;
+// Room between a pie made smaller for its box and the box's edges (no sector is pulled out here).
+constexpr int kPieMargin = 4;
 
 int AmountOrder(int PFolioOrder) { return PFolioOrder != 0 ? 1 : 0; }
 
 TRect Inset(const TRect& r, int j) { return TRect(r.Left + j, r.Top + j, r.Right - j, r.Bottom - j); }
 
-TPoint RayPoint(double Angle) {
-  return TPoint{static_cast<int>(std::lround(std::sin(Angle) * nk::kPieRadiusX * kRayScale)),
-                static_cast<int>(std::lround(std::cos(Angle) * nk::kPieRadiusY * kRayScale))};
+TPoint RayPoint(double Angle, int RadiusX, int RadiusY) {
+  return TPoint{static_cast<int>(std::lround(std::sin(Angle) * RadiusX * kRayScale)),
+                static_cast<int>(std::lround(std::cos(Angle) * RadiusY * kRayScale))};
 }
 
 }  // namespace
@@ -58,11 +59,11 @@ QString PFolioShareText(Currency Amount, Currency Total) {
          padded;
 }
 
-PieData MakePieData(const QStringList& PFolioList, int Order) {
+PieData MakePieData(const QStringList& PFolioList, int Order, int RadiusX, int RadiusY) {
   PieData d;
-  d.Wedges = nk::MakePieWedges(PFolioList, AmountOrder(Order));
+  d.Wedges = nk::MakePieWedges(PFolioList, AmountOrder(Order), RadiusX, RadiusY);
   const int count = d.Wedges.Count();
-  d.PositionList.assign(static_cast<size_t>(count) + 1, kTopPoint);
+  d.PositionList.assign(static_cast<size_t>(count) + 1, TPoint{0, RadiusY});  // straight up
   d.PieGraph.assign(static_cast<size_t>(count), false);
   for (int i = 0; i < count; ++i) {
     const bool positive = !d.Wedges.TotalValue.IsZero() && d.Wedges.Value[i].raw > 0;
@@ -72,7 +73,7 @@ PieData MakePieData(const QStringList& PFolioList, int Order) {
       d.PositionList[i + 1] = d.PositionList[i];
       continue;
     }
-    d.PositionList[i + 1] = i == count - 1 ? TPoint{-1, nk::kPieRadiusY} : d.Wedges.PositionList[i + 1];
+    d.PositionList[i + 1] = i == count - 1 ? TPoint{-1, RadiusY} : d.Wedges.PositionList[i + 1];
     d.PieGraph[i] = d.Wedges.PieGraph[i];
   }
   return d;
@@ -172,9 +173,12 @@ void TReport39Form::MakeGraphData() {
 
 void TReport39Form::MakePieData() {
   GraphCenter = TPoint{GraphPaintBox->width() / 2, GraphPaintBox->height() / 2};
-  Pie = nk::repo::MakePieData(PFolioList, PFolioOrder);
-  GraphRect = TRect(GraphCenter.X - nk::kPieRadiusX, GraphCenter.Y - nk::kPieRadiusY, GraphCenter.X + nk::kPieRadiusX,
-                    GraphCenter.Y + nk::kPieRadiusY);
+  // A box narrower or lower than the ellipse (a narrow window) gets the whole pie smaller: a disc
+  // cut at the box's edges would misstate the shares.
+  const nk::PieRadii radii =
+      nk::FitPieRadii(GraphPaintBox->width(), GraphPaintBox->height(), nk::kPieRadiusX, nk::kPieRadiusY, kPieMargin);
+  Pie = nk::repo::MakePieData(PFolioList, PFolioOrder, radii.X, radii.Y);
+  GraphRect = TRect(GraphCenter.X - radii.X, GraphCenter.Y - radii.Y, GraphCenter.X + radii.X, GraphCenter.Y + radii.Y);
 }
 
 void TReport39Form::DrawPaintBox(const QWidget* PaintBox, TCanvas& PCanvas, const QWidget* Control) {
@@ -189,8 +193,8 @@ void TReport39Form::DrawPaintBox(const QWidget* PaintBox, TCanvas& PCanvas, cons
 void TReport39Form::DrawPieSector(int Index, TCanvas& Canvas, const QWidget* Control) {
   if (Index < 0 || Index >= static_cast<int>(Pie.PieGraph.size()) || !Pie.PieGraph[Index]) return;
   // Clockwise from the sector's start to its end: a pie from its end ray round to its start ray.
-  const TPoint s = RayPoint(Pie.Wedges.StartAngle[Index]);
-  const TPoint e = RayPoint(Pie.Wedges.EndAngle[Index]);
+  const TPoint s = RayPoint(Pie.Wedges.StartAngle[Index], Pie.Wedges.RadiusX, Pie.Wedges.RadiusY);
+  const TPoint e = RayPoint(Pie.Wedges.EndAngle[Index], Pie.Wedges.RadiusX, Pie.Wedges.RadiusY);
   const TPoint start{GraphCenter.X + e.X, GraphCenter.Y - e.Y};
   const TPoint end{GraphCenter.X + s.X, GraphCenter.Y - s.Y};
   const int penWidth = Control == nullptr ? 1 : std::max(1, ScreenToPrinterX(1));

@@ -33,13 +33,15 @@ Currency PFolioAmount(const QString& Row, int Order);
 QString PFolioShareText(Currency Amount, Currency Total);
 
 // The boundary points and drawn flags of the pie (MakePieData), relative to the centre with y
-// upwards: PositionList[0] straight up, PositionList[i + 1] the end of sector i.
+// upwards, on an ellipse of RadiusX by RadiusY: PositionList[0] straight up, PositionList[i + 1]
+// the end of sector i.
 struct PieData {
   nk::PieWedges Wedges;                // values, total, angles
   std::vector<TPoint> PositionList;    // count + 1 points
   std::vector<bool> PieGraph;          // sector i is drawn (a share of 0.1 % or more)
 };
-PieData MakePieData(const QStringList& PFolioList, int Order);
+PieData MakePieData(const QStringList& PFolioList, int Order, int RadiusX = nk::kPieRadiusX,
+                    int RadiusY = nk::kPieRadiusY);
 
 // One line of the printed legend.
 struct PFolioLegendLine {

@@ -171,5 +171,51 @@ TEST_F(PFolioViewTest, WithoutHoldingsTheLegendHasOneEmptyRowAndThePieNoWedge) {
   EXPECT_TRUE(v->HintLines().isEmpty());
 }
 
+// The analysis window made narrow or low: the pie gets smaller in its proportions and stays whole
+// inside its paint box, clear of the edges by the room of a pulled-out wedge, and the pointer
+// finds a wedge just inside its rim and none just beyond; with room the full ellipse stays.
+TEST_F(PFolioViewTest, ANarrowWindowShowsTheWholePieSmaller) {
+  frame_->FrameInit();
+  Run({Choose(frame_->InvTypeCombo, 4)});
+  TPFolioView* v = View();
+  const struct {
+    int width, height;
+    bool fullSize;
+  } cases[] = {{1000, 640, true}, {560, 640, false}, {700, 420, false}, {1000, 300, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << 'x' << c.height);
+    Run({[&] { window_->resize(c.width, c.height); frame_->setGeometry(0, 0, c.width, c.height); }});
+    TPaintBoxEs* box = v->PFolioGraphPaintBox;
+    const TRect& pie = v->PFolioGraphRect;
+    const TPoint centre = v->GraphCenter;
+    const int rx = (pie.Right - pie.Left) / 2, ry = (pie.Bottom - pie.Top) / 2;
+    if (c.fullSize) {
+      EXPECT_EQ(rx, nk::kPieRadiusX);
+      EXPECT_EQ(ry, nk::kPieRadiusY);
+    } else {
+      EXPECT_LT(rx, nk::kPieRadiusX);
+      EXPECT_GT(rx, 40);
+      EXPECT_NEAR(ry, rx * double(nk::kPieRadiusY) / nk::kPieRadiusX, 1.0);
+      // Room for the pulled-out wedge at the nearest edges.
+      EXPECT_GE(std::min(pie.Left, pie.Top), 16);
+      EXPECT_GE(std::min(box->width() - pie.Right, box->height() - pie.Bottom), 16);
+    }
+    EXPECT_GE(pie.Left, 0);
+    EXPECT_GE(pie.Top, 0);
+    EXPECT_LE(pie.Right, box->width());
+    EXPECT_LE(pie.Bottom, box->height());
+    const QImage shown = box->grab().toImage();
+    EXPECT_NE(shown.pixelColor(centre.X - rx + 4, centre.Y), QColor(Qt::white));
+    EXPECT_NE(shown.pixelColor(centre.X + rx - 4, centre.Y), QColor(Qt::white));
+    EXPECT_EQ(shown.pixelColor(1, centre.Y), QColor(Qt::white));
+    EXPECT_EQ(shown.pixelColor(shown.width() - 2, centre.Y), QColor(Qt::white));
+    Run({[&] { Hover(box, Centre(-(rx - 6), 0)); }});
+    EXPECT_GE(v->GraphIndex, 0) << "just inside the rim";
+    Run({[&] { Hover(box, Centre(-(rx + 4), 0)); }});
+    EXPECT_EQ(v->GraphIndex, -1) << "just beyond the rim";
+    Save(QStringLiteral("pfolio_%1x%2").arg(c.width).arg(c.height));
+  }
+}
+
 }  // namespace
 }  // namespace nktest

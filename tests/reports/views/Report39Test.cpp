@@ -222,6 +222,53 @@ TEST_F(Report39Test, AShortListPrintsTheNoteUnderTheLegendAsTheWindowShowsIt) {
   page.save(QStringLiteral("/tmp/gd/report39short.png"));
 }
 
+// A page band narrower or lower than the pie's ellipse (a narrow paper or wide margins): the pie
+// gets smaller in its proportions and stays whole inside its paint box; with room the full
+// ellipse stays.
+TEST_F(Report39Test, ANarrowPageShowsTheWholePieSmaller) {
+  const struct {
+    int width, height;
+    bool fullSize;
+  } cases[] = {{0, 0, true}, {560, 600, false}, {900, 300, false}};
+  int checked = 0;
+  Open(4, Keys(), "PFOLIO", Rows(), {[&](QWidget* w) {
+    auto* form = dynamic_cast<TReport39Form*>(w);
+    ASSERT_NE(form, nullptr);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.width << 'x' << c.height);
+      if (c.width > 0) form->DetailPanel->resize(c.width, c.height);
+      form->ReportDisp();
+      const QImage shown = form->GraphPaintBox->grab().toImage();
+      const TRect& pie = form->GraphRect;
+      const TPoint centre = form->GraphCenter;
+      const int rx = (pie.Right - pie.Left) / 2, ry = (pie.Bottom - pie.Top) / 2;
+      if (c.fullSize) {
+        EXPECT_EQ(rx, nk::kPieRadiusX);
+        EXPECT_EQ(ry, nk::kPieRadiusY);
+      } else {
+        EXPECT_LT(rx, nk::kPieRadiusX);
+        EXPECT_GT(rx, 40);
+        EXPECT_NEAR(ry, rx * double(nk::kPieRadiusY) / nk::kPieRadiusX, 1.0);
+      }
+      EXPECT_GE(pie.Left, 0);
+      EXPECT_GE(pie.Top, 0);
+      EXPECT_LE(pie.Right, shown.width());
+      EXPECT_LE(pie.Bottom, shown.height());
+      // Both ends of the disc drawn, white beyond them at the box's edges; the largest sector
+      // just after twelve o'clock on the smaller ellipse.
+      EXPECT_NE(shown.pixelColor(centre.X - rx + 4, centre.Y), QColor(Qt::white));
+      EXPECT_NE(shown.pixelColor(centre.X + rx - 4, centre.Y), QColor(Qt::white));
+      EXPECT_EQ(shown.pixelColor(1, centre.Y), QColor(Qt::white));
+      EXPECT_EQ(shown.pixelColor(shown.width() - 2, centre.Y), QColor(Qt::white));
+      EXPECT_EQ(At(shown, centre, 0.05, rx * 2 / 3), nk::ToQColor(GraphColors[0]));
+      Screenshot(w, QStringLiteral("report39_%1x%2.png").arg(c.width).arg(c.height));
+      ++checked;
+    }
+  },
+  [&](QWidget* w) { UserKey(w, Qt::Key_Escape); }});
+  EXPECT_EQ(checked, 3);
+}
+
 class Report39MonochromeTest : public Report39Test {
  protected:
   void SetUp() override {
