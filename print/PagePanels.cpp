@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "platform/AmountFit.h"
+#include "controls/AmountFit.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ QString TLabel::ShownCaption() const {
     }
     if (fm.horizontalAdvance(t) <= room) return t;
   }
-  return nk::AmountOverflowText();
+  return nk::AmountTextInWidth(caption_, fm, room);
 }
 
 void TLabel::paintEvent(QPaintEvent*) {
@@ -170,8 +170,10 @@ void DrawLabel(TCanvas& Canvas, const TLabel& label, QWidget* Band, int DX, int 
   Canvas.Brush.Style = label.Transparent ? bsClear : bsSolid;
   Canvas.Font.Assign(label.font());
   Canvas.Font.Color = label.FontColor;
-  const QString text = label.ShownCaption();
+  QString text = label.ShownCaption();
   if (!text.isEmpty()) r = BandLabelRect(r, Canvas.TextWidth(text), label.AutoSize());
+  // An amount or rate the printer's wider font would still have cut shows the "#" marks that fit.
+  if (label.Holds != TLabel::Fit::Text && !label.AutoSize()) text = nk::AmountTextInWidth(text, Canvas, r.Width());
   Canvas.FillRect(r);
   if (text.isEmpty()) return;
   const unsigned align = label.Alignment == taRightJustify ? DT_RIGHT

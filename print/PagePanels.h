@@ -93,8 +93,9 @@ class TLabel : public QWidget {
   TAlignment Alignment = taLeftJustify;
   TColor FontColor = clBlack;
   // What a fixed label holds, for a caption wider than the label: text is cut by the clip; an
-  // amount shows the mark of nk::AmountOverflowText(); a rate keeps its whole number and loses
-  // decimals from the right (the mark when the whole number alone is too wide).
+  // amount shows the "#" marks that fit the label whole (nk::AmountTextInWidth); a rate keeps
+  // its whole number and loses decimals from the right (the marks when the whole number alone
+  // is too wide). On paper a caption the printer's wider font would cut shows the marks too.
   enum class Fit { Text, Amount, Rate };
   Fit Holds = Fit::Text;
   // The caption as the label shows it, on the screen and on the page.

@@ -144,9 +144,15 @@ void PageDrawWrappedLine(TCanvas& Canvas, const QString& Text, const TRect& R, u
 // Whether the single line Text fits R whole, measured as PageDrawText measures it.
 bool PageTextFits(TCanvas& Canvas, const QString& Text, const TRect& R, const QWidget* Control);
 // An amount as PageDrawText draws a single line, but never cut: one wider than R shows the
-// mark of nk::AmountOverflowText() instead (platform/AmountFit.h). On paper a figure the window
-// shows whole is printed whole, condensed where the printer's font comes out a little wider.
+// mark of nk::AmountOverflowText() instead (platform/AmountFit.h), which PageDrawText cuts to
+// the marks that fit whole. On paper a figure the window shows whole is printed whole,
+// condensed where the printer's font comes out a little wider.
 void PageDrawAmount(TCanvas& Canvas, const QString& Text, const TRect& R, unsigned Format, const QWidget* Control);
+// The "#" marks of an amount too wide for R, for a painter that draws them clipped to R
+// (nk::AmountTextInWidth): as many whole marks as R holds in the canvas's font, 17 at most, so
+// that none is cut at R's edge; on paper as many as both the window's R and the printed
+// rectangle hold.
+QString PageAmountMarks(TCanvas& Canvas, const TRect& R, const QWidget* Control);
 // The expand or check mark of a tree row ('*', '+', '-', '/', '.', 'N') left of X, centred on
 // Y: on the screen the grids' mark; on the page the same built of filled rectangles.
 void DrawMarker(TCanvas& Canvas, int X, int Y, QChar Mark, TColor Color, const QWidget* Control);

@@ -4,7 +4,6 @@
 #include <QLabel>
 
 #include "platform/Fonts.h"
-#include "platform/AmountFit.h"
 #include "print/EditLabel.h"
 #include "print/LineRect.h"
 #include "print/PagePanels.h"
@@ -107,10 +106,10 @@ void DrawInLabel(TCanvas& Canvas, const TLabel* Label, const QString& Text, int 
   Canvas.Font.Color = Colour;
   Canvas.Brush.Style = bsClear;
   TRect r = PrinterRectOf(g.left(), g.top(), g.left() + g.width(), g.top() + g.height(), Label->parentWidget(), 0, 0);
-  // A right-aligned text is a legend's amount: one wider than the label shows the mark.
+  // A right-aligned text is a legend's amount: one wider than the label shows the "#" marks that fit.
   const bool whole = (Format & DT_RIGHT) == 0 ||
                      PageTextFits(Canvas, Text, TRect::FromQRect(g), Label->parentWidget());
-  Canvas.DrawText(whole ? Text : nk::AmountOverflowText(), r,
+  Canvas.DrawText(whole ? Text : PageAmountMarks(Canvas, TRect::FromQRect(g), Label->parentWidget()), r,
                   Format | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (whole ? DT_NOCLIP : 0u));
 }
 

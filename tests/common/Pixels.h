@@ -30,6 +30,21 @@ std::vector<std::pair<int, int>> InkBands(const QImage& image, QRect area, Pred 
   return bands;
 }
 
+// The columns of `area` that hold ink, merged into runs [first, last] (column numbers).
+template <typename Pred = bool (*)(QRgb)>
+std::vector<std::pair<int, int>> InkColumns(const QImage& image, QRect area, Pred ink = IsInk) {
+  area &= image.rect();
+  std::vector<std::pair<int, int>> runs;
+  for (int x = area.left(); x <= area.right(); ++x) {
+    bool any = false;
+    for (int y = area.top(); y <= area.bottom() && !any; ++y) any = ink(image.pixel(x, y));
+    if (!any) continue;
+    if (!runs.empty() && runs.back().second == x - 1) runs.back().second = x;
+    else runs.push_back({x, x});
+  }
+  return runs;
+}
+
 // The number of ink pixels in `area`.
 template <typename Pred = bool (*)(QRgb)>
 int InkCount(const QImage& image, QRect area, Pred ink = IsInk) {

@@ -178,3 +178,92 @@ TEST(ScreenCellText, CutBetweenCharactersAndNeverAtTheirTopOrFoot) {
   ASSERT_EQ(highCell.size(), 1u);
   EXPECT_EQ(lowCell[0].second - lowCell[0].first, highCell[0].second - highCell[0].first);
 }
+
+// An amount too wide for its column, on the page and in the preview, as a figure cell draws it,
+// as a band label holding an amount prints it, and as that label shows it in the window: only
+// whole "#" marks, every one inside the column (none cut at its left edge, none over the column
+// beside it), 17 at most.
+TEST_F(PagePixels, AmountMarksStayWholeInsideTheirColumn) {
+  nk::InstallFontSubstitutions();
+  const QString figure = QStringLiteral("123,456,789,012,345,678");
+  const QFont font = nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 18);
+  const int mark = QFontMetrics(font).horizontalAdvance(u'#');
+  enum class Way { Paper, Preview, BandLabel, WindowLabel };
+  struct Case {
+    const char* name;
+    Way way;
+    double marks;  // the column's width in screen marks
+  };
+  const Case cases[] = {
+      {"cell on paper, room for 3 1/2 marks", Way::Paper, 3.5},
+      {"cell on paper, room for 8 2/3 marks", Way::Paper, 8.67},
+      {"cell on paper, a hair short of 4 marks", Way::Paper, 3.9},
+      {"cell in the preview, room for 3 1/2 marks", Way::Preview, 3.5},
+      {"cell in the preview, a hair short of 4 marks", Way::Preview, 3.9},
+      {"cell in the preview, room for 20 marks", Way::Preview, 20.3},
+      {"band label on paper, room for 5 1/2 marks", Way::BandLabel, 5.5},
+      {"label in the window, room for 5 1/2 marks", Way::WindowLabel, 5.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int width = static_cast<int>(c.marks * mark);
+    // The column in the picture's pixels: two page pixels a screen pixel, except in the preview
+    // and in the window.
+    const int scale = c.way == Way::Paper || c.way == Way::BandLabel ? 2 : 1;
+    const int left = 40, right = left + width * scale;
+    image_ = QImage(right + 120, 120, QImage::Format_RGB32);
+    image_.fill(kPaper);
+    // The glyphs of a single mark, for the width of a whole one.
+    QImage one(image_.size(), QImage::Format_RGB32);
+    TLabel label(&page_);
+    label.setFont(font);
+    label.Transparent = true;
+    label.Alignment = taRightJustify;
+    label.Holds = TLabel::Fit::Amount;
+    label.setGeometry(left / scale, 10, width, 30);
+    label.SetCaption(figure);
+    const auto draw = [&](QImage& image, const QString& text) {
+      if (c.way == Way::WindowLabel) {
+        label.SetCaption(text);
+        label.render(&image, QPoint(left, 10 * scale));
+        label.SetCaption(figure);
+        return;
+      }
+      TCanvas canvas(&image);
+      if (scale == 2) canvas.PixelsPerInch = 192;  // the page's, as the page recorder sets it
+      canvas.Font.Assign(font);
+      canvas.Brush.Style = bsClear;
+      if (c.way == Way::BandLabel) {
+        label.SetCaption(text);
+        DrawBandControls(canvas, &page_, 0, 0);
+        label.SetCaption(figure);
+        return;
+      }
+      PageDrawAmount(canvas, text, TRect(left / scale, 10, left / scale + width, 40), DT_RIGHT | DT_SINGLELINE | DT_VCENTER,
+                     c.way == Way::Paper ? &page_ : nullptr);
+    };
+    // The ink of one whole mark, and the step from one mark to the next (the marks' ink may touch).
+    const auto inkOf = [&](const QString& text) {
+      one.fill(kPaper);
+      draw(one, text);
+      const auto runs = nktest::InkColumns(one, one.rect());
+      return runs.empty() ? -1 : runs.back().second - runs.front().first + 1;
+    };
+    const int whole = inkOf(QStringLiteral("#"));
+    const int step = inkOf(QStringLiteral("##")) - whole;
+    ASSERT_GT(whole, 0);
+    ASSERT_GT(step, 3);
+    draw(image_, figure);
+    EXPECT_EQ(nktest::InkColumns(image_, QRect(0, 0, left, image_.height())).size(), 0u) << "ink left of the column";
+    EXPECT_EQ(nktest::InkColumns(image_, QRect(right, 0, image_.width() - right, image_.height())).size(), 0u)
+        << "ink right of the column";
+    const auto ink = nktest::InkColumns(image_, QRect(left, 0, right - left, image_.height()));
+    ASSERT_FALSE(ink.empty());
+    // k whole marks: one mark's ink and k - 1 steps, give or take a pixel of rounding.
+    const int span = ink.back().second - ink.front().first + 1;
+    const int k = (span - whole + step / 2) / step + 1;
+    EXPECT_LE(std::abs(span - whole - (k - 1) * step), 1)
+        << "the first mark is cut: " << span << " pixels of ink, " << whole << " a mark, " << step << " a step";
+    EXPECT_LE(k, 17);
+  }
+}

@@ -9,7 +9,11 @@
 #include "common/Pixels.h"
 #include "controls/CompoEsControls.h"
 #include "platform/PaintBox.h"
+#include "platform/Fonts.h"
+#include "print/PagePanels.h"
+#include "reports/views/GraphReportPrn.h"
 #include "reports/views/Report38.h"
+#include "tests/reports/frame/PdfPrinterFixture.h"
 #include "tests/reports/views/InvestGraphFixture.h"
 
 using namespace nk::repo;
@@ -78,6 +82,51 @@ TEST(Report38Legend, HeldAmountsReadAsAmountsHoldThem) {
     if (c.legendRow == 8) {
       EXPECT_EQ(BRateHoldingLoss(row), c.loss) << c.field.toStdString();
     }
+  }
+}
+
+// A legend amount too wide for its label on the printed page (a 192-dpi page: two page pixels a
+// screen pixel): only whole "#" marks, inside the label, however many of them the label holds.
+TEST(Report38Legend, PrintedAmountTooWideShowsOnlyWholeMarksInsideItsLabel) {
+  nk::InstallFontSubstitutions();
+  ScopedPdfPrinter printer(192);
+  QWidget band;
+  band.setGeometry(0, 0, 400, 100);
+  TLabel label(&band);
+  label.setFont(nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 18));
+  const int mark = QFontMetrics(label.font()).horizontalAdvance(u'#');
+  for (const double marks : {3.5, 5.3, 9.7}) {
+    SCOPED_TRACE(marks);
+    const int width = static_cast<int>(marks * mark);
+    label.setGeometry(20, 10, width, 30);
+    const TRect column = PrinterRectOf(20, 10, 20 + width, 40, &band, 0, 0);
+    QImage page(column.Right + 100, column.Bottom + 40, QImage::Format_RGB32);
+    const auto draw = [&](const QString& text) {
+      page.fill(Qt::white);
+      TCanvas canvas(&page);
+      canvas.PixelsPerInch = 192;
+      DrawInLabel(canvas, &label, text, 0, DT_RIGHT, clBlack);
+    };
+    // The ink of one whole mark, and the step from one mark to the next.
+    const auto inkOf = [&](const QString& text) {
+      draw(text);
+      const auto runs = InkColumns(page, page.rect());
+      return runs.empty() ? -1 : runs.back().second - runs.front().first + 1;
+    };
+    const int whole = inkOf(QStringLiteral("#"));
+    const int step = inkOf(QStringLiteral("##")) - whole;
+    ASSERT_GT(whole, 0);
+    ASSERT_GT(step, 3);
+    draw(QStringLiteral("123,456,789,012,345,678"));
+    const auto ink = InkColumns(page, page.rect());
+    ASSERT_FALSE(ink.empty());
+    EXPECT_GE(ink.front().first, column.Left);
+    EXPECT_LT(ink.back().second, column.Right);
+    // k whole marks: one mark's ink and k - 1 steps, give or take a pixel of rounding.
+    const int span = ink.back().second - ink.front().first + 1;
+    const int k = (span - whole + step / 2) / step + 1;
+    EXPECT_LE(std::abs(span - whole - (k - 1) * step), 1)
+        << "the first mark is cut: " << span << " pixels of ink, " << whole << " a mark, " << step << " a step";
   }
 }
 
