@@ -31,7 +31,7 @@
 #include "tests/common/ProgressCancel.h"
 #include "tests/common/UserInput.h"
 #include "tests/exchange/StoreRun.h"
-#include "tests/data/JournalFixture.h"
+#include "tests/exchange/ImportRegisterFixture.h"
 #include "tests/exchange/PickLists.h"
 #include "tests/exchange/WindowGrab.h"
 
@@ -61,29 +61,13 @@ bool PickIndex(int index) {
   return false;
 }
 
-class ActImportFormTest : public nktest::JournalTest {
+class ActImportFormTest : public nktest::ImportRegisterTest {
  protected:
   void SetUp() override {
-    JournalTest::SetUp();
+    ImportRegisterTest::SetUp();
     // The expense section's new-category entry, below which new categories go.
     CategoryList->Insert(CategoryList->IndexOfKey(QStringLiteral("9H900000")),
                          QStringLiteral(".27N900000\t新しい支出カテゴリーを作る．．．\t\t7N"));
-    ProgramTitle = QStringLiteral("ノカル６");
-    nk::ResetExchangeCalls();
-    register_ = std::make_unique<TFileGrid>();
-    register_->SetColCount(7);
-    register_->SetRowCount(1);
-    nk::ExchangeServices().RegisterGrid = [this] { return register_.get(); };
-    nk::LifecycleLinks().FileDialog = [this](const nk::FileDialogRequest& r) {
-      requests_.push_back(r);
-      return chosen_;
-    };
-  }
-  void TearDown() override {
-    nk::ResetExchangeCalls();
-    nk::ResetLifecycleLinks();
-    register_.reset();
-    JournalTest::TearDown();
   }
   QString WriteFile(const QString& name, const QStringList& lines, const char* end = "\r\n") {
     const QString path = nktest::MakeScratchSubdir(QStringLiteral("import_") + name) + "/" + name;
@@ -97,10 +81,6 @@ class ActImportFormTest : public nktest::JournalTest {
     for (int c = 0; c < 7; ++c) cells << register_->Cells(c, row);
     return cells;
   }
-
-  std::unique_ptr<TFileGrid> register_;
-  QString chosen_;
-  std::vector<nk::FileDialogRequest> requests_;
 };
 
 const QStringList kActualFile = {
