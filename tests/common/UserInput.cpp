@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
+#include <QEventLoop>
 #include <QPointer>
 #include <QSpontaneKeyEvent>
 #include <QTest>
@@ -306,6 +307,34 @@ bool RunOnModal(const std::function<void()>& call, const std::vector<std::functi
   call();
   look.stop();
   return *allRan;
+}
+
+void RunSteps(QWidget* window, const std::vector<std::function<void()>>& steps) {
+  if (window == nullptr || !window->isVisible()) {
+    ADD_FAILURE() << "the window to run steps on is not shown";
+    return;
+  }
+  QEventLoop loop;
+  struct Run {
+    QEventLoop* loop;
+    bool done = false;
+  };
+  auto run = std::make_shared<Run>(Run{&loop});
+  DriveSteps(window, steps, [run](QWidget*) {
+    run->done = true;
+    if (run->loop) run->loop->quit();
+  });
+  // The steps stop once the window has gone or hidden; the loop does not wait for them then.
+  const QPointer<QWidget> shown(window);
+  QTimer look;
+  look.setInterval(kStepMs);
+  QObject::connect(&look, &QTimer::timeout, &loop, [&loop, shown] {
+    if (!shown || !shown->isVisible()) loop.quit();
+  });
+  look.start();
+  loop.exec();
+  run->loop = nullptr;  // steps left over after the window went away have no loop to end
+  if (!run->done) ADD_FAILURE() << "the window went away before its steps had run";
 }
 
 }  // namespace nktest

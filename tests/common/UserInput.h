@@ -63,4 +63,10 @@ int RunModal(QDialog* dialog, const std::vector<std::function<void()>>& steps);
 // (a last step may close it); false when none opened or it closed before that.
 bool RunOnModal(const std::function<void()>& call, const std::vector<std::function<void(QWidget*)>>& steps);
 
+// Runs `steps` on the shown, non-modal `window` as RunModal runs them on a dialog (a step that
+// opens a pop-up with a loop of its own is followed inside that loop; one that merely handles
+// events, as a key sent through QTest does, is never overtaken by the next), and returns once the
+// last has run and an open pop-up is closed, or once the window has gone or hidden.
+void RunSteps(QWidget* window, const std::vector<std::function<void()>>& steps);
+
 }  // namespace nktest

@@ -32,23 +32,10 @@ class ActualAmountRangeTest : public ActualFrameTest {
     BudgetMode = amActual;
     ActualFrameTest::TearDown();
   }
-  // Steps a few milliseconds apart; the next one is due before a step runs, so that a step that
-  // opens a pop-up with a loop of its own (the calculator) is followed inside that loop.
-  void Steps(std::vector<std::function<void()>> steps) {
-    QEventLoop loop;
-    auto next = std::make_shared<std::function<void(size_t)>>();
-    *next = [&, next](size_t i) {
-      if (i >= steps.size()) {
-        loop.quit();
-        return;
-      }
-      QTimer::singleShot(40, [next, i] { (*next)(i + 1); });
-      steps[i]();
-    };
-    QTimer::singleShot(40, [next] { (*next)(0); });
-    loop.exec();
-    for (int guard = 0; OpenPopup() != nullptr && guard < 5; ++guard) OpenPopup()->close();
-  }
+  // Steps a few milliseconds apart on the host window: a step that opens a pop-up with a loop of
+  // its own (calendar, calculator) is followed inside that loop, and the next step waits until
+  // that loop has returned and the choice has been applied.
+  void Steps(const std::vector<std::function<void()>>& steps) { RunSteps(host_.get(), steps); }
 };
 
 // The main window takes Tab on its release and moves the register's editor (the press moves
@@ -138,25 +125,26 @@ TEST_F(ActualAmountRangeTest, AnAmountPastTheRangeIsRefusedWhereItIsEntered) {
         if (journal) return search ? SearchFormInstance()->SearchBtn : SearchFormInstance()->CancelBtn;
         return search ? BudSearchFormInstance()->SearchBtn : BudSearchFormInstance()->CancelBtn;
       };
-      Steps({
+      RunOnModal(
           [&] {
             if (journal) ExecuteSearch();
             else ExecuteBudSearch();
           },
-          [&] { UserClick(amountBox(), QPoint(8, amountBox()->height() / 2)); },
-          [&] {
-            paste(field(1), text);
-            kept = field(1)->text();
-            paste(field(2), u"1000"_qs);
-          },
-          [&] { UserClick(button(true)); },
-          [&] {
-            stayed = dialog() != nullptr && dialog()->isVisible();
-            if (stayed && qEnvironmentVariableIsSet("NK_SEARCH_SHOT"))
-              dialog()->grab().save(u"/tmp/search_amount_%1.png"_qs.arg(static_cast<int>(&c - cases)));
-            if (stayed) UserClick(button(false));
-          },
-      });
+          {
+              [&](QWidget*) { UserClick(amountBox(), QPoint(8, amountBox()->height() / 2)); },
+              [&](QWidget*) {
+                paste(field(1), text);
+                kept = field(1)->text();
+                paste(field(2), u"1000"_qs);
+              },
+              [&](QWidget*) { UserClick(button(true)); },
+              [&](QWidget*) {
+                stayed = dialog() != nullptr && dialog()->isVisible();
+                if (stayed && qEnvironmentVariableIsSet("NK_SEARCH_SHOT"))
+                  dialog()->grab().save(u"/tmp/search_amount_%1.png"_qs.arg(static_cast<int>(&c - cases)));
+                if (stayed) UserClick(button(false));
+              },
+          });
       if (c.kept != nullptr) EXPECT_EQ(kept, QString::fromLatin1(c.kept));
       EXPECT_EQ(boxes.Texts().contains(nk::AmountBeyondRangeMessage()), c.refused) << boxes.Texts().join(u'\n').toStdString();
       if (c.refused) {

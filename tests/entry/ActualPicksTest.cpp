@@ -55,22 +55,23 @@ class ActualPicksTest : public ActualFrameTest {
     l.Group = u"家計"_qs;
     Store(l);
   }
-  // Steps a few milliseconds apart; the next step is due before one runs, so a step that opens
-  // a pop-up with a loop of its own (calendar, calculator) is followed inside that loop.
-  void Steps(std::vector<std::function<void()>> steps) {
-    QEventLoop loop;
-    auto next = std::make_shared<std::function<void(size_t)>>();
-    *next = [&, next](size_t i) {
-      if (i >= steps.size()) {
-        loop.quit();
-        return;
-      }
-      QTimer::singleShot(40, [next, i] { (*next)(i + 1); });  // due before this step runs
-      steps[i]();
-    };
-    QTimer::singleShot(40, [next] { (*next)(0); });
-    loop.exec();
-    for (int guard = 0; OpenPopup() != nullptr && guard < 5; ++guard) OpenPopup()->close();
+  // Steps a few milliseconds apart on the host window: a step that opens a pop-up with a loop of
+  // its own (calendar, calculator) is followed inside that loop, and the next step waits until
+  // that loop has returned and the choice has been applied.
+  void Steps(const std::vector<std::function<void()>>& steps) { RunSteps(host_.get(), steps); }
+  // The editor stands open with the focus: after a choice it moves on to the next cell once the
+  // grid has painted that cell, a turn of the loop later.
+  // The offscreen platform activates every window it shows, pop-ups too, and does so late on a
+  // loaded machine: a pop-up already closed may take the activation and leave no window active,
+  // where X11 never activates a pop-up; the host window is active again then.
+  void AwaitEditor() {
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] {
+          if (QApplication::activeWindow() == nullptr) host_->activateWindow();
+          return frame_->Panel->isVisible() && frame_->Edit->hasFocus();
+        },
+        kWindowWaitMs))
+        << "the editor opened";
   }
   static TPopListForm* OpenPlainList() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -117,6 +118,7 @@ TEST_F(ActualPicksTest, LineEnteredThroughEveryPickerIsStored) {
   const int top = frame_->Grid->RowCount() - 2;
   Steps({
       [&] {
+        AwaitEditor();  // the register opens its editor once the grid has painted
         ASSERT_EQ(frame_->EditCol, 1);
         Type(u"2024/05/29"_qs);
         Press(Qt::Key_Down);  // the calendar opens on the typed date
@@ -126,6 +128,7 @@ TEST_F(ActualPicksTest, LineEnteredThroughEveryPickerIsStored) {
         UserKey(OpenPopup(), Qt::Key_Return);
       },
       [&] {
+        AwaitEditor();
         EXPECT_EQ(frame_->Grid->Cells(1, top), u"2024/05/29");
         EXPECT_EQ(frame_->EditCol, 2);
         UserClick(frame_->Btn);  // the category list through the editor's button
@@ -136,12 +139,14 @@ TEST_F(ActualPicksTest, LineEnteredThroughEveryPickerIsStored) {
       },
       [&] { ChooseCode(u"7A800000"_qs); },
       [&] {
+        AwaitEditor();
         EXPECT_EQ(frame_->Grid->Cells(2, top), u"7A800000");
         EXPECT_EQ(frame_->EditCol, 3);
         Press(Qt::Key_Down);
       },
       [&] { ChooseCode(u"1A000001"_qs); },
       [&] {
+        AwaitEditor();
         EXPECT_EQ(frame_->Grid->Cells(3, top), u"1A000001");
         EXPECT_EQ(frame_->EditCol, 5);  // an expense: the out column
         Press(Qt::Key_Down);
@@ -156,6 +161,7 @@ TEST_F(ActualPicksTest, LineEnteredThroughEveryPickerIsStored) {
       },
       [&] { UserKey(OpenPopup(), Qt::Key_Return); },
       [&] {
+        AwaitEditor();
         EXPECT_EQ(frame_->Grid->Cells(4, top), u"-1500;0");
         EXPECT_EQ(frame_->Grid->Cells(5, top + 1), u"7");
         EXPECT_EQ(frame_->EditRow, top + 1);
@@ -169,6 +175,7 @@ TEST_F(ActualPicksTest, LineEnteredThroughEveryPickerIsStored) {
       },
       [&] { UserKey(OpenPlainList(), Qt::Key_Return); },
       [&] {
+        AwaitEditor();
         EXPECT_EQ(frame_->EditCol, 3);  // the group
         Press(Qt::Key_Down);
       },
@@ -176,7 +183,10 @@ TEST_F(ActualPicksTest, LineEnteredThroughEveryPickerIsStored) {
         ASSERT_NE(OpenPlainList(), nullptr);
         UserKey(OpenPlainList(), Qt::Key_Return);
       },
-      [&] { Press(Qt::Key_Return); },  // past the line: stored
+      [&] {
+        AwaitEditor();
+        Press(Qt::Key_Return);  // past the line: stored
+      },
       [&] { UserClick(frame_->CloseBtn); },
   });
   EXPECT_EQ(FrameType, ftViewer);
