@@ -27,6 +27,7 @@
 #include "store/TypeDef.h"
 #include "viewers/AccCarries.h"
 #include "viewers/InfoViewRules.h"
+#include "viewers/TrueEntries.h"
 
 namespace {
 
@@ -72,17 +73,23 @@ const std::vector<int>& InfoPostings::RowsOf(const QString& Code) {
   return *rows_.insert(Code, std::move(rows));
 }
 
-void InfoPostings::Post(const QString& Code, Currency Value, bool Amount) {
+void InfoPostings::Post(const QString& Code, Currency Value, bool Amount) { Add(Code, Value, false, Amount); }
+
+void InfoPostings::Post(const QString& Code, const TViewSum& Value) { Add(Code, Value.Sum, Value.Lost, false); }
+
+void InfoPostings::Add(const QString& Code, const WideSum& Value, bool Lost, bool Amount) {
   const std::vector<int>& rows = RowsOf(Code);
   if (rows.empty()) return;
   if (sums_.size() < static_cast<size_t>(list_.Count())) {
     sums_.resize(static_cast<size_t>(list_.Count()));
     flags_.resize(static_cast<size_t>(list_.Count()), 0);
+    lost_.resize(static_cast<size_t>(list_.Count()), false);
   }
   const uint8_t flag = Amount ? 2 : 1;
   for (int n : rows) {
     sums_[static_cast<size_t>(n)] += Value;
     flags_[static_cast<size_t>(n)] = std::max(flags_[static_cast<size_t>(n)], flag);
+    if (Lost) lost_[static_cast<size_t>(n)] = true;
   }
 }
 
@@ -94,11 +101,20 @@ void InfoPostings::Flush() {
     const bool amount = flags_[n] == 2 || GetTabField(row, flagField_) == QLatin1String("2");
     row = SetTabField(row, flagField_, amount ? QStringLiteral("2") : QStringLiteral("1"));
     bool stopped = false;
-    row = SetTabField(row, valueField_, CurrencyText((WideSum(FieldValue(row, valueField_)) + sums_[n]).Within(stopped)));
+    const WideSum total = WideSum(FieldValue(row, valueField_)) + sums_[n];
+    Currency shown;
+    if (lost_[n]) {
+      stopped = true;
+      shown = Currency::FromRaw(total.raw < 0 ? INT64_MIN : INT64_MAX);
+    } else {
+      shown = total.Within(stopped);
+    }
+    row = SetTabField(row, valueField_, CurrencyText(shown));
     if (stopped) TellSumBeyondRange();
     list_.Put(static_cast<int>(n), row);
     flags_[n] = 0;
     sums_[n] = WideSum();
+    lost_[n] = false;
   }
 }
 
@@ -127,6 +143,7 @@ void TDataForm::InfoViewDisp(TDateTime PDate, TStringListEs& AccList, int Index1
 void TDataForm::InfoViewCatDisp(TDateTime PDate1, TDateTime PDate2, TDispUnit DispUnit, TStringListEs& CatList,
                                 int Index1, int Index2) {
   nk::InfoPostings postings(CatList, Index1, Index2);
+  nk::viewer::TrueEntries entries(*this);
   TViewerTable& v = *ViewerTable;
   if (!v.TableName().isEmpty()) {
     nk::OpenedTable open(v, 1);
@@ -138,7 +155,16 @@ void TDataForm::InfoViewCatDisp(TDateTime PDate1, TDateTime PDate2, TDispUnit Di
         if (rec[11] != '6' && rec[11] != '7') continue;
         Currency value;
         std::memcpy(&value.raw, rec + offsetof(TViewRec, VValue), sizeof value.raw);
-        postings.Post(QString::fromLatin1(rec + 11, 8), value);
+        const QString code = QString::fromLatin1(rec + 11, qstrnlen(rec + 11, 8));
+        if (!nk::AtRangeEnd(value)) {
+          postings.Post(code, value);
+          continue;
+        }
+        // A month stored at the range's end: its true sum, then the walk goes on from it.
+        const QByteArray key(rec, 19);
+        const TDateTime month = ParseDate(QString::fromLatin1(rec + 1, 10));
+        postings.Post(code, entries.Of('1', month, code, value));
+        if (!v.Find(key)) break;
       }
     }
   }

@@ -1,8 +1,9 @@
 // TDataForm::BaseViewDisp: fills the viewer matrices for the shown rows and period columns.
 //
 // Amounts dated before ViewerLimitDate come from the viewer table (day entries "0", fiscal-month
-// entries "1", carries "A"), those dated on or after it from the journal and the accounts'
-// opening balances. Account balances are summed per leaf account in its own currency (a brand
+// entries "1", carries "A"; an entry stored at the range's end is summed again from the journal,
+// see TrueEntries), those dated on or after it from the journal and the accounts' opening
+// balances. Account balances are summed per leaf account in its own currency (a brand
 // holding in units), turned into running balances, converted per column and only then added up
 // into folders and calculation rows. Category flows are already in the base currency and go to
 // all their target rows as they are read. Budgets come from the budget table.
@@ -38,6 +39,7 @@
 #include "data/AmountRange.h"
 #include "platform/CurrencyChecked.h"
 #include "viewers/TargetRows.h"
+#include "viewers/TrueEntries.h"
 #include "viewers/ViewerCalls.h"
 #include "viewers/ViewerMatrices.h"
 #include "viewers/ViewerPeriods.h"
@@ -114,7 +116,8 @@ class ViewFill {
         graphOn_(graph),
         cols_(unit, colSize, dateL, graph ? nk::ViewerServices().AccGraphSize() : 0),
         acc_(accList),
-        cat_(catList) {
+        cat_(catList),
+        true_(form) {
     from_ = cols_.Date(0);
     to_ = cols_.Date(cs_);
     monthStart0_ = GetPeriodDate(duMonthly, 0, from_);
@@ -152,22 +155,22 @@ class ViewFill {
     const auto it = graphRows_.find(nk::CodeNumber(code));
     return it == graphRows_.end() ? -1 : it->second;
   }
-  void AddBalance(const char* code, int col, Currency v) {
-    if (const int row = AccRow(code); row > 0) AddAccViewValue(row, col, v);
+  void AddBalance(const char* code, int col, const TViewSum& v) {
+    if (const int row = AccRow(code); row > 0) AddAccViewSum(row, col, v);
   }
-  void AddGraph(const char* code, int col, Currency v) {
-    if (const int row = GraphRow(code); row > 0) AddAccGraphValue(row, col, v);
+  void AddGraph(const char* code, int col, const TViewSum& v) {
+    if (const int row = GraphRow(code); row > 0) AddAccGraphSum(row, col, v);
   }
-  void AddFlow(const char* code, int col, bool withTotal, Currency v) {
-    if (v.IsZero() || !IsViewFlowCode(code)) return;
+  void AddFlow(const char* code, int col, bool withTotal, const TViewSum& v) {
+    if ((v.Sum.raw == 0 && !v.Lost) || !IsViewFlowCode(code)) return;
     for (int r : cat_.TargetsOf(nk::CodeNumber(code))) {
-      AddCatViewValue(r, col, v);
-      if (withTotal) AddCatViewValue(r, cs_ + 1, v);
+      AddCatViewSum(r, col, v);
+      if (withTotal) AddCatViewSum(r, cs_ + 1, v);
     }
   }
 
   // The viewer-table entries of kind K dated from x to before y, in key order:
-  // fn(code bytes, date, value).
+  // fn(code bytes, date, value), each entry at its true value (TrueEntries).
   template <typename Fn>
   void Range(char kind, TDateTime x, TDateTime y, Fn&& fn) {
     if (!(x < y)) return;
@@ -184,7 +187,15 @@ class ViewFill {
       std::memcpy(&value.raw, rec + offsetof(TViewRec, VValue), sizeof value.raw);
       char code[9] = {};
       std::memcpy(code, rec + 11, 8);
-      fn(code, d, value);
+      if (!nk::AtRangeEnd(value)) {
+        fn(code, d, TViewSum(value));
+        continue;
+      }
+      // An entry stored at the range's end: summed again, then the walk goes on from it.
+      const QByteArray key(rec, 19);
+      const TViewSum exact = true_.Of(kind, d, QString::fromLatin1(code), value);
+      if (!v.Find(key)) break;
+      fn(code, d, exact);
     }
   }
   // The carries dated d.
@@ -195,7 +206,7 @@ class ViewFill {
   // graph point 0 when toGraph): the carries of the month start `base` plus the entries of
   // kind `kind` from `base` to `at`.
   void CarriedBalance(TDateTime base, char kind, TDateTime at, int col, bool toGraph) {
-    const auto add = [&](const char* code, TDateTime, Currency v) {
+    const auto add = [&](const char* code, TDateTime, const TViewSum& v) {
       if (!IsBalanceCode(code)) return;
       AddBalance(code, col, v);
       if (toGraph) AddGraph(code, 0, v);
@@ -251,13 +262,13 @@ class ViewFill {
     }
     // Period columns.
     const char kind = unit_ == duMonthly || unit_ == duWeekly ? '0' : '1';
-    Range(kind, from_, to_, [&](const char* code, TDateTime d, Currency value) {
+    Range(kind, from_, to_, [&](const char* code, TDateTime d, const TViewSum& value) {
       if (IsBalanceCode(code)) AddBalance(code, cols_.ColOfDate(d), value);
       else AddFlow(code, cols_.ColOfDate(d), true, value);
     });
     // Graph points.
     if (graphOn_) {
-      Range(dayUnit_ ? '0' : '1', from_, to_, [&](const char* code, TDateTime d, Currency value) {
+      Range(dayUnit_ ? '0' : '1', from_, to_, [&](const char* code, TDateTime d, const TViewSum& value) {
         AddGraph(code, cols_.GraphColOfDate(d), value);
       });
     }
@@ -267,7 +278,7 @@ class ViewFill {
         if (at > CurMonthStart) CarriedBalance(CurMonthStart, '1', at, col, false);
         else CarriedBalance(at, '1', at, col, false);
       }
-      Range('1', monthStart0_, monthStart1_, [&](const char* code, TDateTime, Currency value) {
+      Range('1', monthStart0_, monthStart1_, [&](const char* code, TDateTime, const TViewSum& value) {
         if (!IsBalanceCode(code)) AddFlow(code, cs_ + 2, false, value);
       });
     }
@@ -360,17 +371,17 @@ class ViewFill {
     }
   }
 
-  // A running balance that took a term whose true value is lost (an entry of the viewer table
-  // beyond the range) reads true again at a fiscal month's start up to today's month: the carry
-  // stored there, when it lies within the range, is the balance before that day. Else Running.
+  // A running balance that took a term whose true value is lost (a term at the range's end that
+  // could not be summed again) reads true again at a fiscal month's start up to today's month:
+  // the carry there, read true, is the balance before that day. Else Running.
   TViewSum CarryAnchor(const QString& row, TDateTime at, const TViewSum& running) {
     if (at > CurMonthStart || at >= ViewerLimitDate || GetPeriodDate(duMonthly, 0, at) != at) return running;
     TViewerTable& v = *form_.ViewerTable;
     if (v.TableName().isEmpty()) return running;
     nk::OpenedTable open(v, 1);
     if (!v.Active() || !v.Find(u'A' + nk::KeyDateText(at) + nk::RowCode(row))) return running;
-    const Currency carry = v.VValue();
-    return nk::AtRangeEnd(carry) ? running : TViewSum(carry);
+    const TViewSum carry = true_.Of('A', at, nk::RowCode(row), v.VValue());
+    return carry.Lost ? running : carry;
   }
 
   // Step 9: running balances of the leaf accounts, converted at each column's last day.
@@ -453,6 +464,7 @@ class ViewFill {
   QStringList graphCodes_;
   std::unordered_map<uint64_t, int> graphRows_;  // code -> its first graph row
   int graphSize_ = 0;
+  nk::viewer::TrueEntries true_;
 };
 
 }  // namespace

@@ -142,8 +142,9 @@ void WriteViewerValue(TViewerTable& v, const QString& Key, nk::WideSum Value) {
   if (Value.raw == 0) return;
   if (v.Find(Key)) {
     // An entry holds one amount, as the table stores it: one at the range's end stands for a sum
-    // beyond it whose true value is lost, and stays there (the viewer shows the mark, never a
-    // figure off by the lost part) until the table is rebuilt from the journal.
+    // beyond it whose true value the file cannot hold, and stays there (never a figure off by the
+    // lost part) until the table is rebuilt; the viewers read it true from the journal meanwhile
+    // (viewers/TrueEntries.h), since the lines posted here may be only part of the journal's.
     if (nk::AtRangeEnd(v.VValue())) {
       nk::viewer::gSumSaturated = true;
       return;

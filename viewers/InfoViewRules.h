@@ -13,6 +13,7 @@
 #include "platform/DateTime.h"
 #include "platform/WideSum.h"
 #include "store/TypeDef.h"
+#include "viewers/ViewSum.h"
 
 class TStringListEs;
 
@@ -94,10 +95,14 @@ class InfoPostings {
   InfoPostings& operator=(const InfoPostings&) = delete;
   // Flag "2" when Amount, else "1".
   void Post(const QString& Code, Currency Value, bool Amount = false);
+  // A sum read from the viewer table (flag "1"): one whose true value is not known makes every
+  // row it reaches read the range's end, the mark of a figure that cannot be shown.
+  void Post(const QString& Code, const TViewSum& Value);
   void Flush();
 
  private:
   const std::vector<int>& RowsOf(const QString& Code);
+  void Add(const QString& Code, const WideSum& Value, bool Lost, bool Amount);
 
   TStringListEs& list_;
   int flagField_;
@@ -105,5 +110,6 @@ class InfoPostings {
   QHash<QString, std::vector<int>> rows_;  // code -> its row and the rows of its ancestors
   std::vector<WideSum> sums_;              // worked wide, stopped at the range's end once in Flush
   std::vector<uint8_t> flags_;             // 0 untouched, 1 or 2 the highest flag posted
+  std::vector<bool> lost_;                 // a term's true value not known
 };
 }  // namespace nk

@@ -1,8 +1,8 @@
 #pragma once
 // A viewer matrix cell's sum as it was worked: exact in 128 bits (WideSum), so that a cell whose
 // terms pass the end of the amount range on the way and come back inside reads its true value.
-// Lost marks a sum one of whose terms was itself a sum stopped at the range's end (an entry of
-// the viewer table beyond what an amount holds): its true value is no longer known.
+// Lost marks a sum one of whose terms was itself a sum stopped at the range's end whose true value
+// could not be worked again (viewers/TrueEntries.h): its true value is no longer known.
 #include <cstdint>
 
 #include "platform/Currency.h"

@@ -51,9 +51,9 @@ struct Matrix {
     sums[std::size_t(i)] = value;
     values[std::size_t(i)] = value.Shown();
   }
-  void Add(int row, int col, Currency value) {
+  void Add(int row, int col, const TViewSum& value) {
     const std::ptrdiff_t i = At(row, col);
-    if (value.IsZero() || i < 0) return;
+    if ((value.Sum.raw == 0 && !value.Lost) || i < 0) return;
     TViewSum& s = sums[std::size_t(i)];
     s += value;
     values[std::size_t(i)] = s.Shown();
@@ -93,6 +93,9 @@ TViewSum GetBudViewSum(int Row, int Col) { return gBud.Sum(Row, Col); }
 TViewSum GetAccGraphSum(int Row, int Col) { return gGraph.Sum(Row, Col); }
 void SetAccViewSum(int Row, int Col, const TViewSum& Value) { gAcc.Set(Row, Col, Value); }
 void SetAccGraphSum(int Row, int Col, const TViewSum& Value) { gGraph.Set(Row, Col, Value); }
+void AddAccViewSum(int Row, int Col, const TViewSum& Value) { gAcc.Add(Row, Col, Value); }
+void AddCatViewSum(int Row, int Col, const TViewSum& Value) { gCat.Add(Row, Col, Value); }
+void AddAccGraphSum(int Row, int Col, const TViewSum& Value) { gGraph.Add(Row, Col, Value); }
 
 bool ViewSumsBeyond() {
   if (gAcc.AnyBeyond() || gCat.AnyBeyond() || gBud.AnyBeyond() || gGraph.AnyBeyond()) return true;

@@ -41,6 +41,9 @@ TViewSum GetCatViewSum(int Row, int Col);
 TViewSum GetBudViewSum(int Row, int Col);
 TViewSum GetAccGraphSum(int Row, int Col);
 void SetAccViewSum(int Row, int Col, const TViewSum& Value);
+void AddAccViewSum(int Row, int Col, const TViewSum& Value);
+void AddCatViewSum(int Row, int Col, const TViewSum& Value);
+void AddAccGraphSum(int Row, int Col, const TViewSum& Value);
 void SetAccGraphSum(int Row, int Col, const TViewSum& Value);
 
 // True when a cell of the matrices, or a budget difference of the categories (a period's or
