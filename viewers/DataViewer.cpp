@@ -178,7 +178,8 @@ Currency TDataForm::GetViewerValue(const QString& Key) {
   }
   TViewerTable& v = *ViewerTable;
   Currency value = v.Find(Key) ? v.VValue() : Currency{};
-  if (gPendingViewer) {
+  // An entry at the range's end stays there under the batch's additions, as they are written.
+  if (gPendingViewer && !nk::AtRangeEnd(value)) {
     const auto it = gPendingViewer->find(Key);
     if (it != gPendingViewer->end()) value = (it->second + value).Within(nk::viewer::gSumSaturated);
   }

@@ -249,6 +249,25 @@ TEST_F(ViewerEntriesAtEndTest, ALinePostedOntoAnEntryAtTheEndIsReadTrue) {
   CheckAllViews();
 }
 
+// In a batch, an entry standing at the range's end reads there under the batch's additions, as
+// they are written, never as a figure off by the lost part; a balance after it reads true.
+TEST_F(ViewerEntriesAtEndTest, AnEntryAtTheEndReadsThereUnderABatch) {
+  nktest::ScopedMessageResponder answers(mrOk);
+  const Currency top = Currency::FromRaw(INT64_MAX);
+  Store("2024/02/12", "1A000001", "6A000001", -5000);
+  const nk::ViewerBatch batch;
+  const nk::OpenedTable open(*form->ViewerTable, 1);
+  form->ActualViewerUpdate(emAdd, lines.back());
+  EXPECT_EQ(form->GetViewerValue(QStringLiteral("12024/02/016A000001")), top);
+  EXPECT_EQ(form->GetViewerValue(QStringLiteral("A2024/03/011A000001")), top);
+  const nk::OpenedTable openActual(*form->ActualTable, 1), openTrade(*form->TradeTable, 2);
+  TDateTime start = 0;
+  QString label;
+  const QString cash = QStringLiteral("1A000001");
+  const TDateTime at = ParsedDate("2024/03/20");
+  EXPECT_EQ(form->GetAccCarry(cash, start, at, at + 1, label, AccountList->DataOfKey(cash)), ShownOf(Balance(cash, at)));
+}
+
 // Today's status reads the salary over the year from the month entries: the months beyond the
 // range come back to the year's true sum.
 TEST_F(ViewerEntriesAtEndTest, TodaysStatusSumsMonthsAtTheEndTrue) {
