@@ -23,6 +23,8 @@
 #include "data/ReportRequest.h"
 #include "data/RateDays.h"
 #include "data/RequestChecks.h"
+#include "platform/CurrencyChecked.h"
+#include "platform/WideSum.h"
 #include "graphs/GCommon.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
@@ -62,36 +64,50 @@ Currency TDataForm::MemberValue(const MemberBalance& Entry, const QString& Date)
 
 Currency TDataForm::GetOpeningBalance(const QString& Code, const QString& Row, TDateTime Start, TDateTime End) {
   const TDateTime s = ParseDate(GetTabField(Row, 6));
-  Currency balance = Currency::FromDouble(ParseFloat(GetTabField(Row, 7)));
-  if (Start <= s) return End <= s ? Currency{} : balance;
+  const Currency opening = Currency::FromDouble(ParseFloat(GetTabField(Row, 7)));
+  Currency carry = opening;
+  if (Start <= s) return End <= s ? Currency{} : carry;
   TDateTime m = GetPeriodDate(duMonthly, 0, Start);
   if (m > CurMonthStart) m = CurMonthStart;
-  if (m > s) balance = GetViewerValue(QStringLiteral("A") + Text(m) + Code);
-  if (Start <= m) return balance;
+  if (m > s) carry = GetViewerValue(QStringLiteral("A") + Text(m) + Code);
+  if (nk::AtRangeEnd(carry)) {
+    // A carry at the range's end stands for a sum beyond it whose true value the viewer table
+    // cannot hold: the lines are summed from the account's start instead, as the carries are.
+    carry = opening;
+    m = GetPeriodDate(duMonthly, 0, s);
+  }
+  if (Start <= m) return carry;
   const QString from = Text(m), until = Text(Start);
   const bool deposit = nk::CharAt(Code, 2) == u'S' && nk::CharAt(Code, 3) == u'4';
   const QString investAcc = QStringLiteral("1A4") + Code.mid(3, 5);
   TActualTable& a = *ActualTable;
   TActData line;
+  // Worked wide and stopped at the range's end once, at the end.
+  nk::WideSum balance(carry);
   for (a.Find(from); !a.Eof(); a.Next()) {
     ActDataGet(line, deposit);
     if (line.JDate >= until) break;
     if (deposit) {
       if (!IsTradeAct(line.ActType, true) || line.AccNo != investAcc) continue;
       switch (line.TRType) {
-        case ttPossBuy: case ttBuyBack: case ttCreBuy: balance = nk::SaturatedSub(nk::SaturatedSub(balance, line.AValue), line.IValue); break;
-        case ttPossSell: case ttCreSell: case ttSellBack: balance = nk::SaturatedAdd(nk::SaturatedSub(balance, line.AValue), line.IValue); break;
+        case ttPossBuy: case ttBuyBack: case ttCreBuy: balance -= line.AValue; balance -= line.IValue; break;
+        case ttPossSell: case ttCreSell: case ttSellBack: balance -= line.AValue; balance += line.IValue; break;
         default: break;
       }
       continue;
     }
-    if (line.AccNo == Code) balance = nk::SaturatedAdd(balance, line.AValue);
+    if (line.AccNo == Code) balance += line.AValue;
     if (line.CatNo == Code) {
-      if (IsAccNo(Code)) balance = line.CValue.IsZero() ? nk::SaturatedSub(balance, line.AValue) : nk::SaturatedAdd(balance, line.CValue);
-      else if (IsBrandCode(Code)) balance = nk::SaturatedAdd(balance, line.CValue);
+      if (IsAccNo(Code)) {
+        if (line.CValue.IsZero()) balance -= line.AValue;
+        else balance += line.CValue;
+      } else if (IsBrandCode(Code)) {
+        balance += line.CValue;
+      }
     }
   }
-  return balance;
+  bool stopped = false;
+  return balance.Within(stopped);
 }
 
 void TDataForm::BuildKeys(QChar Flag, TDateTime Start, TDateTime End) {

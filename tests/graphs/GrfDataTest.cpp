@@ -65,6 +65,26 @@ TEST_F(GraphDataTest, AccountTrendRowsAddUpToTheBalancesAtThePeriodEnd) {
   ExpectDatedAsWritten(rows);
 }
 
+// +900 trillion twice in January and back once on February 10th: the carry into February lies
+// beyond the range and stands at its end. A trend from February 15th opens with the balance
+// summed from the account's start, and ends with its true figure, not one off by the lost part.
+TEST_F(GraphDataTest, AnOpeningBalanceAfterACarryBeyondTheRangeIsSummedTrue) {
+  const QString cash = QStringLiteral("1A000001"), salary = QStringLiteral("6A000001");
+  for (const auto& [date, amount] : {std::pair{"2020/01/10", 9e14}, {"2020/01/11", 9e14}, {"2020/02/10", -9e14}})
+    Store(Line(QString::fromLatin1(date), cash, salary, amount));
+  engine_->ViewerMake(false);
+  before_ = WorkFolderDigest();
+  {
+    nk::OpenedTable open(*engine_->ViewerTable, 1);
+    ASSERT_EQ(engine_->GetViewerValue(QStringLiteral("A2020/02/01") + cash), Currency::FromRaw(INT64_MAX));
+  }
+  Request(kAccTrend, QStringLiteral("2020/02/15"), kMarch31, {Key(cash)});
+  RowList rows;
+  ASSERT_TRUE(Build(&rows));
+  EXPECT_EQ(SumOf(rows, cash + QStringLiteral("2020/02/15")), Currency::FromInt(900000000001000));
+  EXPECT_EQ(SumOf(rows, cash), Currency::FromInt(900000000246800));
+}
+
 TEST_F(GraphDataTest, EndRateModeValuesEverythingAtThePeriodEnd) {
   Request(kAccTrend, kMarch1, kMarch31, {Key(QStringLiteral("1A000002"))}, {{QStringLiteral("ORDER3"), QStringLiteral("1")}});
   RowList rows;
