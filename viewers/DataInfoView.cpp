@@ -160,11 +160,8 @@ void TDataForm::InfoViewCatDisp(TDateTime PDate1, TDateTime PDate2, TDispUnit Di
           postings.Post(code, value);
           continue;
         }
-        // A month stored at the range's end: its true sum, then the walk goes on from it.
-        const QByteArray key(rec, 19);
-        const TDateTime month = ParseDate(QString::fromLatin1(rec + 1, 10));
-        postings.Post(code, entries.Of('1', month, code, value));
-        if (!v.Find(key)) break;
+        // A month stored at the range's end: its true sum, from the journal alone.
+        postings.Post(code, entries.Of('1', ParseDate(QString::fromLatin1(rec + 1, 10)), code, value));
       }
     }
   }

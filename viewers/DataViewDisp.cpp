@@ -20,8 +20,10 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 #include "controls/TStringListEs.h"
 #include "data/Catalogue.h"
@@ -178,6 +180,14 @@ class ViewFill {
     const QByteArray fromKey = kind + Latin(nk::KeyDateText(x));
     const QByteArray toKey = kind + Latin(nk::KeyDateText(y));
     nk::KeyDateReader dates;
+    // Entries stored at the range's end, summed again once the walk is over (a carry's sum moves
+    // the table's cursor).
+    struct AtEnd {
+      std::array<char, 9> code;
+      TDateTime date;
+      Currency stored;
+    };
+    std::vector<AtEnd> atEnd;
     for (bool more = v.Find(fromKey) || !v.Eof(); more; more = v.Next()) {
       const char* rec = v.RecordPointer();
       if (std::memcmp(rec, toKey.constData(), 11) >= 0) break;
@@ -187,16 +197,16 @@ class ViewFill {
       std::memcpy(&value.raw, rec + offsetof(TViewRec, VValue), sizeof value.raw);
       char code[9] = {};
       std::memcpy(code, rec + 11, 8);
-      if (!nk::AtRangeEnd(value)) {
-        fn(code, d, TViewSum(value));
+      if (nk::AtRangeEnd(value)) {
+        AtEnd& e = atEnd.emplace_back();
+        std::memcpy(e.code.data(), code, sizeof code);
+        e.date = d;
+        e.stored = value;
         continue;
       }
-      // An entry stored at the range's end: summed again, then the walk goes on from it.
-      const QByteArray key(rec, 19);
-      const TViewSum exact = true_.Of(kind, d, QString::fromLatin1(code), value);
-      if (!v.Find(key)) break;
-      fn(code, d, exact);
+      fn(code, d, TViewSum(value));
     }
+    for (const AtEnd& e : atEnd) fn(e.code.data(), e.date, true_.Of(kind, e.date, QString::fromLatin1(e.code.data()), e.stored));
   }
   // The carries dated d.
   template <typename Fn>
