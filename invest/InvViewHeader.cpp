@@ -44,8 +44,7 @@ void TInvViewFrame::HeaderGiveWay(int a) {
     HelpBtn->hide();
   }
   if (RightOf(InvTypeCombo) + kInvGiveWayGap <= dateLeft) return;
-  // Otherwise "評価日:" would stand over the combo: the combo narrows to its widest item, then the
-  // title, the date's label and last the date field give way, in that order.
+  // Otherwise "評価日:" would stand over the combo: it narrows, then title, date label, date hide.
   const int fit = nk::ComboFitWidth(*InvTypeCombo);
   int comboX = InvTypeCombo->x();
   if (comboX + fit + kInvGiveWayGap > dateLeft) {
