@@ -39,6 +39,7 @@ constexpr int kGridTop = 18;
 constexpr int kGridWidth = 209;
 constexpr int kGridHeight = 175;
 constexpr int kGap = 7;
+constexpr int kBrandEditWidth = 260;  // the brand field where the row has room
 constexpr int kNoteSpacing = 41;   // from one note mark to the next; a note's text may fill it
 constexpr int kHintWidth = 400;
 constexpr int kHintHeight = 16;
@@ -137,7 +138,7 @@ TBRateView::TBRateView(TInvViewFrame* Frame) : TPanelEs(Frame), FFrame(Frame) {
   FList = new TStringListEs;
   BRateBrandEdit = new TEditEs(this);
   BRateBrandEdit->setReadOnly(true);
-  BRateBrandEdit->setGeometry(kGridLeft, 12, 260, 22);
+  BRateBrandEdit->setGeometry(kGridLeft, 12, kBrandEditWidth, 22);
   BRateBrandEdit->OnDblClickEs = [this](QObject*) { BRateBrandBtnClick(); };
   BRateBrandEdit->OnKeyDown = [this](QObject*, int& Key, TShiftState Shift) {
     if (Key == Qt::Key_Down && !(Shift & (ssCtrl | ssShift))) BRateBrandBtn->click();
@@ -241,6 +242,10 @@ void TBRateView::PanelLayout() {
   BRateMainPanel->setGeometry(1, kHeaderHeight, mw, mh);
   BRatePaintBox->setGeometry(0, 0, mw, mh);
   BRateDateTypeCombo->move(1 + mw - kGap - BRateDateTypeCombo->width(), 12);
+  // Otherwise the period combo would stand over the brand field in a narrow window: the field narrows.
+  const int brandRoom = BRateDateTypeCombo->x() - nk::kInvGiveWayGap - BRateBrandBtn->width() - 1 - kGridLeft;
+  BRateBrandEdit->resize(std::clamp(brandRoom, 0, kBrandEditWidth), BRateBrandEdit->height());
+  BRateBrandBtn->move(BRateBrandEdit->geometry().right() + 1, 12);
   BRateGrid->setGeometry(kGridLeft, kGridTop, kGridWidth, kGridHeight);
   const int imageTop1 = kGridTop + kGridHeight + 4;
   const int imageTop2 = imageTop1 + kNoteSpacing;

@@ -110,7 +110,7 @@ void TInvViewFrame::BuildControls() {
   Label1->adjustSize();
   InvTypeCombo = new TComboEs(this);
   InvTypeCombo->SetMenuItems(kTypeItems);
-  InvTypeCombo->setGeometry(0, 6, 200, 22);
+  InvTypeCombo->setGeometry(0, 6, nk::kInvTypeComboWidth, 22);
   InvTypeCombo->OnSelected = [this](QObject* s, int i) { InvTypeComboSelected(s, i); };
   Label2 = new QLabel(QStringLiteral("このレポートについて"), this);
   Label2->adjustSize();
@@ -347,11 +347,12 @@ void TInvViewFrame::InvTypeComboSelected(QObject* Sender, int Index) {
   {
     BusyScope busy(this);
     InvType = static_cast<TInvType>(std::clamp(Index, 0, 4));
-    FrameResize();
     const bool list = IsListType(InvType);
-    InvestPanel->setVisible(list);
+    // Before the layout, which hides the help link again where the header has no room for it.
     HelpBtn->setVisible(list);
     Label2->setVisible(list);
+    FrameResize();
+    InvestPanel->setVisible(list);
     BRatePanel->setVisible(InvType == itBRate);
     PFolioPanel->setVisible(InvType == itPFolio);
     ShowAnalysis();
@@ -502,7 +503,7 @@ void TInvViewFrame::FrameResize() {
   int a = (width() - W) / 2;
   if (width() < W) W = width(), a = 0;
   Label1->move(a + 2, 8);
-  InvTypeCombo->move(Label1->geometry().right() + 4, 8);
+  InvTypeCombo->setGeometry(Label1->geometry().right() + 4, 8, nk::kInvTypeComboWidth, InvTypeCombo->height());
   Label2->move(InvTypeCombo->geometry().right() + 20, 12);
   HelpBtn->move(Label2->geometry().right() + 4, 8);
   CloseBtn->move(width() - CloseBtn->width() - 2, 8);
@@ -515,6 +516,7 @@ void TInvViewFrame::FrameResize() {
   HDateEdit->move(editX, 8);
   HDateBtn->move(editX + HDateEdit->width(), 8);
   HDateLabel->move(editX - 3 - HDateLabel->width(), 12);
+  HeaderGiveWay(a);
   InvBevel->setGeometry(a, nk::kInvHeaderBottom - 2, W, 2);
   const int panelH = std::max(0, height() - nk::kInvHeaderBottom);
   InvestPanel->setGeometry(a, nk::kInvHeaderBottom, W, panelH);
@@ -523,6 +525,7 @@ void TInvViewFrame::FrameResize() {
   InvKindCombo->move(2, 34 - InvKindCombo->height());
   BaseMTypeCheckBox->move(W - BaseMTypeCheckBox->width() - 1, 34 - BaseMTypeCheckBox->height());
   CommentLabel->move(BaseMTypeCheckBox->x() - 20 - CommentLabel->width(), 34 - CommentLabel->height() - 2);
+  PanelRowGiveWay();
   const int bar = InvestVBar->sizeHint().width();
   const int hbar = InvestHBar->sizeHint().height();
   // The grid takes the panel's width less the left edge and the bar: exactly the columns' width

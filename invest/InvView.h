@@ -50,6 +50,12 @@ InvViewCalls& InvViewServices();
 inline constexpr int kInvHeaderBottom = 35;   // the separator line ends here
 inline constexpr int kInvRowHeight = 22;      // default height of a list row
 inline constexpr int kInvGraphWidth = 960;    // content width of the graph analyses
+inline constexpr int kInvTypeComboWidth = 200;  // the analysis combo where the header has room
+inline constexpr int kInvGiveWayGap = 14;       // a control that gives way keeps this from the next
+
+// Width a combo box needs to show the widest of its items (with the leading blank of its caption)
+// beside its button.
+int ComboFitWidth(const TComboEs& combo);
 
 }  // namespace nk
 
@@ -159,6 +165,10 @@ class TInvViewFrame : public QFrame {
 
  private:
   void BuildControls();
+  // A window too narrow for the header's places: the controls on the left give way to the date.
+  void HeaderGiveWay(int a);
+  // The same for the list's row above the grid: its note and check box give way to the kind combo.
+  void PanelRowGiveWay();
   void Rebuild();              // work tables, then the current analysis
   void ShowAnalysis();         // the current analysis from the work tables
   void ResetScrollBars();

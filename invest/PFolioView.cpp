@@ -14,6 +14,7 @@
 #include "controls/CompoEsCombo.h"
 #include "controls/TStringListEs.h"
 #include "data/RegisterRows.h"
+#include "invest/InvView.h"
 #include "invest/InvestWidgets.h"
 #include "platform/GdiPie.h"
 #include "store/Data.h"
@@ -238,6 +239,8 @@ void TPFolioView::PanelLayout() {
   PFolioMainPanel->setGeometry(1, kHeaderHeight, mw, mh);
   PFolioPaintBox->setGeometry(0, 0, mw, mh);
   PFolioOrderGroup->move(1 + mw - 7 - PFolioOrderGroup->width(), 3);
+  // Otherwise the order buttons would stand over the grouping combo in a narrow window.
+  PFolioOrderGroup->setVisible(PFolioOrderGroup->x() >= PFolioTypeCombo->x() + PFolioTypeCombo->width() + nk::kInvGiveWayGap);
   const int gridHeight = std::clamp(mh - PFolioLabel->height() - 29, 0, kGridMaxHeight);
   PFolioGrid->setGeometry(kGridLeft, kGridTop, kGridWidth, gridHeight);
   PFolioGraphPaintBox->setGeometry(kGridLeft + 285, kGridTop, std::max(0, mw - 299), gridHeight);
