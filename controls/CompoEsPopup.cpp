@@ -4,8 +4,12 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QCursor>
+#include <QWindow>
+
+#include <algorithm>
 
 #include "controls/CompoEsCal.h"
 #include "controls/CompoEsCalc.h"
@@ -79,7 +83,29 @@ bool PopupForm::Run(const QPoint& topLeft, QWidget* calledForm) {
     FLoop = nullptr;
   }
   hide();
+  // Posted, so they reach whichever field has the keys once the caller has applied the choice.
+  QWindow* const target = calledForm != nullptr ? calledForm->window()->windowHandle() : nullptr;
+  for (std::unique_ptr<QKeyEvent>& key : FLateKeys)
+    if (target != nullptr) QCoreApplication::postEvent(target, key.release());
+  FLateKeys.clear();
   return FChosen;
+}
+
+// A fast typist's next keys come in the same batch as the Enter that chose: they reach this
+// window until its loop has returned. They are held, not read as more input to the pop-up (an
+// arrow would move the chosen date, a figure would change the result), and passed on by Run.
+bool PopupForm::event(QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (FFinished && (type == QEvent::KeyPress || type == QEvent::KeyRelease)) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    // A release whose press came before the choice (the Enter's own) stays here.
+    const bool pressedLate = std::any_of(FLateKeys.begin(), FLateKeys.end(), [key](const std::unique_ptr<QKeyEvent>& k) {
+      return k->type() == QEvent::KeyPress && k->key() == key->key();
+    });
+    if (type == QEvent::KeyPress || pressedLate) FLateKeys.push_back(std::unique_ptr<QKeyEvent>(key->clone()));
+    return true;
+  }
+  return QWidget::event(event);
 }
 
 void PopupForm::Finish(bool chosen) {

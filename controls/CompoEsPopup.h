@@ -7,9 +7,13 @@
 #include <QSize>
 #include <QWidget>
 
+#include <memory>
+#include <vector>
+
 #include "platform/Gdi.h"
 
 class QEventLoop;
+class QKeyEvent;
 
 namespace nk {
 
@@ -45,7 +49,8 @@ class PopupForm : public QWidget {
   ~PopupForm() override;
 
   // Shows the window at `topLeft`, repaints `calledForm` once (when given) and waits until it
-  // closes. True when it closed with a choice.
+  // closes. True when it closed with a choice. Keys typed after the choice, before the window
+  // has closed, are passed on to `calledForm`'s window once it has (they follow the choice).
   bool Run(const QPoint& topLeft, QWidget* calledForm);
   // Ends the pop-up; `chosen` tells whether the caller receives a result.
   void Finish(bool chosen);
@@ -60,6 +65,7 @@ class PopupForm : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  bool event(QEvent* event) override;
 
   // Input inside the window, in window coordinates (left button only).
   virtual void PopupMouseDown(const QPoint& pos) {}
@@ -69,6 +75,7 @@ class PopupForm : public QWidget {
   QEventLoop* FLoop = nullptr;
   bool FFinished = false;
   bool FChosen = false;
+  std::vector<std::unique_ptr<QKeyEvent>> FLateKeys;  // typed after Finish, for the caller's window
 };
 
 }  // namespace nk

@@ -132,6 +132,33 @@ PasteRule PastedEditText(TEditType Type, const QString& Clip) {
 
 QString PasteNotNumberMessage() { return QStringLiteral("数値ではない文字列は貼り付けできません。"); }
 
+bool TypesACharacter(const QKeyEvent& event) {
+  if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  const QString text = event.text();
+  return !text.isEmpty() && text.at(0).isPrint();
+}
+
+namespace {
+
+class TypedCharacters : public QObject {
+ public:
+  TypedCharacters(QObject* parent, std::function<bool(QKeyEvent*)> take) : QObject(parent), take_(std::move(take)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    return TypesACharacter(*key) && take_(key);
+  }
+
+ private:
+  std::function<bool(QKeyEvent*)> take_;
+};
+
+}  // namespace
+
+void OnTypedCharacter(QWidget* grid, std::function<bool(QKeyEvent*)> take) {
+  if (grid != nullptr) grid->installEventFilter(new TypedCharacters(grid, std::move(take)));
+}
+
 QString PasteOneLineMessage() { return QStringLiteral("複数行の文字列のため、最初の行だけを貼り付けました。"); }
 
 void PasteIntoEdit(QLineEdit* Edit) {

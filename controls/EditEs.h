@@ -7,6 +7,8 @@
 // 500 ms raise OnDblClickEs (the windows open the calculator, calendars or pick lists with it).
 #include <QLineEdit>
 
+class QKeyEvent;
+
 #include <cstdint>
 #include <functional>
 
@@ -47,6 +49,14 @@ QString PasteOneLineMessage();
 
 // A paste into the focused edit (the Edit menu's command): a TEditEs takes it by its rule.
 void PasteIntoEdit(QLineEdit* Edit);
+
+// Whether a key types a character into a field: printable text, with neither Ctrl, Alt nor Meta
+// held.
+bool TypesACharacter(const QKeyEvent& event);
+// Hands each key press on `grid` that types a character to `take` before the grid sees it; the
+// grid gets the key only when `take` returns false. A grid whose cell editor is placed a turn of
+// the event loop after the cursor moved gives the editor the keys typed in that turn with it.
+void OnTypedCharacter(QWidget* grid, std::function<bool(QKeyEvent*)> take);
 
 // The amount text with its separators put back after a change; caret is the number of characters
 // before the caret and is moved with the text.

@@ -123,6 +123,7 @@ TEditGridFrame::TEditGridFrame(QWidget* AOwner) : QFrame(AOwner) {
   };
   Grid->OnTopLeftChanged = [this](QObject* s) { GridTopLeftChanged(s); };
   Grid->viewport()->installEventFilter(new PressOnly(Grid));
+  nk::OnTypedCharacter(Grid, [this](QKeyEvent* key) { return TypeIntoEditor(key); });
   // While the user sizes a column the editor is away; the release places it over its cell again.
   Grid->OnColSized = [this](QObject*) {
     if (!EditorShown()) return;
@@ -399,6 +400,17 @@ void TEditGridFrame::RequestPlacement() {
     FPlacementQueued = false;
     PlaceEditor();
   });
+}
+
+// After Enter or a choice the grid has the keys until the editor's placement, queued for the
+// event loop, has run: a character typed in between (a fast typist's next value) places the
+// editor now and goes into it, as it would a moment later.
+bool TEditGridFrame::TypeIntoEditor(QKeyEvent* Key) {
+  if (!FPlacementQueued || EditorShown()) return false;
+  PlaceEditor();
+  if (!EditorShown() || FEditCol != Grid->Col() || FEditRow != Grid->Row()) return false;
+  QApplication::sendEvent(Edit, Key);
+  return true;
 }
 
 void TEditGridFrame::PlaceEditor() {

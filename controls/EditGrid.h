@@ -147,6 +147,7 @@ class TEditGridFrame : public QFrame {
   void GridDrawCell(QObject* Sender, int ACol, int ARow, const TRect& Rect, TGridDrawState State);
   TEditType CellEditType(int ACol, int ARow) const;
   void RequestPlacement();
+  bool TypeIntoEditor(QKeyEvent* Key);
   void HideEditor();
   void BlankRow(int Row);
   void MarkChanged(int Row);

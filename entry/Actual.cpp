@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -185,6 +186,7 @@ TActualFrame::TActualFrame(QWidget* AOwner) : QFrame(AOwner) {
   Grid->OnExit = [this](QObject*) { GridExit(); };
   Grid->OnTopLeftChanged = [this](QObject*) { GridTopLeftChanged(); };
   Grid->viewport()->installEventFilter(this);
+  nk::OnTypedCharacter(Grid, [this](QKeyEvent* key) { return TypeIntoEditor(key); });
   Grid->OnMouseDown = [this](QObject*, TMouseButton b, TShiftState sh, int x, int y) { GridMouseDown(b, sh, x, y); };
   Grid->OnMouseMove = [this](QObject*, TShiftState sh, int x, int y) { GridMouseMove(sh, x, y); };
   Grid->OnMouseUp = [this](QObject*, TMouseButton b, TShiftState sh, int x, int y) { GridMouseUp(b, sh, x, y); };
@@ -1035,6 +1037,17 @@ void TActualFrame::PlaceEditor() {
   Panel->raise();
   Edit->setFocus();
   Edit->selectAll();
+}
+
+// After a choice or an Enter the grid has the keys until it has painted the next cell and the
+// editor stands there: a character typed in between (a fast typist's amount) places the editor
+// now and goes into it, as it would a moment later.
+bool TActualFrame::TypeIntoEditor(QKeyEvent* Key) {
+  if (Panel->isVisible() || CurrentRow <= 0 || DragState != vmNone) return false;
+  PlaceEditor();
+  if (!Panel->isVisible()) return false;
+  QApplication::sendEvent(Edit, Key);
+  return true;
 }
 
 void TActualFrame::HideEditor() {

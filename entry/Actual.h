@@ -22,6 +22,7 @@
 #include "platform/WideSum.h"
 #include "store/TypeDef.h"
 
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QScrollBar;
@@ -211,6 +212,7 @@ class TActualFrame : public QFrame {
   void SetFileButtons();
   void GridDrawCell(QObject* Sender, int ACol, int ARow, const TRect& Rect, TGridDrawState State);
   void PlaceEditor();
+  bool TypeIntoEditor(QKeyEvent* Key);
   void HideEditor();
   void EditExit();
   void EditKeyDown(int& Key, TShiftState Shift);

@@ -188,6 +188,7 @@ void TInvViewFrame::BuildForecastEditor() {
   Edit->OnKeyPress = [this](QObject*, QChar& Key) { GridEditKeyPress(Key); };
   Edit->OnDblClickEs = [this](QObject*) { GridBtnClick(); };
   connect(Btn, &QToolButton::clicked, this, [this] { GridBtnClick(); });
+  nk::OnTypedCharacter(InvestGrid, [this](QKeyEvent* key) { return TypeIntoForecastEditor(key); });
 }
 
 bool TInvViewFrame::IsEditCell(int ACol, int ARow) const {
@@ -272,6 +273,16 @@ void TInvViewFrame::PlaceForecastEditor() {
   Panel->raise();
   Edit->setFocus();
   Edit->selectAll();
+}
+
+// After Enter or a choice the grid has the keys until it has painted the next cell and the
+// editor stands there: a character typed in between places the editor now and goes into it.
+bool TInvViewFrame::TypeIntoForecastEditor(QKeyEvent* Key) {
+  if (InvType != itExpect || Panel->isVisible() || CurrentRow < 0) return false;
+  PlaceForecastEditor();
+  if (!Panel->isVisible()) return false;
+  QApplication::sendEvent(Edit, Key);
+  return true;
 }
 
 void TInvViewFrame::HideForecastEditor() {

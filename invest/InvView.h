@@ -18,6 +18,7 @@
 #include "platform/Gdi.h"
 #include "store/TypeDef.h"
 
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QAction;
@@ -188,6 +189,7 @@ class TInvViewFrame : public QFrame {
   void DrawForecastFrame(int ACol, const TRect& Rect);
   void QueueForecastEditor();
   void PlaceForecastEditor();
+  bool TypeIntoForecastEditor(QKeyEvent* Key);
   void HideForecastEditor();
   void ForecastMouseUp(int X, int Y);
   void StoreForecastEntry();

@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QDialog>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QSpontaneKeyEvent>
 #include <QTest>
@@ -107,6 +108,17 @@ void UserKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers) {
   QWindow* window = widget->window()->windowHandle();
   if (!window) return;
   QTest::sendKeyEvent(QTest::Click, window, static_cast<Qt::Key>(key), X11KeyText(key, modifiers), modifiers);
+}
+
+void UserKeysInOneBatch(QWidget* widget, const std::vector<int>& keys) {
+  QWindow* window = widget->window()->windowHandle();
+  if (!window) return;
+  for (const int key : keys)
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      auto* event = new QKeyEvent(type, key, Qt::NoModifier, X11KeyText(key));
+      QSpontaneKeyEvent::setSpontaneous(event);  // the window system's own, as X11 delivers it
+      QCoreApplication::postEvent(window, event);
+    }
 }
 
 QWidget* OpenPopup() { return QApplication::activePopupWidget(); }

@@ -32,6 +32,12 @@ void UserWheel(QWidget* widget, int notches, QPoint pos = QPoint(-1, -1));
 // "\r", Esc "\x1b", Tab "\t", Ctrl with a letter its control character, a printable key its
 // character (upper case with Shift); arrows, function keys and Shift+Tab none.
 void UserKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Keys typed faster than the program turns its event loop: each pressed and released, posted
+// together to the window of `widget` (X11 gives the keys to the main window while a pop-up of it
+// is open, and Qt hands them on to the pop-up) and handled one after another in one turn, with
+// nothing the first key sets going (a paint, a queued call) in between, as a batch of keys that
+// the window system has read at once.
+void UserKeysInOneBatch(QWidget* widget, const std::vector<int>& keys);
 // The text X11 gives with `key` under `modifiers`.
 QString X11KeyText(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 

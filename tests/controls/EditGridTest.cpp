@@ -237,6 +237,29 @@ TEST_F(EditGridFixture, TheEditorFollowsAColumnSizedByTheUser) {
   EXPECT_EQ(Cell(), std::make_pair(2, 1));
 }
 
+// Enter moves the editor on a turn of the event loop later: figures typed at once, in the same
+// batch as the Enter, go into the next cell's editor, replacing its value as they do when the
+// user waits for it.
+TEST_F(EditGridFixture, FiguresTypedRightAfterEnterReachTheNextCell) {
+  Fill(1);
+  At(0, 1);
+  Focus();
+  ASSERT_TRUE(frame->EditorShown());
+  std::pair<int, int> edited;
+  QString text;
+  nktest::RunSteps(&window, {
+                                [this] {
+                                  nktest::UserKeysInOneBatch(&window, {Qt::Key_Return, Qt::Key_2, Qt::Key_5, Qt::Key_0});
+                                },
+                                [&] {
+                                  edited = {frame->EditCol(), frame->EditRow()};
+                                  text = frame->Edit->text();
+                                },
+                            });
+  EXPECT_EQ(edited, std::make_pair(1, 1));
+  EXPECT_EQ(text, "250");
+}
+
 // Tab and Shift+Tab in the editor store what was typed and move the focus to the window's next
 // and previous controls; the frame's own keys are the arrows and Enter.
 TEST_F(EditGridFixture, TabLeavesTheGridForTheNextControl) {

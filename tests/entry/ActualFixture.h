@@ -33,8 +33,8 @@ class ActualFrameTest : public JournalTest {
       if (auto* f = qobject_cast<TLPopListForm*>(w); f && f->isVisible()) return f;
     return nullptr;
   }
-  // Chooses the row of code in the open levelled list with the arrow keys and Enter.
-  static void ChooseCode(const QString& code) {
+  // Moves the highlight of the open levelled list to the row of code with the arrow keys.
+  static void HighlightCode(const QString& code) {
     TLPopListForm* list = OpenLevelList();
     ASSERT_NE(list, nullptr) << "the pick list opened";
     int row = -1;
@@ -43,7 +43,11 @@ class ActualFrameTest : public JournalTest {
     ASSERT_GE(row, 0) << code.toStdString();
     for (int guard = 0; list->CurrentRow < row && guard < 200; ++guard) UserKey(list, Qt::Key_Down);
     for (int guard = 0; list->CurrentRow > row && guard < 200; ++guard) UserKey(list, Qt::Key_Up);
-    UserKey(list, Qt::Key_Return);
+  }
+  // Chooses the row of code in the open levelled list with the arrow keys and Enter.
+  static void ChooseCode(const QString& code) {
+    HighlightCode(code);
+    if (TLPopListForm* list = OpenLevelList()) UserKey(list, Qt::Key_Return);
   }
   void SetUp() override {
     JournalTest::SetUp();

@@ -55,6 +55,10 @@ class ActualPicksTest : public ActualFrameTest {
     l.Group = u"家計"_qs;
     Store(l);
   }
+  void TearDown() override {
+    BudgetMode = amActual;
+    ActualFrameTest::TearDown();
+  }
   // Steps a few milliseconds apart on the host window: a step that opens a pop-up with a loop of
   // its own (calendar, calculator) is followed inside that loop, and the next step waits until
   // that loop has returned and the choice has been applied.
@@ -192,6 +196,94 @@ TEST_F(ActualPicksTest, LineEnteredThroughEveryPickerIsStored) {
   EXPECT_EQ(FrameType, ftViewer);
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
   EXPECT_TRUE(StoredLines().contains(u"2024/05/29 -1500 町内会費 家計"_qs)) << StoredLines().join(u',').toStdString();
+}
+
+// A fast typist chooses with Enter and types on at once: the keys that come in the same batch as
+// the choice, before the editor of the next cell stands (the pick list hands the keys to the grid
+// as it closes; the calendar and the calculator are still open until their loop returns), reach
+// the next cells as if the user had waited, in both registers. Each case chooses, then types
+// Enter past the cells it names and the figures; the figures land whole in the cell they reach.
+TEST_F(ActualPicksTest, KeysTypedRightAfterAChoiceReachTheNextCell) {
+  enum class Picker { AccountList, CategoryList, Calendar, Calculator };
+  struct Case {
+    const char* name;
+    bool budget;
+    Picker picker;
+    const char* typed;  // right after the choice's Enter, in the same batch
+    int wantCol;        // the editor's cell afterwards: column, and the line's second row
+    bool wantRow2;
+    const char* want;   // the figures the cell holds once Enter leaves it
+  } cases[] = {
+      {"journal, account list", false, Picker::AccountList, "4321", 5, false, "-4321"},
+      {"journal, category list", false, Picker::CategoryList, "\r4321", 5, false, "-4321"},
+      {"journal, calendar", false, Picker::Calendar, "\r\r4321", 5, false, "-4321"},
+      {"journal, calculator", false, Picker::Calculator, "4321", 2, true, "4321"},
+      {"budget, category list", true, Picker::CategoryList, "4321", 5, false, "-4321"},
+      {"budget, calendar", true, Picker::Calendar, "\r4321", 5, false, "-4321"},
+      {"budget, calculator", true, Picker::Calculator, "4321", 2, true, "4321"},
+  };
+  // Enter, then the keys `typed`, in one batch: read at once, before the program turns its loop.
+  const auto enterAndType = [this](const char* typed) {
+    std::vector<int> keys{Qt::Key_Return};
+    for (const char* k = typed; *k != 0; ++k) keys.push_back(*k == '\r' ? static_cast<int>(Qt::Key_Return) : QChar(*k).toUpper().unicode());
+    UserKeysInOneBatch(host_.get(), keys);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedMessageResponder boxes;
+    BudgetMode = c.budget ? amBudget : amActual;
+    FrameType = ftViewer;
+    if (c.budget)
+      frame_->FrameShow(TObjRec{u".27A000001"_qs, nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1), u"7A000001"_qs},
+                        QString(), QString());
+    else
+      Open();
+    ASSERT_EQ(FrameType, ftActual);
+    const int top = frame_->Grid->RowCount() - 2;
+    const int pickCol = c.picker == Picker::Calendar       ? 1
+                        : c.picker == Picker::CategoryList ? 2
+                        : c.picker == Picker::AccountList  ? 3
+                                                           : 5;
+    int editCol = -1, editRow = -1;
+    QString editText;
+    Steps({
+        [&] {
+          AwaitEditor();
+          if (frame_->EditCol != pickCol) ClickCell(pickCol, top);
+        },
+        [&] {
+          AwaitEditor();
+          ASSERT_EQ(frame_->EditCol, pickCol);
+          Press(Qt::Key_Down);  // the cell's picker
+        },
+        [&] {
+          ASSERT_NE(OpenPopup(), nullptr) << "the picker opened";
+          if (c.picker == Picker::Calculator) QTest::keyClicks(OpenPopup(), u"1200+300"_qs);
+          if (c.picker == Picker::AccountList) HighlightCode(u"1A000001"_qs);
+          if (c.picker == Picker::CategoryList) HighlightCode(u"7A000001"_qs);
+        },
+        [&] { enterAndType(c.typed); },
+        [&] {
+          AwaitEditor();
+          editCol = frame_->EditCol;
+          editRow = frame_->EditRow;
+          editText = frame_->Edit->text().remove(u',');
+          Press(Qt::Key_Return);
+        },
+        [&] {},
+    });
+    EXPECT_EQ(editCol, c.wantCol);
+    EXPECT_EQ(editRow, c.wantRow2 ? top + 1 : top);
+    EXPECT_EQ(editText, QString::fromLatin1(c.want).remove(u'-'));
+    if (c.wantRow2) {
+      EXPECT_EQ(nk::TextAfterNumber(frame_->Grid->Cells(2, top + 1)), QString::fromLatin1(c.want));
+      EXPECT_EQ(frame_->Grid->Cells(4, top).section(u';', 0, 0), u"-1500") << "the calculator's result, not the keys after it";
+    } else {
+      EXPECT_EQ(frame_->Grid->Cells(4, top).section(u';', 0, 0), QString::fromLatin1(c.want));
+    }
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+    if (FrameType == ftActual) frame_->Closed();
+  }
 }
 
 TEST_F(ActualPicksTest, NewCategoryAndNewAccountRows) {

@@ -253,6 +253,17 @@ TEST_F(InvForecastTest, ARefusedEntryRestoresTheTextAndStillRecomputes) {
             "金融商品の残数量（2.5）を超えています。");  // brand 20001 is a fund, not a stock
 }
 
+// Enter moves the editor on once the grid has painted the next cell: figures typed at once, in
+// the same batch as the Enter, go into that cell's editor all the same.
+TEST_F(InvForecastTest, FiguresTypedRightAfterEnterReachTheNextCell) {
+  const int first = GridRow("+2 トヨタ自動車");
+  ASSERT_GT(first, 0);
+  Act({ClickCell(12, first),
+       [this] { UserKeysInOneBatch(window_.get(), {Qt::Key_Return, Qt::Key_2, Qt::Key_1, Qt::Key_5, Qt::Key_0}); }});
+  EXPECT_TRUE(EditorOn(13, first));
+  EXPECT_EQ(frame_->Edit->text().remove(u','), u"2150");
+}
+
 TEST_F(InvForecastTest, EnterAndTheMainWindowsTabMoveRoundTheEditableCells) {
   // Editable rows: the yen stock, the open margin sell, and three holdings of the second account.
   const int first = GridRow("+2 トヨタ自動車");
