@@ -177,7 +177,8 @@ Currency TDataForm::GetViewerValue(const QString& Key) {
   }
   TViewerTable& v = *ViewerTable;
   Currency value = v.Find(Key) ? v.VValue() : Currency{};
-  if (gPendingViewer) {
+  // An entry at the range's end stays there under a batch's postings, as its write-out keeps it.
+  if (gPendingViewer && !nk::AtRangeEnd(value)) {
     const auto it = gPendingViewer->find(Key);
     if (it != gPendingViewer->end()) value = (it->second + value).Within(nk::viewer::gSumSaturated);
   }
