@@ -81,7 +81,7 @@ void InfoPostings::Post(const QString& Code, Currency Value, bool Amount) {
   }
   const uint8_t flag = Amount ? 2 : 1;
   for (int n : rows) {
-    sums_[static_cast<size_t>(n)] += Value;
+    sums_[static_cast<size_t>(n)] += TViewSum(Value);
     flags_[static_cast<size_t>(n)] = std::max(flags_[static_cast<size_t>(n)], flag);
   }
 }
@@ -93,12 +93,12 @@ void InfoPostings::Flush() {
     // A flag "2" (an amount) is not turned back into "1" by a zero posted later.
     const bool amount = flags_[n] == 2 || GetTabField(row, flagField_) == QLatin1String("2");
     row = SetTabField(row, flagField_, amount ? QStringLiteral("2") : QStringLiteral("1"));
-    bool stopped = false;
-    row = SetTabField(row, valueField_, CurrencyText((WideSum(FieldValue(row, valueField_)) + sums_[n]).Within(stopped)));
-    if (stopped) TellSumBeyondRange();
+    const TViewSum total = TViewSum(FieldValue(row, valueField_)) + sums_[n];
+    row = SetTabField(row, valueField_, CurrencyText(total.Shown()));
+    if (total.Beyond()) TellSumBeyondRange();
     list_.Put(static_cast<int>(n), row);
     flags_[n] = 0;
-    sums_[n] = WideSum();
+    sums_[n] = TViewSum();
   }
 }
 

@@ -11,8 +11,8 @@
 
 #include "platform/Currency.h"
 #include "platform/DateTime.h"
-#include "platform/WideSum.h"
 #include "store/TypeDef.h"
+#include "viewers/ViewSum.h"
 
 class TStringListEs;
 
@@ -103,7 +103,9 @@ class InfoPostings {
   int flagField_;
   int valueField_;
   QHash<QString, std::vector<int>> rows_;  // code -> its row and the rows of its ancestors
-  std::vector<WideSum> sums_;              // worked wide, stopped at the range's end once in Flush
+  // Summed exactly and stopped at the range's end once in Flush; a term or a row's value at the
+  // range's end stands for a sum whose true value is lost, and keeps the row there (TViewSum).
+  std::vector<TViewSum> sums_;
   std::vector<uint8_t> flags_;             // 0 untouched, 1 or 2 the highest flag posted
 };
 }  // namespace nk
