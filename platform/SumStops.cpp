@@ -38,6 +38,10 @@ void SumStopRecord::CallOnStop() {
   onStop_();
 }
 
+SumStopsAside::SumStopsAside() : outer_(tOpenRecord) { tOpenRecord = nullptr; }
+
+SumStopsAside::~SumStopsAside() { tOpenRecord = outer_; }
+
 void NoteSumStopped() {
   if (tOpenRecord != nullptr) tOpenRecord->Note();
 }

@@ -44,6 +44,21 @@ class SumStopRecord {
   std::function<void()> onStop_;
 };
 
+// While it lives, no record is open on the thread: a window that tells of its own stopped sums
+// (a viewer painting behind a report's or graph's window) notes them into no other's record,
+// which would tell the user over that window that its sums had stopped. The record open before
+// it is open again after.
+class SumStopsAside {
+ public:
+  SumStopsAside();
+  ~SumStopsAside();
+  SumStopsAside(const SumStopsAside&) = delete;
+  SumStopsAside& operator=(const SumStopsAside&) = delete;
+
+ private:
+  SumStopRecord* outer_;
+};
+
 // Notes a stopped sum into the thread's open record.
 void NoteSumStopped();
 

@@ -172,14 +172,23 @@ void DrawLabel(TCanvas& Canvas, const TLabel& label, QWidget* Band, int DX, int 
   Canvas.Font.Color = label.FontColor;
   QString text = label.ShownCaption();
   if (!text.isEmpty()) r = BandLabelRect(r, Canvas.TextWidth(text), label.AutoSize());
-  // An amount or rate the printer's wider font would still have cut shows the "#" marks that fit.
-  if (label.Holds != TLabel::Fit::Text && !label.AutoSize()) text = nk::AmountTextInWidth(text, Canvas, r.Width());
+  const bool figure = label.Holds != TLabel::Fit::Text && !label.AutoSize();
+  // A figure the window shows whole is printed whole (PageDrawAmount); one it shows cut down
+  // (a rate's decimals, the "#" marks) keeps the marks that fit the printed label.
+  const bool whole = figure && text == label.Caption();
+  if (figure && !whole) text = nk::AmountTextInWidth(text, Canvas, r.Width());
   Canvas.FillRect(r);
   if (text.isEmpty()) return;
   const unsigned align = label.Alignment == taRightJustify ? DT_RIGHT
                          : label.Alignment == taCenter     ? DT_CENTER
                                                            : DT_LEFT;
-  Canvas.DrawText(text, r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | align);
+  const unsigned format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | align;
+  if (whole) {
+    const QRect g = label.geometry().translated(DX, DY);
+    PageDrawAmount(Canvas, text, TRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height()), format, Band);
+    return;
+  }
+  Canvas.DrawText(text, r, format);
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 #include <optional>
 #include <vector>
 
-#include "controls/AmountFit.h"
 #include "platform/AmountFit.h"
 #include "platform/Fonts.h"
 #include "print/LineFit.h"
@@ -385,18 +384,6 @@ void PageDrawAmount(TCanvas& Canvas, const QString& Text, const TRect& R, unsign
     return;
   PageDrawText(Canvas, PageTextFits(Canvas, plain, R, Control) ? Text : nk::AmountOverflowText(), R, Format | DT_NOPREFIX,
                Control);
-}
-
-QString PageAmountMarks(TCanvas& Canvas, const TRect& R, const QWidget* Control) {
-  const QFontMetrics paper(Canvas.Font.ToQFont(Canvas.PixelsPerInch), Canvas.Painter().device());
-  const QString mark = nk::AmountOverflowText();
-  QString marks = nk::AmountTextInWidth(mark, paper, PageRect(R, Control).Width());
-  // On paper the window's marks in R, fewer where the printer's font comes out wider.
-  if (Control != nullptr) {
-    const QString screen = nk::AmountTextInWidth(mark, QFontMetrics(Canvas.Font.ToQFont(nk::kScreenPixelsPerInch)), R.Width());
-    if (screen.size() < marks.size()) marks = screen;
-  }
-  return marks;
 }
 
 void DrawMarker(TCanvas& Canvas, int X, int Y, QChar Mark, TColor Color, const QWidget* Control) {

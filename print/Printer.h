@@ -148,11 +148,6 @@ bool PageTextFits(TCanvas& Canvas, const QString& Text, const TRect& R, const QW
 // the marks that fit whole. On paper a figure the window shows whole is printed whole,
 // condensed where the printer's font comes out a little wider.
 void PageDrawAmount(TCanvas& Canvas, const QString& Text, const TRect& R, unsigned Format, const QWidget* Control);
-// The "#" marks of an amount too wide for R, for a painter that draws them clipped to R
-// (nk::AmountTextInWidth): as many whole marks as R holds in the canvas's font, 17 at most, so
-// that none is cut at R's edge; on paper as many as both the window's R and the printed
-// rectangle hold.
-QString PageAmountMarks(TCanvas& Canvas, const TRect& R, const QWidget* Control);
 // The expand or check mark of a tree row ('*', '+', '-', '/', '.', 'N') left of X, centred on
 // Y: on the screen the grids' mark; on the page the same built of filled rectangles.
 void DrawMarker(TCanvas& Canvas, int X, int Y, QChar Mark, TColor Color, const QWidget* Control);

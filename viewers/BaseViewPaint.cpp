@@ -13,6 +13,7 @@
 #include "data/CatalogueTree.h"
 #include "data/Periods.h"
 #include "platform/Fonts.h"
+#include "platform/SumStops.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
@@ -98,6 +99,9 @@ void TBaseViewFrame::PrepareRowFacts() {
 
 void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRect& Rect, TGridDrawState) {
   if (!Active()) return;
+  // The viewer told of its stopped sums when it summed them: drawn behind a report's or graph's
+  // window, they are no stops of that window's sums.
+  const nk::SumStopsAside ownStops;
   auto* grid = static_cast<TDrawGrid*>(Sender);
   TCanvas* cv = grid->Canvas();
   if (cv == nullptr || ACol >= grid->ColCount() || ARow >= grid->RowCount() || Rect.IsEmpty()) return;

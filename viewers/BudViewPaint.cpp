@@ -12,6 +12,7 @@
 #include "data/Periods.h"
 #include "platform/Color.h"
 #include "platform/Fonts.h"
+#include "platform/SumStops.h"
 #include "store/Funcs.h"
 #include "store/FuncsScreen.h"
 #include "viewers/BudView.h"
@@ -36,6 +37,9 @@ void Fill(QPainter& p, const QRect& r, TColor c) { p.fillRect(r, Q(c)); }
 }  // namespace
 
 void TBudViewFrame::GridDrawCell(TGridEs* Grid, int ACol, int ARow, const TRect& Rect) {
+  // The viewer told of its stopped sums when it summed them: drawn behind a report's or graph's
+  // window, they are no stops of that window's sums.
+  const nk::SumStopsAside ownStops;
   TCanvas* canvas = Grid->Canvas();
   // A row hidden under the section headings (height 0) draws nothing: its lines and marks
   // would spill onto its neighbours.

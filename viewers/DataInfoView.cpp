@@ -73,23 +73,21 @@ const std::vector<int>& InfoPostings::RowsOf(const QString& Code) {
   return *rows_.insert(Code, std::move(rows));
 }
 
-void InfoPostings::Post(const QString& Code, Currency Value, bool Amount) { Add(Code, Value, false, Amount); }
+void InfoPostings::Post(const QString& Code, Currency Value, bool Amount) { Add(Code, TViewSum(Value), Amount); }
 
-void InfoPostings::Post(const QString& Code, const TViewSum& Value) { Add(Code, Value.Sum, Value.Lost, false); }
+void InfoPostings::Post(const QString& Code, const TViewSum& Value) { Add(Code, Value, false); }
 
-void InfoPostings::Add(const QString& Code, const WideSum& Value, bool Lost, bool Amount) {
+void InfoPostings::Add(const QString& Code, const TViewSum& Value, bool Amount) {
   const std::vector<int>& rows = RowsOf(Code);
   if (rows.empty()) return;
   if (sums_.size() < static_cast<size_t>(list_.Count())) {
     sums_.resize(static_cast<size_t>(list_.Count()));
     flags_.resize(static_cast<size_t>(list_.Count()), 0);
-    lost_.resize(static_cast<size_t>(list_.Count()), false);
   }
   const uint8_t flag = Amount ? 2 : 1;
   for (int n : rows) {
     sums_[static_cast<size_t>(n)] += Value;
     flags_[static_cast<size_t>(n)] = std::max(flags_[static_cast<size_t>(n)], flag);
-    if (Lost) lost_[static_cast<size_t>(n)] = true;
   }
 }
 
@@ -100,21 +98,12 @@ void InfoPostings::Flush() {
     // A flag "2" (an amount) is not turned back into "1" by a zero posted later.
     const bool amount = flags_[n] == 2 || GetTabField(row, flagField_) == QLatin1String("2");
     row = SetTabField(row, flagField_, amount ? QStringLiteral("2") : QStringLiteral("1"));
-    bool stopped = false;
-    const WideSum total = WideSum(FieldValue(row, valueField_)) + sums_[n];
-    Currency shown;
-    if (lost_[n]) {
-      stopped = true;
-      shown = Currency::FromRaw(total.raw < 0 ? INT64_MIN : INT64_MAX);
-    } else {
-      shown = total.Within(stopped);
-    }
-    row = SetTabField(row, valueField_, CurrencyText(shown));
-    if (stopped) TellSumBeyondRange();
+    const TViewSum total = TViewSum(FieldValue(row, valueField_)) + sums_[n];
+    row = SetTabField(row, valueField_, CurrencyText(total.Shown()));
+    if (total.Beyond()) TellSumBeyondRange();
     list_.Put(static_cast<int>(n), row);
     flags_[n] = 0;
-    sums_[n] = WideSum();
-    lost_[n] = false;
+    sums_[n] = TViewSum();
   }
 }
 

@@ -23,7 +23,6 @@
 #include "platform/CurrencyChecked.h"
 #include "platform/Fonts.h"
 #include "platform/Gdi.h"
-#include "platform/WideSum.h"
 #include "store/Common.h"
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
@@ -32,6 +31,7 @@
 #include "viewers/DiaryGlyphs.h"
 #include "data/AmountRange.h"
 #include "viewers/InfoSet.h"
+#include "viewers/ViewSum.h"
 
 namespace {
 
@@ -406,12 +406,16 @@ void TInfoViewFrame::FrameReshow() {
     DataForm->InfoViewDisp(per.accCompare + 1, *InfoAccList, 7, 8);
   }
   const QString asset = QStringLiteral("1H900000"), liability = QStringLiteral("2H900000");
-  // Sums of several terms worked wide and stopped at the range's end once, at the end.
+  // Sums of several terms worked exactly and stopped at the range's end once, at the end; a term
+  // at the range's end stands for a sum whose true value is lost and keeps the sum there.
   bool stopped = false;
-  const nk::WideSum wideWorth = nk::WideSum(Field(*InfoAccList, asset, 6)) + Field(*InfoAccList, liability, 6);
-  const Currency worth = wideWorth.Within(stopped);
-  const Currency change =
-      (wideWorth - Field(*InfoAccList, asset, 8) - Field(*InfoAccList, liability, 8)).Within(stopped);
+  const auto shown = [&stopped](const TViewSum& Sum) {
+    stopped = stopped || Sum.Beyond();
+    return Sum.Shown();
+  };
+  const TViewSum worthSum = TViewSum(Field(*InfoAccList, asset, 6)) + Field(*InfoAccList, liability, 6);
+  const Currency worth = shown(worthSum);
+  const Currency change = shown(worthSum - Field(*InfoAccList, asset, 8) - Field(*InfoAccList, liability, 8));
   CarryChange = change;
   ShowAmount(CarryLabel, worth);
   if (change.raw > 0) {
@@ -452,13 +456,11 @@ void TInfoViewFrame::FrameReshow() {
     const int f = c == 0 ? 4 : 6;
     const Currency inc = Field(*InfoCatList, QStringLiteral("6H900000"), f);
     const Currency exp = Field(*InfoCatList, QStringLiteral("7H900000"), f);
-    const Currency cin = (nk::WideSum(Field(*IncCatList, QStringLiteral("6H900000"), f)) +
-                          Field(*IncCatList, QStringLiteral("MH600000"), f) + Field(*IncCatList, QStringLiteral("IH600000"), f))
-                             .Within(stopped);
-    const Currency cout = (nk::WideSum(Field(*ExpCatList, QStringLiteral("7H900000"), f)) +
-                           Field(*ExpCatList, QStringLiteral("MH700000"), f) + Field(*ExpCatList, QStringLiteral("IH700000"), f))
-                              .Within(stopped);
-    const Currency values[6] = {inc, nk::SaturatedNeg(exp), nk::SaturatedAdd(inc, exp), cin, nk::SaturatedNeg(cout), nk::SaturatedAdd(cin, cout)};
+    const Currency cin = shown(TViewSum(Field(*IncCatList, QStringLiteral("6H900000"), f)) +
+                               Field(*IncCatList, QStringLiteral("MH600000"), f) + Field(*IncCatList, QStringLiteral("IH600000"), f));
+    const Currency cout = shown(TViewSum(Field(*ExpCatList, QStringLiteral("7H900000"), f)) +
+                                Field(*ExpCatList, QStringLiteral("MH700000"), f) + Field(*ExpCatList, QStringLiteral("IH700000"), f));
+    const Currency values[6] = {inc, nk::SaturatedNeg(exp), shown(TViewSum(inc) + exp), cin, nk::SaturatedNeg(cout), shown(TViewSum(cin) + cout)};
     for (int r = 0; r < 6; ++r) {
       QLabel* label = ValueLabels[std::size_t(r)][std::size_t(c)];
       if (c == 0) ShowAmount(label, values[r]);
@@ -519,7 +521,7 @@ void TInfoViewFrame::FillTopFive() {
     rows.push_back({i, nk::SaturatedNeg(Currency::FromDouble(ParseFloat(GetTabField((*InfoCatList)[i], 4)))), {}});
   const auto ranked = nk::ExpenseRanking(std::move(rows));
   QStringList rest;
-  nk::WideSum total, others;  // stopped at the range's end once, after the last term
+  TViewSum total, others;  // stopped at the range's end once, after the last term
   for (std::size_t r = 0; r < ranked.size(); ++r) {
     total += ranked[r].actual;
     const QString code = nk::RowCode((*InfoCatList)[ranked[r].index]);
@@ -544,10 +546,9 @@ void TInfoViewFrame::FillTopFive() {
   // The rest's codes from the smallest amount up, as the ranking walks them.
   std::reverse(rest.begin(), rest.end());
   GCatNo[5] = rest.join(u';');
-  bool stopped = false;
-  TotalValue = total.Within(stopped);
-  ValueList[5] = others.Within(stopped);
-  if (stopped) nk::TellSumBeyondRange();
+  TotalValue = total.Shown();
+  ValueList[5] = others.Shown();
+  if (total.Beyond() || others.Beyond()) nk::TellSumBeyondRange();
   if (ValueList[5].raw > 0) {
     GNameLabels[5]->setText(QStringLiteral("その他"));
     ShowAmount(GValueLabels[5], ValueList[5]);

@@ -11,7 +11,6 @@
 
 #include "platform/Currency.h"
 #include "platform/DateTime.h"
-#include "platform/WideSum.h"
 #include "store/TypeDef.h"
 #include "viewers/ViewSum.h"
 
@@ -102,14 +101,15 @@ class InfoPostings {
 
  private:
   const std::vector<int>& RowsOf(const QString& Code);
-  void Add(const QString& Code, const WideSum& Value, bool Lost, bool Amount);
+  void Add(const QString& Code, const TViewSum& Value, bool Amount);
 
   TStringListEs& list_;
   int flagField_;
   int valueField_;
   QHash<QString, std::vector<int>> rows_;  // code -> its row and the rows of its ancestors
-  std::vector<WideSum> sums_;              // worked wide, stopped at the range's end once in Flush
+  // Summed exactly and stopped at the range's end once in Flush; a term or a row's value at the
+  // range's end stands for a sum whose true value is lost, and keeps the row there (TViewSum).
+  std::vector<TViewSum> sums_;
   std::vector<uint8_t> flags_;             // 0 untouched, 1 or 2 the highest flag posted
-  std::vector<bool> lost_;                 // a term's true value not known
 };
 }  // namespace nk

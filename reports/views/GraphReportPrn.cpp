@@ -105,12 +105,14 @@ void DrawInLabel(TCanvas& Canvas, const TLabel* Label, const QString& Text, int 
   if (!FontName.isEmpty()) Canvas.Font.Name = FontName;
   Canvas.Font.Color = Colour;
   Canvas.Brush.Style = bsClear;
+  // A right-aligned text is a legend's amount: a figure the window shows whole is printed whole,
+  // one wider than the label shows the "#" marks that fit (PageDrawAmount).
+  if ((Format & DT_RIGHT) != 0) {
+    PageDrawAmount(Canvas, Text, TRect::FromQRect(g), Format | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, Label->parentWidget());
+    return;
+  }
   TRect r = PrinterRectOf(g.left(), g.top(), g.left() + g.width(), g.top() + g.height(), Label->parentWidget(), 0, 0);
-  // A right-aligned text is a legend's amount: one wider than the label shows the "#" marks that fit.
-  const bool whole = (Format & DT_RIGHT) == 0 ||
-                     PageTextFits(Canvas, Text, TRect::FromQRect(g), Label->parentWidget());
-  Canvas.DrawText(whole ? Text : PageAmountMarks(Canvas, TRect::FromQRect(g), Label->parentWidget()), r,
-                  Format | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (whole ? DT_NOCLIP : 0u));
+  Canvas.DrawText(Text, r, Format | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_NOCLIP);
 }
 
 }  // namespace nk::repo

@@ -65,6 +65,27 @@ TEST(SumStopRecord, RecordsNestAndNoneOpenNotesNowhere) {
   EXPECT_TRUE(outer.Stopped());
 }
 
+// A window that tells of its own stopped sums sets the open record aside while it works them:
+// they are noted nowhere, and the record is open again after, nested records included.
+TEST(SumStopRecord, StopsSetAsideReachNoRecord) {
+  nk::SumStopRecord outer;
+  {
+    const nk::SumStopsAside aside;
+    EXPECT_EQ(nk::SumStopRecord::Open(), nullptr);
+    nk::SaturatedNeg(kBottom);
+    {
+      nk::SumStopRecord inner;
+      nk::SaturatedAdd(kTop, kTop);
+      EXPECT_TRUE(inner.Stopped());
+    }
+    EXPECT_EQ(nk::SumStopRecord::Open(), nullptr);
+  }
+  EXPECT_EQ(nk::SumStopRecord::Open(), &outer);
+  EXPECT_FALSE(outer.Stopped());
+  nk::SaturatedNeg(kBottom);
+  EXPECT_TRUE(outer.Stopped());
+}
+
 // The call set on the record comes at the first stop, and not again until the record was asked;
 // one set after a stop comes at once; a record that told calls nothing more.
 TEST(SumStopRecord, TheStopCallComesOnceUntilTheRecordIsAsked) {

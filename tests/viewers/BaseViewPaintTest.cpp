@@ -8,6 +8,7 @@
 #include "common/UserInput.h"
 #include "data/AmountRange.h"
 #include "data/CatalogueNames.h"
+#include "platform/SumStops.h"
 #include "store/FuncsScreen.h"
 #include "viewers/ViewerMatrices.h"
 #include "viewers/ViewerRules.h"
@@ -246,6 +247,29 @@ TEST_F(BaseViewPaintTest, AMarkKeepsTheMarksThatFitItsCellWhole) {
     }
     EXPECT_EQ(marks, 1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A report or graph window runs with a record of its own stopped sums open, and the viewer
+// behind it repaints meanwhile: a cash-flow expense of the viewer stopped at the range's negative
+// end (told by the viewer when it was summed) is drawn turned round without entering that record,
+// which would tell the user over the report that the report's sums had stopped.
+TEST_F(BaseViewPaintTest, AStoppedSumPaintedBehindAReportIsNotTheReportsStop) {
+  frame->FrameInit();
+  const int row = GridRowOf("9S700001", true);
+  ASSERT_GT(row, 0);
+  const int index = CatIndexList[std::size_t(row)];
+  for (int c = 0; c <= ColSize + 1; ++c) {
+    AddCatViewValue(index, c, Currency::FromRaw(-GetCatViewValue(index, c).raw));
+    AddCatViewValue(index, c, Currency::FromRaw(INT64_MIN));
+  }
+  nk::SumStopRecord report;
+  CellTexts(frame->CatGrid, frame->CatGrid->LeftCol(), row);
+  CellTexts(frame->CatGridS, 0, row);
+  EXPECT_FALSE(report.Stopped());
 }
 
 }  // namespace

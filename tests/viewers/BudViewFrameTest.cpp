@@ -9,6 +9,7 @@
 
 #include "common/DrawnTexts.h"
 #include "common/Steps.h"
+#include "platform/SumStops.h"
 #include "viewers/BudViewRules.h"
 
 namespace {
@@ -579,6 +580,30 @@ TEST_F(BudViewFrameTest, AMarkKeepsTheMarksThatFitItsCellWhole) {
     }
     EXPECT_EQ(marks, 1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A report or graph window runs with a record of its own stopped sums open, and the viewer
+// behind it repaints meanwhile: a budget sum of the viewer beyond the range (told by the viewer
+// when it was summed) is drawn without entering that record, which would tell the user over the
+// report that the report's sums had stopped.
+TEST_F(BudViewFrameTest, ABudgetBeyondTheRangePaintedBehindAReportIsNotTheReportsStop) {
+  constexpr int64_t big = 900000000000000;
+  nk::BudViewServices().BaseViewDisp = [&](const TStringListEs& list, TDispUnit unit, int colSize, std::span<const TDateTime> dates) {
+    Fill(list, unit, colSize, dates);
+    const int r = list.IndexOfKey(QStringLiteral("6A000001"));
+    for (int c = 0; c <= colSize + 1; ++c)
+      for (int64_t v : {big, big}) AddBudViewValue(r, c, Currency::FromInt(v));
+  };
+  Open(duYearly);
+  ASSERT_TRUE(GetBudViewSum(frame->BudIndexList[std::size_t(RowOf("6A000001") - 1)], frame->FColSize + 1).Beyond());
+  nk::SumStopRecord report;
+  nktest::TextsDrawnBy(frame->BudGrid->viewport());
+  nktest::TextsDrawnBy(frame->BudGridS->viewport());
+  EXPECT_FALSE(report.Stopped());
 }
 
 }  // namespace

@@ -339,6 +339,72 @@ TEST_F(InfoViewTest, PostingsPassingTheRangeEndAreExactWhenTheTotalFits) {
   nk::ResetSumBeyondRangeTold();
 }
 
+// A figure at the range's end stands for a sum whose true value is lost (an entry of the viewer
+// table, or a row's value that stopped when an earlier posting was flushed): later postings leave
+// it at the end, never making it a figure off by the lost part.
+TEST_F(InfoViewTest, AStoppedFigureStaysAtTheRangeEndUnderLaterPostings) {
+  nk::ResetSumBeyondRangeTold();
+  nktest::ScopedMessageResponder answers(mrOk);
+  const Currency big = Currency::FromRaw(INT64_MAX - 5), top = Currency::FromRaw(INT64_MAX);
+  struct Case {
+    const char* what;
+    std::vector<Currency> values;
+    bool flushEach;  // each posted and flushed by itself, as an account's balances are
+    Currency total;
+  };
+  const Case cases[] = {
+      {"an entry at the end, then less", {top, Currency::FromInt(-1000)}, false, top},
+      {"an entry at the bottom end, then more", {Currency::FromRaw(INT64_MIN), Currency::FromInt(1000)}, false,
+       Currency::FromRaw(INT64_MIN)},
+      {"stopped by an earlier flush, then less", {big, big, -big}, true, top},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TStringListEs list;
+    list.KeyPos = 3;
+    list.KeyLen = 8;
+    MakeCatClassList(list, QChar(u'7'));
+    if (c.flushEach) {
+      for (Currency v : c.values) nk::PostInfoValue(list, QStringLiteral("7A000001"), 3, 4, v, QStringLiteral("2"));
+    } else {
+      nk::InfoPostings postings(list, 3, 4);
+      for (Currency v : c.values) postings.Post(QStringLiteral("7A000001"), v);
+    }
+    EXPECT_EQ(list.FieldOfKey(QStringLiteral("7A000001"), 4), nk::CurrencyText(c.total));
+    EXPECT_EQ(list.FieldOfKey(QStringLiteral("7H900000"), 4), nk::CurrencyText(c.total)) << "its folder";
+  }
+  nk::ResetSumBeyondRangeTold();
+}
+
+// Two incomes of 900 trillion into the wallet and two expenses of as much charged to the loan:
+// the assets and the liabilities each stop at an end of the range, their true values lost. The
+// net worth worked from them shows the range's end, never the false figure the two ends give.
+TEST_F(InfoFrameTest, NetWorthOfStoppedTotalsStaysAtTheRangeEnd) {
+  nk::ResetSumBeyondRangeTold();
+  nktest::ScopedMessageResponder answers(mrOk);
+  data->form->ActualTable->Open(2);
+  data->Line("2024/05/13", "1A000001", "6A000001", 900000000000000LL);
+  data->Line("2024/05/14", "1A000001", "6A000001", 900000000000000LL);
+  data->Line("2024/05/16", "2A000008", "7A000001", -900000000000000LL);
+  data->Line("2024/05/17", "2A000008", "7A000001", -900000000000000LL);
+  data->form->ActualTable->Close();
+  data->form->ViewerMake(false);
+  frame_->FrameInit();
+  Run({TypeDate(QStringLiteral("2024/05/20"))});
+  const auto endText = [](int64_t raw) {
+    return FormatValueZero(QString(), uint8_t(BaseMTypeDecimals), uint8_t(BaseMTypeDecimals),
+                           Currency::FromRaw(raw).ToExtended(), QStringLiteral("n"), QString());
+  };
+  // So do the month's balance of income and expense and the cash flow's, the income and the cash
+  // in each stopped at the range's end.
+  for (QLabel* l : {frame_->CarryLabel, frame_->ValueLabels[2][0], frame_->ValueLabels[5][0]}) {
+    const QString shown = l->text();
+    EXPECT_TRUE(shown == endText(INT64_MAX) || shown == endText(INT64_MIN)) << shown.toStdString();
+  }
+  frame_->grab().save(QStringLiteral("/tmp/info_networth_stopped.png"));
+  nk::ResetSumBeyondRangeTold();
+}
+
 TEST_F(InfoFrameTest, TradesThroughACashInvestmentAccountFillTheTradeRows) {
   // The investment account counts as cash: a purchase and a partial sale of its brand move cash.
   CashAccStr = QStringLiteral("1A000001;1A000004");

@@ -524,6 +524,42 @@ TEST_F(ViewerTableTest, SumsThatPassTheRangeEndAndComeBackAreStoredExactOrAtTheE
   v.Close();
 }
 
+// An entry that stopped at the range's end stands for a sum whose true value is lost: a batch's
+// later postings leave it there when the batch is written out, and the entry read while the batch
+// is open (a balance read in the midst of an import) is that same mark, never a figure off by the
+// lost part.
+TEST_F(ViewerTableTest, AnEntryAtTheRangeEndReadsTheSameInsideABatch) {
+  SetPeriods(1, "2024/06/10", "2027/04/01");
+  nktest::ScopedMessageResponder answers(mrOk);
+  constexpr int64_t big = 900000000000000;
+  const QString key = QStringLiteral("12024/05/011A000001");
+  const auto post = [&](int64_t value) {
+    TActData l;
+    l.JDate = QStringLiteral("2024/05/10");
+    l.AccNo = QStringLiteral("1A000001");
+    l.CatNo = QStringLiteral("6A000001");
+    l.ActType = QStringLiteral("0000000");
+    l.AValue = Currency::FromInt(value);
+    form->ActualViewerUpdate(emAdd, l);
+  };
+  TViewerTable& v = *form->ViewerTable;
+  v.Open(1);
+  post(big);
+  post(big);
+  ASSERT_TRUE(nk::AtRangeEnd(form->GetViewerValue(key)));
+  v.Close();
+  {
+    const nk::ViewerBatch batch;
+    v.Open(1);
+    post(-big);
+    EXPECT_EQ(form->GetViewerValue(key).raw, INT64_MAX) << "read inside the batch";
+    v.Close();
+  }
+  v.Open(1);
+  EXPECT_EQ(form->GetViewerValue(key).raw, INT64_MAX) << "written by the batch";
+  v.Close();
+}
+
 // +900 trillion twice in January and -900 trillion twice in February (the last 1,000 short) into
 // an account opened with nothing: January's sum and the carry into February lie beyond the range
 // and stand at its end, while the carries made from them into March and on read the true 1,000.

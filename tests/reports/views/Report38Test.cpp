@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "common/DrawnTexts.h"
 #include "common/Pixels.h"
 #include "controls/CompoEsControls.h"
 #include "platform/PaintBox.h"
@@ -128,6 +129,41 @@ TEST(Report38Legend, PrintedAmountTooWideShowsOnlyWholeMarksInsideItsLabel) {
     EXPECT_LE(std::abs(span - whole - (k - 1) * step), 1)
         << "the first mark is cut: " << span << " pixels of ink, " << whole << " a mark, " << step << " a step";
   }
+}
+
+// An amount its label shows whole in the window reaches the 192-dpi page whole, as a legend's
+// amount and as a band label's (the printer's digits may come out a little wider than the
+// window's): never as the "#" marks of a figure too wide for the label.
+TEST(Report38Legend, PrintedAmountTheWindowShowsWholeIsPrintedWhole) {
+  nk::InstallFontSubstitutions();
+  ScopedPdfPrinter printer(192);
+  QWidget band;
+  band.setGeometry(0, 0, 1200, 100);
+  enum class Way { Legend, BandLabel };
+  for (const Way way : {Way::Legend, Way::BandLabel})
+    for (const int points : {9, 10, 11, 12, 18})
+      for (const char* figure : {"1,234,567", "12,345,678,901", "123,456,789,012,345"}) {
+        SCOPED_TRACE(testing::Message() << (way == Way::Legend ? "legend " : "band label ") << points << " " << figure);
+        TLabel label(&band);
+        label.setFont(nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), points));
+        label.Transparent = true;
+        label.Alignment = taRightJustify;
+        label.Holds = TLabel::Fit::Amount;
+        const QString text = QString::fromLatin1(figure);
+        label.setGeometry(20, 10, QFontMetrics(label.font()).horizontalAdvance(text), 30);
+        label.SetCaption(text);
+        ASSERT_EQ(label.ShownCaption(), text) << "whole in the window";
+        TextRecordingDevice page(2600, 200);
+        {
+          TCanvas canvas(&page);
+          canvas.PixelsPerInch = 192;
+          if (way == Way::Legend) DrawInLabel(canvas, &label, text, 0, DT_RIGHT, clBlack);
+          else DrawBandControls(canvas, &band, 0, 0);
+        }
+        QStringList drawn;
+        for (const DrawnText& t : page.Texts()) drawn << t.text;
+        EXPECT_EQ(drawn.join(u'|'), text);
+      }
 }
 
 class Report38Test : public InvestGraphTest {
