@@ -434,10 +434,11 @@ bool TActImportForm::LoadFile(const QString& Path) {
   setEnabled(false);  // the progress window lets events through: no click reaches a half-read file
   ProgBarOpen(this, QStringLiteral("データを読み込んでいます。　　しばらくお待ちください。"), total, 1 << 22, false);
   nk::ProgBarOfferCancel();
+  bool lastLineCut = false;  // the file's last line stopped inside a character and was left out
   try {
-    RawLines = nk::ReadImportLines(Path, [total](qint64 read) {
-      return !ProgBarStep(QString(), static_cast<int>(std::min<qint64>(read, total)), true);
-    });
+    RawLines = nk::ReadImportLines(
+        Path, [total](qint64 read) { return !ProgBarStep(QString(), static_cast<int>(std::min<qint64>(read, total)), true); },
+        &lastLineCut);
   } catch (const std::exception&) {
     RawLines.clear();
   }
@@ -454,6 +455,7 @@ bool TActImportForm::LoadFile(const QString& Path) {
     ShowInfoMessage(nk::ReadCancelledMessage());
     return false;
   }
+  if (lastLineCut) ShowInfoMessage(nk::CutLastLineNote());
   if (ImportColCount == 0) {
     FileNameLabel->clear();
     ShowInfoMessage(QStringLiteral("ファイルに有効なデータがありませんでした。"));

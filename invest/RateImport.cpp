@@ -199,6 +199,7 @@ void TRateImportForm::ReadFile(const QString& path, const QString& initialFolder
   const QString ask = QStringLiteral("が登録されていないデータがあります。\rこのデータは読み込まれません。\r\r次のデータの読み込みを続行しますか？");
   bool refused = false;  // a question answered with Cancel
   int leftOut[nk::kRateLineLeftOutKinds] = {};
+  bool cut = false;  // the last line stopped inside a character and was left out
   QString failure;
   grid->BeginUpdate();
   try {
@@ -228,7 +229,9 @@ void TRateImportForm::ReadFile(const QString& path, const QString& initialFolder
           refused = answer != mrYes;
           return !refused;
         },
-        [total](qint64 read) { return !ProgBarStep(QString(), static_cast<int>(std::min<qint64>(read, total)), true); });
+        [total](qint64 read) { return !ProgBarStep(QString(), static_cast<int>(std::min<qint64>(read, total)), true); },
+        &cut);
+    if (cut) ++leftOut[static_cast<int>(nk::RateLineLeftOut::CutLine)];
   } catch (const Exception& e) {
     failure = e.Message();
   }

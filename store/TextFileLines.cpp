@@ -16,13 +16,18 @@ struct ReadTextScope {
 }  // namespace
 
 bool ForEachTextLine(const QString& FileName, const std::function<bool(QString&)>& Visit,
-                     const std::function<bool(qint64)>& Progress) {
+                     const std::function<bool(qint64)>& Progress, bool* LastLineCut) {
   ReadTextScope scope;
+  if (LastLineCut) *LastLineCut = false;
   OpenReadText(FileName, true);
   qint64 told = 0;
   QString line;
   while (!EofReadText()) {
     ReadTextLine(line, TLineEnds::Any);
+    if (ReadTextLastLineCut()) {
+      if (LastLineCut) *LastLineCut = true;
+      continue;
+    }
     if (!Visit(line)) return false;
     if (!Progress) continue;
     const qint64 read = ReadTextPosition();
