@@ -489,12 +489,8 @@ bool TActImportForm::LoadFile(const QString& Path) {
   NextBtn->setFocus();
   // A file without a byte-order mark that reads more than one way: the user is told which
   // reading was taken, to judge the texts the page shows.
-  if (!encoding.certain) {
-    const QString name = encoding.encoding == TTextEncoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("シフトJIS");
-    ShowInfoMessage(QStringLiteral("ファイルの文字コードを %1 と判断して読み込みました。\r\r"
-                                   "文字が正しく表示されていない場合は、ファイルをBOM付きのUTF-8で保存してから"
-                                   "取り込んでください。").arg(name));
-  }
+  const QString guess = nk::ReadingGuessNote(encoding);
+  if (!guess.isEmpty()) ShowInfoMessage(guess);
   return true;
 }
 

@@ -44,6 +44,7 @@
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
+#include "store/TextFileLines.h"
 #include "store/TypeDef.h"
 
 namespace {
@@ -333,6 +334,10 @@ void TEdyLoadForm::OpenBtnClick() {
   }
   bool cut = false;
   const QStringList lines = nk::ReadDLFileLines(nk::DLFilePath(), &cut);
+  // The reader writes a marked file; one without a mark is read as it reads best, and the user
+  // is told which reading was taken when it could be another.
+  const QString guess = lines.isEmpty() ? QString() : nk::ReadingGuessNote(ReadTextEncoding());
+  if (!guess.isEmpty()) ShowInfoMessage(guess);
   EdyNo = lines.isEmpty() ? QString() : lines.first().trimmed();
   // The card's number names its account, its conversion entries and its last order number: a
   // first line that is no 16-digit number (a damaged history) would file them under another card.

@@ -38,6 +38,15 @@ bool ForEachTextLine(const QString& FileName, const std::function<bool(QString&)
   return true;
 }
 
+QString ReadingGuessNote(const TTextEncodingUsed& Reading) {
+  if (Reading.certain) return {};
+  const QString name = Reading.encoding == TTextEncoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("シフトJIS");
+  return QStringLiteral("ファイルの文字コードを %1 と判断して読み込みました。\r\r"
+                        "文字が正しく表示されていない場合は、ファイルをBOM付きのUTF-8で保存してから"
+                        "取り込んでください。")
+      .arg(name);
+}
+
 QString ReadCancelledMessage() { return QStringLiteral("ファイルの読み込みを中止しました。"); }
 
 }  // namespace nk

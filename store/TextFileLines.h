@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "store/FileDef.h"
+
 namespace nk {
 
 // Reads FileName in stream mode (the encoding of its mark or of its bytes; lines end at CR LF,
@@ -18,6 +20,12 @@ namespace nk {
 // import can tell the line it left out.
 bool ForEachTextLine(const QString& FileName, const std::function<bool(QString&)>& Visit,
                      const std::function<bool(qint64)>& Progress = {}, bool* LastLineCut = nullptr);
+
+// What an import says after reading a user's file without a byte-order mark that reads as
+// more than one code page, or as none without a replacement character (Reading: as
+// ReadTextEncoding gave it): which reading was taken, so the user can judge the texts; empty
+// when the reading was certain.
+QString ReadingGuessNote(const TTextEncodingUsed& Reading);
 
 // What an import says when the user stopped the reading of a file with Cancel: the window keeps
 // nothing of the file.
