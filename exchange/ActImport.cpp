@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
@@ -435,12 +436,18 @@ bool TActImportForm::LoadFile(const QString& Path) {
   ProgBarOpen(this, QStringLiteral("データを読み込んでいます。　　しばらくお待ちください。"), total, 1 << 22, false);
   nk::ProgBarOfferCancel();
   bool lastLineCut = false;  // the file's last line stopped inside a character and was left out
+  QString failure;           // the file could not be read
   try {
     RawLines = nk::ReadImportLines(
         Path, [total](qint64 read) { return !ProgBarStep(QString(), static_cast<int>(std::min<qint64>(read, total)), true); },
         &lastLineCut);
-  } catch (const std::exception&) {
+  } catch (const std::bad_alloc&) {
+    QStringList().swap(RawLines);
+    failure = nk::OutOfMemoryReadMessage();
+  } catch (const std::exception& error) {
+    // Said as what it is: a file that cannot be read is no file without data.
     RawLines.clear();
+    failure = nk::ErrorBoxText(error, QStringLiteral("ファイルを読み込めませんでした。"));
   }
   const TTextEncodingUsed encoding = ReadTextEncoding();
   const bool csv = nk::IsCsvImportFile(Path);
@@ -453,6 +460,11 @@ bool TActImportForm::LoadFile(const QString& Path) {
   if (cancelled) {
     ClearFileData();
     ShowInfoMessage(nk::ReadCancelledMessage());
+    return false;
+  }
+  if (!failure.isEmpty()) {
+    ClearFileData();
+    MessageDlg(failure, mtError, mbOK);
     return false;
   }
   if (lastLineCut) ShowInfoMessage(nk::CutLastLineNote());

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <new>
 
 #include "controls/EditEs.h"
 #include "controls/EditGrid.h"
@@ -234,13 +235,17 @@ void TRateImportForm::ReadFile(const QString& path, const QString& initialFolder
     if (cut) ++leftOut[static_cast<int>(nk::RateLineLeftOut::CutLine)];
   } catch (const Exception& e) {
     failure = e.Message();
+  } catch (const std::bad_alloc&) {
+    failure = nk::OutOfMemoryReadMessage();
   }
   grid->EndUpdate();
   const bool cancelled = ProgBarCancelled();
   ProgBarClose();
   if (!failure.isEmpty() || cancelled) {
     ImportGridClear();
-    ShowInfoMessage(cancelled ? nk::ReadCancelledMessage() : QStringLiteral("ファイルを読み込めませんでした。\r\r") + failure);
+    ShowInfoMessage(cancelled                                        ? nk::ReadCancelledMessage()
+                    : failure == nk::OutOfMemoryReadMessage() ? failure
+                                                              : QStringLiteral("ファイルを読み込めませんでした。\r\r") + failure);
     return;
   }
   FileNameLabel->setText(QFileInfo(path).fileName());

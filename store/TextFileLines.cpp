@@ -47,6 +47,11 @@ QString ReadingGuessNote(const TTextEncodingUsed& Reading) {
       .arg(name);
 }
 
+QString OutOfMemoryReadMessage() {
+  return QStringLiteral("メモリが足りないため、ファイルを読み込めませんでした。\r\r"
+                        "ファイルをいくつかに分けてから取り込んでください。");
+}
+
 QString ReadCancelledMessage() { return QStringLiteral("ファイルの読み込みを中止しました。"); }
 
 }  // namespace nk

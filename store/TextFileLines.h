@@ -27,6 +27,10 @@ bool ForEachTextLine(const QString& FileName, const std::function<bool(QString&)
 // when the reading was certain.
 QString ReadingGuessNote(const TTextEncodingUsed& Reading);
 
+// What an import says when a file's lines took more memory than there was: the file is
+// refused whole, and the user is told to split it.
+QString OutOfMemoryReadMessage();
+
 // What an import says when the user stopped the reading of a file with Cancel: the window keeps
 // nothing of the file.
 QString ReadCancelledMessage();
