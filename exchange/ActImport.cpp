@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
@@ -434,12 +435,19 @@ bool TActImportForm::LoadFile(const QString& Path) {
   setEnabled(false);  // the progress window lets events through: no click reaches a half-read file
   ProgBarOpen(this, QStringLiteral("データを読み込んでいます。　　しばらくお待ちください。"), total, 1 << 22, false);
   nk::ProgBarOfferCancel();
+  bool lastLineCut = false;  // the file's last line stopped inside a character and was left out
+  QString failure;           // the file could not be read
   try {
-    RawLines = nk::ReadImportLines(Path, [total](qint64 read) {
-      return !ProgBarStep(QString(), static_cast<int>(std::min<qint64>(read, total)), true);
-    });
-  } catch (const std::exception&) {
+    RawLines = nk::ReadImportLines(
+        Path, [total](qint64 read) { return !ProgBarStep(QString(), static_cast<int>(std::min<qint64>(read, total)), true); },
+        &lastLineCut);
+  } catch (const std::bad_alloc&) {
+    QStringList().swap(RawLines);
+    failure = nk::OutOfMemoryReadMessage();
+  } catch (const std::exception& error) {
+    // Said as what it is: a file that cannot be read is no file without data.
     RawLines.clear();
+    failure = nk::ErrorBoxText(error, QStringLiteral("ファイルを読み込めませんでした。"));
   }
   const TTextEncodingUsed encoding = ReadTextEncoding();
   const bool csv = nk::IsCsvImportFile(Path);
@@ -454,6 +462,12 @@ bool TActImportForm::LoadFile(const QString& Path) {
     ShowInfoMessage(nk::ReadCancelledMessage());
     return false;
   }
+  if (!failure.isEmpty()) {
+    ClearFileData();
+    MessageDlg(failure, mtError, mbOK);
+    return false;
+  }
+  if (lastLineCut) ShowInfoMessage(nk::CutLastLineNote());
   if (ImportColCount == 0) {
     FileNameLabel->clear();
     ShowInfoMessage(QStringLiteral("ファイルに有効なデータがありませんでした。"));
@@ -487,12 +501,8 @@ bool TActImportForm::LoadFile(const QString& Path) {
   NextBtn->setFocus();
   // A file without a byte-order mark that reads more than one way: the user is told which
   // reading was taken, to judge the texts the page shows.
-  if (!encoding.certain) {
-    const QString name = encoding.encoding == TTextEncoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("シフトJIS");
-    ShowInfoMessage(QStringLiteral("ファイルの文字コードを %1 と判断して読み込みました。\r\r"
-                                   "文字が正しく表示されていない場合は、ファイルをBOM付きのUTF-8で保存してから"
-                                   "取り込んでください。").arg(name));
-  }
+  const QString guess = nk::ReadingGuessNote(encoding);
+  if (!guess.isEmpty()) ShowInfoMessage(guess);
   return true;
 }
 

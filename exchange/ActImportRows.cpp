@@ -88,7 +88,7 @@ QStringList SplitImportLine(const QString& Line, bool Csv, int Count) {
   return cells;
 }
 
-QStringList ReadImportLines(const QString& FileName, const std::function<bool(qint64)>& Progress) {
+QStringList ReadImportLines(const QString& FileName, const std::function<bool(qint64)>& Progress, bool* LastLineCut) {
   QStringList lines;
   ForEachTextLine(
       FileName,
@@ -103,8 +103,12 @@ QStringList ReadImportLines(const QString& FileName, const std::function<bool(qi
         if (!IsBlankImportLine(line)) lines << std::move(line);
         return true;
       },
-      Progress);
+      Progress, LastLineCut);
   return lines;
+}
+
+QString CutLastLineNote() {
+  return QStringLiteral("ファイルの最後の行が文字の途中で切れているため、この行は読み込みませんでした。");
 }
 
 QString ImportClosingNote(int BeyondRange, int Cut, bool Groups, int Stripped, int Refused) {
@@ -199,9 +203,9 @@ QString ConvertImportRow(const QStringList& Cells, int LineNo, const ImportColum
   bool yearBelow100 = false;
   const bool dateWhole = ImportDateReadWhole(dateText, budget, yearBelow100);
   if (budget) {
-    date = ParseDate(dateText + QStringLiteral("/01"));
-    // A month the reader stops short of is no month the program holds.
-    if (date == 0 || !dateWhole)
+    // A month the reader stops short of is no month the program holds. (TryParseDate: 1899/12,
+    // whose first day has the value 0, is an early month, not none.)
+    if (!TryParseDate(dateText + QStringLiteral("/01"), date) || !dateWhole)
       return RowMessage(QStringLiteral("年月が登録されていないデータがあります。(No.:"), LineNo);
     // The budget months' range is refused here with its line, in the words of the line import
     // (a year below 100 is early there too), not later when the line is stored: there the
@@ -216,8 +220,7 @@ QString ConvertImportRow(const QStringList& Cells, int LineNo, const ImportColum
         break;
     }
   } else {
-    date = ParseDate(dateText);
-    if (date == 0) return RowMessage(QStringLiteral("日付が登録されていないデータがあります。(No.:"), LineNo);
+    if (!TryParseDate(dateText, date)) return RowMessage(QStringLiteral("日付が登録されていないデータがあります。(No.:"), LineNo);
     if (!dateWhole) return RowMessage(QStringLiteral("日付の書き方が正しくないデータがあります。(No.:"), LineNo);
     if (date < first || yearBelow100) return RowMessage(QStringLiteral("1980年より前の日付のデータがあります。(No.:"), LineNo);
     if (date >= last) return RowMessage(QStringLiteral("2100年以降の日付のデータがあります。(No.:"), LineNo);

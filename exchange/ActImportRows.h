@@ -46,7 +46,11 @@ bool IsCsvImportFile(const QString& FileName);
 // The non-blank lines of a file, in order, without NUL characters. Raises the store's file
 // errors when it cannot be read. Progress (when given) is told the bytes read so far, now and
 // then; when it returns false the reading stops and the lines read so far are returned.
-QStringList ReadImportLines(const QString& FileName, const std::function<bool(qint64)>& Progress = {});
+// LastLineCut (when given): the file's last line stopped inside a character and was left out.
+QStringList ReadImportLines(const QString& FileName, const std::function<bool(qint64)>& Progress = {},
+                            bool* LastLineCut = nullptr);
+// What the window says of such a last line.
+QString CutLastLineNote();
 
 // The note shown after storing, one line per kind of change, empty when nothing was changed:
 // lines left out because the running balance would leave the range of an amount, and lines

@@ -19,6 +19,7 @@
 #include "data/MoneyConvert.h"
 #include "data/RegisterRows.h"
 #include "exchange/ActImport.h"
+#include "exchange/ActImportRows.h"
 #include "exchange/ExchangeCalls.h"
 #include "exchange/ImportGridRules.h"
 #include "platform/CurrencyChecked.h"
@@ -70,7 +71,19 @@ void TActImportForm::AccessBtnClick() {
   if (!CheckImportRows()) return;
   FoundImportCat[0].clear();
   FoundImportCat[1].clear();
-  StoreRows();
+  // The file's lines are not needed while the rows are stored (the window closes after it):
+  // they are let go, as they took about as much memory again as the stored lines. Should the
+  // store raise, the window stays and they are read back for the file page.
+  QStringList().swap(RawLines);
+  try {
+    StoreRows();
+  } catch (...) {
+    try {
+      RawLines = nk::ReadImportLines(FileName);
+    } catch (const std::exception&) {  // the file page then shows no line
+    }
+    throw;
+  }
   setEnabled(true);
   done(mrOk);
 }

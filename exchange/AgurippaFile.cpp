@@ -195,9 +195,11 @@ int ReadAgurippaFileAt(const QString& FileName, TDateTime Today, DLLeftOut* Left
     ++result;
     return true;
   };
-  const bool whole = ForEachTextLine(FileName, visit, Progress);
+  bool cut = false;
+  const bool whole = ForEachTextLine(FileName, visit, Progress, &cut);
   out.Close();
   if (!whole) return kDLReadStopped;
+  if (cut) ++leftOut[static_cast<int>(DLLineFault::CutLine)];
   if (LeftOut) *LeftOut = leftOut;
   return result;
 }

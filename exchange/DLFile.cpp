@@ -76,7 +76,8 @@ QString DLLeftOutMessage(const DLLeftOut& LeftOut) {
       {DLLineFault::BothAmounts, u"　　入金額、出金額が共にある："},
       {DLLineFault::BadAmount, u"　　金額の書き方が正しくない："},
       // What a statement's parser leaves out is told too, so no transaction vanishes unseen.
-      {DLLineFault::Unclosed, u"　　明細の終わり（</STMTTRN>）がない："}};
+      {DLLineFault::Unclosed, u"　　明細の終わり（</STMTTRN>）がない："},
+      {DLLineFault::CutLine, u"　　最後の行が文字の途中で切れている："}};
   std::vector<std::pair<QString, int>> kinds;
   // A date that is no date counts as a missing one.
   kinds.emplace_back(QString::fromUtf16(kFaultTexts[0].second),
@@ -119,14 +120,20 @@ void TDLFileWriter::Close() {
   CloseWriteText();
 }
 
-QStringList ReadDLFileLines(const QString& path) {
+QStringList ReadDLFileLines(const QString& path, bool* LastLineCut) {
   QStringList lines;
+  if (LastLineCut) *LastLineCut = false;
   if (!QFileInfo(path).isFile()) return lines;
   try {
     OpenReadText(path, true);
     QString line;
     while (!EofReadText()) {
       ReadTextLine(line, TLineEnds::Any);
+      // Read as it stands, a line cut inside a character gives another text or amount.
+      if (ReadTextLastLineCut()) {
+        if (LastLineCut) *LastLineCut = true;
+        continue;
+      }
       lines << line;
     }
     CloseReadText();

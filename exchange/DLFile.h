@@ -73,8 +73,9 @@ class TDLFileWriter {
 };
 
 // The lines of the file (encoding by its byte-order mark; lines end at CR LF, LF or CR; blank
-// lines kept but for those at the end); empty when the file is missing or unreadable.
-QStringList ReadDLFileLines(const QString& path = DLFilePath());
+// lines kept but for those at the end); empty when the file is missing or unreadable. A last
+// line that stops inside a character is left out; LastLineCut (when given) tells it.
+QStringList ReadDLFileLines(const QString& path = DLFilePath(), bool* LastLineCut = nullptr);
 
 // One line of the file as the statement import takes it: its fault (the first that applies, in
 // this order), else its values.
@@ -93,8 +94,9 @@ enum class DLLineFault {
   // Faults a parser finds in a transaction it leaves out:
   BadAmount,    // an amount text that is not read whole ("-５００", "10x", "5-", "1,2,3")
   Unclosed,     // a transaction whose block never ended before the next one began
+  CutLine,      // the file's last line, stopping inside a character (a file cut off)
 };
-constexpr int kDLLineFaults = static_cast<int>(DLLineFault::Unclosed) + 1;
+constexpr int kDLLineFaults = static_cast<int>(DLLineFault::CutLine) + 1;
 // Transactions a parser left out, counted by their fault (DLLineFault as index).
 using DLLeftOut = std::array<int, kDLLineFaults>;
 // The message of lines left out, one line per fault that occurred; empty when none was.

@@ -424,7 +424,11 @@ void TDownLoadForm::LoadFile(const QString& Path) {
     ShowInfoMessage(QStringLiteral("ファイルを読み込めませんでした。"));
   }
   if (!parsed) return;
+  // The file's reading, before the intermediate file is read (an OFX statement names its own
+  // code page and is not read as a text file).
+  const QString guess = ext == QLatin1String("OFX") ? QString() : nk::ReadingGuessNote(ReadTextEncoding());
   LoadIntermediateFile(version, user);
+  if (!guess.isEmpty()) ShowInfoMessage(guess);
   if (AccessBtn->isEnabled() && !Handheld()) RememberFolder(Path, StartFolder);
 }
 

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -43,6 +44,7 @@
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
+#include "store/TextFileLines.h"
 #include "store/TypeDef.h"
 
 namespace {
@@ -330,11 +332,24 @@ void TEdyLoadForm::OpenBtnClick() {
     ShowInfoMessage(QStringLiteral("Edyに有効なデータがありませんでした。"));
     return;
   }
-  const QStringList lines = nk::ReadDLFileLines(nk::DLFilePath());
+  bool cut = false;
+  const QStringList lines = nk::ReadDLFileLines(nk::DLFilePath(), &cut);
+  // The reader writes a marked file; one without a mark is read as it reads best, and the user
+  // is told which reading was taken when it could be another.
+  const QString guess = lines.isEmpty() ? QString() : nk::ReadingGuessNote(ReadTextEncoding());
+  if (!guess.isEmpty()) ShowInfoMessage(guess);
   EdyNo = lines.isEmpty() ? QString() : lines.first().trimmed();
+  // The card's number names its account, its conversion entries and its last order number: a
+  // first line that is no 16-digit number (a damaged history) would file them under another card.
+  static const QRegularExpression kCardNumber(QStringLiteral("^[0-9]{16}$"));
+  if (!lines.isEmpty() && !kCardNumber.match(EdyNo).hasMatch()) {
+    EdyNo.clear();
+    ShowInfoMessage(QStringLiteral("Edy番号を読み取れませんでした。\r\rもう一度読み込んでください。"));
+    return;
+  }
   FileName = CardNumberText(EdyNo);
   FileNameLabel->setText(FileName);
-  if (lines.size() < 2) {
+  if (lines.size() < 2 && !cut) {
     ShowInfoMessage(QStringLiteral("Edyに有効なデータがありませんでした。"));
     return;
   }
@@ -348,7 +363,7 @@ void TEdyLoadForm::OpenBtnClick() {
     if (ConvertCatList.Count() != before) CatTableTrimmed = true;
   }
   FindAccNoByName(&ConvertAccList, EdyNo, EdyAccNo);
-  LoadHistory(lines);
+  LoadHistory(lines, cut);
 }
 
 bool TEdyLoadForm::Excluded(int EdyRow) const {
@@ -357,13 +372,14 @@ bool TEdyLoadForm::Excluded(int EdyRow) const {
 
 // The history lines (after the card number) into the Edy grid: checked as the statement import
 // checks its lines, categories preassigned from the conversion table, stored twins marked.
-void TEdyLoadForm::LoadHistory(const QStringList& Lines) {
-  const int total = static_cast<int>(Lines.size()) - 1;
+void TEdyLoadForm::LoadHistory(const QStringList& Lines, bool LastLineCut) {
+  const int total = std::max(static_cast<int>(Lines.size()) - 1, 0);
   ProgBarOpen(this, QStringLiteral("データを読み込んでいます。　　しばらくお待ちください。"), total, 0, false);
   TFileGrid* g = EdyGrid();
   CheckList.assign(static_cast<size_t>(std::max(total, 1)), 0);
   Currency balance = EdyCarry;
   nk::DLLeftOut leftOut{};
+  if (LastLineCut) ++leftOut[static_cast<int>(nk::DLLineFault::CutLine)];
   int cutLines = 0, strippedLines = 0, beforeStart = 0;
   const QString start = EdyAccNo.isEmpty() ? QString() : GetTabField(AccountList->DataOfKey(EdyAccNo), 6);
   nk::ClaimedActNos claims;

@@ -161,7 +161,8 @@ class TEdyLoadForm : public QDialog {
   // Form (EdyLoad.cpp).
   void BuildControls();
   void LayoutControls();
-  void LoadHistory(const QStringList& Lines);
+  // LastLineCut: the history's last line stopped inside a character and was left out.
+  void LoadHistory(const QStringList& Lines, bool LastLineCut);
   void AccLPopupSelected(int Index);
   void PlaceEdyGrid();
   int EdyScrollBarHeight(int frameWidth) const;

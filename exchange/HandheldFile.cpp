@@ -73,12 +73,15 @@ int ReadHandheldFile(const QString& FileName, QString& DataVersion, QString& Use
     ++result;
     return true;
   };
+  bool cut = false;
   nk::ForEachTextLine(FileName, [&](QString& raw) { return visit(raw); },
                       [&](qint64 read) {
                         stopped = Progress && !Progress(read);
                         return !stopped;
-                      });
+                      },
+                      &cut);
   out.Close();
+  if (cut && inBlock) ++leftOut[static_cast<int>(nk::DLLineFault::CutLine)];  // a line of the block
   if (LeftOut) *LeftOut = leftOut;
   return stopped ? nk::kDLReadStopped : result;
 }

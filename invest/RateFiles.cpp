@@ -74,7 +74,8 @@ QString RateLeftOutMessage(const int (&Counts)[kRateLineLeftOutKinds], const QSt
   return LeftOutLinesMessage({{QStringLiteral("　　1980年より前の日付："), Counts[int(RateLineLeftOut::Early)]},
                               {QStringLiteral("　　日付の書き方が正しくない："), Counts[int(RateLineLeftOut::LooseDate)]},
                               {QStringLiteral("　　") + Value + QStringLiteral("の書き方が正しくない："),
-                               Counts[int(RateLineLeftOut::LooseValue)]}});
+                               Counts[int(RateLineLeftOut::LooseValue)]},
+                              {QStringLiteral("　　最後の行が文字の途中で切れている："), Counts[int(RateLineLeftOut::CutLine)]}});
 }
 
 QString RateImportFilter() { return QStringLiteral("ﾃｷｽﾄ ﾀﾌﾞ区切り(*.TXT)|*.txt|CSV ｶﾝﾏ区切り(*.CSV)|*.csv"); }

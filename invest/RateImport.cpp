@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <new>
 
 #include "controls/EditEs.h"
 #include "controls/EditGrid.h"
@@ -199,6 +200,7 @@ void TRateImportForm::ReadFile(const QString& path, const QString& initialFolder
   const QString ask = QStringLiteral("が登録されていないデータがあります。\rこのデータは読み込まれません。\r\r次のデータの読み込みを続行しますか？");
   bool refused = false;  // a question answered with Cancel
   int leftOut[nk::kRateLineLeftOutKinds] = {};
+  bool cut = false;  // the last line stopped inside a character and was left out
   QString failure;
   grid->BeginUpdate();
   try {
@@ -228,16 +230,22 @@ void TRateImportForm::ReadFile(const QString& path, const QString& initialFolder
           refused = answer != mrYes;
           return !refused;
         },
-        [total](qint64 read) { return !ProgBarStep(QString(), static_cast<int>(std::min<qint64>(read, total)), true); });
+        [total](qint64 read) { return !ProgBarStep(QString(), static_cast<int>(std::min<qint64>(read, total)), true); },
+        &cut);
+    if (cut) ++leftOut[static_cast<int>(nk::RateLineLeftOut::CutLine)];
   } catch (const Exception& e) {
     failure = e.Message();
+  } catch (const std::bad_alloc&) {
+    failure = nk::OutOfMemoryReadMessage();
   }
   grid->EndUpdate();
   const bool cancelled = ProgBarCancelled();
   ProgBarClose();
   if (!failure.isEmpty() || cancelled) {
     ImportGridClear();
-    ShowInfoMessage(cancelled ? nk::ReadCancelledMessage() : QStringLiteral("ファイルを読み込めませんでした。\r\r") + failure);
+    ShowInfoMessage(cancelled                                        ? nk::ReadCancelledMessage()
+                    : failure == nk::OutOfMemoryReadMessage() ? failure
+                                                              : QStringLiteral("ファイルを読み込めませんでした。\r\r") + failure);
     return;
   }
   FileNameLabel->setText(QFileInfo(path).fileName());

@@ -201,21 +201,28 @@ bool ResolveYear(const DateScan& s, DateFmt fmt, DateFields& f) {
 
 }  // namespace
 
-TDateTime ParseDate(const QString& Text, const QString& Fmt) {
+bool TryParseDate(const QString& Text, TDateTime& Date, const QString& Fmt) {
+  Date = 0;
   const DateScan s = ScanDateText(Text);
-  if (s.counter == 0) return 0;  // no digit and no era letter: nothing was typed
+  if (s.counter == 0) return false;  // no digit and no era letter: nothing was typed
 
   DateFmt fmt = FmtOf(Fmt);
   if (s.eraBase >= 0 && !IsEraFmt(fmt))
     fmt = fmt == DateFmt::YM ? DateFmt::EraYM : fmt == DateFmt::Y ? DateFmt::EraY : DateFmt::EraYMD;
 
   DateFields f;
-  if (!ReadFields(s, fmt, f) || !ResolveYear(s, fmt, f)) return 0;
-  if (f.month < 1 || f.month > 12 || f.day < 1 || f.day > 31 || f.year < 1 || f.year > 9999) return 0;
+  if (!ReadFields(s, fmt, f) || !ResolveYear(s, fmt, f)) return false;
+  if (f.month < 1 || f.month > 12 || f.day < 1 || f.day > 31 || f.year < 1 || f.year > 9999) return false;
   TDateTime result = 0;
   if (!nk::TryEncodeDate(static_cast<int>(f.year), static_cast<int>(f.month), static_cast<int>(f.day), result))
-    return 0;
-  return result;
+    return false;
+  Date = result;
+  return true;
+}
+
+TDateTime ParseDate(const QString& Text, const QString& Fmt) {
+  TDateTime result = 0;
+  return TryParseDate(Text, result, Fmt) ? result : 0;
 }
 
 namespace nk {

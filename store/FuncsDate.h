@@ -35,6 +35,9 @@ extern int BankHolidayCount;
 // "yyyy/mm", "yyyy", "eee/mm/dd", "eee/mm", "eee"). Era letters M, T, S, H and R; two-digit
 // Western years fall within 50 years after this year. 0 when the text is not a valid date.
 TDateTime ParseDate(const QString& Text, const QString& Fmt = QString());
+// As ParseDate, but tells a text that is no date (false) from 1899/12/30, whose value is 0 too,
+// and gives the days before it (negative values) as they are.
+bool TryParseDate(const QString& Text, TDateTime& Date, const QString& Fmt = QString());
 
 // X formatted by Fmt (empty = "yyyy/mm/dd"); the first "eee" prints the era letter and the
 // two-digit era year ("R03/05/03"). Empty for X = 0.

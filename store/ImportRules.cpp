@@ -203,8 +203,9 @@ TDateTime ImportNoDay() { return EncodeDate(2100, 1, 1); }
 ImportDateFault ReadImportDate(const QString& Text, TDateTime& Date) {
   Date = 0;
   if (TrimSpaces(Text).isEmpty()) return ImportDateFault::NoDate;
-  const TDateTime date = ParseDate(Text);
-  if (date <= 0) return ImportDateFault::BadDate;
+  // A day on or before 1899/12/30 (0 and below) is a date too: it is told as early, not as none.
+  TDateTime date = 0;
+  if (!TryParseDate(Text, date)) return ImportDateFault::BadDate;
   bool yearBelow100 = false;
   if (!ImportDateReadWhole(Text, false, yearBelow100)) return ImportDateFault::Loose;
   if (date < ImportFirstDay() || yearBelow100) return ImportDateFault::Early;

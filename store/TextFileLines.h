@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "store/FileDef.h"
+
 namespace nk {
 
 // Reads FileName in stream mode (the encoding of its mark or of its bytes; lines end at CR LF,
@@ -12,8 +14,22 @@ namespace nk {
 // 256 KiB or so of the file Progress gets the bytes read so far. Either returning false stops the
 // reading; the result is then false. Raises what OpenReadText and ReadTextLine raise; the file
 // is closed on every way out.
+// A last line that stops inside a character (a file cut off while it was written) is never
+// handed to Visit: it would read as another text or number than was written ("12" of a UTF-16
+// file cut inside its "2" reads "1"). LastLineCut (when given) is set when that happened, so the
+// import can tell the line it left out.
 bool ForEachTextLine(const QString& FileName, const std::function<bool(QString&)>& Visit,
-                     const std::function<bool(qint64)>& Progress = {});
+                     const std::function<bool(qint64)>& Progress = {}, bool* LastLineCut = nullptr);
+
+// What an import says after reading a user's file without a byte-order mark that reads as
+// more than one code page, or as none without a replacement character (Reading: as
+// ReadTextEncoding gave it): which reading was taken, so the user can judge the texts; empty
+// when the reading was certain.
+QString ReadingGuessNote(const TTextEncodingUsed& Reading);
+
+// What an import says when a file's lines took more memory than there was: the file is
+// refused whole, and the user is told to split it.
+QString OutOfMemoryReadMessage();
 
 // What an import says when the user stopped the reading of a file with Cancel: the window keeps
 // nothing of the file.

@@ -54,6 +54,9 @@ const BadLine kLines[] = {
     {"2025/03/12", "1.2.3", QStringLiteral("小数点二つ"), Reason::LooseAmount},
     {"2025/03/12", "１２００", QStringLiteral("全角"), Reason::LooseAmount},
     {"2019/12/31", "500", QStringLiteral("開始日前"), Reason::BeforeStart},
+    {"1899/12/29", "100", QStringLiteral("明治"), Reason::Early},  // a day before the date value 0
+    {"2025/03/12", "－１２００", QStringLiteral("全角の符号"), Reason::LooseAmount},
+    {"2025/03/12", "１，２００", QStringLiteral("全角の区切り"), Reason::LooseAmount},
 };
 
 // One import window: how it writes the table into a file (or reader script), how it is opened and
@@ -148,7 +151,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = Dates(form.Grid(), 1, 0); }});
          return dates;
        },
-       {"", "1980年より前の日付：2件", "日付の書き方が正しくない：1件", "金額の書き方が正しくない：5件",
+       {"", "1980年より前の日付：3件", "日付の書き方が正しくない：1件", "金額の書き方が正しくない：7件",
         "アカウントの開始日より前の日付のデータがあります：1件\rこれらのデータはチェックを外してあるため",
         "日付が登録されていない：1件"}},
       {"OFX statement",
@@ -168,7 +171,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = Dates(form.Grid(), 1, 0); }});
          return dates;
        },
-       {"", "1980年より前の日付：2件", "日付の書き方が正しくない：1件", "金額の書き方が正しくない：4件", "",
+       {"", "1980年より前の日付：3件", "日付の書き方が正しくない：1件", "金額の書き方が正しくない：6件", "",
         "日付が登録されていない：1件"},
        // A comma groups digits in OFX wherever it stands ("123,45" is 12345, as other readers take it).
        [](const BadLine& l) { return QByteArray(l.amount) == "1,2,3" ? Reason::Kept : l.reason; }},
@@ -194,7 +197,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          return dates;
        },
        // A day the month lacks is told with the dates written wrongly, as month 13 is.
-       {"", "", "日付の書き方が正しくない：2件", "金額の書き方が正しくない：5件", "", "日付の書き方が正しくない：2件"},
+       {"", "", "日付の書き方が正しくない：2件", "金額の書き方が正しくない：7件", "", "日付の書き方が正しくない：2件"},
        // The statement writes month and day only: no year to be early.
        [](const BadLine& l) { return l.reason == Reason::Early ? Reason::Kept : l.reason; }},
       {"Agurippa statement",
@@ -212,7 +215,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = Dates(form.Grid(), 1, 0); }});
          return dates;
        },
-       {"", "1980年より前の日付：2件", "日付の書き方が正しくない：1件", "金額の書き方が正しくない：5件", "",
+       {"", "1980年より前の日付：3件", "日付の書き方が正しくない：1件", "金額の書き方が正しくない：7件", "",
         "日付が登録されていない：1件"}},
       {"Edy history", nullptr, nullptr,
        [] {
@@ -221,7 +224,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = Dates(form.EdyGrid(), 0, 1); }});
          return dates;
        },
-       {"", "1980年より前の日付：2件", "日付の書き方が正しくない：1件", "金額の書き方が正しくない：5件", "",
+       {"", "1980年より前の日付：3件", "日付の書き方が正しくない：1件", "金額の書き方が正しくない：7件", "",
         "日付が登録されていない：1件"}},
       {"currency rate import",
        [](const std::vector<BadLine>& ls) {
@@ -238,7 +241,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          return dates;
        },
        // A day the month lacks is counted with the dates written wrongly, not asked about alone.
-       {"", "1980年より前の日付：2件", "日付の書き方が正しくない：2件", "通貨レートの書き方が正しくない：5件", "",
+       {"", "1980年より前の日付：3件", "日付の書き方が正しくない：2件", "通貨レートの書き方が正しくない：7件", "",
         "日付の書き方が正しくない：2件"}},
       {"brand price import",
        [](const std::vector<BadLine>& ls) {
@@ -254,7 +257,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = Dates(form.RateFrame->Grid, 1, 0); }});
          return dates;
        },
-       {"", "1980年より前の日付：2件", "日付の書き方が正しくない：2件", "相場価格の書き方が正しくない：5件", "",
+       {"", "1980年より前の日付：3件", "日付の書き方が正しくない：2件", "相場価格の書き方が正しくない：7件", "",
         "日付の書き方が正しくない：2件"}},
   };
   const std::vector<BadLine> lines(std::begin(kLines), std::end(kLines));
