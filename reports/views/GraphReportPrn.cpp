@@ -5,6 +5,7 @@
 
 #include "platform/Fonts.h"
 #include "print/EditLabel.h"
+#include "print/LineFit.h"
 #include "print/LineRect.h"
 #include "print/PagePanels.h"
 #include "reports/frame/PagePlacement.h"
@@ -106,9 +107,14 @@ void DrawInLabel(TCanvas& Canvas, const TLabel* Label, const QString& Text, int 
   Canvas.Font.Color = Colour;
   Canvas.Brush.Style = bsClear;
   TRect r = PrinterRectOf(g.left(), g.top(), g.left() + g.width(), g.top() + g.height(), Label->parentWidget(), 0, 0);
-  // A right-aligned text is a legend's amount: one wider than the label shows the "#" marks that fit.
+  // A right-aligned text is a legend's amount: one wider than the label shows the "#" marks that fit;
+  // one the window shows whole where the printer's font comes out wider is printed whole, condensed.
   const bool whole = (Format & DT_RIGHT) == 0 ||
                      PageTextFits(Canvas, Text, TRect::FromQRect(g), Label->parentWidget());
+  if (!whole && FittedLine(QFontMetrics(Canvas.Font.ToQFont(nk::kScreenPixelsPerInch)), Text, g.width(), true) == Text) {
+    PageDrawAmount(Canvas, Text, TRect::FromQRect(g), Format | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, Label->parentWidget());
+    return;
+  }
   Canvas.DrawText(whole ? Text : PageAmountMarks(Canvas, TRect::FromQRect(g), Label->parentWidget()), r,
                   Format | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (whole ? DT_NOCLIP : 0u));
 }

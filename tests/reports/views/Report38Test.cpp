@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "common/DrawnTexts.h"
 #include "common/Pixels.h"
 #include "controls/CompoEsControls.h"
 #include "platform/PaintBox.h"
@@ -128,6 +129,28 @@ TEST(Report38Legend, PrintedAmountTooWideShowsOnlyWholeMarksInsideItsLabel) {
     EXPECT_LE(std::abs(span - whole - (k - 1) * step), 1)
         << "the first mark is cut: " << span << " pixels of ink, " << whole << " a mark, " << step << " a step";
   }
+}
+
+// A legend amount the window shows whole in its label, in a font the printer draws a little wider
+// (10 points: 13 screen pixels, 26.67 on a 192-dpi page): printed whole, never as marks.
+TEST(Report38Legend, PrintedAmountTheWindowShowsWholeIsPrintedWhole) {
+  nk::InstallFontSubstitutions();
+  ScopedPdfPrinter printer(192);
+  QWidget band;
+  band.setGeometry(0, 0, 400, 100);
+  TLabel label(&band);
+  label.setFont(nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 10));
+  const QString figure = QStringLiteral("900,000,000,000,000");
+  label.setGeometry(20, 10, QFontMetrics(label.font()).horizontalAdvance(figure), 14);
+  TextRecordingDevice page(2000, 400);
+  {
+    TCanvas canvas(&page);
+    canvas.PixelsPerInch = 192;
+    DrawInLabel(canvas, &label, figure, 0, DT_RIGHT, clBlack);
+  }
+  QStringList drawn;
+  for (const DrawnText& t : page.Texts()) drawn << t.text;
+  EXPECT_EQ(drawn, QStringList{figure});
 }
 
 class Report38Test : public InvestGraphTest {
