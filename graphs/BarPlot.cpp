@@ -149,8 +149,8 @@ void TBarPlot::DrawRows(TCanvas& C, const QWidget* Control) const {
       // Labels wider than the grid's step would run into each other: only every so many grid lines,
       // counted from the zero line, carry one, so that each label stays readable.
       if ((i - zero) % every == 0)
-        PageDrawText(C, ValueText(grid[i]), TRect(xv - ValueTitleSize / 2, g.Bottom + 2, xv + ValueTitleSize / 2, g.Bottom + 15),
-                     DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
+        PageDrawAmount(C, ValueText(grid[i]), TRect(xv - ValueTitleSize / 2, g.Bottom + 2, xv + ValueTitleSize / 2, g.Bottom + 15),
+                       DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
       DottedPageLine(C, clSilver, xv, g.Top, xv, g.Bottom, Control);
     }
   }
@@ -164,8 +164,8 @@ void TBarPlot::DrawSlots(TCanvas& C, const QWidget* Control) const {
   {
     for (const Currency v : AxisGridValues(Min, Max, Step)) {
       const int y = ValueY(v);
-      PageDrawText(C, ValueText(v), TRect(0, y - 6, g.Left - 2, y + 8), DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX,
-                   Control);
+      PageDrawAmount(C, ValueText(v), TRect(0, y - 6, g.Left - 2, y + 8), DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX,
+                     Control);
       DottedPageLine(C, clSilver, g.Left, y, g.Right, y, Control);
     }
   }
@@ -198,8 +198,8 @@ void TBarPlot::DrawBar(TCanvas& C, int Index, int Series, const QWidget* Control
   C.Font.Size = kPlotLabelPoints;
   C.Font.Style = 0;
   C.Font.Color = clBlack;
-  PageDrawText(C, ValueText(Values[Index][Series]), TRect(e + 8, r.Top + 1, e + 8 + ValueTitleSize, r.Bottom),
-               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
+  PageDrawAmount(C, ValueText(Values[Index][Series]), TRect(e + 8, r.Top + 1, e + 8 + ValueTitleSize, r.Bottom),
+                 DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
   C.Brush.Style = bsClear;
 }
 

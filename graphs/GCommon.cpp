@@ -353,19 +353,44 @@ void FillPrintedSwatch(TCanvas& Canvas, const TRect& PageRect, int Series) {
   Canvas.Rectangle(PageRect);
 }
 
+namespace {
+
+// The canvas set for a legend label's text: its font and colour on a clear brush; the label's
+// alignment as DT_ flags.
+unsigned TakeLegendLabel(TCanvas& Canvas, const TLabel& TextLabel) {
+  Canvas.Brush.Color = clWhite;
+  Canvas.Brush.Style = bsClear;
+  Canvas.Font.Assign(TextLabel.font());
+  Canvas.Font.Color = TextLabel.FontColor;
+  return TextLabel.Alignment == taRightJustify ? DT_RIGHT : TextLabel.Alignment == taCenter ? DT_CENTER : DT_LEFT;
+}
+
+}  // namespace
+
 void DrawLegendSwatch(TCanvas& Canvas, const QWidget* Swatch, const TLabel* TextLabel, int Series, const QString& Text,
                       const QWidget* Band) {
   if (Swatch != nullptr) FillPrintedSwatch(Canvas, PrinterRect(TRect::FromQRect(Swatch->geometry()), Band, 0, 0), Series);
   Canvas.Brush.Color = clWhite;
   Canvas.Brush.Style = bsClear;
   if (TextLabel == nullptr) return;
-  Canvas.Font.Assign(TextLabel->font());
-  Canvas.Font.Color = TextLabel->FontColor;
-  const unsigned align = TextLabel->Alignment == taRightJustify ? DT_RIGHT
-                         : TextLabel->Alignment == taCenter     ? DT_CENTER
-                                                                : DT_LEFT;
+  const unsigned align = TakeLegendLabel(Canvas, *TextLabel);
   PageDrawText(Canvas, Text, TRect::FromQRect(TextLabel->geometry()), DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | align,
                Band);
+}
+
+THeadingParts SplitHeading(const QString& Text) {
+  const int colon = Text.lastIndexOf(u'：');
+  if (colon < 0) return {Text, QString(), QString()};
+  const QString tail = Text.startsWith(u'(') && Text.endsWith(u')') ? QStringLiteral(")") : QString();
+  return {Text.left(colon + 1), Text.mid(colon + 1, Text.size() - colon - 1 - tail.size()), tail};
+}
+
+void DrawLegendHeading(TCanvas& Canvas, const TLabel* TextLabel, const QString& Text, const QWidget* Band) {
+  if (TextLabel == nullptr) return;
+  const unsigned align = TakeLegendLabel(Canvas, *TextLabel);
+  const THeadingParts parts = SplitHeading(Text);
+  PageDrawCaptionedAmount(Canvas, parts.Head, parts.Figure, parts.Tail, TRect::FromQRect(TextLabel->geometry()),
+                          DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | align, Band);
 }
 
 void ClearPlot(TCanvas& C, const QWidget* PaintBox, const QWidget* Control) {

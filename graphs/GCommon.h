@@ -165,5 +165,15 @@ QString RangeTipSample(int PeriodType);
 // for a negative series), then Text in TextLabel's font and place. Either control may be null.
 void DrawLegendSwatch(TCanvas& Canvas, const QWidget* Swatch, const TLabel* TextLabel, int Series, const QString& Text,
                       const QWidget* Band);
+// A heading "caption：figure" or "(caption：figure)" in its parts: the caption up to its last "：",
+// the figure (an amount or a date) and the closing ")"; a text with no "：" is all caption.
+struct THeadingParts {
+  QString Head, Figure, Tail;
+};
+THeadingParts SplitHeading(const QString& Text);
+// A printed legend heading ("総額：…", "借入額：…") in TextLabel's font and place: whole where the
+// window would show it whole in the label, else its caption with the "#" marks that fit, never a
+// cut figure (PageDrawCaptionedAmount).
+void DrawLegendHeading(TCanvas& Canvas, const TLabel* TextLabel, const QString& Text, const QWidget* Band);
 
 }  // namespace nkgrf

@@ -47,12 +47,10 @@ const QString kTipCaptions[3] = {QStringLiteral("   　利　息　"), QStringLi
 // to the "#" marks, so a figure is never shown cut.
 QString FitHeading(const QString& Text, const QFontMetrics& Metrics, int Room) {
   if (Metrics.horizontalAdvance(Text) <= Room) return Text;
-  const int colon = Text.lastIndexOf(u'：');
-  if (colon < 0) return Text;
-  const QString head = Text.left(colon + 1);
-  const QString tail = Text.endsWith(u')') ? QStringLiteral(")") : QString();
-  const QString figure = Text.mid(colon + 1, Text.size() - colon - 1 - tail.size());
-  return head + nk::AmountTextInWidth(figure, Metrics, Room - Metrics.horizontalAdvance(head + tail)) + tail;
+  const THeadingParts parts = SplitHeading(Text);
+  if (parts.Figure.isEmpty()) return Text;
+  return parts.Head + nk::AmountTextInWidth(parts.Figure, Metrics, Room - Metrics.horizontalAdvance(parts.Head + parts.Tail)) +
+         parts.Tail;
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "controls/AmountFit.h"
 #include "graphs/GCommon.h"
 #include "graphs/GraphForm.h"
 #include "graphs/LoanPlot.h"
@@ -321,7 +320,7 @@ void TGraphPage::DrawBarLegend(TCanvas& Canvas) {
   NameLabel4S->move(NameLabel4S->x(), 20);
   NameLabel5S->move(NameLabel5S->x(), 20);
   const std::pair<TLabel*, int> labels[] = {{NameLabel4, 4}, {NameLabel5, 5}, {NameLabel4S, 40}, {NameLabel5S, 50}};
-  for (const auto& [label, which] : labels) DrawLegendSwatch(Canvas, nullptr, label, 0, loan->Label(which), GraphBand);
+  for (const auto& [label, which] : labels) DrawLegendHeading(Canvas, label, loan->Label(which), GraphBand);
 }
 
 int LegendRowTop(int I, int Count, int Pitch) {
@@ -344,6 +343,7 @@ void TGraphPage::DrawPieLegend(TCanvas& Canvas, int Page) {
                        ? static_cast<int>(work.KeyList.size()) - 1
                        : PageKeyRange(FSource->Request().Kind, work.KeyList, Page + 1, count, kAllOnOnePage) - 2;
   const int n = last - start + 1;
+  FLegendBottom = 0;
   for (int i = 0; i < n; ++i) {
     const int line = start + i;
     const Currency v = FSource->Work().LineValue(line);
@@ -374,13 +374,19 @@ void TGraphPage::DrawPieLegend(TCanvas& Canvas, int Page) {
       Canvas.Font.Size -= 1;
     }
     Canvas.Font.Name = kPlotFont;
-    TRect valueRect =
-        PrinterRect(Down(TRect::FromQRect(NameLabel1->geometry()), LegendRowMiddle(i, c, d)), GraphBand, 0);
-    Canvas.DrawText(nk::AmountTextInWidth(text, Canvas, valueRect.Width()), valueRect,
-                    DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
+    PageDrawAmount(Canvas, text, Down(TRect::FromQRect(NameLabel1->geometry()), LegendRowMiddle(i, c, d)),
+                   DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX, GraphBand);
+    FLegendBottom = NameLabel1->y() + LegendRowMiddle(i, c, d) + NameLabel1->height();
     if (overflow) break;
   }
-  DrawLegendSwatch(Canvas, nullptr, TotalLabel, 0, QStringLiteral("総額：") + Amount(t), GraphBand);
+  // The total takes the width its figure needs, as the window's label does, from the same right
+  // edge; never left of the pie's box.
+  const QString total = QStringLiteral("総額：") + Amount(t);
+  const int right = TotalLabel->x() + TotalLabel->width();
+  const int need = QFontMetrics(TotalLabel->font()).horizontalAdvance(total) + 2;
+  const int width = std::max(TotalLabel->width(), std::min(need, right - GraphPaintBox->x()));
+  TotalLabel->setGeometry(right - width, TotalLabel->y(), width, TotalLabel->height());
+  DrawLegendHeading(Canvas, TotalLabel, total, GraphBand);
 }
 
 void SpreadPieLabels(std::vector<TRect>& Boxes, const std::vector<bool>& RightSide, const TRect& Bounds, int Gap,
@@ -419,7 +425,42 @@ void SpreadPieLabels(std::vector<TRect>& Boxes, const std::vector<bool>& RightSi
   }
 }
 
-std::vector<TPieLabel> PieLabels(const TSeriesTable& Series, const TPiePlot& pie, int FirstLine, const TRect& Bounds) {
+namespace {
+
+int NameWidth(const QString& Name) {
+  int w = 0, h = 0;
+  MeasureText(kPGothic, 9, 0, w, h, Name);
+  return w;
+}
+
+// A label past Bounds' edge on its side of the pie, or a left one into Legend at its height (a
+// long name beside a sector near three or nine o'clock would run off the page, or over the
+// legend, its share with it): the name gives up its last whole characters for "…" so that the box
+// ends at the edge, the box's edge at its sector staying; with no room even for the share, the
+// box moves inward.
+void FitPieLabel(TPieLabel& Label, bool RightSide, TRect Bounds, const TRect& Legend) {
+  TRect& box = Label.Box;
+  if (!Legend.IsEmpty() && box.Top < Legend.Bottom && Legend.Top < box.Bottom)
+    Bounds.Left = std::max(Bounds.Left, Legend.Right + kPieLabelSideGap);
+  const int room = RightSide ? Bounds.Right - box.Left : box.Right - Bounds.Left;
+  if (box.Width() > room) {
+    const int fixed = Label.ShareWidth + kPieLabelTextGap;
+    QString name = Label.Name;
+    while (!name.isEmpty() && fixed + NameWidth(name + QChar(0x2026)) > room)
+      name.chop(name.size() >= 2 && name.back().isLowSurrogate() ? 2 : 1);
+    Label.Name = name.isEmpty() ? QString() : name + QChar(0x2026);
+    const int width = fixed + (Label.Name.isEmpty() ? 0 : NameWidth(Label.Name));
+    if (RightSide) box.Right = box.Left + width;
+    else box.Left = box.Right - width;
+  }
+  const int dx = box.Right > Bounds.Right ? Bounds.Right - box.Right : box.Left < Bounds.Left ? Bounds.Left - box.Left : 0;
+  box = TRect(box.Left + dx, box.Top, box.Right + dx, box.Bottom);
+}
+
+}  // namespace
+
+std::vector<TPieLabel> PieLabels(const TSeriesTable& Series, const TPiePlot& pie, int FirstLine, const TRect& Bounds,
+                                 const TRect& Legend) {
   std::vector<TPieLabel> labels;
   std::vector<TRect> boxes;
   std::vector<bool> right;
@@ -434,7 +475,8 @@ std::vector<TPieLabel> PieLabels(const TSeriesTable& Series, const TPiePlot& pie
     int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
     MeasureText(kPGothic, 9, 0, w1, h1, l.Name);
     MeasureText(kPlotFont, 9, 0, w2, h2, l.Share);
-    const int w = w1 + w2 + 16, h = std::max(h1, h2) + 8;
+    l.ShareWidth = w2;
+    const int w = w1 + w2 + kPieLabelTextGap, h = std::max(h1, h2) + 8;
     const double x = pie.MiddleX(i), y = pie.MiddleY(i);
     l.Rim = {c.X + static_cast<int>(std::lrint(x * pie.RadiusX())), c.Y - static_cast<int>(std::lrint(y * pie.RadiusY()))};
     // 32 pixels beyond the rim plus half the box, along the sector's middle radius (the rim of a
@@ -448,15 +490,22 @@ std::vector<TPieLabel> PieLabels(const TSeriesTable& Series, const TPiePlot& pie
   }
   // Small sectors side by side would put their labels' texts over each other.
   SpreadPieLabels(boxes, right, Bounds, kPieLabelGap);
-  for (std::size_t i = 0; i < labels.size(); ++i) labels[i].Box = boxes[i];
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    labels[i].Box = boxes[i];
+    FitPieLabel(labels[i], right[i], Bounds, Legend);
+  }
   return labels;
 }
 
 void TGraphPage::DrawSectorLabels(TCanvas& Canvas) {
   const TPiePlot* pie = FSource->PagePie();
   if (pie == nullptr) return;
-  for (const TPieLabel& l :
-       PieLabels(FSource->Work().Series, *pie, FSource->StartIndex, TRect(0, 0, GraphPaintBox->width(), GraphPaintBox->height()))) {
+  // Spread over the pie's box from top to bottom; sideways as far as the band's edges, clear of
+  // the legend's lines beside the box (in the box's coordinates).
+  const int x = GraphPaintBox->x(), y = GraphPaintBox->y();
+  const TRect bounds(-x, 0, GraphPaintBox->width(), GraphPaintBox->height());
+  const TRect legend(-x, -y, NameLabel1->x() + NameLabel1->width() - x, FLegendBottom - y);
+  for (const TPieLabel& l : PieLabels(FSource->Work().Series, *pie, FSource->StartIndex, bounds, legend)) {
     const TPoint q{(l.Box.Left + l.Box.Right) / 2, (l.Box.Top + l.Box.Bottom) / 2};
     DrawLineRect(Canvas, clGray, ScreenToPrinterX(1), PrinterRectOf(l.Rim.X, l.Rim.Y, q.X, q.Y, GraphPaintBox, 0));
     const TRect box = PrinterRect(l.Box, GraphPaintBox, 0);
@@ -464,12 +513,15 @@ void TGraphPage::DrawSectorLabels(TCanvas& Canvas) {
     Canvas.Brush.Style = bsSolid;
     Canvas.FillRect(box);
     Canvas.Brush.Style = bsClear;
-    TRect r = box;
+    // The name and the share each in its own part of the box, so that a printer's font a little
+    // wider than the screen's never runs one over the other.
+    const int split = l.Box.Right - l.ShareWidth - kPieLabelTextGap / 2;
     Canvas.Font.Name = kPGothic;
-    Canvas.DrawText(l.Name, r, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+    PageDrawText(Canvas, l.Name, TRect(l.Box.Left, l.Box.Top, split, l.Box.Bottom),
+                 DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX, GraphPaintBox);
     Canvas.Font.Name = kPlotFont;
-    r = box;
-    Canvas.DrawText(l.Share, r, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
+    PageDrawAmount(Canvas, l.Share, TRect(split, l.Box.Top, l.Box.Right, l.Box.Bottom),
+                   DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX, GraphPaintBox);
   }
 }
 

@@ -82,6 +82,7 @@ class TGraphPage : public QWidget {
   void DrawBarLegend(TCanvas& Canvas);
   void DrawPieLegend(TCanvas& Canvas, int Page);
   void DrawSectorLabels(TCanvas& Canvas);
+  int FLegendBottom = 0;  // pie: the printed legend's last line's foot, in the graph band
 
   TGraphForm* FSource;
   PlotKind FKind;
@@ -119,7 +120,10 @@ struct TPieLabel {
   QString Name, Share;
   TPoint Rim;
   TRect Box;
+  int ShareWidth = 0;  // the share's width; the name stands left of it, kPieLabelTextGap apart
 };
+// Room between a printed label's name and its share.
+constexpr int kPieLabelTextGap = 16;
 // Room between two printed labels, above and below: less than none. Labels stay where their
 // sectors put them and may overlap by their white margins (4 px above and below the text, so 4 of
 // them); only a label that would cover another's text is moved, as little as that needs. Side by
@@ -129,8 +133,11 @@ constexpr int kPieLabelSideGap = 2;
 
 // The labels of a laid-out pie whose first sector is row FirstLine of Series, each box first
 // beyond the rim along its sector's middle radius, then moved apart (SpreadPieLabels) inside
-// Bounds.
-std::vector<TPieLabel> PieLabels(const TSeriesTable& Series, const TPiePlot& Pie, int FirstLine, const TRect& Bounds);
+// Bounds. A label that would run past Bounds' left or right edge, or into Legend (a left label at
+// the legend's height), keeps its share whole: its name loses its last characters (ending in
+// "…"), and a share that has no room beside its sector even so moves inward.
+std::vector<TPieLabel> PieLabels(const TSeriesTable& Series, const TPiePlot& Pie, int FirstLine, const TRect& Bounds,
+                                 const TRect& Legend = TRect());
 // Moves label boxes apart so that none covers another: the boxes of each side of the pie
 // (RightSide) keep their order from the top and are pushed down, then up to stay inside Bounds
 // where they can, at least Gap apart; a right box that still meets a left one at its height

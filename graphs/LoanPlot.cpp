@@ -129,13 +129,13 @@ void TLoanPlot::Draw(TCanvas& C, const QWidget* PaintBox, const QWidget* Control
   {
     for (const Currency u1 : AxisGridValues(Min1, Max1, Step1)) {
       const int y = ValueY1(u1);
-      PageDrawText(C, ValueText(u1), TRect(0, y - 6, g.Left - 2, y + 8), DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX,
-                   Control);
+      PageDrawAmount(C, ValueText(u1), TRect(0, y - 6, g.Left - 2, y + 8), DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX,
+                     Control);
       // The right axis's figure of this line; one past the amount range has no true text and is left out.
       const __int128 u2 = static_cast<__int128>(u1.raw) * Ratio;
       if (u2 >= INT64_MIN && u2 <= INT64_MAX)
-        PageDrawText(C, ValueText(Currency::FromRaw(static_cast<int64_t>(u2))), TRect(g.Right + 6, y - 6, g.Right + ValueTitleSize2 + 6, y + 8),
-                   DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
+        PageDrawAmount(C, ValueText(Currency::FromRaw(static_cast<int64_t>(u2))), TRect(g.Right + 6, y - 6, g.Right + ValueTitleSize2 + 6, y + 8),
+                       DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
       DottedPageLine(C, clSilver, g.Left, y, g.Right, y, Control);
     }
   }
@@ -158,8 +158,8 @@ void TLoanPlot::Draw(TCanvas& C, const QWidget* PaintBox, const QWidget* Control
     if (!labelled) continue;
     lastCentre = c;
     PeriodLabelText(PeriodType, i, text, StartDate);
-    PageDrawText(C, text, TRect(c - PeriodTitleSize / 2, g.Bottom + 2, c + PeriodTitleSize / 2, g.Bottom + 15),
-                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
+    PageDrawAmount(C, text, TRect(c - PeriodTitleSize / 2, g.Bottom + 2, c + PeriodTitleSize / 2, g.Bottom + 15),
+                   DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
   }
   if (!Series) return;
   for (int p = 0; p < periods; ++p) {

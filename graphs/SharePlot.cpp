@@ -106,8 +106,8 @@ void TSharePlot::Draw(TCanvas& C, const QWidget* PaintBox, const QWidget* Contro
     const int y = g.Bottom - RoundPixel(Height() / 100.0 * v);
     QString label = SharePercent(v, ShareBaseDecimals());
     if (v == 100) label += u'%';
-    PageDrawText(C, label, TRect(0, y - 6, g.Left - 2, y + 8), DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX,
-                 Control);
+    PageDrawAmount(C, label, TRect(0, y - 6, g.Left - 2, y + 8), DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX,
+                   Control);
     DottedPageLine(C, clSilver, g.Left, y, g.Right, y, Control);
   }
   PageLine(C, clGray, 1, g.Left, g.Bottom, g.Right, g.Bottom, Control);

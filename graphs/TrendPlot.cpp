@@ -91,7 +91,7 @@ void TTrendPlot::Draw(TCanvas& C, const QWidget* PaintBox, const QWidget* Contro
     for (const Currency v : AxisGridValues(Min, Max, Step)) {
       const int y = ValueY(v);
       const TRect label = line && v == Min ? TRect(0, y - 10, g.Left - 2, y + 4) : TRect(0, y - 6, g.Left - 2, y + 8);
-      PageDrawText(C, ValueText(v), label, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
+      PageDrawAmount(C, ValueText(v), label, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
       DottedPageLine(C, clSilver, g.Left, y, g.Right, y, Control);
     }
   }
@@ -127,8 +127,8 @@ void TTrendPlot::Draw(TCanvas& C, const QWidget* PaintBox, const QWidget* Contro
     if (i == 0) PageLine(C, clGray, 1, x, g.Bottom, x, g.Top, Control);
     else DottedPageLine(C, clGray, x, g.Bottom, x, g.Top, Control);
     PeriodLabelText(PeriodType, i, text, StartDate);
-    PageDrawText(C, text, TRect(x - PeriodTitleSize / 2, g.Bottom + 2, x + PeriodTitleSize / 2, g.Bottom + 15),
-                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
+    PageDrawAmount(C, text, TRect(x - PeriodTitleSize / 2, g.Bottom + 2, x + PeriodTitleSize / 2, g.Bottom + 15),
+                   DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
   }
   for (int i = 0; i < Graphs; ++i) DrawLine(C, i, Control);
 }

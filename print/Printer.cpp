@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "controls/AmountFit.h"
 #include "platform/AmountFit.h"
 #include "platform/Fonts.h"
 #include "print/LineFit.h"
@@ -384,6 +385,31 @@ void PageDrawAmount(TCanvas& Canvas, const QString& Text, const TRect& R, unsign
     return;
   PageDrawText(Canvas, PageTextFits(Canvas, plain, R, Control) ? Text : nk::AmountOverflowText(), R, Format | DT_NOPREFIX,
                Control);
+}
+
+void PageDrawCaptionedAmount(TCanvas& Canvas, const QString& Head, const QString& Figure, const QString& Tail,
+                             const TRect& R, unsigned Format, const QWidget* Control) {
+  const QString whole = Head + Figure + Tail;
+  const bool keepEnd = (Format & DT_RIGHT) != 0 && (Format & DT_CENTER) == 0;
+  // Measured as the window measures R: in the screen's font on paper, in the canvas's own on the screen.
+  const QFontMetrics window = Control != nullptr
+                                  ? QFontMetrics(Canvas.Font.ToQFont(nk::kScreenPixelsPerInch))
+                                  : QFontMetrics(Canvas.Font.ToQFont(Canvas.PixelsPerInch), Canvas.Painter().device());
+  if (FittedLine(window, whole, R.Width(), keepEnd) == whole) {
+    PageDrawAmount(Canvas, whole, R, Format | DT_NOPREFIX, Control);
+    return;
+  }
+  // The marks that fit beside the caption and the closing text, in the window's R and, on paper,
+  // in the printed rectangle too.
+  const QString mark = nk::AmountOverflowText();
+  QString marks = nk::AmountTextInWidth(mark, window, R.Width() - window.horizontalAdvance(Head + Tail));
+  if (Control != nullptr) {
+    const QFontMetrics paper(Canvas.Font.ToQFont(Canvas.PixelsPerInch), Canvas.Painter().device());
+    const QString printed =
+        nk::AmountTextInWidth(mark, paper, PageRect(R, Control).Width() - paper.horizontalAdvance(Head + Tail));
+    if (printed.size() < marks.size()) marks = printed;
+  }
+  PageDrawText(Canvas, Head + marks + Tail, R, Format | DT_NOPREFIX, Control);
 }
 
 void DrawMarker(TCanvas& Canvas, int X, int Y, QChar Mark, TColor Color, const QWidget* Control) {

@@ -148,6 +148,12 @@ bool PageTextFits(TCanvas& Canvas, const QString& Text, const TRect& R, const QW
 // the marks that fit whole. On paper a figure the window shows whole is printed whole,
 // condensed where the printer's font comes out a little wider.
 void PageDrawAmount(TCanvas& Canvas, const QString& Text, const TRect& R, unsigned Format, const QWidget* Control);
+// An amount between a caption and a closing text ("総額：" and "", "(借入額：" and ")") as
+// PageDrawAmount draws an amount: the whole line where the window shows it whole in R (on paper
+// condensed where the printer's font comes out wider), else the caption and the closing text with
+// the "#" marks that fit between them, never a cut figure.
+void PageDrawCaptionedAmount(TCanvas& Canvas, const QString& Head, const QString& Figure, const QString& Tail,
+                             const TRect& R, unsigned Format, const QWidget* Control);
 // The expand or check mark of a tree row ('*', '+', '-', '/', '.', 'N') left of X, centred on
 // Y: on the screen the grids' mark; on the page the same built of filled rectangles.
 void DrawMarker(TCanvas& Canvas, int X, int Y, QChar Mark, TColor Color, const QWidget* Control);

@@ -5,6 +5,7 @@
 
 #include "platform/Fonts.h"
 #include "print/EditLabel.h"
+#include "print/LineFit.h"
 #include "print/LineRect.h"
 #include "print/PagePanels.h"
 #include "reports/frame/PagePlacement.h"

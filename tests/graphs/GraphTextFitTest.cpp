@@ -19,6 +19,7 @@
 #include "graphs/GraphPage.h"
 #include "graphs/SeriesTable.h"
 #include "platform/Fonts.h"
+#include "store/FuncsScreen.h"
 #include "tests/graphs/BarFixture.h"
 
 using namespace nkgrf;
@@ -212,6 +213,54 @@ TEST_F(GraphTextFitTest, PrintedPieLabelsCoverNoOther) {
       EXPECT_FALSE(a.adjusted(2, 2, -2, -2).intersects(labels[j].Box.ToQRect().adjusted(2, 2, -2, -2)))
           << labels[j].Name.toStdString();
   }
+}
+
+// Sectors near three, nine and ten o'clock with long names, the legend beside the pie's box: each
+// printed label stays inside the band's width and clear of the legend's lines, its share whole;
+// a name that had no room ends in "…" after its own first characters.
+TEST_F(GraphTextFitTest, PrintedPieLabelsStayInsideTheBandAndClearOfTheLegend) {
+  HandKind(Kind::AbcGraph);
+  Prepare(kAbc, {Key(QStringLiteral("7A000001"))});
+  auto form = Open<TGraph06Form>();
+  const QStringList names = {QStringLiteral("住宅ローン返済及び固定資産税・管理費・修繕積立金・火災保険料"),
+                             QStringLiteral("食費"),
+                             QStringLiteral("教育費（学費・塾・習い事・教材・制服・給食費・修学旅行積立）"),
+                             QStringLiteral("自動車関連費（ガソリン・駐車場・保険・車検・税金・ローン）")};
+  const std::vector<int> totals = {300, 200, 250, 150};
+  work_.ClearKeyLines(1);
+  work_.AddKeyLine(request_.Kind, QStringLiteral("7H900000\t支  出"), {Currency::FromInt(900)});
+  for (int i = 0; i < names.size(); ++i)
+    work_.AddKeyLine(request_.Kind, QStringLiteral("7A%1\t%2\t7A%1").arg(100 + i, 6, 10, QLatin1Char('0')).arg(names[i]),
+                     {Currency::FromInt(totals[static_cast<size_t>(i)])});
+  form->StartIndex = 1;
+  form->GraphCount = static_cast<int>(totals.size());
+  QWidget area;
+  area.resize(767, 619);
+  form->MakePageData(&area);
+  // The band reaches 272 left of the box; a legend of a dozen lines runs down to 400 in the box.
+  const TRect bounds(-272, 0, area.width(), area.height());
+  const TRect legend(-272, -32, -8, 400);
+  const std::vector<TPieLabel> labels = PieLabels(form->Work().Series, form->Pie(), form->StartIndex, bounds, legend);
+  ASSERT_EQ(labels.size(), totals.size());
+  int shortened = 0;
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const TPieLabel& l = labels[i];
+    SCOPED_TRACE(l.Name.toStdString());
+    EXPECT_GE(l.Box.Left, bounds.Left);
+    EXPECT_LE(l.Box.Right, bounds.Right);
+    EXPECT_FALSE(l.Box.ToQRect().intersects(legend.ToQRect()));
+    EXPECT_EQ(l.Share, QString::number(totals[i] * 100.0 / 900, 'f', 2) + QStringLiteral(" %"));
+    // The box holds its texts: the name, the gap, the share.
+    int w = 0, h = 0;
+    MeasureText(QStringLiteral("ＭＳ Ｐゴシック"), 9, 0, w, h, l.Name);
+    EXPECT_LE(w + kPieLabelTextGap + l.ShareWidth, l.Box.Width() + 1);
+    if (l.Name != names[static_cast<int>(i)]) {
+      ++shortened;
+      ASSERT_TRUE(l.Name.endsWith(QChar(0x2026)));
+      EXPECT_TRUE(names[static_cast<int>(i)].startsWith(l.Name.chopped(1)));
+    }
+  }
+  EXPECT_EQ(shortened, 2);  // beside three o'clock at the band's edge, beside nine at the legend
 }
 
 // Boxes of one side stacked where they stood, pushed apart in their order and kept inside.

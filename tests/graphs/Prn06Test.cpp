@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QRegularExpression>
 
 #include "graphs/Graph02.h"
 #include "graphs/Graph06.h"
@@ -167,6 +168,53 @@ TEST_F(SharePrintTest, ALongGroupEndsWithTheRestInOneRow) {
   EXPECT_TRUE(page.contains(restAmount)) << restAmount.toStdString();
   EXPECT_TRUE(page.contains(QStringLiteral("52.50%")));
   EXPECT_TRUE(page.contains(QStringLiteral("総額：4,000")));
+}
+
+// A pie of figures near the largest amount, with long names, printed at 300 and 600 dpi, in yen
+// and in a currency of two decimals: the total above the pie is printed whole with its caption
+// (as the window shows it), and every share reaches the page whole on its sector's label (a long
+// name beside a sector near three o'clock loses its end for "…") and in the legend, so each
+// share shows twice; no figure is cut.
+TEST_F(SharePrintTest, HugeFiguresAndLongNamesPrintWhole) {
+  const QStringList names = {QStringLiteral("住宅ローン返済及び固定資産税・管理費・修繕積立金・火災保険料"),
+                             QStringLiteral("食費・外食費・日用品費・その他生活費全般（家族四人分）"),
+                             QStringLiteral("教育費（学費・塾・習い事・教材・制服・給食費）"),
+                             QStringLiteral("自動車関連費（ガソリン・駐車場・保険・車検）")};
+  const std::vector<int64_t> amounts = {300, 200, 250, 150};  // million millions
+  const QStringList shares = {QStringLiteral("33.33%"), QStringLiteral("22.22%"), QStringLiteral("27.78%"),
+                              QStringLiteral("16.67%")};
+  const QString million = QStringLiteral(",000,000,000,000");
+  for (const int decimals : {0, 2}) {
+    for (const int dpi : {300, 600}) {
+      SCOPED_TRACE(QStringLiteral("%1 decimals, %2 dpi").arg(decimals).arg(dpi).toStdString());
+      BaseMTypeDecimals = decimals;
+      ScopedPdfPrinter printer(dpi, QMarginsF(5, 5, 5, 5));
+      printer->Printer().setOutputFileName(pdf_);
+      HandKind(Kind::AbcGraph);
+      work_.ClearKeyLines(1);
+      work_.AddKeyLine(request_.Kind, QStringLiteral("7H900000\t支  出"), {Currency::FromInt(900'000'000'000'000)});
+      for (int i = 0; i < names.size(); ++i)
+        work_.AddKeyLine(request_.Kind, QStringLiteral("7A%1\t%2\t7A%1").arg(300 + i, 6, 10, QLatin1Char('0')).arg(names[i]),
+                         {Currency::FromInt(amounts[static_cast<size_t>(i)] * 1'000'000'000'000)});
+      TGraph06Form form(request_, work_);
+      form.PrepareOffScreen();
+      Print<TGraphPage>(form, 1);
+      const QString page = PdfText(1);
+      const QString cents = decimals == 2 ? QStringLiteral(".00") : QString();
+      EXPECT_TRUE(page.contains(QStringLiteral("総額：900") + million + cents)) << page.toStdString();
+      for (int i = 0; i < names.size(); ++i) {
+        EXPECT_TRUE(page.contains(QString::number(amounts[static_cast<size_t>(i)]) + million + cents)) << i;
+        EXPECT_EQ(page.count(shares[i]), 2) << shares[i].toStdString() << '\n' << page.toStdString();
+      }
+      // Every figure on the page is one the page means: a share, an amount, the date or page.
+      static const QRegularExpression figure(QStringLiteral("[0-9][0-9,.]*"));
+      for (const QRegularExpressionMatch& m : figure.globalMatch(page)) {
+        const QString f = m.captured();
+        EXPECT_FALSE(f.startsWith(u',') || f.startsWith(QStringLiteral("0,")) || f.startsWith(QStringLiteral("00")))
+            << "a cut figure: " << f.toStdString();
+      }
+    }
+  }
 }
 
 TEST_F(SharePrintTest, TheAccountPieNamesTheGatheredSectorAndItsDate) {
