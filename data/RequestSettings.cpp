@@ -6,20 +6,20 @@
 #include "data/LineRecords.h"
 #include "platform/IniFile.h"
 #include "store/CommonIni.h"
+#include "store/SettingRanges.h"
 #include "store/TypeDef.h"
 
 namespace nk {
 
 void ReadRequestSettings(const MemIniFile& Settings) {
   const QString system = QStringLiteral("SYSTEM");
-  const auto num = [&](const char* key, int def) { return Settings.ReadInteger(system, QLatin1String(key), def); };
-  StartMonthOfYear = num("StartMonthOfYear", 4);
-  StartDayOfMonth = num("StartDayOfMonth", 1);
-  StartDayOfWeek = num("StartDayOfWeek", 2);
+  StartMonthOfYear = ReadSystemSetting(Settings, kStartMonthOfYearSetting);
+  StartDayOfMonth = ReadSystemSetting(Settings, kStartDayOfMonthSetting);
+  StartDayOfWeek = ReadSystemSetting(Settings, kStartDayOfWeekSetting);
   MonthOfStartDay = Settings.ReadString(system, QStringLiteral("MonthOfStartDay"), QStringLiteral("Current"));
   CashAccStr = Settings.ReadString(system, QStringLiteral("CashAccStr"), QString());
-  FontSize = num("FontSize", 10);
-  FldLength = num("FldLength", 10);
+  FontSize = ReadSystemSetting(Settings, kFontSizeSetting);
+  FldLength = ReadSystemSetting(Settings, kFldLengthSetting);
 }
 
 void ReadRequestMasterLists(const MemIniFile& Settings) {

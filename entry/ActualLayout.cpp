@@ -12,6 +12,7 @@ namespace nk {
 
 namespace {
 constexpr int kMinShrinkChars = 12;  // category and account columns shrink to no less
+constexpr int kLongestColChars = 1000;
 }
 
 int AmountColLength(int fldLength) { return fldLength > 12 ? fldLength : 12; }
@@ -25,7 +26,13 @@ ColLengths ParseColLengths(const QString& stored, bool budget, int fldLength) {
   ColLengths lengths = DefaultColLengths(budget, fldLength);
   if (stored.isEmpty()) return lengths;
   const QStringList fields = stored.split(u';');
-  for (int i = 0; i < 7 && i < fields.size(); ++i) lengths[i] = std::max(0, ParseInt(fields[i]));
+  // No drag on a screen gives a column of a thousand characters or one below nothing: such a
+  // length is a damaged one (it once put the amounts past any window or closed the columns), and
+  // the column keeps its default.
+  for (int i = 0; i < 7 && i < fields.size(); ++i) {
+    const int length = ParseInt(fields[i]);
+    if (length >= 0 && length < kLongestColChars) lengths[i] = length;
+  }
   return lengths;
 }
 

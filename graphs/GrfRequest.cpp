@@ -62,12 +62,14 @@ void SetYearOverYearDates(GraphRequest& graph) {
   const auto start = [](int year) { return MonthDayDate(year, StartMonthOfYear, StartDayOfMonth, true); };
   TDateTime first = start(graph.Year - 1);
   TDateTime next = start(graph.Year + 1);
+  // A year at an end of the calendar has no start before or after it (MonthDayDate gives 0): the
+  // period runs from the calendar's first or to its last day.
   if (MonthOfStartDay != u"Current") {
-    first = nk::IncMonth(first, -1);
-    next = nk::IncMonth(next, -1);
+    if (first != 0) first = nk::IncMonth(first, -1);
+    if (next != 0) next = nk::IncMonth(next, -1);
   }
-  graph.Date1 = FormatDateText(first);
-  graph.Date2 = FormatDateText(next - 1);
+  graph.Date1 = first != 0 ? FormatDateText(first) : QStringLiteral("0001/01/01");
+  graph.Date2 = next != 0 ? FormatDateText(next - 1) : QStringLiteral("9999/12/31");
 }
 
 QStringList ReadRequestLines(const QString& requestFile, bool& ok) {

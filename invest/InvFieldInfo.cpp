@@ -95,6 +95,10 @@ void LoadInvFieldInfo() {
     QString text = ini.ReadString(kSection, nk::inv::FieldLengthKey(t), QString());
     if (text.isEmpty()) text = nk::inv::DefaultFieldText(t);
     nk::inv::ParseLengths(text, f.FieldCount, f.FieldLength.data());
+    // No drag gives a column below nothing or of a thousand characters: such a stored length is
+    // a damaged one, and the column keeps its default (it once closed or outgrew the grid).
+    for (int c = 0; c < f.FieldCount; ++c)
+      if (f.FieldLength[c] < 0 || f.FieldLength[c] >= 1000) f.FieldLength[c] = f.DefaultFieldLength[c];
   }
 }
 

@@ -609,8 +609,12 @@ void PrnReportDates(const PrnChoices& c, QString& date1, QString& date2) {
     int y1 = 0, m1 = 0, y2 = 0, m2 = 0;
     ym(c.date1, y1, m1);
     ym(c.date2, y2, m2);
-    date1 = FmtDate(MonthDayDate(y1, current ? m1 : m1 - 1, StartDayOfMonth, true));
-    date2 = FmtDate(MonthDayDate(y2, current ? m2 + 1 : m2, StartDayOfMonth, true) - 1);
+    // A month at an end of the calendar has no start before it or after it (MonthDayDate gives 0):
+    // its period runs from the calendar's first or to its last day.
+    const TDateTime first = MonthDayDate(y1, current ? m1 : m1 - 1, StartDayOfMonth, true);
+    const TDateTime after = MonthDayDate(y2, current ? m2 + 1 : m2, StartDayOfMonth, true);
+    date1 = first != 0 ? FmtDate(first) : QStringLiteral("0001/01/01");
+    date2 = after != 0 ? FmtDate(after - 1) : QStringLiteral("9999/12/31");
     return;
   }
   if (kind == kYearG) {

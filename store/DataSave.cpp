@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "platform/IniFile.h"
 #include "platform/MessageDlg.h"
 #include "store/AtomicFile.h"
 #include "store/Backup.h"
@@ -22,6 +23,7 @@
 #include "store/DataLifecycle.h"
 #include "store/DataLock.h"
 #include "store/FuncsScreen.h"
+#include "store/SettingRanges.h"
 #include "store/WorkFolderStamp.h"
 
 namespace {
@@ -252,7 +254,7 @@ QString TDataForm::GetBackupSaveFileName(const QString& PName) {
 
 int TDataForm::DBConfirmSave(QString& SDataFile) {
   if (SDataFile.isEmpty()) return 0;
-  if (!DataChanged && IniReadInteger(nk::WorkSettingsFile(), kSystem, QStringLiteral("DispUnit"), 1) != DispUnit)
+  if (!DataChanged && nk::ReadSystemSetting(nk::MemIniFile(nk::WorkSettingsFile()), nk::kDispUnitSetting) != DispUnit)
     DataChanged = true;
   int answer = 0;
   if (DataChanged) {

@@ -7,6 +7,7 @@
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
 #include "store/Funcs.h"
+#include "store/SettingRanges.h"
 
 namespace {
 
@@ -28,24 +29,23 @@ void TDataForm::InitRead() {
   };
 
   DataUserName = text("UserName", "利用者名未定義");
-  StartMonthOfYear = num("StartMonthOfYear", 4);
-  StartDayOfMonth = num("StartDayOfMonth", 1);
-  StartDayOfWeek = num("StartDayOfWeek", 2);
+  StartMonthOfYear = nk::ReadSystemSetting(ini, nk::kStartMonthOfYearSetting);
+  StartDayOfMonth = nk::ReadSystemSetting(ini, nk::kStartDayOfMonthSetting);
+  StartDayOfWeek = nk::ReadSystemSetting(ini, nk::kStartDayOfWeekSetting);
   MonthOfStartDay = text("MonthOfStartDay", "Current");
-  DispUnit = num("DispUnit", 1);
-  if (DispUnit == 0) DispUnit = 1;
-  FontSize = num("FontSize", 10);
-  FldLength = num("FldLength", 10);
-  BaseNameSize = num("BaseNameSize", 8);
+  DispUnit = nk::ReadSystemSetting(ini, nk::kDispUnitSetting);  // a stored 0 reads as 1, as any value outside
+  FontSize = nk::ReadSystemSetting(ini, nk::kFontSizeSetting);
+  FldLength = nk::ReadSystemSetting(ini, nk::kFldLengthSetting);
+  BaseNameSize = nk::ReadSystemSetting(ini, nk::kBaseNameSizeSetting);
   AccGridHeight = num("AccGridHeight", 136);
   if (links.SetButtonPanelHeight)
     links.SetButtonPanelHeight(num("BtnPanelVisible", 0) != 0 ? kPanelCollapsed : kPanelShown);
-  DiaryFontSize = num("DiaryFontSize", 10);
+  DiaryFontSize = nk::ReadSystemSetting(ini, nk::kDiaryFontSizeSetting);
   BtnCaption = num("BtnCaption", 1) != 0;
-  ViewLineMode = num("ViewLineMode", 2);
+  ViewLineMode = nk::ReadSystemSetting(ini, nk::kViewLineModeSetting);
   const QString totalMode = text("TotalMode", "実績額;月計;予算額;予算差;予算％;構成比");
-  RokuyoMode = num("RokuyoMode", 0);
-  BudActMode = num("BudActMode", 5);
+  RokuyoMode = nk::ReadSystemSetting(ini, nk::kRokuyoModeSetting);
+  BudActMode = nk::ReadSystemSetting(ini, nk::kBudActModeSetting);
   AccSTypeMode = num("AccSTypeMode", 1);
   RateMsg = num("RateMsg", 1) != 0;
   if (links.SetCurCheckNo) links.SetCurCheckNo(num("CurCheckNo", 1));

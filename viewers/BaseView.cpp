@@ -561,7 +561,10 @@ void TBaseViewFrame::FrameResize() {
   const int barW = BarWidth();
   int titleH = 3 * CharHeight + 2;
   if ((DispUnit == duMonthly || DispUnit == duWeekly) && RokuyoMode == 1) titleH += RowHeight;
-  const int graphH = AccGraphMode ? AccGraphHeight : 0;
+  // A stored height no drag gives (a damaged settings file, one from a taller window) is shown
+  // within what the drag allows: at least 40 pixels, and a row of each grid kept above it.
+  const int graphRoom = std::max(40, height() - titleH - 2 * Level0RowHeight);
+  const int graphH = AccGraphMode ? std::clamp(AccGraphHeight, 40, graphRoom) : 0;
   const int W = width();
   const int H = height();
   int carryW = ValueColWidth;

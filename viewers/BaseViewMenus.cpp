@@ -515,6 +515,7 @@ void TBaseViewFrame::AccGraphPanelMouse(QEvent::Type Type, QMouseEvent* Event) {
     if (band && Event->button() == Qt::LeftButton) {
       graphPanelMoved_ = true;
       graphDownPos_ = pos;
+      AccGraphHeight = AccGraphPanel->height();  // the drag starts from the height shown
     }
     return;
   }

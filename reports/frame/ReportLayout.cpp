@@ -164,6 +164,22 @@ void FitWidths(TReportLayout& l) {
   if (column > 0 && column <= last) l.FieldLength[column] = std::max(0, l.FieldLength[column] - excess);
 }
 
+// Stored margins the layout dialog never gives (a damaged settings file): one that is no number or
+// below nothing, or a pair that leaves no room on the paper, is read as the default 10 mm, so that
+// the report keeps its pages (a page of no room once showed a report of none).
+void KeepMarginsOnPaper(TReportLayout& l) {
+  const TPrinterEx& printer = CreatePrinterEx();
+  const float width = PrinterXToMillimeters(printer.PhysWidth());
+  const float height = PrinterYToMillimeters(printer.PhysHeight());
+  const auto pair = [](float& a, float& b, float paper) {
+    for (float* m : {&a, &b})
+      if (!std::isfinite(*m) || *m < 0) *m = 10.0f;
+    if (paper > 0 && a + b >= paper) a = b = 10.0f;
+  };
+  pair(l.LeftMargin, l.RightMargin, width);
+  pair(l.TopMargin, l.BottomMargin, height);
+}
+
 // Shortest general form of a margin: 10 -> "10", 12.5 -> "12.5".
 QString MarginText(float mm) { return QString::number(static_cast<double>(mm), 'g', 7); }
 
@@ -239,8 +255,10 @@ void LoadLayout(bool Reset) {
   l.RightMargin = static_cast<float>(ParseFloat(m.value(1)));
   l.TopMargin = static_cast<float>(ParseFloat(m.value(2)));
   l.BottomMargin = static_cast<float>(ParseFloat(m.value(3)));
+  KeepMarginsOnPaper(l);
   const QStringList w = widths.split(u',');
-  for (int i = 0; i < kLayoutFields; ++i) l.FieldLength[i] = ParseInt(w.value(i));
+  // A width below nothing is taken as 0, as the layout dialog takes it.
+  for (int i = 0; i < kLayoutFields; ++i) l.FieldLength[i] = std::max(0, ParseInt(w.value(i)));
 
   FitWidths(l);
 

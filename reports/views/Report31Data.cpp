@@ -9,6 +9,7 @@
 #include "store/CommonIni.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
+#include "store/SettingRanges.h"
 
 namespace nk::repo {
 
@@ -69,8 +70,8 @@ bool ReadBudReportData(const nk::MemIniFile& request, const QString& SettingsPat
   // A period count beyond what any view has is a damaged request; the rows check then fails.
   Data.ColSize = std::clamp(request.ReadInteger(nk::kReportSection, nk::kColSizeKey, 0), 0, kMaxColSize);
   const nk::MemIniFile settings(SettingsPath);
-  Data.ViewLineMode = settings.ReadInteger(QStringLiteral("SYSTEM"), QStringLiteral("ViewLineMode"), 2);
-  Data.BudActMode = settings.ReadInteger(QStringLiteral("SYSTEM"), QStringLiteral("BudActMode"), 5);
+  Data.ViewLineMode = nk::ReadSystemSetting(settings, nk::kViewLineModeSetting);
+  Data.BudActMode = nk::ReadSystemSetting(settings, nk::kBudActModeSetting);
   Data.GridSOpened = settings.ReadInteger(QStringLiteral("SYSTEM"), QStringLiteral("GridSOpened"), 0);
   if (Data.BaseBudList.IsEmpty()) {
     Error = kNoRows;

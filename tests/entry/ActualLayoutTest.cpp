@@ -25,6 +25,10 @@ TEST(ActualLayout, ColumnWidthsFromTheSetting) {
       {"", true, 10, {6, 7, 40, 0, 12, 12, 12}},               // budget defaults
       {"6;10;x;25", false, 10, {6, 10, 0, 25, 12, 12, 12}},    // damaged: a non-number reads 0
       {"8;11;30;22;14;14;14;99", false, 10, {8, 11, 30, 22, 14, 14, 14}},
+      // damaged lengths no drag gives: the column's default
+      {"6;10;-5;-5;-5;-5;-5", false, 10, {6, 10, 40, 20, 12, 12, 12}},
+      {"6;10;40;20;100000;100000;2000000000", false, 10, {6, 10, 40, 20, 12, 12, 12}},
+      {"6;10;99999;999;12;12;12", false, 10, {6, 10, 40, 999, 12, 12, 12}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);

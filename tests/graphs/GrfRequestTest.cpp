@@ -165,6 +165,9 @@ TEST_F(GraphRequestTest, YearOverYearPeriodCoversTwoFiscalYears) {
       {4, 1, "Current", "2020/01/01", "2019/04/01", "2021/03/31"},
       // Day 30 of month 2 falls on the first of March in a short February.
       {2, 30, "Current", "2020/01/01", "2019/03/01", "2021/02/28"},
+      // The calendar's last year: the period reaches its last day.
+      {4, 1, "Current", "9999/01/01", "9998/04/01", "9999/12/31"},
+      {4, 1, "Previous", "9999/01/01", "9998/03/01", "9999/12/31"},
   };
   for (const auto& c : cases) {
     WriteSettings({{QStringLiteral("StartMonthOfYear"), QString::number(c.startMonth)},

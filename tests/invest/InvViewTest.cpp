@@ -7,6 +7,8 @@
 #include "viewers/DiaryGlyphs.h"
 #include "viewers/GridSlide.h"
 #include "common/Pixels.h"
+#include "store/CommonIni.h"
+#include "store/DataLifecycle.h"
 
 #include <QElapsedTimer>
 
@@ -112,6 +114,23 @@ TEST_F(InvViewTest, AResizedColumnIsStoredAndResizingItBackDeletesTheKey) {
   frame_->InvLenPopMenu->trigger();
   EXPECT_EQ(Setting("FieldLength1"), "<none>");
   EXPECT_EQ(frame_->InvestGrid->ColWidths(col), 13 * CharWidth10 + 6);
+}
+
+// Stored widths no drag gives (a damaged settings file): the view shows those columns at their
+// default width instead of closing them or making them wider than any screen.
+TEST_F(InvViewTest, DamagedStoredWidthsShowTheDefault) {
+  IniWriteString(nk::WorkSettingsFile(), QStringLiteral("INVEST"), QStringLiteral("FieldLength1"),
+                 QStringLiteral("22,-4,6,5,100000,13,13,13,0,0,13,0,13,13,2000000000"));
+  LoadInvFieldInfo();
+  frame_->FrameInit();
+  for (int col : {1, 4, 14}) {
+    SCOPED_TRACE(col);
+    EXPECT_EQ(InvFieldInfo[itHolder].FieldLength[col], InvFieldInfo[itHolder].DefaultFieldLength[col]);
+    if (col < frame_->InvestGrid->ColCount()) {
+      EXPECT_EQ(frame_->InvestGrid->ColWidths(col), nk::inv::ColumnPixelWidth(InvFieldInfo[itHolder].DefaultFieldLength[col],
+                                                                               InvFieldInfo[itHolder].DefaultFieldLength[col]));
+    }
+  }
 }
 
 // A settings file that cannot be written: each write of the view's settings (a column sized, the

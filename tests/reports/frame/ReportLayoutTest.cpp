@@ -67,6 +67,33 @@ TEST_F(LayoutTest, BlankBeforeTheColumnsShrinksFirstThenTheNameColumn) {
   }
 }
 
+// Margins and widths the layout dialog never gives (a damaged settings file): a margin that is no
+// number or below nothing, or a pair that leaves no room on the paper, reads as 10 mm; a width below
+// nothing as 0. A page of no room once gave a report of no pages.
+TEST_F(LayoutTest, DamagedMarginsAndWidthsReadAsTheDialogGivesThem) {
+  struct Case {
+    const char* margins;
+    float left, right, top, bottom;
+  };
+  const Case cases[] = {
+      {"10,10,12.5,10", 10, 10, 12.5f, 10},      // sound: kept
+      {"-5,x,nan,20", 10, 0, 0, 20},             // below nothing: the default; no number reads 0
+      {"5000,5,2000,2000", 10, 10, 10, 10},      // no room left on the paper
+      {"inf,10,10,1e30", 0, 10, 10, 10},        // a margin larger than the paper
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.margins);
+    Store(QStringLiteral("REPORT01"), QStringLiteral("ReportMargin"), QString::fromLatin1(c.margins));
+    Store(QStringLiteral("REPORT01"), QStringLiteral("FieldLength"), QStringLiteral("1,-32,7,15,15,15,15,15,1"));
+    Load(QStringLiteral("REPORT01"));
+    EXPECT_FLOAT_EQ(ReportLayout.LeftMargin, c.left);
+    EXPECT_FLOAT_EQ(ReportLayout.RightMargin, c.right);
+    EXPECT_FLOAT_EQ(ReportLayout.TopMargin, c.top);
+    EXPECT_FLOAT_EQ(ReportLayout.BottomMargin, c.bottom);
+    EXPECT_EQ(Widths(9), (std::vector<int>{1, 0, 7, 15, 15, 15, 15, 15, 1}));
+  }
+}
+
 // REPORT10's amount columns 4 to 7 give one character each in turn, for at most three rounds.
 TEST_F(LayoutTest, LoanColumnsGiveOneCharacterInTurn) {
   struct Case {
