@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "common/DateText.h"
+#include "common/TabLists.h"
 #include "common/TestSupport.h"
 #include "controls/TStringListEs.h"
 #include "store/Common.h"
@@ -31,15 +32,7 @@
 
 namespace {
 
-void MakeFrameList(TStringListEs*& list, std::initializer_list<const char*> rows) {
-  if (!list) list = new TStringListEs;
-  list->Clear();
-  list->KeyPos = 3;
-  list->KeyLen = 8;
-  QStringList out;
-  for (const char* r : rows) out << QString::fromUtf8(r).replace(u'|', u'\t');
-  list->Assign(out);
-}
+inline void MakeFrameList(TStringListEs*& list, std::initializer_list<const char*> rows) { nktest::MakeTabList(list, 3, 8, rows); }
 
 class BaseViewFrameTest : public ::testing::Test {
  protected:

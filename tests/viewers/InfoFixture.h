@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/TabLists.h"
 #include "common/TestSupport.h"
 #include "controls/TStringListEs.h"
 #include "data/CatalogueAccess.h"
@@ -20,13 +21,7 @@ namespace infotest {
 inline TDateTime D(const char* text) { return ParseDate(QString::fromLatin1(text)); }
 
 inline void MakeList(TStringListEs*& list, int pos, int len, std::initializer_list<const char*> rows) {
-  if (!list) list = new TStringListEs;
-  list->Clear();
-  list->KeyPos = pos;
-  list->KeyLen = len;
-  QStringList out;
-  for (const char* r : rows) out << QString::fromUtf8(r).replace(u'|', u'\t');
-  list->Assign(out);
+  nktest::MakeTabList(list, pos, len, rows);
 }
 
 struct InfoDataSet {

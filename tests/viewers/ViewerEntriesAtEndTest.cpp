@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/DateText.h"
+#include "common/TabLists.h"
 #include "common/TestSupport.h"
 #include "controls/TStringListEs.h"
 #include "data/CatalogueCodes.h"
@@ -37,15 +38,7 @@ using nktest::ParsedDate;
 
 constexpr int64_t kBig = 900'000'000'000'000;
 
-void MakeEndList(TStringListEs*& list, std::initializer_list<const char*> rows) {
-  if (!list) list = new TStringListEs;
-  list->Clear();
-  list->KeyPos = 3;
-  list->KeyLen = 8;
-  QStringList out;
-  for (const char* r : rows) out << QString::fromUtf8(r).replace(u'|', u'\t');
-  list->Assign(out);
-}
+inline void MakeEndList(TStringListEs*& list, std::initializer_list<const char*> rows) { nktest::MakeTabList(list, 3, 8, rows); }
 
 // What a cell shows for a true sum: the sum itself when it fits, else the range's end on its side.
 Currency ShownOf(__int128 sum) {

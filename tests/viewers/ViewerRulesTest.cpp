@@ -6,6 +6,7 @@
 #include <array>
 
 #include "common/DateText.h"
+#include "common/TabLists.h"
 #include "controls/TStringListEs.h"
 #include "data/Periods.h"
 #include "store/FuncsDate.h"
@@ -20,15 +21,7 @@ namespace {
 
 using nktest::ParsedDate;
 
-void MakeRulesList(TStringListEs*& list, std::initializer_list<const char*> rows) {
-  if (!list) list = new TStringListEs;
-  list->Clear();
-  list->KeyPos = 3;
-  list->KeyLen = 8;
-  QStringList lines;
-  for (const char* r : rows) lines << QString::fromUtf8(r).replace(u'|', u'\t');
-  list->Assign(lines);
-}
+inline void MakeRulesList(TStringListEs*& list, std::initializer_list<const char*> rows) { nktest::MakeTabList(list, 3, 8, rows); }
 
 class ViewerRulesTest : public ::testing::Test {
  protected:
