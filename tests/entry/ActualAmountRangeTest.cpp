@@ -157,13 +157,7 @@ TEST_F(ActualAmountRangeTest, AnAmountPastTheRangeIsRefusedWhereItIsEntered) {
       continue;
     }
     const bool budget = c.where == Where::Budget;
-    BudgetMode = budget ? amBudget : amActual;
-    FrameType = ftViewer;
-    if (budget)
-      frame_->FrameShow(TObjRec{u".27A000001"_qs, nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1), u"7A000001"_qs},
-                        QString(), QString());
-    else
-      Open();
+    OpenRegister(budget);
     ASSERT_EQ(FrameType, ftActual);
     const int top = frame_->Grid->RowCount() - 2;
     const QString before = frame_->Grid->Cells(4, top);

@@ -88,6 +88,16 @@ class ActualFrameTest : public JournalTest {
     frame_->FrameShow(TObjRec{u".31A000001"_qs, nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1), u"1A000001"_qs},
                       QString(), QString());
   }
+  // The journal register as Open, or the budget register of 食費 in May 2024, opened from the viewer.
+  void OpenRegister(bool Budget) {
+    BudgetMode = Budget ? amBudget : amActual;
+    FrameType = ftViewer;
+    if (Budget)
+      frame_->FrameShow(TObjRec{u".27A000001"_qs, nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1), u"7A000001"_qs},
+                        QString(), QString());
+    else
+      Open();
+  }
   // Runs the steps one after another inside a running event loop.
   void Run(std::vector<std::function<void()>> steps) {
     QEventLoop loop;

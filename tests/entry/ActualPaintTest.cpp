@@ -439,13 +439,7 @@ TEST_F(ActualPaintTest, TheNewLinesDateShowsWholeInItsEditorAtEveryFontSize) {
     ScopedMessageResponder boxes;
     FontSize = c.fontSize;
     CalcGridMetrics();
-    BudgetMode = c.budget ? amBudget : amActual;
-    FrameType = ftViewer;
-    if (c.budget)
-      frame_->FrameShow(TObjRec{u".27A000001"_qs, nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1), u"7A000001"_qs},
-                        QString(), QString());
-    else
-      Open();
+    OpenRegister(c.budget);
     const QString typed = QString::fromLatin1(c.typed);
     QImage shot;
     Run({[&] {

@@ -231,13 +231,7 @@ TEST_F(ActualPicksTest, KeysTypedRightAfterAChoiceReachTheNextCell) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScopedMessageResponder boxes;
-    BudgetMode = c.budget ? amBudget : amActual;
-    FrameType = ftViewer;
-    if (c.budget)
-      frame_->FrameShow(TObjRec{u".27A000001"_qs, nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1), u"7A000001"_qs},
-                        QString(), QString());
-    else
-      Open();
+    OpenRegister(c.budget);
     ASSERT_EQ(FrameType, ftActual);
     const int top = frame_->Grid->RowCount() - 2;
     const int pickCol = c.picker == Picker::Calendar       ? 1
