@@ -499,8 +499,9 @@ bool TActImportForm::LoadFile(const QString& Path) {
   LoadRawRows();
   for (QWidget* w : std::initializer_list<QWidget*>{PrevDataBtn, NextDataBtn, NextBtn, ParmFrame}) w->setEnabled(true);
   NextBtn->setFocus();
-  // A file without a byte-order mark that reads more than one way: the user is told which
-  // reading was taken, to judge the texts the page shows.
+  // A file without a byte-order mark that reads more than one way, or a marked one with bytes
+  // its encoding cannot read: the user is told which reading was taken or that characters were
+  // replaced, to judge the texts the page shows.
   const QString guess = nk::ReadingGuessNote(encoding);
   if (!guess.isEmpty()) ShowInfoMessage(guess);
   return true;

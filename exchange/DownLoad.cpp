@@ -343,13 +343,14 @@ void TDownLoadForm::OpenBtnClick() {
 bool TDownLoadForm::RunParser(const QString& Path, QString& Version, QString& User) {
   const QString ext = QFileInfo(Path).suffix().toUpper();
   ParserLeftOut = {};
+  OfxReading = {};
   QString notKind;
   std::function<int(const std::function<bool(qint64)>&)> parse;
   if (Handheld()) {
     parse = [&](const auto& progress) { return ReadHandheldFile(Path, Version, User, &ParserLeftOut, progress); };
     notKind = QStringLiteral("指定したファイルはPalmデータファイルではありません。");
   } else if (ext == QLatin1String("OFX")) {
-    parse = [&](const auto& progress) { return ReadOfxFile(Path, &ParserLeftOut, progress); };
+    parse = [&](const auto& progress) { return ReadOfxFile(Path, &ParserLeftOut, progress, &OfxReading); };
     notKind = QStringLiteral("指定したファイルはMoney電子明細データファイルではありません。");
   } else if (ext == QLatin1String("API")) {
     parse = [&](const auto& progress) { return ReadAnserWebFile(Path, &ParserLeftOut, progress); };
@@ -424,9 +425,10 @@ void TDownLoadForm::LoadFile(const QString& Path) {
     ShowInfoMessage(QStringLiteral("ファイルを読み込めませんでした。"));
   }
   if (!parsed) return;
-  // The file's reading, before the intermediate file is read (an OFX statement names its own
-  // code page and is not read as a text file).
-  const QString guess = ext == QLatin1String("OFX") ? QString() : nk::ReadingGuessNote(ReadTextEncoding());
+  // The file's reading (a guessed code page, or characters of a marked file replaced), before the
+  // intermediate file is read (an OFX statement names its own code page and is read by its own
+  // decoder, not as a text file).
+  const QString guess = nk::ReadingGuessNote(!Handheld() && ext == QLatin1String("OFX") ? OfxReading : ReadTextEncoding());
   LoadIntermediateFile(version, user);
   if (!guess.isEmpty()) ShowInfoMessage(guess);
   if (AccessBtn->isEnabled() && !Handheld()) RememberFolder(Path, StartFolder);

@@ -26,6 +26,7 @@
 #include "platform/Color.h"
 #include "platform/Currency.h"
 #include "platform/DrawGrid.h"
+#include "store/FileDef.h"
 
 class QCheckBox;
 class QLabel;
@@ -153,6 +154,7 @@ class TDownLoadForm : public QDialog {
 
   QStringList PopupLines;
   nk::DLLeftOut ParserLeftOut{};  // transactions the last parser run left out, by their fault
+  TTextEncodingUsed OfxReading;   // how the last OFX statement read was decoded
   QString StartFolder;  // the folder the open dialog started in
 };
 

@@ -335,7 +335,8 @@ void TEdyLoadForm::OpenBtnClick() {
   bool cut = false;
   const QStringList lines = nk::ReadDLFileLines(nk::DLFilePath(), &cut);
   // The reader writes a marked file; one without a mark is read as it reads best, and the user
-  // is told which reading was taken when it could be another.
+  // is told which reading was taken when it could be another, or that a marked file held bytes
+  // its encoding cannot read.
   const QString guess = lines.isEmpty() ? QString() : nk::ReadingGuessNote(ReadTextEncoding());
   if (!guess.isEmpty()) ShowInfoMessage(guess);
   EdyNo = lines.isEmpty() ? QString() : lines.first().trimmed();

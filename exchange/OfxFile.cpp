@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
@@ -139,9 +140,13 @@ QString OfxTextDecoder::Decode(QByteArrayView Bytes, bool Last) {
         cutAfterByteBelow(0x40);  // never the second byte of a double-byte character
         break;
       case Enc::Utf16LE:
-      case Enc::Utf16BE:
-        cut -= cut % 2;  // surrogate pairs are left to the text: a pair split here is still joined
+      case Enc::Utf16BE: {
+        cut -= cut % 2;
+        // A high surrogate waits for its low half, so that a surrogate alone is known as damage.
+        const qsizetype high = enc_ == Enc::Utf16LE ? cut - 1 : cut - 2;
+        if (cut >= 2 && (static_cast<unsigned char>(pending_[high]) & 0xFC) == 0xD8) cut -= 2;
         break;
+      }
       case Enc::Cp1252:
       case Enc::Latin1:
         break;
@@ -150,7 +155,12 @@ QString OfxTextDecoder::Decode(QByteArrayView Bytes, bool Last) {
   const QByteArrayView part(pending_.constData(), cut);
   QString text;
   switch (enc_) {
-    case Enc::Utf8: text = QString::fromUtf8(part); break;
+    case Enc::Utf8: {
+      QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+      text = utf8.decode(part);
+      if (utf8.hasError()) damaged_ = true;
+      break;
+    }
     case Enc::Cp932: text = FromAnsi(part.data(), part.size()); break;
     case Enc::Cp1252: text = FromCp1252(part); break;
     case Enc::Latin1: text = QString::fromLatin1(part); break;
@@ -159,7 +169,26 @@ QString OfxTextDecoder::Decode(QByteArrayView Bytes, bool Last) {
     case Enc::Utf16BE: text = FromUtf16BE(part); break;
   }
   pending_.remove(0, cut);
+  if (enc_ == Enc::Utf16LE || enc_ == Enc::Utf16BE) {
+    // A surrogate without its other half is no character: U+FFFD, as a damaged UTF-8 sequence.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        ++i;
+      } else if (text[i].isSurrogate()) {
+        text[i] = QChar::ReplacementCharacter;
+        damaged_ = true;
+      }
+    }
+  }
   return text;
+}
+
+TTextEncodingUsed OfxTextDecoder::Reading() const {
+  const TTextEncoding encoding = enc_ == Enc::Utf8      ? TTextEncoding::Utf8
+                                 : enc_ == Enc::Utf16LE ? TTextEncoding::Utf16LE
+                                 : enc_ == Enc::Utf16BE ? TTextEncoding::Utf16BE
+                                                        : TTextEncoding::Ansi;
+  return {encoding, true, damaged_};
 }
 
 QString DecodeOfxText(const QByteArray& Bytes) {
@@ -355,6 +384,8 @@ class OfxTokens {
 
   // Progress asked the reading to stop.
   bool Stopped() const { return stopped_; }
+  // How the text read so far was decoded.
+  TTextEncodingUsed Reading() const { return decoder_.Reading(); }
 
  private:
   // The position of the first line break, or of ">" (InTag) or "<" (otherwise), from From on;
@@ -421,7 +452,9 @@ bool PostedDateWhole(const QString& value) {
 
 }  // namespace
 
-int ReadOfxFile(const QString& FileName, nk::DLLeftOut* LeftOut, const std::function<bool(qint64)>& Progress) {
+int ReadOfxFile(const QString& FileName, nk::DLLeftOut* LeftOut, const std::function<bool(qint64)>& Progress,
+                TTextEncodingUsed* Reading) {
+  if (Reading) *Reading = {};
   nk::DLLeftOut leftOut{};
   const auto leave = [&](nk::DLLineFault fault) { ++leftOut[static_cast<int>(fault)]; };
   nk::TDLFileWriter out;
@@ -525,6 +558,7 @@ int ReadOfxFile(const QString& FileName, nk::DLLeftOut* LeftOut, const std::func
     }
   }
   out.Close();
+  if (Reading) *Reading = tokens.Reading();
   if (tokens.Stopped()) return nk::kDLReadStopped;
   if (inTransaction) leave(nk::DLLineFault::Unclosed);
   if (LeftOut) *LeftOut = leftOut;

@@ -24,6 +24,7 @@
 #include "exchange/DLFile.h"
 #include "platform/Currency.h"
 #include "platform/Exception.h"
+#include "store/FileDef.h"
 
 // Writes one DLFile.TXT line per transaction with a date and an amount (date, description,
 // account name, deposit, withdrawal, empty, account type). Returns the lines written, 0 for an
@@ -34,8 +35,10 @@
 // The file is read a block at a time, never whole: Progress, when given, gets the bytes read so
 // far after each block; when it returns false the reading stops and the result is
 // nk::kDLReadStopped.
+// Reading (when given) tells how the text was decoded, and whether bytes its encoding cannot
+// read (UTF-8 or UTF-16) were read as U+FFFD (see nk::ReadingGuessNote).
 int ReadOfxFile(const QString& FileName, nk::DLLeftOut* LeftOut = nullptr,
-                const std::function<bool(qint64)>& Progress = {});
+                const std::function<bool(qint64)>& Progress = {}, TTextEncodingUsed* Reading = nullptr);
 
 // Cuts the next token off Text: with Sep found in Text, the text before it (Sep dropped);
 // else a tag "<...>" (to the end when ">" is missing); else the text before the next "<".
@@ -63,11 +66,16 @@ class OfxTextDecoder {
   // The text of the next bytes of the file, from its first byte on; a character not complete
   // in them waits for the next call. Last: these are the file's last bytes.
   QString Decode(QByteArrayView Bytes, bool Last);
+  // The encoding taken (certain: named by the mark or the header), damaged once Decode met bytes
+  // a UTF encoding cannot read (an invalid UTF-8 sequence, a UTF-16 surrogate alone), which read
+  // as U+FFFD. Damage in a Shift_JIS or Latin text is not looked for.
+  TTextEncodingUsed Reading() const;
 
  private:
   Enc enc_ = Enc::Utf8;
   qsizetype skip_ = 0;       // byte-order mark bytes still to drop
   QByteArray pending_;       // bytes of a character not yet complete
+  bool damaged_ = false;
 };
 
 // The whole text of an OFX file's bytes (OfxTextDecoder over all of them).

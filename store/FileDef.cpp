@@ -28,6 +28,7 @@ class BlockDecoder {
     decoder_.reset();
     carry_.clear();
     endedInsideCharacter_ = false;
+    damaged_ = false;
   }
   void ForceAnsi() { encoding_ = TextEncoding::Ansi; }
   // A file without a mark whose bytes read as UTF-8 (see ChooseEncoding).
@@ -46,16 +47,24 @@ class BlockDecoder {
     QByteArray bytes = carry_ + block.toByteArray();
     const qsizetype cut = bytes.size() - IncompleteTail(bytes);
     carry_ = bytes.mid(cut);
-    return DecodeWhole(QByteArrayView(bytes).first(cut));
+    QString text = DecodeWhole(QByteArrayView(bytes).first(cut));
+    if (decoder_ && decoder_->hasError()) damaged_ = true;
+    if (MendLoneSurrogates(text)) damaged_ = true;
+    return text;
   }
 
-  // What is left at the end of the input: an incomplete character, decoded as damage.
+  // What is left at the end of the input: an incomplete character, decoded as damage (the cut
+  // last line, told on its own, not as damage of the lines read).
   QString Finish() {
     endedInsideCharacter_ = !carry_.isEmpty();
     QString rest = carry_.isEmpty() ? QString() : DecodeWhole(carry_);
+    MendLoneSurrogates(rest);
     carry_.clear();
     return rest;
   }
+  // True once Decode met bytes its encoding cannot read (an invalid UTF-8 sequence, a UTF-16
+  // surrogate without its other half): those characters read as U+FFFD.
+  bool Damaged() const { return damaged_; }
   // True once Finish found the input ending with a character begun and not completed.
   bool EndedInsideCharacter() const { return endedInsideCharacter_; }
 
@@ -89,6 +98,23 @@ class BlockDecoder {
   QString DecodeWhole(QByteArrayView bytes) {
     if (encoding_ == TextEncoding::Ansi) return nk::FromAnsi(bytes.data(), bytes.size());
     return decoder_->decode(bytes);
+  }
+
+  // Qt's UTF-16 decoder passes a surrogate without its other half through; it would reach the
+  // grid and the stored files as a character no encoding holds. It becomes U+FFFD, as a damaged
+  // UTF-8 sequence does; true when there was one.
+  bool MendLoneSurrogates(QString& text) const {
+    if (encoding_ != TextEncoding::Utf16LE && encoding_ != TextEncoding::Utf16BE) return false;
+    bool mended = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        ++i;
+      } else if (text[i].isSurrogate()) {
+        text[i] = QChar::ReplacementCharacter;
+        mended = true;
+      }
+    }
+    return mended;
   }
 
   // Bytes at the end of bytes that may begin a character finished by the next block.
@@ -139,6 +165,7 @@ class BlockDecoder {
   std::unique_ptr<QStringDecoder> decoder_;
   QByteArray carry_;
   bool endedInsideCharacter_ = false;
+  bool damaged_ = false;
 };
 
 // Reads a file without a byte-order mark both ways, as CP932 and as UTF-8, and counts the
@@ -308,6 +335,7 @@ bool ReadBlock(ReadState& r) {
   const QByteArray block = r.file.read(kBlockSize);
   if (r.file.error() != QFileDevice::NoError) RaiseIo(r.file.fileName(), r.file.errorString(), errno);
   if (!block.isEmpty()) r.pending += r.decoder.Decode(block);
+  if (r.decoder.Damaged()) r.used.damaged = true;
   if (block.size() < kBlockSize || r.file.atEnd()) {
     r.exhausted = true;
     r.pending += r.decoder.Finish();

@@ -32,6 +32,10 @@ enum class TTextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
 struct TTextEncodingUsed {
   TTextEncoding encoding = TTextEncoding::Ansi;
   bool certain = true;  // false when a caller should tell the user which reading was taken
+  // Set while the file is read (stream mode, UTF-8 or UTF-16): bytes the encoding cannot read
+  // (an invalid UTF-8 sequence, a lone UTF-16 surrogate) were read as U+FFFD. The cut last line
+  // (ReadTextLastLineCut) does not count.
+  bool damaged = false;
 };
 TTextEncodingUsed ReadTextEncoding();
 // Bytes of the open input file read so far (in blocks: ahead of the lines delivered by up to a

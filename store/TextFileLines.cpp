@@ -39,7 +39,13 @@ bool ForEachTextLine(const QString& FileName, const std::function<bool(QString&)
 }
 
 QString ReadingGuessNote(const TTextEncodingUsed& Reading) {
-  if (Reading.certain) return {};
+  if (Reading.certain) {
+    if (!Reading.damaged) return {};
+    const QString name = Reading.encoding == TTextEncoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("UTF-16");
+    return QStringLiteral("ファイルの文字コード %1 として読み取れない文字があり、「\uFFFD」に置き換えて読み込みました。\r\r"
+                          "置き換えた文字のある行は、内容を確かめてから取り込んでください。")
+        .arg(name);
+  }
   const QString name = Reading.encoding == TTextEncoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("シフトJIS");
   return QStringLiteral("ファイルの文字コードを %1 と判断して読み込みました。\r\r"
                         "文字が正しく表示されていない場合は、ファイルをBOM付きのUTF-8で保存してから"

@@ -23,8 +23,10 @@ bool ForEachTextLine(const QString& FileName, const std::function<bool(QString&)
 
 // What an import says after reading a user's file without a byte-order mark that reads as
 // more than one code page, or as none without a replacement character (Reading: as
-// ReadTextEncoding gave it): which reading was taken, so the user can judge the texts; empty
-// when the reading was certain.
+// ReadTextEncoding gave it): which reading was taken, so the user can judge the texts. For a
+// file whose mark names its encoding but which holds bytes that encoding cannot read (damaged
+// set), that its characters were read as U+FFFD: the lines are kept as read, never changed
+// unseen. Empty when the reading was certain and clean.
 QString ReadingGuessNote(const TTextEncodingUsed& Reading);
 
 // What an import says when a file's lines took more memory than there was: the file is

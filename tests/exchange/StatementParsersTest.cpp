@@ -476,7 +476,8 @@ TEST_F(StatementParsersTest, OfxUtf16) {
 }
 
 // The decoder's text is the same whichever blocks the bytes come in: a character cut by a
-// block's end waits for the next block, in every encoding the header or mark can name.
+// block's end waits for the next block, in every encoding the header or mark can name, and is
+// never taken for damage.
 TEST_F(StatementParsersTest, OfxTextTheSameInAnyBlocks) {
   const QString body = QStringLiteral("<OFX><NAME>喫茶 ☕ 𠮷野家 Café ｶﾌｪ</NAME>\r\n<MEMO>ａ&amp;ｂ</MEMO></OFX>");
   const auto utf16 = [&](bool big) {
@@ -509,6 +510,8 @@ TEST_F(StatementParsersTest, OfxTextTheSameInAnyBlocks) {
       for (qsizetype at = 0; at < c.bytes.size(); at += block)
         text += decoder.Decode(c.bytes.mid(at, block), at + block >= c.bytes.size());
       EXPECT_EQ(text, c.text) << c.what << " in blocks of " << block;
+      // A surrogate pair or a UTF-8 sequence cut by a block's end is no damage.
+      EXPECT_FALSE(decoder.Reading().damaged) << c.what << " in blocks of " << block;
     }
   }
 }

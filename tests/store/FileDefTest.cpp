@@ -114,7 +114,8 @@ TEST(FileDef, AFileWithoutAMarkIsReadTheWayThatNeedsNoReplacement) {
 
 // Long files whose characters fall across the 64 KiB block edges at every offset: surrogate
 // pairs, CP932 double-byte codes, UTF-8 sequences, CR LF pairs, and UTF-16 units whose bytes are
-// 0D 0A (U+0A0D) or 0A 0D, which must not end a line. One line is longer than a block.
+// 0D 0A (U+0A0D) or 0A 0D, which must not end a line. One line is longer than a block. None of
+// them is taken for damage.
 TEST(FileDef, DecodesAcrossBlockEdges) {
   std::mt19937 rng(7);
   const QStringList unicodePieces = {"a", QString::fromUtf8("漢"), QString::fromUtf8("𠀋"), QString(QChar(0x0A0D)),
@@ -160,6 +161,8 @@ TEST(FileDef, DecodesAcrossBlockEdges) {
       const QStringList got = ReadAllLines(path, true);
       ASSERT_EQ(got.size(), c.lines->size()) << c.name << " pad " << pad;
       for (qsizetype i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], c.lines->at(i)) << c.name << " pad " << pad << " line " << i;
+      // A character cut by a block's edge is no damage of the file.
+      EXPECT_FALSE(ReadTextEncoding().damaged) << c.name << " pad " << pad;
     }
   }
 }
