@@ -341,9 +341,10 @@ void TEdyLoadForm::OpenBtnClick() {
   if (!guess.isEmpty()) ShowInfoMessage(guess);
   EdyNo = lines.isEmpty() ? QString() : lines.first().trimmed();
   // The card's number names its account, its conversion entries and its last order number: a
-  // first line that is no 16-digit number (a damaged history) would file them under another card.
+  // first line that is no 16-digit number (a damaged history, or one cut inside its number) would
+  // file them under another card.
   static const QRegularExpression kCardNumber(QStringLiteral("^[0-9]{16}$"));
-  if (!lines.isEmpty() && !kCardNumber.match(EdyNo).hasMatch()) {
+  if ((!lines.isEmpty() || cut) && !kCardNumber.match(EdyNo).hasMatch()) {
     EdyNo.clear();
     ShowInfoMessage(QStringLiteral("Edy番号を読み取れませんでした。\r\rもう一度読み込んでください。"));
     return;

@@ -19,7 +19,9 @@ struct SettingRange {
 
 inline constexpr SettingRange kFontSizeSetting{"FontSize", 10, 6, 18};            // the font size menu
 inline constexpr SettingRange kDiaryFontSizeSetting{"DiaryFontSize", 10, 6, 18};  // the diary's size combo
-inline constexpr SettingRange kFldLengthSetting{"FldLength", 10, 5, 15};          // the amount width menu
+// The amount width menu and a drag give 5 to 15; the automatic width is the widest amount's text
+// and one more, at most 26 ("-922,337,203,685,477.5808").
+inline constexpr SettingRange kFldLengthSetting{"FldLength", 10, 5, 26};
 inline constexpr SettingRange kBaseNameSizeSetting{"BaseNameSize", 8, 4, 30};     // the name width menu and its automatic width
 inline constexpr SettingRange kDispUnitSetting{"DispUnit", 1, 1, 6};              // daily .. yearly
 inline constexpr SettingRange kStartMonthOfYearSetting{"StartMonthOfYear", 4, 1, 12};

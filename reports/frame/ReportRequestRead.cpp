@@ -28,6 +28,7 @@
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
+#include "store/SettingRanges.h"
 
 namespace nk::repo {
 
@@ -53,11 +54,12 @@ void ReadReportSettings(const nk::MemIniFile& ini) {
   const auto num = [&ini](const char* key, int def) { return ini.ReadInteger(kSystem, QLatin1String(key), def); };
   nk::ReadRequestSettings(ini);
   PrinterType = num("PrinterType", 0);
-  BaseNameSize = num("BaseNameSize", 8);
+  // A value outside what the program writes reads as the default, as in the program.
+  BaseNameSize = nk::ReadSystemSetting(ini, nk::kBaseNameSizeSetting);
   AccSTypeMode = num("AccSTypeMode", 1);
   // The money viewer's ruling and its rokuyo line under the days.
-  ViewLineMode = num("ViewLineMode", 2);
-  RokuyoMode = num("RokuyoMode", 0);
+  ViewLineMode = nk::ReadSystemSetting(ini, nk::kViewLineModeSetting);
+  RokuyoMode = nk::ReadSystemSetting(ini, nk::kRokuyoModeSetting);
   nk::ApplyAmountSettings(num("MinusCheck", 0), num("TaxRate", 5), num("TaxMode", 0), num("DecimalMode", 0));
   CurMonthStart = GetPeriodDate(duMonthly, 0, nk::Today());
 }

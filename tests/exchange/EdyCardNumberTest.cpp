@@ -3,10 +3,12 @@
 // history under a "card" of that text.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
 
 #include "controls/FileGrid.h"
 #include "exchange/EdyLoad.h"
+#include "platform/Cp932.h"
 #include "tests/common/UserInput.h"
 #include "tests/exchange/EdyFixture.h"
 
@@ -33,6 +35,27 @@ TEST_F(EdyCardNumberTest, AFirstLineThatIsNoCardNumberIsToldAndNothingIsShown) {
     EXPECT_FALSE(shown);
     EXPECT_EQ(told, QStringList{QStringLiteral("Edy番号を読み取れませんでした。\r\rもう一度読み込んでください。")});
   }
+}
+
+// A history cut off inside its card number, its only line: no number was read, so none is
+// taken (an empty one once went on to the history and filed the reading under no card).
+TEST_F(EdyCardNumberTest, AHistoryCutInsideItsCardNumberIsToldAsNoNumber) {
+  QByteArray bytes = QByteArray("\xFF\xFE", 2) + nk::ToUtf16LE(QString::fromLatin1(kCard));
+  bytes.chop(1);
+  const QString path = nktest::MakeScratchSubdir(QStringLiteral("edy-cut-card")) + QStringLiteral("/DLFile.TXT");
+  ASSERT_TRUE(nktest::WriteAllBytes(path, bytes));
+  Script({"1 0 1 " + path});
+  QStringList told;
+  nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+    told << m.text;
+    return mrOk;
+  });
+  TEdyLoadForm form(nullptr);
+  QString label = QStringLiteral("?");
+  nktest::RunModal(&form, {[&] { nktest::UserClick(form.OpenBtn); }, [&] { label = form.FileNameLabel->text(); }});
+  EXPECT_TRUE(form.EdyNo.isEmpty());
+  EXPECT_TRUE(label.isEmpty()) << label.toStdString();
+  EXPECT_EQ(told, QStringList{QStringLiteral("Edy番号を読み取れませんでした。\r\rもう一度読み込んでください。")});
 }
 
 }  // namespace

@@ -15,6 +15,9 @@
 #include "viewers/ViewerCalls.h"
 #include "viewers/ViewerMatrices.h"
 #include "viewers/ViewerPeriods.h"
+#include "platform/IniFile.h"
+#include "store/SettingRanges.h"
+#include "viewers/BaseViewRules.h"
 #include "viewers/ViewerRules.h"
 
 namespace {
@@ -174,6 +177,44 @@ TEST_F(ViewerRulesTest, AutomaticWidthsStayInTheirRanges) {
   EXPECT_EQ(GetAutoFldLength(1), 11);  // "-7,654,321"
   AddCatViewValue(2, 0, Currency::FromInt(-999999999));  // column 0 of the categories is not read
   EXPECT_EQ(GetAutoFldLength(1), 11);
+}
+
+// The automatic widths are stored as the data set's settings and must read back as they were
+// written: the widest amount (the range's negative end at four decimals) once gave a width the
+// settings file read as the default 10, so the amounts showed cut to "#" after reopening.
+TEST_F(ViewerRulesTest, AutomaticWidthsReadBackFromTheSettingsFile) {
+  CharWidth = 7;
+  ValueColWidth = 80;
+  FontSize = 10;
+  GridFontName = QStringLiteral("ＭＳ ゴシック");
+  nk::MemIniFile ini(QStringLiteral("/nonexistent/Nokaru.BTF"));
+  const auto readBack = [&ini](const nk::SettingRange& r, int written) {
+    ini.WriteInteger(QStringLiteral("SYSTEM"), QLatin1String(r.Key), written);
+    return nk::ReadSystemSetting(ini, r);
+  };
+  struct Case {
+    int decimals;
+    Currency amount;
+  } cases[] = {
+      {0, Currency::FromInt(-10000000000LL)},    // "-10,000,000,000": 16
+      {2, Currency::FromInt(-1000000000LL)},     // "-1,000,000,000.00": 18
+      {4, Currency::FromRaw(INT64_MIN)},         // "-922,337,203,685,477.5808": 26
+      {0, Currency::FromRaw(INT64_MAX)},
+  };
+  for (const Case& c : cases) {
+    BaseMTypeDecimals = c.decimals;
+    InitAccViewValues(5, 3);
+    InitCatViewValues(4, 3);
+    AddAccViewValue(1, 2, c.amount);
+    const int width = GetAutoFldLength(1);
+    EXPECT_EQ(readBack(nk::kFldLengthSetting, width), width) << c.decimals << " " << c.amount.raw;
+  }
+  for (int width : {5, 15}) EXPECT_EQ(readBack(nk::kFldLengthSetting, FldLengthForWidth(width * CharWidth + 6, CharWidth)), width);
+  MakeRulesList(AccountList, {});
+  MakeRulesList(CategoryList, {});
+  EXPECT_EQ(readBack(nk::kBaseNameSizeSetting, GetAutoBaseNameSize()), 4);
+  MakeRulesList(AccountList, {"-00H900000|アカウントの残高||0H", ".21A000001|とても長い名前の口座とても長い名前の口座とても長い名前の口座とても長い名前の口座とても長い名前の口座|11"});
+  EXPECT_EQ(readBack(nk::kBaseNameSizeSetting, GetAutoBaseNameSize()), 30);
 }
 
 TEST_F(ViewerRulesTest, MatricesReadNothingOutsideTheLastShape) {

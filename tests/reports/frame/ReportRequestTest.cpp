@@ -6,6 +6,7 @@
 #include "platform/Color.h"
 #include "print/Hatching.h"
 #include "reports/frame/RCommon.h"
+#include "reports/frame/ReportRequestRead.h"
 
 namespace {
 
@@ -183,6 +184,28 @@ TEST_F(ReportRequestTest, RequestKeysAndSettings) {
   EXPECT_EQ(SystemStartDate, nk::EncodeDate(2001, 4, 1));
   EXPECT_EQ(shown[0].request.SelectGroup, QStringLiteral("旅行"));
   EXPECT_EQ(shown[0].request.CatLevel, 3);
+}
+
+// The report reads the data set's widths and modes by the program's own ranges: a damaged name
+// width once made every computed layout thousands of characters wide.
+TEST_F(ReportRequestTest, SettingsOutsideTheirRangeReadAsTheDefault) {
+  struct Case {
+    const char* key;
+    const char* value;
+    Integer* setting;
+    int expected;
+  } cases[] = {
+      {"BaseNameSize", "5000", &BaseNameSize, 8}, {"BaseNameSize", "30", &BaseNameSize, 30},
+      {"ViewLineMode", "9", &ViewLineMode, 2},    {"ViewLineMode", "3", &ViewLineMode, 3},
+      {"RokuyoMode", "-1", &RokuyoMode, 0},       {"RokuyoMode", "1", &RokuyoMode, 1},
+      {"FldLength", "400", &FldLength, 10},       {"FldLength", "26", &FldLength, 26},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+    WriteSettings(QLatin1String(c.key), QLatin1String(c.value));
+    nk::repo::ReadReportSettings(nk::MemIniFile(nk::WorkSettingsFile()));
+    EXPECT_EQ(*c.setting, c.expected);
+  }
 }
 
 TEST_F(ReportRequestTest, RefusedRequestsSayWhy) {
