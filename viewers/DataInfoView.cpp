@@ -37,6 +37,9 @@ Currency FieldValue(const QString& row, int field) { return Currency::FromDouble
 // the brand's value, any other balance from the account's currency.
 Currency BaseValueOf(const QString& row, Currency balance, TDateTime d) {
   if (balance.IsZero()) return {};
+  // A balance stopped at the range's end has lost its true value: converted it would read as a
+  // plain figure, so it stays at the end (the mark), as the money viewer keeps it.
+  if (nk::AtRangeEnd(balance)) return balance;
   const QString code = nk::RowCode(row);
   const QString date = nk::KeyDateText(d);
   if (IsBrandRow(row)) {

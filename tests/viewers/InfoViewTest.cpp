@@ -619,3 +619,28 @@ TEST_F(InfoFrameTest, ReportHandsThePageShownOneValuePerLine) {
 }
 
 }  // namespace
+
+// A dollar account's balance stopped at the range's end, its true value lost, is no figure to
+// convert: at a rate below 1 it would read as a plain amount. The deposits' line shows the end.
+TEST_F(InfoFrameTest, ABalanceStoppedAtTheRangeEndIsNotConverted) {
+  nk::ResetSumBeyondRangeTold();
+  nktest::ScopedMessageResponder answers(mrOk);
+  data->form->MRateTable->Open(1);
+  data->form->MRateTable->Append();
+  data->form->MRateTable->SetMKey(QStringLiteral("US2024/05/01"));
+  data->form->MRateTable->SetMRate(0.5);
+  data->form->MRateTable->Post();
+  data->form->MRateTable->Close();
+  MRateCache.assign(std::size_t(MTypeList->Count()), {});
+  data->form->ActualTable->Open(2);
+  data->Line("2024/05/13", "1A000003", "6A000001", 900000000000000LL);
+  data->Line("2024/05/14", "1A000003", "6A000001", 900000000000000LL);
+  data->form->ActualTable->Close();
+  data->form->ViewerMake(false);
+  frame_->FrameInit();
+  Run({TypeDate(QStringLiteral("2024/05/20"))});
+  const QString end = FormatValueZero(QString(), uint8_t(BaseMTypeDecimals), uint8_t(BaseMTypeDecimals),
+                                      Currency::FromRaw(INT64_MAX).ToExtended(), QStringLiteral("n"), QString());
+  EXPECT_EQ(frame_->CarryLabels[1]->text(), end) << "預金口座の残高";
+  nk::ResetSumBeyondRangeTold();
+}
