@@ -500,8 +500,8 @@ std::vector<TPieLabel> PieLabels(const TSeriesTable& Series, const TPiePlot& pie
 void TGraphPage::DrawSectorLabels(TCanvas& Canvas) {
   const TPiePlot* pie = FSource->PagePie();
   if (pie == nullptr) return;
-  // Spread over the pie's box from top to bottom; sideways as far as the band's edges, clear of
-  // the legend's lines beside the box (in the box's coordinates).
+  // Spread over the pie's box from top to bottom; sideways from the band's left edge to the box's right
+  // edge, clear of the legend's lines beside the box (in the box's coordinates).
   const int x = GraphPaintBox->x(), y = GraphPaintBox->y();
   const TRect bounds(-x, 0, GraphPaintBox->width(), GraphPaintBox->height());
   const TRect legend(-x, -y, NameLabel1->x() + NameLabel1->width() - x, FLegendBottom - y);
