@@ -76,26 +76,7 @@ QString Amount(const BadLine& l) { return QString::fromUtf8(l.amount); }
 
 QByteArray CrLfAnsi(const QStringList& lines) { return nk::ToAnsi(lines.join(QStringLiteral("\r\n")) + "\r\n"); }
 
-class BadLinesTest : public nktest::EdyTest {
- protected:
-  void SetUp() override {
-    EdyTest::SetUp();
-    nk::LifecycleLinks().FileDialog = [this](const nk::FileDialogRequest&) { return chosen_; };
-  }
-  void TearDown() override {
-    nk::ResetLifecycleLinks();
-    EdyTest::TearDown();
-  }
-  QString chosen_;
-};
-
-// The rows' date cells of a grid from row First on, up to its row count.
-QStringList Dates(TFileGrid* g, int First, int Col) {
-  QStringList dates;
-  for (int r = First; r < g->RowCount(); ++r)
-    if (!g->Cells(Col, r).isEmpty()) dates << g->Cells(Col, r);
-  return dates;
-}
+using BadLinesTest = nktest::ChosenFileTest;
 
 TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
   const auto ofxDate = [](const BadLine& l) { return Date(l).remove(u'/'); };  // "20250311x"
@@ -111,7 +92,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          TActImportForm form(nullptr, amActual);
          QStringList dates;
          RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { UserClick(form.NextBtn); },
-                          [&] { dates = Dates(form.ImportGrid(), 1, 0); }});
+                          [&] { dates = nktest::FilledCells(form.ImportGrid(), 1, 0); }});
          return dates;
        },
        {"", "1980年より前の日付", "日付の書き方が正しくない", "金額の書き方が正しくない", "", "日付が登録されていない"}},
@@ -126,7 +107,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          TActImportForm form(nullptr, amBudget);
          QStringList dates;
          RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { UserClick(form.NextBtn); },
-                          [&] { dates = Dates(form.ImportGrid(), 1, 0); }});
+                          [&] { dates = nktest::FilledCells(form.ImportGrid(), 1, 0); }});
          return dates;
        },
        // A month before 1980 (of a year below 100 too) is refused as the line import refuses it.
@@ -148,7 +129,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          ActualListType = 3;
          TDownLoadForm form(nullptr);
          QStringList dates;
-         RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = Dates(form.Grid(), 1, 0); }});
+         RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = nktest::FilledCells(form.Grid(), 1, 0); }});
          return dates;
        },
        {"", "1980年より前の日付：3件", "日付の書き方が正しくない：1件", "金額の書き方が正しくない：7件",
@@ -168,7 +149,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          ActualListType = 4;
          TDownLoadForm form(nullptr);
          QStringList dates;
-         RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = Dates(form.Grid(), 1, 0); }});
+         RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = nktest::FilledCells(form.Grid(), 1, 0); }});
          return dates;
        },
        {"", "1980年より前の日付：3件", "日付の書き方が正しくない：1件", "金額の書き方が正しくない：6件", "",
@@ -193,7 +174,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          ActualListType = 4;
          TDownLoadForm form(nullptr);
          QStringList dates;
-         RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = Dates(form.Grid(), 1, 0); }});
+         RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = nktest::FilledCells(form.Grid(), 1, 0); }});
          return dates;
        },
        // A day the month lacks is told with the dates written wrongly, as month 13 is.
@@ -212,7 +193,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          ActualListType = 5;
          TDownLoadForm form(nullptr);
          QStringList dates;
-         RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = Dates(form.Grid(), 1, 0); }});
+         RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = nktest::FilledCells(form.Grid(), 1, 0); }});
          return dates;
        },
        {"", "1980年より前の日付：3件", "日付の書き方が正しくない：1件", "金額の書き方が正しくない：7件", "",
@@ -221,7 +202,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
        [] {
          TEdyLoadForm form(nullptr);
          QStringList dates;
-         RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = Dates(form.EdyGrid(), 0, 1); }});
+         RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = nktest::FilledCells(form.EdyGrid(), 0, 1); }});
          return dates;
        },
        {"", "1980年より前の日付：3件", "日付の書き方が正しくない：1件", "金額の書き方が正しくない：7件", "",
@@ -237,7 +218,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          TRateImportForm form(nullptr);
          form.RateType = rtMType;
          QStringList dates;
-         RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = Dates(form.RateFrame->Grid, 1, 0); }});
+         RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = nktest::FilledCells(form.RateFrame->Grid, 1, 0); }});
          return dates;
        },
        // A day the month lacks is counted with the dates written wrongly, not asked about alone.
@@ -254,7 +235,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          TRateImportForm form(nullptr);
          form.RateType = rtBrand;
          QStringList dates;
-         RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = Dates(form.RateFrame->Grid, 1, 0); }});
+         RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = nktest::FilledCells(form.RateFrame->Grid, 1, 0); }});
          return dates;
        },
        {"", "1980年より前の日付：3件", "日付の書き方が正しくない：2件", "相場価格の書き方が正しくない：7件", "",

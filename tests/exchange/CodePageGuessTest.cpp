@@ -24,18 +24,7 @@ namespace {
 using nktest::RunModal;
 using nktest::UserClick;
 
-class CodePageGuessTest : public nktest::EdyTest {
- protected:
-  void SetUp() override {
-    EdyTest::SetUp();
-    nk::LifecycleLinks().FileDialog = [this](const nk::FileDialogRequest&) { return chosen_; };
-  }
-  void TearDown() override {
-    nk::ResetLifecycleLinks();
-    EdyTest::TearDown();
-  }
-  QString chosen_;
-};
+using CodePageGuessTest = nktest::ChosenFileTest;
 
 void ReadDownLoad(int ListType) {
   ActualListType = ListType;

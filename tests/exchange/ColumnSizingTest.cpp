@@ -32,23 +32,13 @@ using nktest::UserClick;
 
 constexpr int kDrag = 40;
 
-class ImportColumnSizingTest : public nktest::EdyTest {
+class ImportColumnSizingTest : public nktest::ChosenFileTest {
  protected:
-  void SetUp() override {
-    EdyTest::SetUp();
-    nk::LifecycleLinks().FileDialog = [this](const nk::FileDialogRequest&) { return chosen_; };
-  }
-  void TearDown() override {
-    nk::ResetLifecycleLinks();
-    EdyTest::TearDown();
-  }
   QString WriteFile(const QString& name, const QByteArray& bytes) {
     const QString path = nktest::MakeScratchSubdir(QStringLiteral("sizing_") + name) + "/" + name;
     EXPECT_TRUE(nktest::WriteAllBytes(path, bytes));
     return path;
   }
-
-  QString chosen_;
 };
 
 const char* const kStatement =

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -12,6 +14,7 @@
 #include "exchange/EdyReader.h"
 #include "exchange/ExchangeCalls.h"
 #include "platform/Sound.h"
+#include "store/DataLifecycle.h"
 #include "store/TypeDef.h"
 #include "tests/common/TestSupport.h"
 #include "tests/data/JournalFixture.h"
@@ -80,5 +83,27 @@ class EdyTest : public JournalTest {
   QStringList sounds_;
   std::unique_ptr<TFileGrid> register_;
 };
+
+// An Edy test whose file dialogs all answer with chosen_, as a user picking that file.
+class ChosenFileTest : public EdyTest {
+ protected:
+  void SetUp() override {
+    EdyTest::SetUp();
+    nk::LifecycleLinks().FileDialog = [this](const nk::FileDialogRequest&) { return chosen_; };
+  }
+  void TearDown() override {
+    nk::ResetLifecycleLinks();
+    EdyTest::TearDown();
+  }
+  QString chosen_;
+};
+
+// The cells of a grid's column Col from row First on, empty ones left out.
+inline QStringList FilledCells(TFileGrid* g, int First, int Col) {
+  QStringList cells;
+  for (int r = First; r < g->RowCount(); ++r)
+    if (!g->Cells(Col, r).isEmpty()) cells << g->Cells(Col, r);
+  return cells;
+}
 
 }  // namespace nktest

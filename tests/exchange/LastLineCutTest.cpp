@@ -24,32 +24,13 @@ namespace {
 using nktest::RunModal;
 using nktest::UserClick;
 
-class LastLineCutTest : public nktest::EdyTest {
- protected:
-  void SetUp() override {
-    EdyTest::SetUp();
-    nk::LifecycleLinks().FileDialog = [this](const nk::FileDialogRequest&) { return chosen_; };
-  }
-  void TearDown() override {
-    nk::ResetLifecycleLinks();
-    EdyTest::TearDown();
-  }
-  QString chosen_;
-};
-
-// The cells of a grid's column from row First on.
-QStringList Column(TFileGrid* g, int First, int Col) {
-  QStringList cells;
-  for (int r = First; r < g->RowCount(); ++r)
-    if (!g->Cells(Col, r).isEmpty()) cells << g->Cells(Col, r);
-  return cells;
-}
+using LastLineCutTest = nktest::ChosenFileTest;
 
 QStringList ReadDownLoad(int ListType) {
   ActualListType = ListType;
   TDownLoadForm form(nullptr);
   QStringList dates;
-  RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = Column(form.Grid(), 1, 0); }});
+  RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = nktest::FilledCells(form.Grid(), 1, 0); }});
   return dates;
 }
 
@@ -57,7 +38,7 @@ QStringList ReadRates(TRateType Type) {
   TRateImportForm form(nullptr);
   form.RateType = Type;
   QStringList dates;
-  RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = Column(form.RateFrame->Grid, 1, 0); }});
+  RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = nktest::FilledCells(form.RateFrame->Grid, 1, 0); }});
   return dates;
 }
 
@@ -86,7 +67,7 @@ TEST_F(LastLineCutTest, EveryImportLeavesOutALastLineCutInsideACharacterAndSaysS
          TActImportForm form(nullptr, amActual);
          QStringList dates;
          RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { UserClick(form.NextBtn); },
-                          [&] { dates = Column(form.ImportGrid(), 1, 0); }});
+                          [&] { dates = nktest::FilledCells(form.ImportGrid(), 1, 0); }});
          return dates;
        },
        QStringLiteral("ファイルの最後の行が文字の途中で切れているため、この行は読み込みませんでした。")},
@@ -110,7 +91,7 @@ TEST_F(LastLineCutTest, EveryImportLeavesOutALastLineCutInsideACharacterAndSaysS
        [] {
          TEdyLoadForm form(nullptr);
          QStringList dates;
-         RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = Column(form.EdyGrid(), 0, 1); }});
+         RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = nktest::FilledCells(form.EdyGrid(), 0, 1); }});
          return dates;
        },
        statementWords},
