@@ -169,17 +169,8 @@ QString OfxTextDecoder::Decode(QByteArrayView Bytes, bool Last) {
     case Enc::Utf16BE: text = FromUtf16BE(part); break;
   }
   pending_.remove(0, cut);
-  if (enc_ == Enc::Utf16LE || enc_ == Enc::Utf16BE) {
-    // A surrogate without its other half is no character: U+FFFD, as a damaged UTF-8 sequence.
-    for (qsizetype i = 0; i < text.size(); ++i) {
-      if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-        ++i;
-      } else if (text[i].isSurrogate()) {
-        text[i] = QChar::ReplacementCharacter;
-        damaged_ = true;
-      }
-    }
-  }
+  // A surrogate without its other half is no character: U+FFFD, as a damaged UTF-8 sequence.
+  if ((enc_ == Enc::Utf16LE || enc_ == Enc::Utf16BE) && MendLoneSurrogates(text)) damaged_ = true;
   return text;
 }
 

@@ -49,7 +49,7 @@ class BlockDecoder {
     carry_ = bytes.mid(cut);
     QString text = DecodeWhole(QByteArrayView(bytes).first(cut));
     if (decoder_ && decoder_->hasError()) damaged_ = true;
-    if (MendLoneSurrogates(text)) damaged_ = true;
+    if (Utf16() && MendLoneSurrogates(text)) damaged_ = true;
     return text;
   }
 
@@ -58,7 +58,7 @@ class BlockDecoder {
   QString Finish() {
     endedInsideCharacter_ = !carry_.isEmpty();
     QString rest = carry_.isEmpty() ? QString() : DecodeWhole(carry_);
-    MendLoneSurrogates(rest);
+    if (Utf16()) MendLoneSurrogates(rest);
     carry_.clear();
     return rest;
   }
@@ -95,26 +95,11 @@ class BlockDecoder {
     return block.sliced(skip);
   }
 
+  bool Utf16() const { return encoding_ == TextEncoding::Utf16LE || encoding_ == TextEncoding::Utf16BE; }
+
   QString DecodeWhole(QByteArrayView bytes) {
     if (encoding_ == TextEncoding::Ansi) return nk::FromAnsi(bytes.data(), bytes.size());
     return decoder_->decode(bytes);
-  }
-
-  // Qt's UTF-16 decoder passes a surrogate without its other half through; it would reach the
-  // grid and the stored files as a character no encoding holds. It becomes U+FFFD, as a damaged
-  // UTF-8 sequence does; true when there was one.
-  bool MendLoneSurrogates(QString& text) const {
-    if (encoding_ != TextEncoding::Utf16LE && encoding_ != TextEncoding::Utf16BE) return false;
-    bool mended = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-      if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-        ++i;
-      } else if (text[i].isSurrogate()) {
-        text[i] = QChar::ReplacementCharacter;
-        mended = true;
-      }
-    }
-    return mended;
   }
 
   // Bytes at the end of bytes that may begin a character finished by the next block.
@@ -499,3 +484,16 @@ void CloseWriteText() {
 qsizetype ReplacedTextCharacters() { return Writer().replaced; }
 
 bool NeedsUnicode(const QString& Text) { return !Text.isEmpty() && !nk::IsAnsiSafe(Text); }
+
+bool MendLoneSurrogates(QString& Text) {
+  bool mended = false;
+  for (qsizetype i = 0; i < Text.size(); ++i) {
+    if (Text[i].isHighSurrogate() && i + 1 < Text.size() && Text[i + 1].isLowSurrogate()) {
+      ++i;
+    } else if (Text[i].isSurrogate()) {
+      Text[i] = QChar::ReplacementCharacter;
+      mended = true;
+    }
+  }
+  return mended;
+}

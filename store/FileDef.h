@@ -38,6 +38,10 @@ struct TTextEncodingUsed {
   bool damaged = false;
 };
 TTextEncodingUsed ReadTextEncoding();
+// Turns every UTF-16 surrogate without its other half in Text into U+FFFD, as a damaged UTF-8
+// sequence reads (Qt's UTF-16 decoder passes such a surrogate through, a character no encoding
+// holds); true when there was one.
+bool MendLoneSurrogates(QString& Text);
 // Bytes of the open input file read so far (in blocks: ahead of the lines delivered by up to a
 // block); 0 when none is open. For a progress bar over the file's size.
 qint64 ReadTextPosition();
