@@ -5,6 +5,7 @@
 #include "FuzzSupport.h"
 #include "platform/IniFile.h"
 #include "store/CommonIni.h"
+#include "store/SettingRanges.h"
 
 namespace {
 // Only a file read as Unicode keeps every name through a write: CP932 turns what it cannot
@@ -24,6 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   nk::MemIniFile ini(path);
   NKFUZZ_CHECK(!ini.LoadFailed());
+  // A data set's drawing settings, read as the program opens the set, stay within their ranges.
+  for (const nk::SettingRange* r :
+       {&nk::kFontSizeSetting, &nk::kDiaryFontSizeSetting, &nk::kFldLengthSetting, &nk::kBaseNameSizeSetting,
+        &nk::kDispUnitSetting, &nk::kStartMonthOfYearSetting, &nk::kStartDayOfMonthSetting,
+        &nk::kStartDayOfWeekSetting, &nk::kBudActModeSetting, &nk::kViewLineModeSetting, &nk::kRokuyoModeSetting}) {
+    const int value = nk::ReadSystemSetting(ini, *r);
+    NKFUZZ_CHECK(value >= r->Lowest && value <= r->Highest);
+  }
   const QStringList sections = ini.ReadSections();
   int listed = 0;
   for (const QString& section : sections) {

@@ -151,6 +151,9 @@ def ini_seeds(folder):
     write(folder, "utf16le", b"\xff\xfe" + text.encode("utf-16-le"))
     write(folder, "utf8", b"\xef\xbb\xbf" + text.encode("utf-8"))
     write(folder, "bare_ends", b"[A]\nk=v\rj=w\n[B]\r\nCOUNT=2000000000\r\n1=one\r\n")
+    write(folder, "system", ("[SYSTEM]\r\nFontSize=400\r\nFldLength=-5\r\nBaseNameSize=$7FFFFFFF\r\n"
+                             "StartMonthOfYear=13\r\nStartDayOfMonth=31\r\nStartDayOfWeek=x\r\nDispUnit=6\r\n"
+                             "ViewLineMode=99999999999\r\nRokuyoMode=1\r\n").encode("cp932"))
 
 
 # ---- strings read as UTF-16LE code units
