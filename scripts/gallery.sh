@@ -50,6 +50,11 @@ stage screen && targets+=(nkgallery)
 cmake --build "$build" --target "${targets[@]}" -- -j"$jobs" || exit 1
 mkdir -p "$out"
 status=0
+# The windows show paths under the tests' scratch folder: one fixed folder keeps them the same from
+# run to run, so that two galleries compare picture by picture; a lock keeps a second run waiting.
+export NK_TEST_SCRATCH_DIR="${TMPDIR:-/tmp}/nkgallery-scratch"
+exec 9>"$NK_TEST_SCRATCH_DIR.lock"
+flock 9
 
 # The large data set, made once: 20,000 lines over the twelve years up to the end of this one.
 if { stage gallery || stage reports; } && [ ! -f "$out/large.bts" ]; then

@@ -29,7 +29,15 @@ int main(int argc, char** argv) {
 
   QTemporaryDir scratch(QDir::tempPath() + "/nktest-XXXXXX");
   if (!scratch.isValid()) return 2;
-  const QByteArray root = scratch.path().toLocal8Bit();
+  QByteArray root = scratch.path().toLocal8Bit();
+  // The gallery compares pictures of two runs: a fixed scratch folder keeps the paths the windows
+  // show the same in both (NK_TEST_SCRATCH_DIR, emptied first; one run at a time uses it).
+  if (const char* fixed = getenv("NK_TEST_SCRATCH_DIR"); fixed && *fixed) {
+    QDir dir(QString::fromLocal8Bit(fixed));
+    if (dir.exists() && !dir.removeRecursively()) return 2;
+    if (!QDir().mkpath(dir.path())) return 2;
+    root = QByteArray(fixed);
+  }
   auto sub = [&](const char* name) {
     QByteArray p = root + "/" + name;
     QDir().mkpath(QString::fromLocal8Bit(p));
