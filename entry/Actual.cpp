@@ -1807,8 +1807,15 @@ void TActualFrame::SearchBtnClick() {
   // The dialog fills the grid; whatever its result the register is laid out again.
   if (Budget()) ExecuteBudSearch();
   else ExecuteSearch();
+  SearchFilled();
   FrameReshow();
   GridTopRowSet(1, Grid->RowCount() - 2);
+}
+
+void TActualFrame::SearchFilled() {
+  HideEditor();
+  CurrentRow = -1;
+  GridCarryCalc(-1);
 }
 
 void TActualFrame::ExportBtnClick() {

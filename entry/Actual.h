@@ -78,6 +78,9 @@ class TActualFrame : public QFrame {
   void ImportBtnClick();
   // A search-result register searches again (the budget search for budget lines).
   void SearchBtnClick();
+  // After a search dialog refilled the grid: the values and running totals beside it are worked
+  // out afresh from the lines it holds now.
+  void SearchFilled();
   void ExportBtnClick();
   // The report of the lines shown (entry/ActualReport.cpp); the opening line alone counts.
   void ReportBtnClick();

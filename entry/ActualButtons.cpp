@@ -241,15 +241,21 @@ void TActualFrame::DragTimerTick() {
     return;
   }
   const int top = Grid->TopRow();
+  int slot = -1;  // the line the pointer now rests over at the scrolled edge
   if (DragScroll < 0 && top > 1) {
     Grid->SetTopRow(std::max(1, top - 2));
-    if (DragRow > 0) DragLineShow(Grid->TopRow());
+    slot = Grid->TopRow();
   } else if (DragScroll > 0 && top + Grid->VisibleRowCount() < Grid->RowCount()) {
     Grid->SetTopRow(top + 2);
-    if (DragRow > 0) DragLineShow(GetLineTopRow(std::min(Grid->RowCount() - 2, top + Grid->VisibleRowCount())));
+    slot = GetLineTopRow(std::min(Grid->RowCount() - 2, top + Grid->VisibleRowCount()));
   } else {
     DragTimer->stop();
+    return;
   }
+  if (DragRow <= 0) return;
+  // Over a system line (the opening line at the top) the frame keeps its last slot, which moved
+  // with the scroll.
+  DragLineShow(IsSysLine(Grid->Cells(0, GetLineTopRow(slot)), 0) ? DragRow : slot);
 }
 
 void TActualFrame::DragLineBegin() {

@@ -39,12 +39,12 @@ void TMainForm::BuildExchangeCommands() {
 
 // While a viewer is shown the register opens as an empty import list and the import fills it;
 // without an import the register closes again. While the register is shown the command is its
-// import button.
+// import button, when it shows one.
 void TMainForm::ImportCommand(TActualMode mode) {
   auto* frame = qobject_cast<TActualFrame*>(ActualFrame);
   if (frame == nullptr) return;
   if (FrameType == ftActual) {
-    frame->ImportBtnClick();
+    if (!frame->ImportBtn->isHidden()) frame->ImportBtnClick();
     return;
   }
   if (FrameType != ftViewer) return;
@@ -60,11 +60,13 @@ void TMainForm::ImportCommand(TActualMode mode) {
     frame->CloseBtnClick();
 }
 
-// From a viewer every line of the journal (budget) is exported; from the register its lines.
+// From a viewer every line of the journal (budget) is exported; from the register its lines,
+// through its export button when it shows one.
 void TMainForm::ExportCommand(TActualMode mode) {
   auto* frame = qobject_cast<TActualFrame*>(ActualFrame);
   if (FrameType == ftActual && frame != nullptr) {
-    frame->ExportBtnClick();
+    // A register without an export button (the budget copy's result) exports nothing.
+    if (!frame->ExportBtn->isHidden()) frame->ExportBtnClick();
     return;
   }
   if (FrameType != ftViewer) return;

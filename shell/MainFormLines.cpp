@@ -3,6 +3,7 @@
 // Also the register's calls into the trade dialog and the loan window of the invest folder.
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 
 #include "entry/Actual.h"
 #include "entry/ActualCalls.h"
@@ -11,11 +12,25 @@
 #include "invest/Trading.h"
 #include "shell/MainForm.h"
 #include "shell/MainFormEditMenu.h"
+#include "store/DataLifecycle.h"
 #include "store/TypeDef.h"
 
 namespace {
 
 TActualFrame* Register(QWidget* frame) { return qobject_cast<TActualFrame*>(frame); }
+
+// The data set's settings carry the register's click mark: opening a set gives the register the
+// stored mark, saving stores the one the user picked last. Without the register (it is gone) the
+// links fall back to what they did before.
+void LinkCurCheckNo(QWidget* actualFrame) {
+  nk::DataLifecycleLinks& links = nk::LifecycleLinks();
+  const QPointer<TActualFrame> frame(Register(actualFrame));
+  links.SetCurCheckNo = [frame, previous = links.SetCurCheckNo](int n) {
+    if (frame) frame->CurCheckNo = n;
+    else if (previous) previous(n);
+  };
+  links.CurCheckNo = [frame, previous = links.CurCheckNo] { return frame ? frame->CurCheckNo : previous ? previous() : 1; };
+}
 
 }  // namespace
 
@@ -26,6 +41,7 @@ void TMainForm::WireRegisterLines() {
     calls.ExecuteLoan = [](const QString& tag, TEditMode mode, QString& acc, TFileGrid*& grid, QString& info, Currency value,
                            TDateTime date) { return ExecuteLoan(tag, mode, acc, grid, info, value, date); };
   if (!calls.ReleaseLoan) calls.ReleaseLoan = [] { ReleaseLoan(); };
+  LinkCurCheckNo(ActualFrame);
   if (EditItems == nullptr) return;
   TEditMenuItems& m = *EditItems;
   auto on = [this](QAction* a, void (TActualFrame::*slot)()) {
@@ -34,10 +50,13 @@ void TMainForm::WireRegisterLines() {
     });
   };
   auto onTag = [this](QMenu* menu, void (TActualFrame::*slot)(int)) {
-    for (QAction* a : menu->actions())
+    for (QAction* a : menu->actions()) {
+      // Items without a mark number (なし beside the marks 1 to 5) have a command of their own.
+      if (!a->data().isValid()) continue;
       connect(a, &QAction::triggered, this, [this, a, slot] {
         if (TActualFrame* f = Register(ActualFrame); f != nullptr && FrameType == ftActual) (f->*slot)(a->data().toInt());
       });
+    }
   };
   on(m.LineCutMenu, &TActualFrame::LineCutPopMenuClick);
   on(m.LineCopyMenu, &TActualFrame::LineCopyPopMenuClick);

@@ -3,7 +3,8 @@
 // each opens the register as an empty search-result list over the whole data set, which the
 // search dialog fills; on OK the register shows the found lines from the first, otherwise it
 // closes and the dialog is released. While that list is shown, the command searches again from
-// the criteria as they were left.
+// the criteria as they were left (the register's own search button, which searches budgets in a
+// budget search-result list).
 #include <QAction>
 
 #include "entry/Actual.h"
@@ -37,8 +38,9 @@ void TMainForm::SearchMenuClick() {
   nk::MainFormCalls& calls = nk::MainFormServices();
   if (frame == nullptr) return;
   if (FrameType == ftActual) {
-    // The search-result list searches again; the line being edited is stored first.
-    if (BudgetMode == amActual) frame->SearchBtnClick();
+    // The register's search button, when it shows one (a search-result list of either kind),
+    // searches again; the line being edited is stored first.
+    if (!frame->SearchBtn->isHidden()) frame->SearchBtnClick();
     return;
   }
   if (FrameType != ftViewer || (ViewType != vtBase && ViewType != vtBud) || !calls.OpenRegister) return;
@@ -48,6 +50,7 @@ void TMainForm::SearchMenuClick() {
   SetAllObjRec(rec);
   calls.OpenRegister(rec, QStringLiteral("検索・書き出し"), QString());
   if (ExecuteSearch() == mrOk) {
+    frame->SearchFilled();
     frame->FrameReshow();
     frame->GridTopRowSet(1, -1);  // the last line, as every register list opening
     return;
@@ -62,8 +65,8 @@ void TMainForm::BudSearchMenuClick() {
   nk::MainFormCalls& calls = nk::MainFormServices();
   if (frame == nullptr) return;
   if (FrameType == ftActual) {
-    // The budget search-result list searches again; the line being edited is stored first.
-    if (BudgetMode == amBudget) frame->SearchBtnClick();
+    // As the actual-data search: the register's search button when it shows one.
+    if (!frame->SearchBtn->isHidden()) frame->SearchBtnClick();
     return;
   }
   if (FrameType != ftViewer || ViewType != vtBud || !calls.OpenRegister) return;
@@ -73,6 +76,7 @@ void TMainForm::BudSearchMenuClick() {
   SetAllObjRec(rec);
   calls.OpenRegister(rec, QStringLiteral("予算検索"), QString());
   if (ExecuteBudSearch() == mrOk) {
+    frame->SearchFilled();
     frame->FrameReshow();
     frame->GridTopRowSet(1, -1);  // the last line, as every register list opening
     return;

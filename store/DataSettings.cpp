@@ -14,6 +14,10 @@ namespace {
 const QString kSystem = QStringLiteral("SYSTEM");
 constexpr int kPanelShown = 52;
 constexpr int kPanelCollapsed = 3;
+// The mark a click in the register's check-mark column sets: 1 to 5. Any other stored value
+// (a damaged or hand-edited file) would write no mark, or a character that is no mark, into the
+// lines the user clicks.
+constexpr nk::SettingRange kCurCheckNoSetting{"CurCheckNo", 1, 1, 5};
 
 }  // namespace
 
@@ -48,7 +52,7 @@ void TDataForm::InitRead() {
   BudActMode = nk::ReadSystemSetting(ini, nk::kBudActModeSetting);
   AccSTypeMode = num("AccSTypeMode", 1);
   RateMsg = num("RateMsg", 1) != 0;
-  if (links.SetCurCheckNo) links.SetCurCheckNo(num("CurCheckNo", 1));
+  if (links.SetCurCheckNo) links.SetCurCheckNo(nk::ReadSystemSetting(ini, kCurCheckNoSetting));
   nk::ApplyAmountSettings(num("MinusCheck", 0), num("TaxRate", 5), num("TaxMode", 0), num("DecimalMode", 0));
   NotesOrder = num("NotesOrder", 1);
   ClassOrder = num("ClassOrder", 0);

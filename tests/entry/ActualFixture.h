@@ -14,6 +14,7 @@
 #include <random>
 
 #include "controls/LPopList.h"
+#include "data/AmountText.h"
 #include "entry/Actual.h"
 #include "data/CatalogueCodes.h"
 #include "entry/ActualCalls.h"
@@ -138,6 +139,47 @@ class ActualFrameTest : public JournalTest {
     for (int i = 0; i < n; ++i)
       if (!grid.Cells(1, 2 * i + 1).isEmpty() && !IsSysLine(grid.Cells(0, 2 * i + 1), 0)) out << grid.Cells(1, 2 * i + 1) + u' ' + grid.Cells(4, 2 * i + 1).section(u';', 0, 0);
     return out;
+  }
+  // The register as a search-result list over the whole data set (journal or budget lines),
+  // empty until its search fills it, as the main window opens it.
+  void OpenSearchList(bool Budget) {
+    BudgetMode = Budget ? amBudget : amActual;
+    ActualListType = 1;
+    frame_->FrameShow(TObjRec{u".000000000"_qs, nk::EncodeDate(1980, 1, 1), nk::EncodeDate(2100, 1, 1), u"00000000"_qs},
+                      Budget ? u"予算検索"_qs : u"検索・書き出し"_qs, QString());
+  }
+  // The amount of the line at row Top typed anew in the cell of column Col, and the line left
+  // for the first line (stored there).
+  void RetypeAmount(int Col, int Top, const QString& Amount) {
+    const auto at = [this](int c, int r) { return frame_->Grid->CellRect(c, r).ToQRect().center(); };
+    // The window is the active one again once a dialog over it has closed.
+    host_->activateWindow();
+    (void)QTest::qWaitForWindowActive(host_.get(), nktest::kWindowWaitMs);
+    Run({
+        [&] { UserClick(frame_->Grid->viewport(), at(Col, Top)); },
+        [&] {
+          EXPECT_EQ(frame_->EditCol, Col);
+          Type(Amount);
+          Press(Qt::Key_Return);
+        },
+        [&] { UserClick(frame_->Grid->viewport(), at(1, Top == 1 ? 3 : 1)); },
+    });
+  }
+  // Lines whose running total (the second figure of column 6) is not the sum of the amounts
+  // (the first figure of column 4) of the lines down to them, each as its date and column 6.
+  QStringList WrongTotals() {
+    frame_->FlushCarry();
+    TFileGrid* g = frame_->Grid;
+    Currency sum;
+    QStringList wrong;
+    for (int r = 1; r + 1 < g->RowCount(); r += 2) {
+      Currency value, total;
+      if (!nk::ReadCurrencyText(g->Cells(4, r).section(u';', 0, 0), value)) value = Currency();
+      sum += value;
+      if (!nk::ReadCurrencyText(g->Cells(6, r).section(u';', 1, 1), total) || total != sum)
+        wrong << g->Cells(1, r) + u' ' + g->Cells(6, r);
+    }
+    return wrong;
   }
   // Chooses the item named `name` of the open pop-up menu (or of its open sub-menu) by a click.
   static void ChooseMenu(const char* name) {

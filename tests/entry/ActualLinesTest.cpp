@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 
 #include "controls/ProgBar.h"
+#include "data/AmountText.h"
 #include "entry/ActualLineRules.h"
 #include "entry/Moving.h"
 #include "store/Common.h"
@@ -230,6 +231,45 @@ TEST_F(ActualLinesTest, DraggedLineLandsOnTheFrame) {
       EXPECT_EQ(frame_->CurrentRow, to);
     }
   }
+}
+
+// A line dragged onto the title row scrolls the register up to its first line; the opening line
+// stays first: the frame keeps the first line's slot and the dragged line lands below the
+// opening balance, its total summed on from it.
+TEST_F(ActualLinesTest, DragOverTheTitleStopsBelowTheOpeningLine) {
+  ScopedMessageResponder boxes;
+  Store(Line(u"2024/04/25"_qs, u"1A000001"_qs, u"6A000001"_qs, 5000));  // a balance carried into May
+  for (int d = 1; d <= 28; ++d)
+    Store(Line(QStringLiteral("2024/05/%1").arg(d, 2, 10, QChar(u'0')), u"1A000001"_qs, u"7A000001"_qs, -(100 + d)));
+  Open();
+  TFileGrid* grid = frame_->Grid;
+  ASSERT_TRUE(IsSysLine(grid->Cells(0, 1), 0));
+  ASSERT_GT(grid->TopRow(), 5) << "the register opens scrolled down";
+  const int from = grid->TopRow() + 2;  // a line near the top of the view
+  const QString amount = grid->Cells(4, from).section(u';', 0, 0);
+  const QPoint title(CellCentre(0, from).x(), grid->RowHeights(0) / 2);
+  Run({
+      [&] { UserPress(grid->viewport(), CellCentre(0, from)); },
+      [&] { UserMove(grid->viewport(), CellCentre(0, from) + QPoint(0, -3)); },
+      [&] { UserMove(grid->viewport(), title); },  // the pointer rests over the title row
+      [&] {
+        // Scrolled to the top, the timer has stopped (or the drag would go on past it).
+        EXPECT_TRUE(QTest::qWaitFor([&] { return grid->TopRow() == 1 && !frame_->DragTimer->isActive(); }, 60000));
+        EXPECT_EQ(frame_->DragRow, 3) << "the frame stays on the first line's slot";
+        UserRelease(grid->viewport(), title);
+      },
+  });
+  EXPECT_EQ(frame_->DragState, TActualFrame::vmNone);
+  EXPECT_TRUE(IsSysLine(grid->Cells(0, 1), 0)) << "the opening line stays first";
+  ASSERT_EQ(grid->Cells(4, 3).section(u';', 0, 0), amount);
+  frame_->FlushCarry();
+  // The moved line's total is the opening balance and its own value.
+  const QString opening = grid->Cells(6, 1).section(u';', 1, 1), total = grid->Cells(6, 3).section(u';', 1, 1);
+  Currency carried, own, sum;
+  ASSERT_TRUE(nk::ReadCurrencyText(opening, carried));
+  ASSERT_TRUE(nk::ReadCurrencyText(grid->Cells(6, 3).section(u';', 0, 0), own));
+  ASSERT_TRUE(nk::ReadCurrencyText(total, sum));
+  EXPECT_EQ(sum, carried + own);
 }
 
 TEST_F(ActualLinesTest, DraggedColumnBorderSnapsToCharactersAndIsStored) {

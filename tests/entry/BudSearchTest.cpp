@@ -135,6 +135,39 @@ TEST_F(BudSearchTest, MonthsFindTheLinesAndTheCriteriaStayUntilReleased) {
   EXPECT_FALSE(checked);
 }
 
+// As the journal search: a budget search-result list searched again from its own button totals
+// the budgets it now holds, also after a change to one of them.
+TEST_F(BudSearchTest, ASecondSearchTotalsItsOwnLines) {
+  nktest::ScopedMessageResponder boxes;
+  OpenSearchList(true);
+  ASSERT_TRUE(frame_->SearchBtn->isVisible());
+  const auto search = [&](const QString& from, const QString& to) {
+    return nktest::RunOnModal([&] { nktest::UserClick(frame_->SearchBtn); },
+                              {
+                                  [&](QWidget*) {
+                                    TBudSearchForm* f = BudSearchFormInstance();
+                                    if (!f->CheckBox1->isChecked()) ClickBudMark(f->CheckBox1);
+                                  },
+                                  [&](QWidget*) {
+                                    TypeInto(BudSearchFormInstance()->DateEdit1, from);
+                                    TypeInto(BudSearchFormInstance()->DateEdit2, to);
+                                  },
+                                  [&](QWidget*) { nktest::UserClick(BudSearchFormInstance()->SearchBtn); },
+                              });
+  };
+  ASSERT_TRUE(search(u"2024/04"_qs, u"2024/05"_qs));
+  ASSERT_EQ(FoundMonths(), QStringList({"2024/04", "2024/05", "2024/05"}));
+  RetypeAmount(5, 1, u"3100"_qs);  // a change sums the first result
+  EXPECT_TRUE(WrongTotals().isEmpty()) << WrongTotals().join(u", ").toStdString();
+  ASSERT_TRUE(search(u"2024/05"_qs, u"2024/06"_qs));
+  ASSERT_EQ(FoundMonths(), QStringList({"2024/05", "2024/05", "2024/06"}));
+  const int top = frame_->Grid->Cells(4, 1).startsWith(u'-') ? 1 : 3;  // the expense of May
+  RetypeAmount(5, top, u"4000"_qs);
+  EXPECT_EQ(frame_->Grid->Cells(4, top).section(u';', 0, 0), u"-4000");
+  EXPECT_TRUE(WrongTotals().isEmpty()) << WrongTotals().join(u", ").toStdString();
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+}
+
 // An expense budget of 5,000 lies in the range 1,000 to 10,000; amounts given backwards and
 // every category cleared are refused with their messages.
 TEST_F(BudSearchTest, AmountsCategoriesAndTheirComplaints) {

@@ -289,6 +289,40 @@ TEST_F(SearchDialogTest, DatesFindTheLinesAndTheCriteriaStayUntilReleased) {
   EXPECT_NE(kept, QStringLiteral("2024/05/01"));
 }
 
+// A search-result list searched again from its own button totals the lines it now holds: a line
+// changed afterwards sums on from the new lines, not from the values and totals of the result
+// before (which a result of as many lines once carried into "合 計").
+TEST_F(SearchDialogTest, ASecondSearchTotalsItsOwnLines) {
+  nktest::ScopedMessageResponder boxes;
+  OpenSearchList(false);
+  ASSERT_TRUE(frame_->SearchBtn->isVisible());
+  const auto search = [&](const QString& from, const QString& to) {
+    return nktest::RunOnModal([&] { nktest::UserClick(frame_->SearchBtn); },
+                              {
+                                  [&](QWidget*) {
+                                    TSearchForm* f = SearchFormInstance();
+                                    if (!f->CheckBox1->isChecked()) ClickSearchMark(f->CheckBox1);
+                                  },
+                                  [&](QWidget*) {
+                                    TypeInto(SearchFormInstance()->DateEdit1, from);
+                                    TypeInto(SearchFormInstance()->DateEdit2, to);
+                                  },
+                                  [&](QWidget*) { nktest::UserClick(SearchFormInstance()->SearchBtn); },
+                              });
+  };
+  ASSERT_TRUE(search(u"2024/05/01"_qs, u"2024/05/15"_qs));
+  ASSERT_EQ(FoundLines(), 3);
+  RetypeAmount(5, 1, u"900"_qs);  // a change sums the first result
+  EXPECT_TRUE(WrongTotals().isEmpty()) << WrongTotals().join(u", ").toStdString();
+  ASSERT_TRUE(search(u"2024/05/16"_qs, u"2024/05/31"_qs));
+  ASSERT_EQ(FoundLines(), 3);
+  ASSERT_EQ(frame_->Grid->Cells(4, 1).section(u';', 0, 0), u"-960");
+  RetypeAmount(5, 1, u"1000"_qs);
+  EXPECT_EQ(frame_->Grid->Cells(4, 1).section(u';', 0, 0), u"-1000");
+  EXPECT_TRUE(WrongTotals().isEmpty()) << WrongTotals().join(u", ").toStdString();
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+}
+
 TEST_F(SearchDialogTest, RangeComplaintsAndClearedAccountsKeepTheDialogOpen) {
   nktest::ScopedMessageResponder boxes;
   bool comboFollows = false;

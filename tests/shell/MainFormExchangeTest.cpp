@@ -10,8 +10,10 @@
 
 #include "entry/Actual.h"
 #include "entry/ActualCalls.h"
+#include "tests/common/TestSupport.h"
 #include "tests/common/UserInput.h"
 #include "tests/shell/MainWindowFixture.h"
+#include "viewers/ViewerRules.h"
 
 namespace {
 
@@ -91,6 +93,43 @@ TEST_F(MainFormExchange, ExportFromAViewerWritesEveryLine) {
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0], std::make_pair(static_cast<TFileGrid*>(nullptr), amActual));
   EXPECT_EQ(seen[1], std::make_pair(static_cast<TFileGrid*>(nullptr), amBudget));
+}
+
+// While the register is shown the export commands are its export button, when it shows one: the
+// budget copy's result has none, and the budget export there does nothing.
+TEST_F(MainFormExchange, ExportFromTheRegisterOnlyThroughItsShownButton) {
+  struct Case {
+    TActualMode mode;
+    int listType;
+    const char *menu, *item;
+    bool button;  // the register shows an export button
+  } cases[] = {
+      {amBudget, 8, "BudgetMenu", "BudExportMenu", false},
+      {amBudget, 1, "BudgetMenu", "BudExportMenu", true},
+      {amActual, 1, "FileMenu", "ActExportMenu", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.listType);
+    nktest::ScopedMessageResponder boxes;
+    TMainForm& f = MakeForm();
+    f.FrameTypeChange(ftViewer, c.mode == amBudget ? vtBud : vtBase);
+    int exports = 0;
+    nk::ActualServices().ExecuteActExport = [&](TFileGrid*, TActualMode) { return ++exports, static_cast<int>(mrCancel); };
+    BudgetMode = c.mode;
+    ActualListType = c.listType;
+    TObjRec rec;
+    SetAllObjRec(rec);
+    nk::MainFormServices().OpenRegister(rec, QStringLiteral("一覧"), QString());
+    ASSERT_EQ(FrameType, ftActual);
+    auto* frame = qobject_cast<TActualFrame*>(f.ActualFrame);
+    ASSERT_EQ(!frame->ExportBtn->isHidden(), c.button);
+    ChooseMenuItem(f.findChild<QMenu*>(c.menu), c.item);
+    // An empty list has nothing to export: the shown button says so; no button, no word.
+    EXPECT_EQ(exports, 0);
+    EXPECT_EQ(boxes.Texts().size(), c.button ? 1 : 0) << boxes.Texts().join(u'|').toStdString();
+    form.reset();
+    nk::ResetMainFormCalls();  // the calls reached this window's register
+  }
 }
 
 }  // namespace

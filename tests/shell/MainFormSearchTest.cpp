@@ -128,4 +128,41 @@ TEST_F(MainFormSearch, TheSearchResultRegistersButtonSearchesAgain) {
   EXPECT_FALSE(frame->SearchBtn->isVisible());
 }
 
+// The speed bar's "検索" label over a search-result list searches again as the button above it
+// does: the journal search over journal lines, the budget search over budget lines.
+TEST_F(MainFormSearch, TheLabelUnderTheSearchButtonSearchesAgainInEitherList) {
+  struct Case {
+    TActualMode mode;
+    const char* title;
+  };
+  for (const Case& c : {Case{amActual, "検索・書き出し"}, Case{amBudget, "予算検索"}}) {
+    SCOPED_TRACE(c.title);
+    TMainForm& f = MakeForm();
+    f.FrameTypeChange(ftViewer, c.mode == amBudget ? vtBud : vtBase);
+    BudgetMode = c.mode;
+    ActualListType = 1;
+    TObjRec rec;
+    SetAllObjRec(rec);
+    nk::MainFormServices().OpenRegister(rec, QString::fromUtf8(c.title), QString());
+    ASSERT_EQ(FrameType, ftActual);
+    ASSERT_TRUE(f.SearchBtnLabel->isVisible());
+    QString shown;
+    RunWindow([&] {
+      QTimer::singleShot(100, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        shown = modal ? QString::fromLatin1(modal->metaObject()->className()) : QString();
+        if (auto* d = qobject_cast<TSearchForm*>(modal)) nktest::UserClick(d->CancelBtn);
+        if (auto* d = qobject_cast<TBudSearchForm*>(modal)) nktest::UserClick(d->CancelBtn);
+      });
+      nktest::UserClick(f.SearchBtnLabel, QPoint(3, 5));
+    });
+    EXPECT_EQ(shown, c.mode == amBudget ? u"TBudSearchForm" : u"TSearchForm");
+    EXPECT_EQ(FrameType, ftActual) << "a cancelled search again keeps the list";
+    ReleaseSearch();
+    ReleaseBudSearch();
+    form.reset();
+    nk::ResetMainFormCalls();  // the calls reached this window's register
+  }
+}
+
 }  // namespace

@@ -67,6 +67,9 @@ TEST_F(DataSettingsTest, ValuesAreReadLeniently) {
       {"BtnCaption", "7", [] { return BtnCaption; }},
       {"BtnPanelVisible", "1", [] { return nk::LifecycleLinks().ButtonPanelHeight() == 3; }},
       {"CurCheckNo", "4", [] { return nk::LifecycleLinks().CurCheckNo() == 4; }},
+      // No mark (a click would mark nothing) or none of the five: the first mark.
+      {"CurCheckNo", "0", [] { return nk::LifecycleLinks().CurCheckNo() == 1; }},
+      {"CurCheckNo", "9", [] { return nk::LifecycleLinks().CurCheckNo() == 1; }},
   };
   for (const Case& c : cases) {
     WriteWork({{c.key, QString::fromUtf8(c.value)}});
