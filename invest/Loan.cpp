@@ -272,8 +272,8 @@ void TLoanForm::CancelBtnClick() {
 void TLoanForm::PrevBtnClick() { finishWith(mrRetry); }
 
 // The close box and Esc close with mrCancel but keep LoanModified, so a changed schedule is asked
-// about; only the キャンセル button drops it. (Esc would drop it like the button: one stray key
-// must not lose a computed or edited schedule.)
+// about; only the キャンセル button drops it without a question. (Esc would drop it like the button,
+// but Esc is also pressed to leave a cell's editor: one key must not lose the whole schedule.)
 void TLoanForm::reject() { finishWith(mrCancel); }
 
 bool TLoanForm::FormCloseQuery(int& Result) {

@@ -126,22 +126,33 @@ TEST_F(LoanFormTest, OkOnAnUnchangedScheduleIsIgnoredAndCancelAndBackAnswerAsThe
 }
 
 // The close box and Esc on a changed schedule ask before closing: Yes stores, No drops, Cancel
-// keeps the window open (then キャンセル drops without asking again).
+// keeps the window open (then キャンセル drops without asking again). Esc in a cell's editor asks
+// too: it must not close the window on the schedule unasked.
 TEST_F(LoanFormTest, CloseBoxAndEscAskAboutAChangedSchedule) {
   const auto closeBox = [](TLoanForm& f) {
     QCloseEvent ev;  // as the window system delivers the close box
     QCoreApplication::sendEvent(f.windowHandle(), &ev);
   };
   const auto esc = [](TLoanForm& f) { UserKey(f.Grid(), Qt::Key_Escape); };
+  const auto escInEditor = [](TLoanForm& f) {
+    f.Grid()->setFocus();
+    f.Grid()->MoveTo(8, 3);
+    QApplication::processEvents();
+    f.LoanFrame->PlaceEditor();
+    ASSERT_TRUE(f.LoanFrame->EditorShown());
+    QTest::keyClicks(f.LoanFrame->Edit, "abc");
+    UserKey(f.LoanFrame->Edit, Qt::Key_Escape);
+  };
   struct Case {
     const char* name;
     std::function<void(TLoanForm&)> close;
-    int answer, result;
+    int answer, result;  // result -1: the window stays open
   };
   const Case cases[] = {
       {"close box, yes", closeBox, mrYes, mrOk},     {"close box, no", closeBox, mrNo, mrCancel},
       {"close box, cancel", closeBox, mrCancel, -1}, {"esc, yes", esc, mrYes, mrOk},
       {"esc, no", esc, mrNo, mrCancel},             {"esc, cancel", esc, mrCancel, -1},
+      {"esc in an editor, cancel", escInEditor, mrCancel, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
