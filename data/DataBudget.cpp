@@ -43,6 +43,14 @@ QString MemoCode(const QString& CatNo) {
   return code;
 }
 
+// Amount / Years to the nearest ten-thousandth, ties to the even one (exact, no floating step).
+Currency DivideToEven(Currency Amount, int Years) {
+  const int64_t q = Amount.raw / Years, rest = Amount.raw % Years;  // rest takes the amount's sign
+  const int64_t twice = 2 * (rest < 0 ? -rest : rest);
+  if (twice > Years || (twice == Years && q % 2 != 0)) return Currency::FromRaw(q + (Amount.raw < 0 ? -1 : 1));
+  return Currency::FromRaw(q);
+}
+
 int MonthIndex(TDateTime date) {
   int y = 0, m = 0, d = 0;
   nk::DecodeDate(date, y, m, d);
@@ -400,7 +408,7 @@ Integer TDataForm::BudgetDataMake(const TStringListEs& CatList, TDateTime BDate,
     if (years == 1) continue;
     for (int row = 0; row < CatList.Count(); ++row) {
       Currency& v = BudMakeValue[static_cast<size_t>(row) * 12 + i];
-      v = Currency::FromDouble(v.ToExtended() / years);
+      v = DivideToEven(v, years);
     }
   }
   return counted;

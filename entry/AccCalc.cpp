@@ -67,7 +67,7 @@ TCalcRowForm::TCalcRowForm(QWidget* AOwner, bool Accounts) : QDialog(AOwner), ac
   const int width = frameWidth + 2 * nk::kEntryMargin + kFieldLeft;
   HeaderPanel = nk::MakeEntryHeader(this, QString(), width);
   int y = nk::kEntryHeaderHeight + 12;
-  nk::MakeExplanation(this, QString::fromUtf8(Accounts ? kAccountRule : kCategoryRule), nk::kEntryMargin, y,
+  nk::MakeRoundFramedExplanation(this, QString::fromUtf8(Accounts ? kAccountRule : kCategoryRule), nk::kEntryMargin, y,
                       width - 2 * nk::kEntryMargin, 82);
   y += 94;
   NameLabel = new QLabel(QStringLiteral("計算") + Noun(Accounts) + QStringLiteral("の名前"), this);
@@ -86,8 +86,7 @@ TCalcRowForm::TCalcRowForm(QWidget* AOwner, bool Accounts) : QDialog(AOwner), ac
     CommentEdit->setAttribute(Qt::WA_InputMethodEnabled, true);
     y += 28;
   }
-  MemberLabel = new QLabel(QStringLiteral("集計する") + Noun(Accounts), this);
-  MemberLabel->setGeometry(nk::kEntryMargin, y, kFieldLeft - 4, 22);
+  MemberLabel = nk::MakeArrowTitle(this, QStringLiteral("集計する") + Noun(Accounts), nk::kEntryMargin, y, kFieldLeft - 4, 22);
   ListFrame = nk::MakeCheckListFrame(this, &Rows, Accounts ? QStringLiteral("AccGrid") : QStringLiteral("CatGrid"),
                                      kColumnWidth, nk::kEntryMargin + kFieldLeft, y);
   ListFrame->NonCheckShow = true;

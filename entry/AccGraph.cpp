@@ -35,7 +35,7 @@ TAccGraphForm::TAccGraphForm(QWidget* AOwner) : QDialog(AOwner) {
   const int width = frameWidth + 2 * nk::kEntryMargin + kFieldLeft;
   HeaderPanel = nk::MakeEntryHeader(this, QString(), width);
   int y = nk::kEntryHeaderHeight + 12;
-  nk::MakeExplanation(this,
+  nk::MakeRoundFramedExplanation(this,
                       QStringLiteral("口座残高推移グラフは、チェックしたアカウントの残高を合算してグラフで表示します。"
                                      "負債アカウントは、マイナス値として扱われます。"),
                       nk::kEntryMargin, y, width - 2 * nk::kEntryMargin, 48);
@@ -47,8 +47,7 @@ TAccGraphForm::TAccGraphForm(QWidget* AOwner) : QDialog(AOwner) {
   NameEdit->setGeometry(nk::kEntryMargin + kFieldLeft, y, frameWidth, 22);
   NameEdit->setAttribute(Qt::WA_InputMethodEnabled, true);
   y += 28;
-  MemberLabel = new QLabel(QStringLiteral("集計するアカウント"), this);
-  MemberLabel->setGeometry(nk::kEntryMargin, y, kFieldLeft - 4, 22);
+  MemberLabel = nk::MakeArrowTitle(this, QStringLiteral("集計するアカウント"), nk::kEntryMargin, y, kFieldLeft - 4, 22);
   ListFrame = nk::MakeCheckListFrame(this, &Rows, QStringLiteral("AccGrid"), kColumnWidth, nk::kEntryMargin + kFieldLeft, y);
   ListFrame->NonCheckShow = true;
   ListFrame->STypeShow = true;

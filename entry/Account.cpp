@@ -999,7 +999,8 @@ bool TAccountForm::CheckInput() {
   setEnabled(true);
   ShowPage(c.page);
   if (c.page == AccPage::Base1) {
-    // The name page keeps 戻る as the confirmation page showed it.
+    // 戻る would reload the stored account in change mode and drop the edits: only adding shows it.
+    PrevBtn->setVisible(EditMode == emAdd && CalledForm != u"EdyLoad");
     SetCashCheckVisible();
     NameEdit->setFocus();
   } else {

@@ -164,7 +164,6 @@ void TBudMakeForm::FormShow() {
 void TBudMakeForm::BudMakeTypeGroupClick() {
   const bool averaging = BudMakeTypeGroup->ItemIndex() == 1;
   for (QWidget* w : std::initializer_list<QWidget*>{Mode1Label, Mode1Group, Mode2Label, Mode2Group}) w->setEnabled(averaging);
-  BoldCheckedRadio(BudMakeTypeGroup);
 }
 
 QString TBudMakeForm::CatSelStr() const {

@@ -6,10 +6,12 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "controls/CompoEsControls.h"
 #include "controls/ShutGrid.h"
 #include "platform/EnterKey.h"
 #include "store/Common.h"
 #include "store/Funcs.h"
+#include "store/FuncsScreen.h"
 #include "store/TypeDef.h"
 
 namespace nk {
@@ -93,6 +95,32 @@ QLabel* MakeExplanation(QWidget* parent, const QString& text, int x, int y, int 
   label->setFrameShape(QFrame::Panel);
   label->setFrameShadow(QFrame::Sunken);
   return label;
+}
+
+QLabel* MakeRoundFramedExplanation(QWidget* parent, const QString& text, int x, int y, int w, int h) {
+  auto* box = new TPaintBoxEs(parent);
+  box->setObjectName(QStringLiteral("PaintBox1"));
+  box->setGeometry(x, y, w, h);
+  box->OnPaint = [box](QObject*) {
+    if (TCanvas* canvas = box->Canvas()) DrawRoundFrame(*canvas, clBtnFace, clGray, clWhite, box->width(), box->height());
+  };
+  auto* label = new QLabel(text, box);
+  label->setWordWrap(true);
+  label->setGeometry(2, 2, w - 4, h - 4);
+  label->setMargin(4);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  return label;
+}
+
+QLabel* MakeArrowTitle(QWidget* parent, const QString& text, int x, int y, int w, int h) {
+  const QPixmap arrow = EntryArrowMark();
+  auto* image = new QLabel(parent);
+  image->setObjectName(QStringLiteral("ArrowImage"));
+  image->setPixmap(arrow);
+  image->setGeometry(x, y + (h - arrow.height()) / 2, arrow.width(), arrow.height());
+  auto* title = new QLabel(text, parent);
+  title->setGeometry(x + arrow.width() + 2, y, w - arrow.width() - 2, h);
+  return title;
 }
 
 TShutGridFrame* MakeCheckListFrame(QWidget* parent, QStringList* list, const QString& gridName, int col0Width, int x,

@@ -32,6 +32,12 @@ QLabel* MakeEntryHeader(QWidget* dialog, const QString& caption, int width);
 QPushButton* MakeEntryButton(QWidget* parent, const QString& caption, int x, int y, const char* name);
 // A label whose text wraps, at x, y, w x h, in a bevelled box.
 QLabel* MakeExplanation(QWidget* parent, const QString& text, int x, int y, int w, int h);
+// The same text inside the program's frame with cut corners (DrawRoundFrame: corners in the
+// button face, top and left in grey, bottom and right in white), as the calculation and graph
+// dialogs draw it around their rule.
+QLabel* MakeRoundFramedExplanation(QWidget* parent, const QString& text, int x, int y, int w, int h);
+// A list title at x, y, w x h with the down arrow (object name "ArrowImage") before its text.
+QLabel* MakeArrowTitle(QWidget* parent, const QString& text, int x, int y, int w, int h);
 
 // A check-list frame at x, y over list with one column col0Width wide and rows visible lines:
 // marks selectable, double click opens groups.

@@ -610,7 +610,8 @@ void TInvViewFrame::InvestGridDrawCell(QObject*, int ACol, int ARow, const TRect
       QChar mark = row[0];
       // Drawn pressed only while the button is held left of the indent, where a release toggles.
       if (GridDownCell && FDownRow == ARow && FDownX - r.Left < indent) mark = mark == u'+' ? u'*' : u'/';
-      DrawTreeMark(*cv, r.Left + indent, (r.Top + r.Bottom) / 2, mark, SchemeColors.SchemeColor2, clGray);
+      DrawTreeMark(*cv, r.Left + indent, (r.Top + r.Bottom) / 2, mark,
+                   SchemeColors.CheckButtonColor ? SchemeColors.CheckButtonColor : clWhite, clBtnShadow);
     }
   } else if (ACol <= 3) {
     QString text;
@@ -664,7 +665,7 @@ void TInvViewFrame::GridMouseDown(TMouseButton Button, TShiftState, int X, int Y
   }
 }
 
-void TInvViewFrame::GridMouseUp(TMouseButton Button, TShiftState, int X, int Y) {
+void TInvViewFrame::GridMouseUp(TMouseButton, TShiftState, int X, int Y) {
   const bool wasDown = GridDownCell;
   GridDownCell = false;
   ForecastMouseUp(X, Y);
@@ -672,7 +673,9 @@ void TInvViewFrame::GridMouseUp(TMouseButton Button, TShiftState, int X, int Y) 
   CheckColumnWidths();  // a column sized by the grid's title row is stored here
   int col = -1, row = -1;
   InvestGrid->MouseToCell(X, Y, col, row);
-  if (Button != mbLeft || col != 0 || row < 1) return;
+  // The release of any button toggles (only the pressed look needs the left button): a right
+  // click on a group's mark opens or closes it too.
+  if (col != 0 || row < 1) return;
   const QString text = RowText(row);
   if (text.size() < 2 || (text[0] != u'+' && text[0] != u'-')) return;
   const TRect cr = InvestGrid->CellRect(0, row);

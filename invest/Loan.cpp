@@ -124,6 +124,16 @@ void TLoanForm::BuildWindow() {
   connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
   connect(PrevBtn, &QPushButton::clicked, this, [this] { PrevBtnClick(); });
   connect(LoanPage, &QTabWidget::currentChanged, this, [this](int) { LoanPageChange(); });
+  // The tab bar would switch pages on the wheel; over the tabs too it scrolls the grid.
+  LoanPage->tabBar()->installEventFilter(this);
+}
+
+bool TLoanForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Wheel && watched == LoanPage->tabBar()) {
+    wheelEvent(static_cast<QWheelEvent*>(event));
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TLoanForm::PlaceGridPanel() {
@@ -216,7 +226,7 @@ void TLoanForm::FormShow() {
     PayRateGroup->setEnabled(false);
   } else {
     for (int i = 0; i < 3; ++i) PayRateGroup->Buttons(i)->setAutoExclusive(true);
-    PayRateGroup->setEnabled(editable);
+    PayRateGroup->setEnabled(true);  // also when deleting: nothing can be computed without a rate
     PayRateGroup->SetItemIndex(1);
   }
   LoanPage->setCurrentIndex(0);
@@ -261,7 +271,10 @@ void TLoanForm::CancelBtnClick() {
 
 void TLoanForm::PrevBtnClick() { finishWith(mrRetry); }
 
-void TLoanForm::reject() { CancelBtnClick(); }
+// The close box and Esc close with mrCancel but keep LoanModified, so a changed schedule is asked
+// about; only the キャンセル button drops it without a question. (Esc would drop it like the button,
+// but Esc is also pressed to leave a cell's editor: one key must not lose the whole schedule.)
+void TLoanForm::reject() { finishWith(mrCancel); }
 
 bool TLoanForm::FormCloseQuery(int& Result) {
   ShowLoanSummary();

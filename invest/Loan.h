@@ -202,6 +202,7 @@ class TLoanForm : public QDialog {
   void hideEvent(QHideEvent* event) override;
   void reject() override;
   void wheelEvent(QWheelEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildWindow();

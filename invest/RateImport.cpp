@@ -189,49 +189,59 @@ void TRateImportForm::ReadFile(const QString& path, const QString& initialFolder
     return;
   }
   const bool csv = ext == u"CSV";
-  // The lines are not counted before the read: the file's size stands for them (a hundred lines
-  // of a date and a value are about 2 KB) and the bar runs over its bytes.
-  const qint64 size = QFileInfo(path).size();
-  const int total = static_cast<int>(std::min<qint64>(size, INT_MAX));
   TFileGrid* grid = RateFrame->Grid;
-  ProgBarOpen(nk::LifecycleLinks().MainWindow, QStringLiteral("データを読み込んでいます。　　しばらくお待ちください。"), total,
-              2048, false);
+  QString failure;
+  int lines = 0;  // counted in a first pass that keeps nothing: the bar runs over the lines
+  try {
+    nk::ForEachTextLine(path, [&lines](QString&) {
+      ++lines;
+      return true;
+    });
+  } catch (const Exception& e) {
+    failure = e.Message();
+  } catch (const std::bad_alloc&) {
+    failure = nk::OutOfMemoryReadMessage();
+  }
+  ProgBarOpen(nk::LifecycleLinks().MainWindow, QStringLiteral("データを読み込んでいます。　　しばらくお待ちください。"), lines,
+              100, false);
   nk::ProgBarOfferCancel();
   const QString ask = QStringLiteral("が登録されていないデータがあります。\rこのデータは読み込まれません。\r\r次のデータの読み込みを続行しますか？");
   bool refused = false;  // a question answered with Cancel
   int leftOut[nk::kRateLineLeftOutKinds] = {};
   bool cut = false;  // the last line stopped inside a character and was left out
-  QString failure;
+  int lineNo = 0;
   grid->BeginUpdate();
   try {
-    nk::ForEachTextLine(
-        path,
-        [&](QString& text) {
-          const nk::RateFileLine line = nk::ReadRateFileLine(text, csv);
-          if (line.blank) return true;
-          if (line.leftOut != nk::RateLineLeftOut::None) {
-            ++leftOut[static_cast<int>(line.leftOut)];
-            return true;
-          }
-          QString question;
-          if (line.date == 0)
-            question = QStringLiteral("日付") + ask;
-          // Zero, unreadable or out of range: no value. A negative value is asked about too, not
-          // taken: as a rate or price it would turn every converted or valued amount to the other sign.
-          else if (!(line.value > 0))
-            question = ValueTitle(RateType) + ask;
-          if (question.isEmpty()) {
-            AppendRow(FormatDateText(line.date), line.text);
-            return true;
-          }
-          ProgBarHide();
-          const int answer = MessageDlg(question, mtConfirmation, mbYes | mbCancel);
-          ProgBarShow();
-          refused = answer != mrYes;
-          return !refused;
-        },
-        [total](qint64 read) { return !ProgBarStep(QString(), static_cast<int>(std::min<qint64>(read, total)), true); },
-        &cut);
+    if (failure.isEmpty())
+      nk::ForEachTextLine(
+          path,
+          [&](QString& text) {
+            ++lineNo;
+            if (ProgBarStep(QStringLiteral(" %1 / %2").arg(lineNo).arg(lines), lineNo, true)) return false;
+            const nk::RateFileLine line = nk::ReadRateFileLine(text, csv);
+            if (line.blank) return true;
+            if (line.leftOut != nk::RateLineLeftOut::None) {
+              ++leftOut[static_cast<int>(line.leftOut)];
+              return true;
+            }
+            QString question;
+            if (line.date == 0)
+              question = QStringLiteral("日付") + ask;
+            // Zero, unreadable or out of range: no value. A negative value is asked about too, not
+            // taken: as a rate or price it would turn every converted or valued amount to the other sign.
+            else if (!(line.value > 0))
+              question = ValueTitle(RateType) + ask;
+            if (question.isEmpty()) {
+              AppendRow(FormatDateText(line.date), line.text);
+              return true;
+            }
+            ProgBarHide();
+            const int answer = MessageDlg(question, mtConfirmation, mbYes | mbCancel);
+            ProgBarShow();
+            refused = answer != mrYes;
+            return !refused;
+          },
+          {}, &cut);
     if (cut) ++leftOut[static_cast<int>(nk::RateLineLeftOut::CutLine)];
   } catch (const Exception& e) {
     failure = e.Message();

@@ -403,9 +403,9 @@ void TTradingForm::ApplyState(TEditEs* edit, QToolButton* btn, FieldState state)
   edit->setFocusPolicy(reachable ? Qt::StrongFocus : Qt::NoFocus);
   nk::SetFieldColor(edit, enabled);
   if (state == FieldState::Disabled) edit->clear();
-  if (btn != nullptr) {
+  if (btn != nullptr) {  // the button follows its field, a computed (read-only) amount's too
     btn->setVisible(visible);
-    btn->setEnabled(enabled);
+    btn->setEnabled(reachable);
   }
 }
 
@@ -591,7 +591,13 @@ void TTradingForm::EditKeyDown(QObject* Sender, int& Key, TShiftState Shift) {
 }
 
 void TTradingForm::OpenSubForm(TEditEs* edit) {
-  if (FReadOnlyTrade || !edit->isEnabled() || edit->isReadOnly()) return;
+  if (FReadOnlyTrade || !edit->isEnabled()) return;
+  if (edit->isReadOnly()) {
+    // The calculator starts from a computed amount, but its result is not written over it: the
+    // amount stays what quantity and price give.
+    if (edit->EditType() == etNum && CalcPopup) CalcPopup->Execute(this, edit, [](QObject*, long double) {});
+    return;
+  }
   auto put = [this, edit] {
     edit->setFocus();
     edit->selectAll();

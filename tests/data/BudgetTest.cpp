@@ -269,6 +269,33 @@ TEST_F(BudgetTest, ProposalAveragesOverTheYearsThereAre) {
   }
 }
 
+// Where the years divide a sum to half a ten-thousandth, the average takes the even one.
+TEST_F(BudgetTest, ProposalRoundsHalvesOfTheLastDecimalToEven) {
+  TStringListEs cats;
+  cats.KeyPos = 3;
+  cats.KeyLen = 8;
+  cats.Assign(Rows({u"-17H900000|支出", u".27A000001|食費"}));
+  struct Case {
+    int64_t sum, average;  // raw ten-thousandths of the January sum and of its average
+  } cases[] = {
+      {-10000001, -5000000},  // -1,000.0001 / 2 = -500.00005: to the even -500.0000
+      {-10000003, -5000002},  // -500.00015: to the even -500.0002
+      {10000001, 5000000},
+      {-10000002, -5000001},  // no tie
+  };
+  for (const Case& c : cases) {
+    form_->ActualTable->CreateTable();
+    TActData l = Line("2023/01/10", "1A000001", "7A000001", 0);
+    l.AValue = Currency::FromRaw(c.sum);
+    Store(l);
+    SystemStartDate = nk::EncodeDate(2021, 4, 1);  // January has two years of data
+    std::vector<Currency> v;
+    EXPECT_EQ(form_->BudgetDataMake(cats, nk::EncodeDate(2024, 5, 1), "7A000001", v), 1);
+    ASSERT_EQ(v.size(), 24u);
+    EXPECT_EQ(v[12 + 0].raw, c.average) << c.sum;
+  }
+}
+
 // The cells of a grid's rows from..to, columns joined by "|", rows as list items.
 QStringList GridRows(TFileGrid& g, int from, int to, int cols = 7) {
   QStringList out;

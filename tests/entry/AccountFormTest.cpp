@@ -232,6 +232,37 @@ TEST_F(AccountFormTest, AChangedFolderKeepsBackOnItsNamePage) {
   EXPECT_TRUE(backShown);
 }
 
+// Changing an account, a blank name refused on OK returns to the name page without 戻る: going
+// back from there would reload the stored account and drop what the user typed.
+TEST_F(AccountFormTest, ABlankNameRefusedInChangeModeHidesBack) {
+  ScopedMessageResponder answers(mrOk);
+  nk::AccPage page = nk::AccPage::Menu;
+  bool backShown = true;
+  WhenWizardShown([&](TAccountForm& f) {
+    ClickAndSettle(f.PrevBtn);  // 変更
+    ClickAndSettle(f.PrevBtn);  // 戻る to the name page
+    ASSERT_EQ(f.Page(), nk::AccPage::Base1);
+    f.NameEdit->setFocus();
+    f.NameEdit->selectAll();
+    TypeWizardText(f.NameEdit, "　");
+    ClickAndSettle(f.NextBtn);
+    ASSERT_EQ(f.Page(), nk::AccPage::Disp);
+    ClickAndSettle(f.NextBtn);  // OK
+    page = f.Page();
+    backShown = f.PrevBtn->isVisible();
+    ClickAndSettle(f.CancelBtn);
+  });
+  int index = AccountList->IndexOfKey("1I000001");
+  ASSERT_GE(index, 0);
+  QString row = (*AccountList)[index];
+  const QStringList before = AccountList->Lines();
+  EXPECT_EQ(ExecuteAccount("Viewer", emRep, index, row), mrCancel);
+  EXPECT_EQ(answers.Texts().size(), 1);
+  EXPECT_EQ(page, nk::AccPage::Base1);
+  EXPECT_FALSE(backShown);
+  EXPECT_EQ(AccountList->Lines(), before);
+}
+
 TEST_F(AccountFormTest, EmptyNameKeepsTheWizardOnTheNamePage) {
   ScopedMessageResponder answers(mrOk);
   WhenWizardShown([&](TAccountForm& f) {

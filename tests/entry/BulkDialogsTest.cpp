@@ -585,6 +585,28 @@ TEST_F(BulkDialogsTest, AutomaticBudgetFromLastYearAndFromTheAverage) {
                                    "2021/12 7A000001 100"}));
 }
 
+// The method choice keeps both items in the normal font whichever is chosen.
+TEST_F(BulkDialogsTest, AutomaticBudgetMethodIsNotBold) {
+  TBudMakeForm form(host_.get());
+  std::vector<bool> bold;
+  const auto look = [&] {
+    for (int i = 0; i < 2; ++i) bold.push_back(form.BudMakeTypeGroup->Buttons(i)->font().bold());
+  };
+  RunModal(&form, {
+                      [&] { look(); },
+                      [&] { UserClick(form.BudMakeTypeGroup->Buttons(1)); },
+                      [&] {
+                        look();
+                        UserClick(form.BudMakeTypeGroup->Buttons(0));
+                      },
+                      [&] {
+                        look();
+                        UserClick(form.CancelBtn);
+                      },
+                  });
+  EXPECT_EQ(bold, std::vector<bool>(6, false));
+}
+
 // The automatic budget takes a year when every month of it is one the budget register takes,
 // 1980 included, and refuses the others in the register's words, storing nothing.
 TEST_F(BulkDialogsTest, AutomaticBudgetTakesTheRegistersMonths) {

@@ -1,11 +1,14 @@
 // Calculation accounts and categories: the code prefix by the members, re-keying when the members
 // change side, a checked folder stored by its own code, names refused or kept as typed, and
 // numbers freed below the highest not reused.
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "entry/AccCalc.h"
+#include "entry/AccGraph.h"
 #include "entry/CatCalc.h"
+#include "platform/Color.h"
 #include "store/Funcs.h"
 #include "tests/common/UserInput.h"
 #include "tests/entry/EntryDialogFixture.h"
@@ -139,6 +142,56 @@ TEST_F(CalcFormTest, CaptionAndHeaderByMode) {
     EXPECT_EQ(result, mrCancel);
     EXPECT_EQ(caption, QString::fromUtf8(c.caption)) << c.code << " mode " << int(c.mode);
     EXPECT_EQ(header, QString::fromUtf8(c.header)) << c.code << " mode " << int(c.mode);
+  }
+}
+
+// The rule of the calculation and graph dialogs stands in a frame with cut corners (corners in
+// the button face, grey top and left, white bottom and right), and the list title has its arrow.
+TEST_F(CalcFormTest, RuleFrameHasCutCornersAndTheListTitleItsArrow) {
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+  };
+  int index = AccountList->IndexOfKey("4N900000");
+  QString row = ".24A000000";
+  int catIndex = CategoryList->IndexOfKey("9A700003");
+  QString catRow = CategoryList->Strings(catIndex);
+  bool mode = false;
+  QString graph = QStringLiteral("預金\t1A000001");
+  const Case cases[] = {
+      {"accounts", [&] { ExecuteAccCalc("Viewer", emAdd, index, row); }},
+      {"categories", [&] { ExecuteCatCalc("Viewer", emRep, catIndex, catRow); }},
+      {"graph", [&] { ExecuteAccGraph(emRep, mode, graph); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QImage image;
+    QPoint at;
+    QSize size;
+    bool arrow = false;
+    ASSERT_TRUE(RunOnModal(c.open, {[&](QWidget* w) {
+                             auto* box = w->findChild<QWidget*>(QStringLiteral("PaintBox1"));
+                             auto* mark = w->findChild<QLabel*>(QStringLiteral("ArrowImage"));
+                             arrow = mark != nullptr && mark->isVisible() && !mark->pixmap().isNull();
+                             if (box != nullptr) {
+                               at = box->mapTo(w, QPoint(0, 0));
+                               size = box->size();
+                               image = w->grab().toImage();
+                             }
+                             UserClick(w->findChild<QPushButton*>(QStringLiteral("CancelBtn")));
+                           }}));
+    EXPECT_TRUE(arrow);
+    ASSERT_FALSE(image.isNull()) << "no frame painted";
+    const QColor face = nk::ToQColor(clBtnFace);
+    const int r = size.width() - 1, b = size.height() - 1;
+    EXPECT_EQ(image.pixelColor(at), face) << "corner outside the cut";
+    EXPECT_EQ(image.pixelColor(at + QPoint(1, 1)), face);
+    EXPECT_EQ(image.pixelColor(at + QPoint(1, 2)), QColor(128, 128, 128)) << "the cut";
+    EXPECT_EQ(image.pixelColor(at + QPoint(size.width() / 2, 0)), QColor(128, 128, 128)) << "top";
+    EXPECT_EQ(image.pixelColor(at + QPoint(0, size.height() / 2)), QColor(128, 128, 128)) << "left";
+    EXPECT_EQ(image.pixelColor(at + QPoint(size.width() / 2, b)), QColor(Qt::white)) << "bottom";
+    EXPECT_EQ(image.pixelColor(at + QPoint(r, size.height() / 2)), QColor(Qt::white)) << "right";
+    EXPECT_EQ(image.pixelColor(at + QPoint(r, b)), face);
   }
 }
 

@@ -304,6 +304,38 @@ TEST_F(InvViewTest, TheTreeMarkIsDrawnPressedOnlyLeftOfTheIndent) {
   EXPECT_EQ(Names().value(1), "-2 トヨタ自動車") << "the release left of the indent opened it";
 }
 
+// The tree marks take the colours of every other tree: the check-button colour inside, the button
+// shadow at the bottom and right.
+TEST_F(InvViewTest, TheTreeMarkIsFilledInTheCheckButtonColour) {
+  const TSchemeColors saved = SchemeColors;
+  SchemeColors.CheckButtonColor = RGBColor(0, 168, 203) | 0x02000000;
+  SchemeColors.SchemeColor2 = RGBColor(255, 240, 200) | 0x02000000;
+  frame_->FrameInit();
+  Run({[] {}});
+  ASSERT_EQ(Names().value(1), "+2 トヨタ自動車");
+  const QRect cell = frame_->InvestGrid->CellRect(0, 2).ToQRect();
+  const QImage image = GridView()->grab(cell).toImage();
+  const int l = 34 - 15, t = cell.height() / 2 - 5;  // the 10 x 10 box left of the level-2 indent
+  EXPECT_EQ(image.pixelColor(l + 1, t + 1), QColor(0, 168, 203)) << "fill";
+  EXPECT_EQ(image.pixelColor(l + 9, t + 6), nk::ToQColor(clBtnShadow)) << "right edge";
+  EXPECT_EQ(image.pixelColor(l + 6, t + 9), nk::ToQColor(clBtnShadow)) << "bottom edge";
+  SchemeColors = saved;
+}
+
+// A right click on a group's mark opens and closes the group like a left click; right of the
+// indent it does nothing.
+TEST_F(InvViewTest, ARightClickOnAGroupsMarkTogglesIt) {
+  frame_->FrameInit();
+  Run({[] {}});
+  ASSERT_EQ(Names().value(1), "+2 トヨタ自動車");
+  Run({[&] { UserClick(GridView(), CellPoint(0, 2, 60), Qt::RightButton); }});
+  EXPECT_EQ(Names().value(1), "+2 トヨタ自動車");
+  Run({[&] { UserClick(GridView(), CellPoint(0, 2, 20), Qt::RightButton); }});
+  EXPECT_EQ(Names().value(1), "-2 トヨタ自動車");
+  Run({[&] { UserClick(GridView(), CellPoint(0, 2, 20), Qt::RightButton); }});
+  EXPECT_EQ(Names().value(1), "+2 トヨタ自動車");
+}
+
 // Closing and opening a group slides the rows below it once per descendant shown while it is
 // open; the trades inside its closed holdings are not shown and add no slide.
 TEST_F(InvViewTest, AGroupSlidesOnlyItsShownDescendants) {

@@ -1,6 +1,7 @@
 // The loan window driven like a user: it runs its own loop under ExecuteLoan while the steps
 // click its buttons, its check column and its pages; the results are what the caller gets back.
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QLocale>
 #include <QLabel>
@@ -122,6 +123,70 @@ TEST_F(LoanFormTest, OkOnAnUnchangedScheduleIsIgnoredAndCancelAndBackAnswerAsThe
   EXPECT_EQ(Run(emRep, EqualPrincipal().Text(), [](TLoanForm& f) { Click(f.PrevBtn); }), mrRetry);
   EXPECT_EQ(Run(emAdd, EqualPrincipal().Text(), [](TLoanForm& f) { Click(f.CancelBtn); }), mrCancel);
   EXPECT_EQ(Run(emDel, EqualPrincipal().Text(), [](TLoanForm& f) { Click(f.OKBtn); }), mrOk);
+}
+
+// The close box and Esc on a changed schedule ask before closing: Yes stores, No drops, Cancel
+// keeps the window open (then キャンセル drops without asking again). Esc in a cell's editor asks
+// too: it must not close the window on the schedule unasked.
+TEST_F(LoanFormTest, CloseBoxAndEscAskAboutAChangedSchedule) {
+  const auto closeBox = [](TLoanForm& f) {
+    QCloseEvent ev;  // as the window system delivers the close box
+    QCoreApplication::sendEvent(f.windowHandle(), &ev);
+  };
+  const auto esc = [](TLoanForm& f) { UserKey(f.Grid(), Qt::Key_Escape); };
+  const auto escInEditor = [](TLoanForm& f) {
+    f.Grid()->setFocus();
+    f.Grid()->MoveTo(8, 3);
+    QApplication::processEvents();
+    f.LoanFrame->PlaceEditor();
+    ASSERT_TRUE(f.LoanFrame->EditorShown());
+    QTest::keyClicks(f.LoanFrame->Edit, "abc");
+    UserKey(f.LoanFrame->Edit, Qt::Key_Escape);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(TLoanForm&)> close;
+    int answer, result;  // result -1: the window stays open
+  };
+  const Case cases[] = {
+      {"close box, yes", closeBox, mrYes, mrOk},     {"close box, no", closeBox, mrNo, mrCancel},
+      {"close box, cancel", closeBox, mrCancel, -1}, {"esc, yes", esc, mrYes, mrOk},
+      {"esc, no", esc, mrNo, mrCancel},             {"esc, cancel", esc, mrCancel, -1},
+      {"esc in an editor, cancel", escInEditor, mrCancel, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedMessageResponder responder(c.answer);
+    bool stayed = false;
+    const int result = Run(emAdd, EqualPrincipal().Text(), [&](TLoanForm& f) {
+      c.close(f);
+      QCoreApplication::processEvents();
+      stayed = f.isVisible();
+      if (stayed) Click(f.CancelBtn);
+    });
+    EXPECT_EQ(responder.Texts(), QStringList{"ローンデータを登録しますか？"});
+    EXPECT_EQ(stayed, c.result == -1);
+    EXPECT_EQ(result, c.result == -1 ? mrCancel : c.result);
+    if (c.result == mrOk) {
+      EXPECT_EQ(GetTabField(loanData, 24), "9");
+    }
+    ReleaseLoan();
+  }
+  // A stored loan changed through the check column asks whether to update.
+  ScopedMessageResponder responder(mrYes);
+  ASSERT_EQ(Run(emAdd, EqualPrincipal().Text(), [](TLoanForm& f) { Click(f.OKBtn); }), mrOk);
+  bool changed = false;
+  form_->LoanWrite(LoanFormInstance()->Grid(), accData, loanData, changed);
+  ReleaseLoan();
+  int lastCheckRow = 0;
+  const int result = Run(emRep, loanData, [&](TLoanForm& f) {
+    ClickCheck(f, 4);
+    closeBox(f);
+    lastCheckRow = f.LastCheckRow;
+  });
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(lastCheckRow, 4);
+  EXPECT_EQ(responder.Texts().last(), "内容が変更されています。\r\r更新しますか？");
 }
 
 TEST_F(LoanFormTest, NoRegisteredBorrowingGivesMinusTheAmountAsOpeningBalance) {
@@ -483,6 +548,21 @@ TEST_F(LoanFormTest, TypedPrincipalRecomputesTotalsAndBalances) {
   });
 }
 
+// Deleting an equal-payment loan, its rate choice shows enabled with the second item chosen.
+TEST_F(LoanFormTest, DeletingAnEqualPaymentLoanShowsTheRateChoiceEnabled) {
+  ScopedMessageResponder responder(mrYes);
+  bool enabled = false;
+  int chosen = -1;
+  Run(emDel, LoanRow().Text(), [&](TLoanForm& f) {
+    enabled = f.PayRateGroup->isEnabled() && f.PayRateGroup->Buttons(0)->isEnabled();
+    chosen = f.PayRateGroup->ItemIndex();
+    EXPECT_FALSE(f.PayRateEdit->isEnabled());
+    Click(f.OKBtn);
+  });
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ(chosen, 1);
+}
+
 TEST_F(LoanFormTest, DeletingShowsTheScheduleWithoutEditing) {
   ScopedMessageResponder responder(mrYes);
   QString title;
@@ -571,6 +651,13 @@ TEST_F(LoanFormTest, WheelScrollsTheGridByOneRowWithinItsRows) {
                          Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(g->viewport(), &overGrid);
     EXPECT_EQ(g->TopRow(), 2) << "over the grid too, one row";
+    QTabBar* tabs = f.LoanPage->tabBar();
+    UserWheel(tabs, -1, tabs->tabRect(0).center());
+    EXPECT_EQ(g->TopRow(), 3) << "over the page tabs too, one row";
+    EXPECT_EQ(f.LoanPage->currentIndex(), 0) << "the page stays";
+    UserWheel(tabs, 1, tabs->tabRect(1).center());
+    EXPECT_EQ(g->TopRow(), 2);
+    EXPECT_EQ(f.LoanPage->currentIndex(), 0);
     Click(f.CancelBtn);
   });
 }

@@ -10,6 +10,7 @@
 #include "controls/EditEs.h"
 #include "controls/EditGrid.h"
 #include "controls/FileGrid.h"
+#include "controls/ProgBar.h"
 #include "data/Journal.h"
 #include "invest/RateFiles.h"
 #include "invest/RateImport.h"
@@ -219,6 +220,40 @@ TEST_F(RateImportTest, ADayTheMonthLacksIsCountedNotAskedAbout) {
             QStringList({"日付が登録されていないデータがあります。\rこのデータは読み込まれません。\r\r次のデータの読み込みを続行しますか？",
                          "指定したファイルにはエラーデータがあります。\r　　日付の書き方が正しくない：2件\r\r"
                          "これらのデータは読み込まれませんでした。"}));
+}
+
+// The reading counts lines: its progress window shows " line / lines" from 100 lines on, and a
+// shorter file, however long its lines, shows none.
+TEST_F(RateImportTest, TheReadingProgressCountsLines) {
+  struct Case {
+    int lines;
+    QString shown;  // the progress text when the question about the dateless line comes
+  } cases[] = {{150, " 120 / 150"}, {99, "<no window>"}};
+  nk::SetProgBarWindowless(false);  // fixtures of other windows may have left it on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    QString text;
+    for (int i = 1; i <= c.lines; ++i)
+      text += (i == (c.lines == 150 ? 120 : 50) ? QStringLiteral("日付なし")
+                                                  : FormatDateText(nk::EncodeDate(2020, 1, 1) + i)) +
+              QStringLiteral("\t151\tcomment that makes the file longer than its lines\n");
+    chosen_ = File("eu.txt", text);
+    QString shown;
+    nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+      if (m.type == mtConfirmation) {
+        TProgBarForm* w = nk::ProgBarWindow();
+        shown = w ? w->MsgLabel->text() : QStringLiteral("<no window>");
+      }
+      return mrYes;
+    });
+    WhenShown<TRateImportForm>([&](TRateImportForm& f) {
+      Click(f.OpenBtn);
+      Click(f.CancelBtn);
+    });
+    QString key;
+    ExecuteRateImport("Viewer", rtMType, key);
+    EXPECT_EQ(shown, c.shown);
+  }
 }
 
 // A value that cannot be stored as shown is asked about like a missing one, and the rate stored

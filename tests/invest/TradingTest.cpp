@@ -10,7 +10,10 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QToolButton>
+#include <QTest>
+#include <QTimer>
 
+#include "controls/CompoEsCalc.h"
 #include "controls/CompoEsControls.h"
 #include "controls/EditGrid.h"
 
@@ -247,6 +250,50 @@ TEST_F(TradingTest, TabReachesTheComputedAmountExceptForClosings) {
     EXPECT_TRUE(amountReadOnly);
     EXPECT_EQ(reached, c.amountReached);
   }
+}
+
+// The calculator button of the computed amount follows its field: usable beside a purchase's or
+// a sale's amount; its result does not replace the amount that quantity and price give.
+TEST_F(TradingTest, TheComputedAmountsCalculatorFollowsItsField) {
+  positions = {"2024/04/01:  300株(単価:1,000) 信用売り\t000000050000\t55\t500\t1000\t-500000\t200"};
+  held = 100;
+  TCalcEs calc;
+  TCalcEs* const saved = CalcPopup;
+  CalcPopup = &calc;
+  for (TTRType type : {ttBuy, ttSell, ttBuyBack}) {
+    SCOPED_TRACE(type);
+    nktest::ScopedMessageResponder answers;
+    bool buttonEnabled = false, calculatorShown = false;
+    QString before, after;
+    WhenShown<TTradingForm>([&](TTradingForm& f) {
+      TypeText(f.CountEdit, "100");
+      TypeText(f.BRateEdit, "900");
+      QTest::keyClick(f.BRateEdit, Qt::Key_Tab);
+      buttonEnabled = f.BValueBtn->isVisible() && f.BValueBtn->isEnabled();
+      before = f.BValueEdit->text();
+      QObject timers;
+      QTimer::singleShot(100, &timers, [&] {
+        calculatorShown = calc.Form() != nullptr;
+        if (!calculatorShown) return;
+        for (char ch : std::string("/2")) QTest::keyClick(calc.Form()->windowHandle(), ch);
+        QTest::keyClick(calc.Form()->windowHandle(), Qt::Key_Return);
+      });
+      QTimer::singleShot(5000, &timers, [&calc] {
+        if (calc.Form()) calc.Form()->Finish(false);
+      });
+      Click(f.BValueBtn);
+      QTest::qWait(200);
+      after = f.BValueEdit->text();
+      Click(f.CancelBtn);
+    });
+    TTradeData d = NewTrade(type, "10001");
+    ExecuteTrading("000000000000", d);
+    EXPECT_TRUE(buttonEnabled);
+    EXPECT_TRUE(calculatorShown);
+    EXPECT_FALSE(before.isEmpty());
+    EXPECT_EQ(after, before);
+  }
+  CalcPopup = saved;
 }
 
 TEST_F(TradingTest, TradesBeforeTheStartDateOfEitherAccountAreConfirmed) {
