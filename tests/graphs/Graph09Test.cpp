@@ -371,6 +371,7 @@ TEST_F(LoanGraphTest, ABalanceBelowZeroStaysInsideThePlot) {
     PrepareLoan();
     auto form = Open<TGraph09Form>(QSize(1100, 650));
     const QImage image = LoanPicture(*form);
+    Shot(form.get(), QStringLiteral("ローン_残高マイナス_%1.png").arg(&c - cases));
     const TRect& g = form->PlotRect();
     Currency lowest;
     for (int p = 0; p < form->Periods(); ++p) lowest = std::min(lowest, form->LoanValues()[p][2]);
@@ -437,6 +438,7 @@ TEST_F(LoanGraphTest, PeriodLabelsKeepClearOfEachOtherAndOfTheAxesFigures) {
       form->PeriodTypeGroup->SetItemIndex(c.type);
       form->GraphDisp();
     }
+    Shot(form.get(), QStringLiteral("ローン_期間%1.png").arg(c.periods));
     for (int width = c.width0; width <= c.width1; width += c.step) {
       SCOPED_TRACE(width);
       QWidget area;
