@@ -66,11 +66,11 @@ TGraph02Form::TGraph02Form(const GraphRequest& ARequest, const GraphWork& AWork,
   for (QWidget* w : {static_cast<QWidget*>(GraphTypeGroup), static_cast<QWidget*>(CountTypeLabel),
                      static_cast<QWidget*>(CountTypeCombo)})
     w->hide();
-  PeriodTypeGroup->setGeometry(10, 0, 169, kShareParamHeight - 2);
+  PeriodTypeGroup->setGeometry(10, 2, 169, 29);
   if (Request().Is({Kind::CategoryShareTrendGraph})) {
     FCategoryOptions = true;
     AddTotalCheckBox(QRect(12, 9, 56, 20));
-    PeriodTypeGroup->setGeometry(72, 0, 169, kShareParamHeight - 2);
+    PeriodTypeGroup->setGeometry(72, 2, 169, 29);
     AddGroupFilterLabel(QStringLiteral("ＭＳ ゴシック"), 18);
   }
 }

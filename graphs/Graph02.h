@@ -53,6 +53,9 @@ class TGraph02Form : public TGraphForm {
   int FirstGraphSize() const override { return kAllOnOnePage; }
   int MaxGraphCount() const override { return kAllOnOnePage; }
   int ParamPanelHeight() const override { return kShareParamHeight; }
+  // The account graph's edit of a header label stays open over a click on the graph; the category
+  // graph's ends as on the panels.
+  bool GraphClickEndsLabelEdit() const override { return FCategoryOptions; }
   void PrepareTip() override;
   // The tip's columns: each key's value and share in the period under the pointer.
   PeriodTipColumns TipColumns() const;

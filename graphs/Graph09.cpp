@@ -29,6 +29,9 @@ TGraph09Form* Graph09Form = nullptr;
 namespace {
 
 constexpr int kTipHeight = 76;
+constexpr int kLoanLabelTop = 24;
+constexpr int kLoanLabelTopLater = 18;
+constexpr int kLoanLabelTopBrackets = 32;
 constexpr int kMonthsAndYearsWidth = kBarLegendGridWidth - 72;  // the period type's radio group
 
 QLabel* PlainLabel(QWidget* parent, bool bold) {
@@ -122,7 +125,7 @@ void TGraph09Form::PlaceLoanLabels() {
   // in a narrow window one that reaches past it (where it would be cut) gives way: the balance's
   // name ends in "…", a date or amount shows the "#" marks, and what has no room left is not shown.
   const int right = std::min(pb.x() + pb.width(), GraphPanel->width());
-  ColorLabel3->setGeometry(pb.x() + 240, pb.y() + 16, 32, 3);
+  ColorLabel3->setGeometry(pb.x() + 240, pb.y() + 16, 32, 4);
   NameLabel3->setGeometry(pb.x() + 280, pb.y() + 11, 60, 14);
   {
     const QFontMetrics fm = NameLabel3->fontMetrics();
@@ -137,10 +140,13 @@ void TGraph09Form::PlaceLoanLabels() {
     ColorLabel3->setVisible(shown);
   }
   const bool plain = LoanLabelsPlain();
-  NameLabel4->setGeometry(pb.x() + 368, pb.y() + (plain ? 11 : 4), 140, 14);
-  NameLabel5->setGeometry(pb.x() + 512, pb.y() + (plain ? 11 : 4), 200, 14);
-  NameLabel4S->setGeometry(pb.x() + 363, pb.y() + 18, 150, 14);
-  NameLabel5S->setGeometry(pb.x() + 520, pb.y() + 18, 200, 14);
+  // On the panel: the loan's date and amount at top 24, or the account's start and opening balance
+  // at top 18 with the loan's in brackets at top 32.
+  const int top = plain ? kLoanLabelTop : kLoanLabelTopLater;
+  NameLabel4->setGeometry(pb.x() + 368, top, 140, 14);
+  NameLabel5->setGeometry(pb.x() + 512, top, 200, 14);
+  NameLabel4S->setGeometry(pb.x() + 363, kLoanLabelTopBrackets, 150, 14);
+  NameLabel5S->setGeometry(pb.x() + 520, kLoanLabelTopBrackets, 200, 14);
   const std::pair<QLabel*, int> headings[] = {{NameLabel4, 4}, {NameLabel5, 5}, {NameLabel4S, 40}, {NameLabel5S, 50}};
   for (const auto& [label, which] : headings) {
     const QFontMetrics fm = label->fontMetrics();

@@ -103,7 +103,9 @@ TGraphForm::TGraphForm(const GraphRequest& ARequest, const GraphWork& AWork, QWi
   ReportTitleLabel->setGeometry(200, 20, 240, 22);
   ReportTitleLabel->SetAutoSize(true);
   TypeLabel = nk::MakeColouredLabel(HeaderPanel, nk::PixelFont(kPGothic, 15, true), QColor(128, 0, 0));
-  TypeLabel->setGeometry(8, 44, 400, 18);
+  // A pixel above the design's top of 48: the substitute font's 15-pixel line is 17 pixels high,
+  // and at 48 the header's bottom edge (64) would cut its last row.
+  TypeLabel->setGeometry(8, 47, 400, 17);
   SysDateLabel = nk::MakeColouredLabel(HeaderPanel, font(), Qt::black);
   SysPageLabel = nk::MakeColouredLabel(HeaderPanel, font(), Qt::black);
 
@@ -202,11 +204,8 @@ TGraphForm::TGraphForm(const GraphRequest& ARequest, const GraphWork& AWork, QWi
   GraphHeight = GraphRect.Height();
   PeriodInterval = 1;
 
-  connect(SpeedButton4, &QToolButton::clicked, this, [this] { GotoPage(0); });
-  connect(SpeedButton5, &QToolButton::clicked, this, [this] { GotoPage(PageIndex > 0 ? PageIndex - 1 : PageIndex); });
-  connect(SpeedButton6, &QToolButton::clicked, this,
-          [this] { GotoPage(PageIndex < PageCount - 1 ? PageIndex + 1 : PageIndex); });
-  connect(SpeedButton7, &QToolButton::clicked, this, [this] { GotoPage(PageCount - 1); });
+  for (TSpeedButtonEs* b : {SpeedButton4, SpeedButton5, SpeedButton6, SpeedButton7})
+    connect(b, &QToolButton::clicked, this, [this, b] { PageButtonClick(b); });
   connect(PrinterBtn, &QPushButton::clicked, this, [this] {
     EndLabelEdit();
     if (GraphDataForm != nullptr) nk::SetPrinter(1, PrintPageCount(), FromPage, ToPage, PrintPaper);
@@ -436,11 +435,20 @@ int TGraphForm::PrintPageCount() const {
   return PrintRows() > 0 ? GroupPageCount(Request().Kind, Work().KeyList, PrintRows()) : PageCount;
 }
 
-void TGraphForm::GotoPage(int page) {
+void TGraphForm::GotoPage(int page, bool Always) {
   EndLabelEdit();
-  if (page < 0 || page >= PageCount || page == PageIndex) return;
+  if (page < 0 || page >= PageCount || (page == PageIndex && !Always)) return;
   PageIndex = page;
   GraphDisp();
+}
+
+void TGraphForm::PageButtonClick(const QAbstractButton* Button) {
+  // The first and the last page are shown again also when already shown (which brings the
+  // legend back to the page's rows); the previous and the next page only when there is one.
+  if (Button == SpeedButton4) GotoPage(0, true);
+  else if (Button == SpeedButton5) GotoPage(PageIndex - 1, false);
+  else if (Button == SpeedButton6) GotoPage(PageIndex + 1, false);
+  else if (Button == SpeedButton7) GotoPage(PageCount - 1, true);
 }
 
 void TGraphForm::CountTypeComboSelected(int index) {
@@ -472,12 +480,15 @@ bool TGraphForm::eventFilter(QObject* watched, QEvent* event) {
       default: break;
     }
     if (button != nullptr) {
-      if (button->isEnabled()) button->click();
+      // The key runs the button's command, also where the button stands disabled (Home on the
+      // first page).
+      PageButtonClick(button);
       return true;
     }
   }
   if (event->type() == QEvent::MouseButtonPress &&
-      (watched == PanelPaintBox || watched == GraphPaintBox || watched == BtnPanel || watched == HeaderPanel))
+      (watched == PanelPaintBox || (watched == GraphPaintBox && GraphClickEndsLabelEdit()) || watched == BtnPanel ||
+       watched == HeaderPanel))
     EndLabelEdit();
   return QDialog::eventFilter(watched, event);
 }

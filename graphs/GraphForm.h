@@ -44,6 +44,7 @@
 #include "platform/Gdi.h"
 #include "print/Printer.h"
 
+class QAbstractButton;
 class QFrame;
 class QLabel;
 class TCheckBoxEs;
@@ -244,6 +245,8 @@ class TGraphForm : public QDialog {
   // The period labels' width and rule of a laid-out dated plot.
   void TakePeriodAxis(const TPeriodAxis& Axis);
   void TakeBarAxes(const TBarPlot& Bars);
+  // Whether a click on the graph ends an edit of a header label, as a click on the panels does.
+  virtual bool GraphClickEndsLabelEdit() const { return true; }
   // After the window's areas are laid out for a new size, before the page is drawn again.
   virtual void PlotAreaResized() {}
   // The bar windows' hover tip: a heading and three lines ("caption\tvalue"), a swatch before
@@ -276,7 +279,10 @@ class TGraphForm : public QDialog {
   void EndLabelEdit();
   void EditLabelMouseUp(TEditLabelEs* Sender, int X, int Y);
   void LabelEditExit();
-  void GotoPage(int page);
+  // Shows page `page` (again when Always, the first and last page commands).
+  void GotoPage(int page, bool Always);
+  // The command of a page button (SpeedButton4 .. SpeedButton7), which the keys run too.
+  void PageButtonClick(const QAbstractButton* Button);
   void CountTypeComboSelected(int index);
   virtual void LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const TRect& Rect);
   void LegendGridMouseUp(int X, int Y);

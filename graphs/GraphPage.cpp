@@ -505,9 +505,14 @@ void TGraphPage::DrawSectorLabels(TCanvas& Canvas) {
   const int x = GraphPaintBox->x(), y = GraphPaintBox->y();
   const TRect bounds(-x, 0, GraphPaintBox->width(), GraphPaintBox->height());
   const TRect legend(-x, -y, NameLabel1->x() + NameLabel1->width() - x, FLegendBottom - y);
-  for (const TPieLabel& l : PieLabels(FSource->Work().Series, *pie, FSource->StartIndex, bounds, legend)) {
+  const std::vector<TPieLabel> labels = PieLabels(FSource->Work().Series, *pie, FSource->StartIndex, bounds, legend);
+  // Every leader line before any label: a leader that passes another sector's label (labels moved
+  // apart beside small sectors) runs under its white box instead of through its text.
+  for (const TPieLabel& l : labels) {
     const TPoint q{(l.Box.Left + l.Box.Right) / 2, (l.Box.Top + l.Box.Bottom) / 2};
     DrawLineRect(Canvas, clGray, ScreenToPrinterX(1), PrinterRectOf(l.Rim.X, l.Rim.Y, q.X, q.Y, GraphPaintBox, 0));
+  }
+  for (const TPieLabel& l : labels) {
     const TRect box = PrinterRect(l.Box, GraphPaintBox, 0);
     Canvas.Brush.Color = clWhite;
     Canvas.Brush.Style = bsSolid;

@@ -146,7 +146,9 @@ void TDataForm::BuildKeys(QChar Flag, TDateTime Start, TDateTime End) {
           GetBrandMType(e.Data.Brand, e.Data.MType);
         } else {
           e.Data.MType = GetAccMType(code);
-          e.Foreign = !IsBaseMType(e.Data.MType);
+          // A loan's balance stays in the loan's currency, as its interest lines, its amount and
+          // the figures of its window are: valued in yen it would be stacked and drawn beside them.
+          e.Foreign = !IsBaseMType(e.Data.MType) && !FRequest.Is({Kind::LoanGraph});
         }
         k.Revalued = k.Revalued || e.Brand || e.Foreign;
         FBalances.push_back(e);
@@ -244,7 +246,8 @@ Currency TDataForm::LineAmount(const KeyBuild& Key, const TActData& Line, bool& 
   TActData line = Line;
   if (FRequest.EndRateMode) line.JDate = FRequest.Date2;
   Currency value;
-  Falls = GetObjRecValue(Key.Cell, false, line, value);
+  // A loan's movements in its own currency (see BuildKeys).
+  Falls = GetObjRecValue(Key.Cell, FRequest.Is({Kind::LoanGraph}), line, value);
   // A single account whose lines move brand quantities: each counted side in the base currency,
   // the brand side at its price, instead of a quantity added to money.
   const bool accountGraph = FRequest.Is({Kind::AccountTrendGraph, Kind::AccountShareTrendGraph});

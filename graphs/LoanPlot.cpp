@@ -12,17 +12,34 @@
 
 namespace nkgrf {
 
-LoanAxes LoanAxisScale(Currency Max1, Currency Min1, Currency Max2) {
+namespace {
+
+// The smallest whole number B with B * Den >= Num, for magnitudes (Den > 0).
+__int128 CeilRatio(__int128 Num, __int128 Den) { return std::max<__int128>(1, (Num + Den - 1) / Den); }
+__int128 Magnitude(int64_t v) { return v < 0 ? -static_cast<__int128>(v) : v; }
+
+}  // namespace
+
+LoanAxes LoanAxisScale(Currency Max1, Currency Min1, Currency Max2, Currency LowestBalance) {
   LoanAxes a;
   a.Max1 = Max1;
   a.Min1 = Min1;
   a.Step1 = ValueAxisStep(a.Max1, a.Min1);
   a.Max2 = Max2;
-  a.Min2 = Min1;
+  a.Min2 = std::min(Min1, LowestBalance);
   ValueAxisStep(a.Max2, a.Min2);
-  const __int128 b =
-      a.Max1.raw > 0 ? std::max<__int128>(1, (static_cast<__int128>(a.Max2.raw) + a.Max1.raw - 1) / a.Max1.raw) : 1;
-  a.Ratio = static_cast<int64_t>(b);
+  __int128 b = a.Max1.raw > 0 ? CeilRatio(a.Max2.raw, a.Max1.raw) : 1;
+  // The right axis's lower end is B times the left's: a balance below it would be drawn through
+  // the period labels and, on paper, into the margin. The left axis then reaches down far enough
+  // (its ends rounded again with its step) and B grows until it holds both ends.
+  const __int128 low = std::min<int64_t>(LowestBalance.raw, 0);
+  if (low < static_cast<__int128>(a.Min1.raw) * b) {
+    a.Min1 = std::min(a.Min1, nk::AmountWithinRange(-CeilRatio(-low, b)));
+    a.Step1 = ValueAxisStep(a.Max1, a.Min1);
+    if (a.Max1.raw > 0) b = CeilRatio(a.Max2.raw, a.Max1.raw);
+    if (a.Min1.raw < 0) b = std::max(b, CeilRatio(-low, Magnitude(a.Min1.raw)));
+  }
+  a.Ratio = static_cast<int64_t>(std::min<__int128>(b, INT64_MAX));
   // A right end past the amount range stops at its end, as the left one does (ValueAxisStep).
   a.Max2 = nk::AmountWithinRange(a.Max1.raw * b);
   a.Min2 = nk::AmountWithinRange(a.Min1.raw * b);
@@ -31,13 +48,14 @@ LoanAxes LoanAxisScale(Currency Max1, Currency Min1, Currency Max2) {
 }
 
 void TLoanPlot::LayOut(int AreaWidth, int AreaHeight) {
-  Currency max1 = Currency::FromInt(10000), min1, max2 = Currency::FromInt(10000);
+  Currency max1 = Currency::FromInt(10000), min1, max2 = Currency::FromInt(10000), lowest;
   for (const TLoanValues& v : Values) {
     max1 = std::max(max1, v[0] + v[1]);
     min1 = std::min(min1, v[0] + v[1]);
     max2 = std::max(max2, v[2]);
+    lowest = std::min(lowest, v[2]);
   }
-  const LoanAxes axes = LoanAxisScale(max1, min1, max2);
+  const LoanAxes axes = LoanAxisScale(max1, min1, max2, lowest);
   Max1 = axes.Max1;
   Min1 = axes.Min1;
   Step1 = axes.Step1;
@@ -141,24 +159,35 @@ void TLoanPlot::Draw(TCanvas& C, const QWidget* PaintBox, const QWidget* Control
   }
   PageLine(C, clGray, 1, g.Left, g.Bottom, g.Right, g.Bottom, Control);
   PageLine(C, clGray, 1, g.Left, g.Top, g.Left, g.Bottom, Control);
+  const int periods = Periods();
+  const int title = PeriodTitleSize;
+  // A label's box is centred on its slot, but kept between the plot's edges: centred on a slot
+  // narrower than half a label (a long period), the first and the last would run under the
+  // value axes' figures of the bottom line.
+  const auto labelCentre = [&](int i) {
+    const int c = (SlotX(i) + SlotX(i + 1)) / 2;
+    if (g.Width() < title) return c;
+    return std::clamp(c, g.Left + title / 2, g.Right - title / 2);
+  };
+  // The first and the last period are always labelled; the last stands alone only where it would
+  // lie over the first (a plot narrower than two labels), and a label between them gives way to
+  // it where their boxes would meet.
+  const int lastLabelCentre = labelCentre(periods - 1);
   int lastCentre = g.Left;
   QString text;
-  const int periods = Periods();
   for (int i = 0; i < periods; ++i) {
     // Slots narrower than a pixel: the edge falls on the line drawn for the slot before.
     if (i == 0 || SlotX(i + 1) != SlotX(i))
       DottedPageLine(C, clGray, SlotX(i + 1), g.Bottom, SlotX(i + 1), g.Top, Control);
-    const int c = (SlotX(i) + SlotX(i + 1)) / 2;
+    const int c = labelCentre(i);
     const int first = PeriodType == ptYear ? nk::YearOf(StartDate) : nk::MonthOf(StartDate);
-    // The last slot's label is left out where it would stand over the first's (a plot narrower
-    // than two labels): both would be unreadable.
-    const bool labelled = i == 0 || (i == periods - 1 && c >= lastCentre + PeriodTitleSize) ||
-                          (c >= lastCentre + PeriodTitleSize && c < g.Right - PeriodTitleSize &&
-                           (i + first - 1) % std::max(1, PeriodInterval) == 0);
+    const bool labelled = i == 0 || (i == periods - 1 && c >= lastCentre + title) ||
+                          (i < periods - 1 && c >= lastCentre + title && c < g.Right - title &&
+                           c + title <= lastLabelCentre && (i + first - 1) % std::max(1, PeriodInterval) == 0);
     if (!labelled) continue;
     lastCentre = c;
     PeriodLabelText(PeriodType, i, text, StartDate);
-    PageDrawAmount(C, text, TRect(c - PeriodTitleSize / 2, g.Bottom + 2, c + PeriodTitleSize / 2, g.Bottom + 15),
+    PageDrawAmount(C, text, TRect(c - title / 2, g.Bottom + 2, c + title / 2, g.Bottom + 15),
                    DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, Control);
   }
   if (!Series) return;

@@ -27,12 +27,14 @@ namespace nkgrf {
 // The right axis rounded so that its grid lines fall on the left axis's: with B = the smallest
 // whole number at least Max2 / Max1, the right axis's ends and step become B times the left's.
 // B is kept as Ratio; the right ends stop at the amount range's end when B times the left's lie
-// past it.
+// past it. A balance below B times the left axis's lower end (an account in credit, a loan paid
+// off past its amount) lowers the left axis until B times it holds LowestBalance too, so that the
+// balance line never leaves the plot.
 struct LoanAxes {
   Currency Max1, Min1, Step1, Max2, Min2, Step2;
   int64_t Ratio = 1;
 };
-LoanAxes LoanAxisScale(Currency Max1, Currency Min1, Currency Max2);
+LoanAxes LoanAxisScale(Currency Max1, Currency Min1, Currency Max2, Currency LowestBalance = Currency());
 
 // The name of the balance line beside its swatch above the plot.
 inline const QString kLoanBalanceName = QStringLiteral("残　高");

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "controls/CompoEsControls.h"
+#include "controls/EditEs.h"
 #include "graphs/Graph02.h"
 #include "print/EditLabel.h"
 #include "tests/common/UserInput.h"
@@ -271,6 +272,61 @@ TEST_F(CategoryShareTrendTest, UserTogglesTheRunningTotalAndHoversASegment) {
   EXPECT_TRUE(segmentHovered);
   EXPECT_EQ(title, QStringLiteral("2024年4月～2024年6月"));
   EXPECT_EQ(plainTitle, QStringLiteral("2024年4月"));
+}
+
+// A click on the graph while a header label is edited: the account graph keeps the edit open,
+// the category graph ends it as a click on the panels does.
+TEST_F(ShareTrendTest, AClickOnTheGraphEndsTheHeaderEditOnlyInTheCategoryGraph) {
+  Balances(QStringLiteral("2024/04/05"), {600, 300, 100});
+  Spend(QStringLiteral("2024/04/12"), {3000, 1000});
+  const struct {
+    Kind kind;
+    bool ends;
+  } cases[] = {{Kind::AccountShareTrendGraph, false}, {Kind::CategoryShareTrendGraph, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    HandKind(c.kind);
+    if (c.kind == Kind::AccountShareTrendGraph) Prepare(kAccShareTrend, {AccKey(0), AccKey(1), AccKey(2)});
+    else Prepare(kCatShareTrend, {CatKey(0), CatKey(1)});
+    TGraph02Form form(request_, work_);
+    form.setWindowState(Qt::WindowNoState);
+    form.resize(1000, 700);
+    bool editing = false, openAfterClick = true;
+    RunModal(&form, {
+        [&] {},
+        [&] { UserClick(form.ReportTitleLabel, QPoint(5, 5)); },
+        [&] {
+          editing = form.LabelEdit->isVisible();
+          const TRect& g = form.PlotRect();
+          UserClick(form.GraphPaintBox, QPoint(g.Left + 10, g.Top + 10));
+        },
+        [&] { openAfterClick = form.LabelEdit->isVisible(); },
+    });
+    ASSERT_TRUE(editing);
+    EXPECT_EQ(openAfterClick, !c.ends);
+  }
+}
+
+// The options and the header of both composition-ratio trend windows: the period type at
+// (10, 2) (the category graph's at (72, 2), right of "累積"), 169 by 29; the page's group at
+// (8, 47), its 17-pixel line ending with the header.
+TEST_F(ShareTrendTest, OptionsAndTypeLabelStandInTheirPlaces) {
+  Balances(QStringLiteral("2024/04/05"), {600, 300, 100});
+  Spend(QStringLiteral("2024/04/12"), {3000, 1000});
+  const struct {
+    Kind kind;
+    QRect periods;
+  } cases[] = {{Kind::AccountShareTrendGraph, QRect(10, 2, 169, 29)}, {Kind::CategoryShareTrendGraph, QRect(72, 2, 169, 29)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    HandKind(c.kind);
+    if (c.kind == Kind::AccountShareTrendGraph) Prepare(kAccShareTrend, {AccKey(0)});
+    else Prepare(kCatShareTrend, {CatKey(0)});
+    auto form = Open<TGraph02Form>();
+    EXPECT_EQ(form->PeriodTypeGroup->geometry(), c.periods);
+    EXPECT_EQ(form->TypeLabel->geometry().topLeft(), QPoint(8, 47));
+    EXPECT_EQ(form->TypeLabel->geometry().bottom() + 1, form->HeaderPanel->height());
+  }
 }
 
 TEST_F(ShareTrendTest, UserHoversASegmentOfTheAccountsAndClicksTheLegend) {

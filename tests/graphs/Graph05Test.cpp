@@ -7,6 +7,8 @@
 #include <QtTest/QTest>
 
 #include <cmath>
+#include <functional>
+#include <iterator>
 
 #include "controls/EditEs.h"
 #include "print/EditLabel.h"
@@ -225,6 +227,60 @@ TEST_F(BudgetGraphTest, TipLinesShowBudgetActualAndDifference) {
   // Below the last category of a short page: nothing.
   form->HitTest(r.Left + 5, form->RowY(4) + 3, index, series);
   EXPECT_EQ(index, -1);
+}
+
+// Home or Ctrl+PageUp on the first page, End or Ctrl+PageDown on the last: the page stays and is
+// shown again, which brings the legend the user scrolled away back to the page's rows.
+TEST_F(BudgetGraphTest, FirstAndLastPageKeysOnTheirPageBringTheLegendBack) {
+  SyntheticRows(3, 30);
+  TGraph05Form form(request_, work_);
+  form.setWindowState(Qt::WindowNoState);
+  form.resize(900, 500);
+  const struct {
+    const char* what;
+    int key;
+    Qt::KeyboardModifiers mods;
+    bool last;
+  } cases[] = {{"Home", Qt::Key_Home, Qt::NoModifier, false},
+               {"Ctrl+PageUp", Qt::Key_PageUp, Qt::ControlModifier, false},
+               {"End", Qt::Key_End, Qt::NoModifier, true},
+               {"Ctrl+PageDown", Qt::Key_PageDown, Qt::ControlModifier, true}};
+  struct Seen {
+    int pages = 0, page = -1, wantPage = -2;
+    bool awayBefore = false, inViewAfter = false;
+  };
+  std::vector<Seen> seen(std::size(cases));
+  const auto inView = [&form] {
+    const int top = form.LegendGrid->TopRow();
+    return top <= form.StartIndex && form.StartIndex < top + form.LegendGrid->VisibleRowCount();
+  };
+  std::vector<std::function<void()>> steps{[] {}};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    steps.push_back([&form, c] {
+      if (c.last) UserClick(form.SpeedButton7);
+      else UserClick(form.SpeedButton4);
+    });
+    steps.push_back([&form, c] { UserWheel(form.LegendGrid->viewport(), c.last ? 30 : -30); });
+    steps.push_back([&form, &seen, &inView, c, i] {
+      seen[i].pages = form.PageCount;
+      seen[i].wantPage = c.last ? form.PageCount - 1 : 0;
+      seen[i].awayBefore = !inView();
+      UserKey(form.LegendGrid, c.key, c.mods);
+    });
+    steps.push_back([&form, &seen, &inView, i] {
+      seen[i].page = form.PageIndex;
+      seen[i].inViewAfter = inView();
+    });
+  }
+  RunModal(&form, steps);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    ASSERT_GE(seen[i].pages, 3);
+    ASSERT_TRUE(seen[i].awayBefore);  // the wheel took the page's rows out of view
+    EXPECT_EQ(seen[i].page, seen[i].wantPage);
+    EXPECT_TRUE(seen[i].inViewAfter);
+  }
 }
 
 // The user's steps inside the window's own loop: the hover tip and its placement, the page keys,

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QtTest/QTest>
 
+#include <functional>
+
 #include "controls/CompoEsControls.h"
 #include "controls/TStringListEs.h"
 #include "graphs/Graph09.h"
@@ -337,6 +339,160 @@ TEST_F(LoanGraphTest, APlotNarrowerThanTwoLabelsShowsTheFirstAlone) {
     ASSERT_GE(right, left);
     EXPECT_LT(right - left + 1, title - 4);  // the ink of one label
   }
+}
+
+// A balance below zero (a loan paid off past its amount, an account in credit): the right axis
+// reaches down to the smallest balance, so the line stays inside the plot, clear of the period
+// labels below it, and both axes keep sharing their grid lines.
+TEST_F(LoanGraphTest, ABalanceBelowZeroStaysInsideThePlot) {
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"paid off past its amount",
+       [this] {
+         nk::OpenedTable open(*engine_->ActualTable, 2);
+         engine_->LoanActualWrite(QStringLiteral("000001230099"),
+                                  Line(QStringLiteral("2024/09/28"), QStringLiteral("2A000008"), QStringLiteral("1A000001"),
+                                       29800000, QStringLiteral("2000000"), -29800000));
+       }},
+      {"in credit from its start",
+       [this] {
+         const int row = AccountList->IndexOfKey(QStringLiteral("2A000008"));
+         ASSERT_GE(row, 0);
+         AccountList->Put(row, QStringLiteral(".22A000008\t住宅ローン\t\t22\tJP\t2015/04/01\t50000"));
+         WriteSettings({});
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    engine_->ViewerMake(false);
+    PrepareLoan();
+    auto form = Open<TGraph09Form>(QSize(1100, 650));
+    const QImage image = LoanPicture(*form);
+    Shot(form.get(), QStringLiteral("ローン_残高マイナス_%1.png").arg(&c - cases));
+    const TRect& g = form->PlotRect();
+    Currency lowest;
+    for (int p = 0; p < form->Periods(); ++p) lowest = std::min(lowest, form->LoanValues()[p][2]);
+    ASSERT_LT(lowest, Currency());
+    EXPECT_LE(form->Loan().Min2, lowest);
+    for (int p = 0; p < form->Periods(); ++p) {
+      SCOPED_TRACE(p);
+      const TPoint pt = form->BalancePoint(p);
+      EXPECT_GE(pt.Y, g.Top);
+      EXPECT_LE(pt.Y, g.Bottom);
+      if (p > 0 && p < form->Periods() - 1 && pt.Y < g.Bottom) EXPECT_TRUE(Dark(image, pt.X, pt.Y));
+    }
+    EXPECT_EQ(form->Loan().Max2, form->Loan().Max1 * form->Loan().Ratio);
+    EXPECT_EQ(form->Loan().Min2, form->Loan().Min1 * form->Loan().Ratio);
+    EXPECT_EQ(form->Loan().Step2, form->Loan().Step1 * form->Loan().Ratio);
+  }
+}
+
+// A loan account kept in dollars: its movements, its interest, its amount and every figure of the
+// page read in dollars with their two decimals, not the movements turned into yen beside interest
+// in dollars.
+TEST_F(LoanGraphTest, ADollarLoanShowsDollarsThroughout) {
+  const int row = AccountList->IndexOfKey(QStringLiteral("2A000008"));
+  ASSERT_GE(row, 0);
+  AccountList->Put(row, QStringLiteral(".22A000008\t住宅ローン\t\t22\tUS\t2015/04/01\t-300000"));
+  WriteSettings({});
+  engine_->PutMRate(QStringLiteral("US"), QStringLiteral("2015/01/01"), 150);
+  MRateCacheClear();
+  engine_->ViewerMake(false);
+  PrepareLoan();
+  auto form = Open<TGraph09Form>(QSize(1100, 650));
+  ASSERT_EQ(form->Periods(), 6);
+  double balance = 300000;
+  for (int p = 0; p < 6; ++p) {
+    SCOPED_TRACE(p);
+    balance += kPayments[p].interest - kPayments[p].principal;
+    const auto& v = form->LoanValues()[p];
+    EXPECT_EQ(v[0], Currency::FromDouble(kPayments[p].interest));
+    EXPECT_EQ(v[1], Currency::FromDouble(kPayments[p].principal));
+    EXPECT_EQ(v[2], Currency::FromDouble(balance));
+  }
+  EXPECT_EQ(form->LoanText(form->Loan().Max1), QLocale(QLocale::English).toString(form->Loan().Max1.ToDouble(), 'f', 2));
+  EXPECT_EQ(form->NameLabel5->text(), QStringLiteral("借入額：30,000,000.00"));
+}
+
+// The period labels under the plot: the first and the last period always carry theirs, no two
+// labels stand over each other, and none runs under the value axes' figures of the bottom line
+// ("0" at the left and at the right), over two years by month in every width of the window and
+// over 120 years by year.
+TEST_F(LoanGraphTest, PeriodLabelsKeepClearOfEachOtherAndOfTheAxesFigures) {
+  nk::InstallFontSubstitutions();
+  const struct {
+    const char* from;
+    const char* to;
+    int type;
+    int periods;
+    int width0, width1, step;
+  } cases[] = {{"2024/04/01", "2026/03/31", 0, 24, 300, 1010, 5}, {"1980/04/01", "2100/03/31", 1, 120, 400, 1400, 50}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from);
+    PrepareLoan(QString::fromLatin1(c.from), QString::fromLatin1(c.to));
+    auto form = Open<TGraph09Form>(QSize(1100, 650));
+    if (form->PeriodTypeGroup->ItemIndex() != c.type) {
+      form->PeriodTypeGroup->SetItemIndex(c.type);
+      form->GraphDisp();
+    }
+    Shot(form.get(), QStringLiteral("ローン_期間%1.png").arg(c.periods));
+    for (int width = c.width0; width <= c.width1; width += c.step) {
+      SCOPED_TRACE(width);
+      QWidget area;
+      area.resize(width, 400);
+      form->MakePageData(&area);
+      ASSERT_EQ(form->Periods(), c.periods);
+      TextRecordingDevice device(width, 400);
+      {
+        TCanvas canvas(&device);
+        form->DrawPaintBox(&area, canvas, nullptr);
+      }
+      const TRect& g = form->PlotRect();
+      const TLoanPlot& plot = form->Loan();
+      QStringList periodTexts;
+      for (int i = 0; i < c.periods; ++i) {
+        QString t;
+        PeriodLabelText(plot.PeriodType, i, t, plot.StartDate);
+        periodTexts << t;
+      }
+      struct Box {
+        QString text;
+        int left, right;
+      };
+      std::vector<Box> labels, figures;
+      for (const DrawnText& t : device.Texts()) {
+        const Box b{t.text, qRound(t.at.x()), qRound(t.at.x()) + PlotLabelWidth(t.text)};
+        if (periodTexts.contains(t.text) && t.at.y() > g.Bottom) labels.push_back(b);
+        else if (t.text == u"0" && std::abs(t.at.y() - (g.Bottom + 5)) <= 8) figures.push_back(b);
+      }
+      ASSERT_FALSE(labels.empty());
+      EXPECT_EQ(labels.front().text, periodTexts.front());
+      EXPECT_EQ(labels.back().text, periodTexts.back());
+      EXPECT_EQ(figures.size(), 2u);
+      for (std::size_t i = 1; i < labels.size(); ++i)
+        EXPECT_LE(labels[i - 1].right, labels[i].left) << labels[i - 1].text.toStdString() << " over " << labels[i].text.toStdString();
+      for (const Box& l : labels)
+        for (const Box& f : figures)
+          EXPECT_TRUE(l.right <= f.left || f.right <= l.left) << l.text.toStdString() << " under the figure at " << f.left;
+    }
+  }
+}
+
+// The window's legend above the plot: the balance's swatch 32 by 4, the loan's date and amount at
+// top 24 (or the account's start at 18, the loan's in brackets at 32).
+TEST_F(LoanGraphTest, LoanLegendStandsInItsPlaces) {
+  PrepareLoan();
+  auto form = Open<TGraph09Form>(QSize(1400, 650));
+  EXPECT_EQ(form->ColorLabel3->size(), QSize(32, 4));
+  EXPECT_EQ(form->NameLabel4->y(), 24);
+  EXPECT_EQ(form->NameLabel5->y(), 24);
+  ASSERT_TRUE(nk::WriteAccInfo(QStringLiteral("2A000008"), QStringLiteral("2010/03/01\t35000000\t00000123")));
+  form->GraphDisp();
+  for (QLabel* l : {form->NameLabel4, form->NameLabel5}) EXPECT_EQ(l->y(), 18);
+  for (QLabel* l : {form->NameLabel4S, form->NameLabel5S}) EXPECT_EQ(l->y(), 32);
 }
 
 TEST_F(LoanGraphTest, SixFiscalYearsAllowOnlyYears) {

@@ -3,6 +3,9 @@
 // the rest of a long group summed into one row, the total, and a label beside every sector.
 #include <gtest/gtest.h>
 
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPicture>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -13,6 +16,8 @@
 #include "graphs/SeriesTable.h"
 #include "graphs/ShareTrendKeys.h"
 #include "print/EditLabel.h"
+#include "print/PageRecorder.h"
+#include "print/PreviewPages.h"
 #include "tests/graphs/ShareFixture.h"
 #include "tests/reports/frame/PdfPrinterFixture.h"
 
@@ -214,6 +219,149 @@ TEST_F(SharePrintTest, HugeFiguresAndLongNamesPrintWhole) {
             << "a cut figure: " << f.toStdString();
       }
     }
+  }
+}
+
+// What a printed page fills, in its order: every filled shape (a rectangle, or the outline of a
+// line the painter strokes) with its colour, as the page file plays it.
+class ShapeRecordingEngine : public QPaintEngine {
+ public:
+  struct Shape {
+    QPolygonF outline;
+    QColor colour;
+  };
+  ShapeRecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+  bool begin(QPaintDevice*) override { return true; }
+  bool end() override { return true; }
+  void updateState(const QPaintEngineState& state) override {
+    if (state.state() & QPaintEngine::DirtyBrush) brush_ = state.brush();
+    if (state.state() & QPaintEngine::DirtyPen) pen_ = state.pen();
+    if (state.state() & QPaintEngine::DirtyTransform) transform_ = state.transform();
+  }
+  void drawPath(const QPainterPath& path) override { Add(path.toFillPolygon(), false); }
+  void drawPolygon(const QPointF* points, int n, PolygonDrawMode mode) override {
+    Add(QPolygonF(QList<QPointF>(points, points + n)), mode == PolylineMode);
+  }
+  void drawRects(const QRectF* rects, int n) override {
+    for (int i = 0; i < n; ++i) Add(QPolygonF(rects[i]), false);
+  }
+  // A line the painter does not stroke itself: its two ends, in the pen's colour.
+  void drawLines(const QLineF* lines, int n) override {
+    for (int i = 0; i < n; ++i)
+      if (pen_.style() != Qt::NoPen) shapes.push_back({transform_.map(QPolygonF({lines[i].p1(), lines[i].p2()})), pen_.color()});
+  }
+  void drawLines(const QLine* lines, int n) override {
+    for (int i = 0; i < n; ++i) {
+      const QLineF l(lines[i]);
+      drawLines(&l, 1);
+    }
+  }
+  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+  void drawTextItem(const QPointF&, const QTextItem&) override {}
+  Type type() const override { return QPaintEngine::User; }
+  std::vector<Shape> shapes;
+
+ private:
+  // Filled in the brush's colour, or (a polyline, or a shape without a brush) drawn in the pen's.
+  void Add(const QPolygonF& p, bool Polyline) {
+    if (!Polyline && brush_.style() == Qt::SolidPattern) shapes.push_back({transform_.map(p), brush_.color()});
+    else if (pen_.style() != Qt::NoPen) shapes.push_back({transform_.map(p), pen_.color()});
+  }
+  QBrush brush_;
+  QPen pen_;
+  QTransform transform_;
+};
+
+class ShapeRecordingDevice : public QPaintDevice {
+ public:
+  QPaintEngine* paintEngine() const override { return &engine_; }
+  std::vector<ShapeRecordingEngine::Shape>& Shapes() { return engine_.shapes; }
+
+ protected:
+  int metric(PaintDeviceMetric m) const override {
+    switch (m) {
+      case PdmWidth: case PdmHeight: return 20000;
+      case PdmWidthMM: case PdmHeightMM: return 800;
+      case PdmNumColors: return 0x7fffffff;
+      case PdmDepth: return 32;
+      case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 600;
+      case PdmDevicePixelRatio: return 1;
+      case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+      default: return 0;
+    }
+  }
+
+ private:
+  mutable ShapeRecordingEngine engine_;
+};
+
+// Whether an outline runs through the inside of a rectangle (its edges shrunk by Inset).
+bool Crosses(const QPolygonF& outline, QRectF r, qreal Inset) {
+  r.adjust(Inset, Inset, -Inset, -Inset);
+  if (r.isEmpty()) return false;
+  for (int i = 0; i + 1 < outline.size(); ++i)
+    for (int k = 0; k <= 50; ++k)
+      if (r.contains(outline[i] + (outline[i + 1] - outline[i]) * (k / 50.0))) return true;
+  return false;
+}
+
+// Small sectors side by side on the printed account pie: their labels are moved apart, and no
+// sector's grey leader line is drawn over another sector's label.
+TEST_F(SharePrintTest, NoLeaderLineCrossesALabelOfThePrintedPie) {
+  HandKind(Kind::AccountShareGraph);
+  Balances(QStringLiteral("2024/04/05"), {5000000, 2000000, 30000});
+  Prepare(kAccShare, {AccKey(0), AccKey(1), AccKey(2)}, QStringLiteral("2024/06/30"), QString());
+  const struct {
+    const char* what;
+    std::vector<double> amounts;
+  } cases[] = {
+      {"one large, eighteen small", [] {
+         std::vector<double> v = {440000};
+         for (int i = 0; i < 18; ++i) v.push_back(30000 - i * 300);
+         return v;
+       }()},
+      {"a few between 2 and 5 %", {8200000, 900000, 420000, 300000, 285000, 250000, 220000}},
+  };
+  const QStringList names = {QStringLiteral("普通預金"), QStringLiteral("ゆうせい銀行"), QStringLiteral("ネット証券"),
+                             QStringLiteral("財布"), QStringLiteral("定期預金"), QStringLiteral("外貨預金")};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    double sum = 0;
+    for (double v : c.amounts) sum += v;
+    work_.ClearKeyLines(1);
+    work_.AddKeyLine(request_.Kind, QStringLiteral("1H900000\t資  産"), {Currency::FromDouble(sum)});
+    for (size_t i = 0; i < c.amounts.size(); ++i)
+      work_.AddKeyLine(request_.Kind,
+                       QStringLiteral("1A%1\t%2%3\t1A%1").arg(100 + i, 6, 10, QLatin1Char('0')).arg(names[i % names.size()]).arg(i),
+                       {Currency::FromDouble(c.amounts[i])});
+    TGraph06Form form(request_, work_);
+    form.PrepareOffScreen();
+    Print<TGraphPage>(form, 1);
+    QPicture page;
+    ASSERT_TRUE(LoadPageFile(page, nk::PreviewPageFile(1)));
+    ShapeRecordingDevice device;
+    {
+      QPainter painter(&device);
+      PlayPageOnPrinter(painter, page);
+    }
+    const auto& shapes = device.Shapes();
+    qreal ground = 0;
+    for (const auto& sh : shapes)
+      if (sh.colour == QColor(Qt::white)) ground = std::max(ground, sh.outline.boundingRect().height());
+    int leaders = 0, crossings = 0;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+      if (shapes[i].colour != QColor(128, 128, 128)) continue;
+      ++leaders;
+      // A label's white box filled before this leader (not the page's or the plot's ground).
+      for (std::size_t j = 0; j < i; ++j) {
+        const QRectF box = shapes[j].outline.boundingRect();
+        const bool rectangle = shapes[j].outline.size() == 5 && QPolygonF(box) == shapes[j].outline;
+        if (shapes[j].colour == QColor(Qt::white) && rectangle && box.height() < ground / 8 && Crosses(shapes[i].outline, box, 2))
+          ++crossings;
+      }
+    }
+    EXPECT_GE(leaders, static_cast<int>(c.amounts.size()));
+    EXPECT_EQ(crossings, 0);
   }
 }
 
