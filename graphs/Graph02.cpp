@@ -69,7 +69,8 @@ TGraph02Form::TGraph02Form(const GraphRequest& ARequest, const GraphWork& AWork,
   PeriodTypeGroup->setGeometry(10, 2, 169, 29);
   if (Request().Is({Kind::CategoryShareTrendGraph})) {
     FCategoryOptions = true;
-    AddTotalCheckBox(QRect(12, 9, 56, 20));
+    // 51 wide where the layout gives 49: this platform's check indicator takes 2 px more beside "累積".
+    AddTotalCheckBox(QRect(12, 13, 51, 17));
     PeriodTypeGroup->setGeometry(72, 2, 169, 29);
     AddGroupFilterLabel(QStringLiteral("ＭＳ ゴシック"), 18);
   }

@@ -308,7 +308,7 @@ TEST_F(ShareTrendTest, AClickOnTheGraphEndsTheHeaderEditOnlyInTheCategoryGraph) 
 }
 
 // The options and the header of both composition-ratio trend windows: the period type at
-// (10, 2) (the category graph's at (72, 2), right of "累積"), 169 by 29; the page's group at
+// (10, 2) (the category graph's at (72, 2), right of "累積" at (12, 13), 51 by 17), 169 by 29; the page's group at
 // (8, 47), its 17-pixel line ending with the header.
 TEST_F(ShareTrendTest, OptionsAndTypeLabelStandInTheirPlaces) {
   Balances(QStringLiteral("2024/04/05"), {600, 300, 100});
@@ -324,6 +324,7 @@ TEST_F(ShareTrendTest, OptionsAndTypeLabelStandInTheirPlaces) {
     else Prepare(kCatShareTrend, {CatKey(0)});
     auto form = Open<TGraph02Form>();
     EXPECT_EQ(form->PeriodTypeGroup->geometry(), c.periods);
+    if (c.kind == Kind::CategoryShareTrendGraph) EXPECT_EQ(form->TotalCheckBox->geometry(), QRect(12, 13, 51, 17));
     EXPECT_EQ(form->TypeLabel->geometry().topLeft(), QPoint(8, 47));
     EXPECT_EQ(form->TypeLabel->geometry().bottom() + 1, form->HeaderPanel->height());
   }
