@@ -179,11 +179,6 @@ class TReportForm : public QDialog {
   // The print layout of a window whose page is not rows of DetailGrid; empty for the common one
   // (reports/frame/ReportPrint.h).
   virtual std::unique_ptr<TReportPrintLayout> MakePrintLayout();
-  // The printer set-up chose another paper or orientation (in Paper), which the page panel's
-  // RepoPage already holds: the page takes it and the pages are made anew. Common rule: the page
-  // panel sized to the paper, then FormShow and FormResize.
-  virtual void PaperChosen(const TPaperSetup& Paper);
-
   // ---- Commands (public: the print layouts and tests use them) ------------------------------
 
   // Layout and page list rebuilt, back to page 1 (also what the layout dialog's reset causes).
