@@ -282,6 +282,7 @@ void TReportForm::FormCreate() {
 QString TReportForm::GetTitleText(int Index) { return GetFieldName(Index, QLatin1Char('0')); }
 bool TReportForm::TitleRightAligned(int) const { return false; }
 bool TReportForm::TitleExcluded(int) const { return false; }
+bool TReportForm::FileOutWritesKey(int) const { return true; }
 void TReportForm::BuildPageList() { MakePageList(Work.KeyList, PageList, LinePerPage, PageBreak()); }
 bool TReportForm::PageBreak() const { return false; }
 int TReportForm::SplitterCharacters(int Left, int PriorLeft) const {

@@ -150,6 +150,10 @@ class TReportForm : public QDialog {
   virtual void FileOutHeading();
   // The rows of Work's KeyList line KeyIndex.
   virtual void FileOutKey(int KeyIndex);
+  // Whether the file output writes KeyList line KeyIndex; a line it passes over gets neither a
+  // progress step nor rows. Asked in key order, after the rows of the lines before. Common rule:
+  // every line.
+  virtual bool FileOutWritesKey(int KeyIndex) const;
   // Whether the row writers use the work font FileFont (reports whose cell texts report a colour).
   virtual bool FileOutUsesFont() const;
   // A further editable header label of the subclass (its SelectGroupLabel) was edited to Text.
@@ -157,7 +161,7 @@ class TReportForm : public QDialog {
   // Rows the file output writes (the progress window's total). Common rule: the key list's lines.
   virtual int FileOutRowCount() const;
   // Writes the body rows after FileOutHeading, one progress step each; false when the user
-  // cancelled. Common rule: FileOutKey for every line of the key list.
+  // cancelled. Common rule: FileOutKey for every line of the key list that FileOutWritesKey.
   virtual bool FileOutRows();
 
   // Pages of the page list BuildPageList made. Common rule: its entries.

@@ -391,12 +391,18 @@ bool TReport31Form::FileOutScanTexts() { return BudSheetNeedsUnicode(Sheet()); }
 void TReport31Form::FileOutHeading() { WriteBudSheetHeading(Sheet()); }
 
 bool TReport31Form::FileOutRows() {
+  // One progress step per row visited (every row outside closed groups, as the total counts),
+  // whether the settings show it or not; the shown ones are written.
   const TBudSheet sheet = Sheet();
-  size_t next = 0;
-  return WriteBudSheetRows(sheet, [&] {
-    const QString name = GetTabField(Data.BaseBudList[sheet.Rows[next++]], 2);
-    return ProgBarStep(name, 1, false) || ProgBarCancelled();
-  });
+  const std::vector<int> visited = BudRowsVisited(Data.BaseBudList);
+  size_t next = 0, stepped = 0;
+  const auto stepTo = [&](int last) {
+    for (; stepped < visited.size() && visited[stepped] <= last; ++stepped)
+      if (ProgBarStep(GetTabField(Data.BaseBudList[visited[stepped]], 2), 1, false) || ProgBarCancelled()) return true;
+    return false;
+  };
+  return WriteBudSheetRows(sheet, [&] { return stepTo(sheet.Rows[next++]); }) &&
+         !stepTo(Data.BaseBudList.Count() - 1);
 }
 
 namespace Report31 {

@@ -65,6 +65,7 @@ class TTestReport : public TReportForm {
  public:
   TTestReport(const nk::repo::ReportCall& Request, QWidget* parent, int pages)
       : TReportForm(Request, parent), pages(pages) {}
+  using TReportForm::MakeSelectGroupLabel;
   int pages;
   std::map<std::pair<int, int>, QString> ownTexts;  // (column, row) of page 1: a text of the test's, left-aligned
   int ownSize = 0;                                   // the point size of those texts, bold (0: the grid's font)
@@ -701,9 +702,12 @@ TEST_F(ReportPrintTest, TheLayoutTakesTheWindowsMarginsColumnsAndOwnLabels) {
   group->setFont(nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9, fsBold));
   group->SetCaption(QStringLiteral("グループ: 生活費"));
   group->move(300, 20);
+  // The report's group label (window (2, 18)) prints at the print layout's left 6.
+  TEditLabelEs* selectGroup = form.MakeSelectGroupLabel(18);
+  LayoutSelectGroupLabel(selectGroup, QStringLiteral("家族"));
   TPrnForm* seen = nullptr;
   std::vector<int> windowWidths, layoutWidths;
-  QRect windowBand, layoutBand, groupCopy;
+  QRect windowBand, layoutBand, groupCopy, selectGroupCopy;
   QString groupCaption;
   nktest::RunOnModal([&] { RunReportForm(form); },
                      {[&](QWidget*) {
@@ -721,6 +725,8 @@ TEST_F(ReportPrintTest, TheLayoutTakesTheWindowsMarginsColumnsAndOwnLabels) {
                           if (l->Caption() == group->Caption()) {
                             groupCaption = l->Caption();
                             groupCopy = l->geometry();
+                          } else if (l->Caption() == QStringLiteral("家族")) {
+                            selectGroupCopy = l->geometry();
                           }
                         EXPECT_EQ(preview.PageCount, 2);
                       },
@@ -731,6 +737,8 @@ TEST_F(ReportPrintTest, TheLayoutTakesTheWindowsMarginsColumnsAndOwnLabels) {
   EXPECT_EQ(layoutBand, windowBand);
   EXPECT_EQ(groupCaption, QStringLiteral("グループ: 生活費"));
   EXPECT_EQ(groupCopy.topLeft(), QPoint(300, 20));
+  EXPECT_EQ(selectGroup->pos(), QPoint(2, 18));
+  EXPECT_EQ(selectGroupCopy.topLeft(), QPoint(6, 18));
 }
 
 }  // namespace

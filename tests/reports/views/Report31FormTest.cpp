@@ -407,7 +407,8 @@ TEST_F(Report31FormTest, CalculationHeadingReadsBlackAndTheTypeMarkStandsInItsBo
 }
 
 // With the income section left out in the settings dialog, the export's progress runs over the
-// rows outside closed groups (eleven), not only the rows it writes.
+// rows outside closed groups (eleven), not only the rows it writes: its total, and a step for
+// each of them.
 TEST_F(Report31FormTest, FileProgressCountsTheRowsOutsideClosedGroups) {
   FillYear();
   WriteRequest(3, 2, 1);
@@ -435,6 +436,7 @@ TEST_F(Report31FormTest, FileProgressCountsTheRowsOutsideClosedGroups) {
   EXPECT_TRUE(ran);
   EXPECT_TRUE(QFile::exists(out));
   EXPECT_DOUBLE_EQ(nk::ProgBarProgress().StepSize, budList.Count() / 100.0);
+  EXPECT_EQ(nk::ProgBarProgress().DoneCount, budList.Count());
 }
 
 TEST_F(Report31FormTest, DamagedHandOverGivesAMessageAndNoWindow) {
