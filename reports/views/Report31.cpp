@@ -335,10 +335,14 @@ void TReport31Form::DetailGridMouseUp(TMouseButton Button, int X, int Y) {
   if (At(Data.BaseBudList[row], 1) == u'0') return;
   const int u = StartCol + GridCol;
   const TActualMode mode = Cols.Kind(u) == nk::bkBudget ? amBudget : amActual;
+  // The list opens beside the hovered cell's whole rectangle, level with its top, as in the
+  // money-viewer report.
   const TRect cell = DetailGrid->CellRect(GridCol, GridRow);
-  const QPoint left = DetailGrid->viewport()->mapToGlobal(QPoint(cell.Left, cell.Bottom));
-  const QPoint right = DetailGrid->viewport()->mapToGlobal(QPoint(cell.Right, cell.Bottom));
-  ViewPopForm->ViewPopShow(this, mode, FillObjRec(row, u), QRect(left, QPoint(right.x() - 1, left.y() - 1)), ::FontSize);
+  TRect screen;
+  ClientRectToScreen(DetailGrid->viewport(), cell, screen);
+  ViewPopForm->ViewPopShow(this, mode, FillObjRec(row, u),
+                           QRect(screen.Left, screen.Top, screen.Right - screen.Left, screen.Bottom - screen.Top),
+                           ::FontSize);
   DetailGrid->InvalidateGrid();
 }
 
