@@ -345,8 +345,13 @@ class TReportForm : public QDialog {
   // The 3D frame of the hot cell's Area on the screen: raised, sunken while GridBtnOn.
   void DrawHotFrame(TCanvas& PCanvas, const TRect& Area) const;
   // The 1-pixel 3D frame of the title under the mouse (its rectangle R in PaintBox): raised,
-  // sunken while TitleBtnOn.
+  // sunken while TitleBtnOn; grey on one side, HotTitleLightEdge on the other.
   void DrawHotTitleFrame(TCanvas& PCanvas, const QWidget* PaintBox, const TRect& R, const QWidget* Control) const;
+  // Whether each page shown sets TypeLabel from GetTypeCaption (no pages: empty). Common rule:
+  // yes; a window whose caption is set once at creation says no.
+  virtual bool TypeCaptionByPage() const;
+  // The light side of the hot title's frame. Common rule: PaintBox's background colour.
+  virtual TColor HotTitleLightEdge(const QWidget* PaintBox) const;
   // Makes splitters until Count exist (they are made once and reused; Splitter only grows).
   // Only the first SplitCount take part in the title row.
   void EnsureSplitters(int Count);

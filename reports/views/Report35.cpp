@@ -72,6 +72,9 @@ TReport35Form::TReport35Form(const ReportCall& Request, QWidget* parent) : TRepo
   AsBaseMType = r.asBase;
   PeriodLabel->setHidden(true);
   TypeLabel->move(8, 58);
+  // The table's kind names the report from creation, also over an empty table.
+  TypeLabel->setText(GetTypeCaption());
+  TypeLabel->adjustSize();
   InvestDateLabel = new QLabel(HeaderPanel);
   InvestDateLabel->setObjectName(QStringLiteral("InvestDateLabel"));
   InvestDateLabel->setFont(nk::MakeFont(kGothic, 9, fsBold));
@@ -83,6 +86,7 @@ TReport35Form::TReport35Form(const ReportCall& Request, QWidget* parent) : TRepo
 }
 
 QString TReport35Form::GetTypeCaption() { return InvestTypeCaption(Table, InvKind == ikBrand); }
+bool TReport35Form::TypeCaptionByPage() const { return false; }
 
 void TReport35Form::ApplyLayout() {
   TReportForm::ApplyLayout();

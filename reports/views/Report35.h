@@ -19,6 +19,7 @@ class TReport35Form : public TReportForm {
   explicit TReport35Form(const ReportCall& Request, QWidget* parent = nullptr);
 
   QString GetTypeCaption() override;
+  bool TypeCaptionByPage() const override;
   void ApplyLayout() override;
   void MakePageData(TDrawGrid* Grid) override;
   void DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int ARow, const TRect& PRect,

@@ -448,12 +448,16 @@ TEST_F(Report35Test, EmptyTableShowsAnEmptyPageWithTheButtonsOff) {
                                  EXPECT_FALSE(form->PrintBtn->isEnabled());
                                  EXPECT_FALSE(form->FileOutBtn->isEnabled());
                                  EXPECT_FALSE(form->SpeedButton7->isEnabled());
+                                 // The header still names the table.
+                                 EXPECT_TRUE(form->TypeLabel->text().startsWith(QStringLiteral("パフォーマンス（実績）：")))
+                                     << form->TypeLabel->text().toStdString();
                                  // Paging keys do nothing with no page.
                                  QTest::keyClick(form, Qt::Key_End);
                                  QTest::keyClick(form, Qt::Key_PageDown);
                                },
                                [&](QWidget*) {
                                  EXPECT_EQ(form->PageIndex, 0);
+                                 EXPECT_FALSE(form->TypeLabel->text().isEmpty());
                                  UserClick(form->CloseBtn);
                                }});
   EXPECT_TRUE(ran);
