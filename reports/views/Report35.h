@@ -33,6 +33,8 @@ class TReport35Form : public TReportForm {
   bool FileOutScanTexts() override;
   void FileOutHeading() override;
   void FileOutKey(int KeyIndex) override;
+  bool FileOutWritesKey(int KeyIndex) const override;
+  int FileOutRowCount() const override;
   bool FileOutUsesFont() const override;
 
   // Page list rebuilt after a group was opened or closed; the shown page stays where it can.
