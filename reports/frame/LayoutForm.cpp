@@ -246,13 +246,17 @@ TLayoutForm::TLayoutForm(QWidget* AOwner) : QDialog(AOwner) {
   };
 }
 
-int TLayoutForm::RowTop(int Row) const {
-  return kRowTop + (Row <= 8 ? Row : Row - 8) * kRowStep;
+int TLayoutForm::RowTop(int Row, bool Second) const {
+  return kRowTop + (Second ? Row - 8 : Row) * kRowStep;
 }
 
 void TLayoutForm::PlaceRow(int Row, QLabel* Label, QWidget* Title, TEditEs* Length) {
-  const int dx = Row > 8 ? kSecondColumn : 0;
-  const int y = RowTop(Row);
+  PlaceRow(Row, Row > 8, Label, Title, Length);
+}
+
+void TLayoutForm::PlaceRow(int Row, bool Second, QLabel* Label, QWidget* Title, TEditEs* Length) {
+  const int dx = Second ? kSecondColumn : 0;
+  const int y = RowTop(Row, Second);
   Label->move(kLabelX + dx, y);
   Title->move(kTitleX + dx, y);
   Length->move(kLengthX + dx, y);
@@ -299,8 +303,10 @@ void TLayoutForm::FillControls() {
     for (int i = 1; i <= 3; ++i) NoTitleLabel[i]->setText(QStringLiteral("----"));
     trailing = 5;
   }
-  PlaceRow(trailing, RightTitleLabel, RightTitleEdit, RightLengthEdit);
+  // The blank after the columns moves into the second column of rows only with more than 8
+  // columns; after exactly 8 it stays in the first, under the 8th.
   const bool second = count > 8;
+  PlaceRow(trailing, second, RightTitleLabel, RightTitleEdit, RightLengthEdit);
   HeaderLabel2->setVisible(second);
   LengthHeaderLabel2->setVisible(second);
   for (int k = 0; k < l.TitleCount && l.TitleStart + 1 + k <= kLayoutRows; ++k)

@@ -102,7 +102,9 @@ class TLayoutForm : public QDialog {
   void CalcEditDblClick(TEditEs* Edit);
   void HelpBtnClick();
   void PlaceRow(int Row, QLabel* Label, QWidget* Title, TEditEs* Length);
-  int RowTop(int Row) const;
+  void PlaceRow(int Row, bool Second, QLabel* Label, QWidget* Title, TEditEs* Length);
+  int RowTop(int Row) const { return RowTop(Row, Row > 8); }
+  int RowTop(int Row, bool Second) const;
   int CheckedDateFormat() const;
 
   TCalcEs* CalcPopup;

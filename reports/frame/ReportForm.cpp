@@ -282,6 +282,8 @@ void TReportForm::FormCreate() {
 QString TReportForm::GetTitleText(int Index) { return GetFieldName(Index, QLatin1Char('0')); }
 bool TReportForm::TitleRightAligned(int) const { return false; }
 bool TReportForm::TitleExcluded(int) const { return false; }
+bool TReportForm::FileOutWritesKey(int) const { return true; }
+bool TReportForm::TypeCaptionByPage() const { return true; }
 void TReportForm::BuildPageList() { MakePageList(Work.KeyList, PageList, LinePerPage, PageBreak()); }
 bool TReportForm::PageBreak() const { return false; }
 int TReportForm::SplitterCharacters(int Left, int PriorLeft) const {
@@ -527,8 +529,10 @@ void TReportForm::ReportDisp() {
   PageIndex = std::clamp(PageIndex, 0, std::max(0, PageCount - 1));
   UpdatePageButtons();
   SysPageLabel->setText(QStringLiteral("ページ: ") + QString::number(PageIndex + 1));
-  TypeLabel->setText(PageCount > 0 ? GetTypeCaption() : QString());
-  TypeLabel->adjustSize();
+  if (TypeCaptionByPage()) {
+    TypeLabel->setText(PageCount > 0 ? GetTypeCaption() : QString());
+    TypeLabel->adjustSize();
+  }
   if (PageCount > 0) {
     MakePageData(DetailGrid);
   } else {

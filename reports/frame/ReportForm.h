@@ -150,6 +150,10 @@ class TReportForm : public QDialog {
   virtual void FileOutHeading();
   // The rows of Work's KeyList line KeyIndex.
   virtual void FileOutKey(int KeyIndex);
+  // Whether the file output writes KeyList line KeyIndex; a line it passes over gets neither a
+  // progress step nor rows. Asked in key order, after the rows of the lines before. Common rule:
+  // every line.
+  virtual bool FileOutWritesKey(int KeyIndex) const;
   // Whether the row writers use the work font FileFont (reports whose cell texts report a colour).
   virtual bool FileOutUsesFont() const;
   // A further editable header label of the subclass (its SelectGroupLabel) was edited to Text.
@@ -157,7 +161,7 @@ class TReportForm : public QDialog {
   // Rows the file output writes (the progress window's total). Common rule: the key list's lines.
   virtual int FileOutRowCount() const;
   // Writes the body rows after FileOutHeading, one progress step each; false when the user
-  // cancelled. Common rule: FileOutKey for every line of the key list.
+  // cancelled. Common rule: FileOutKey for every line of the key list that FileOutWritesKey.
   virtual bool FileOutRows();
 
   // Pages of the page list BuildPageList made. Common rule: its entries.
@@ -179,11 +183,6 @@ class TReportForm : public QDialog {
   // The print layout of a window whose page is not rows of DetailGrid; empty for the common one
   // (reports/frame/ReportPrint.h).
   virtual std::unique_ptr<TReportPrintLayout> MakePrintLayout();
-  // The printer set-up chose another paper or orientation (in Paper), which the page panel's
-  // RepoPage already holds: the page takes it and the pages are made anew. Common rule: the page
-  // panel sized to the paper, then FormShow and FormResize.
-  virtual void PaperChosen(const TPaperSetup& Paper);
-
   // ---- Commands (public: the print layouts and tests use them) ------------------------------
 
   // Layout and page list rebuilt, back to page 1 (also what the layout dialog's reset causes).
@@ -346,8 +345,13 @@ class TReportForm : public QDialog {
   // The 3D frame of the hot cell's Area on the screen: raised, sunken while GridBtnOn.
   void DrawHotFrame(TCanvas& PCanvas, const TRect& Area) const;
   // The 1-pixel 3D frame of the title under the mouse (its rectangle R in PaintBox): raised,
-  // sunken while TitleBtnOn.
+  // sunken while TitleBtnOn; grey on one side, HotTitleLightEdge on the other.
   void DrawHotTitleFrame(TCanvas& PCanvas, const QWidget* PaintBox, const TRect& R, const QWidget* Control) const;
+  // Whether each page shown sets TypeLabel from GetTypeCaption (no pages: empty). Common rule:
+  // yes; a window whose caption is set once at creation says no.
+  virtual bool TypeCaptionByPage() const;
+  // The light side of the hot title's frame. Common rule: PaintBox's background colour.
+  virtual TColor HotTitleLightEdge(const QWidget* PaintBox) const;
   // Makes splitters until Count exist (they are made once and reused; Splitter only grows).
   // Only the first SplitCount take part in the title row.
   void EnsureSplitters(int Count);

@@ -38,12 +38,10 @@ void TReportForm::PrinterBtnClick() {
   TPaperSetup paper = shown;
   int from = FromPage, to = ToPage;
   if (!SetPrinter(1, PageCount, from, to, paper)) return;
-  if (paper != shown) {
-    ReportPagePanel->RepoPage.PaperSize = paper.PaperSize;
-    ReportPagePanel->RepoPage.Orientation = paper.Orientation;
-    PaperChosen(paper);
-  }
-  // The range chosen, within the pages of the paper chosen.
+  // The printer and the range are the dialog's; the paper stays the page's (the layout's A4 in
+  // its orientation), as in the preview's own set-up: the pages are laid out for that paper, and
+  // another paper chosen in the dialog is put back on the printer.
+  if (paper != shown) CreatePrinterEx().SetPaperSize(shown.PaperSize, shown.Orientation);
   FromPage = std::clamp(from, 1, std::max(1, PageCount));
   ToPage = std::clamp(to, FromPage, std::max(FromPage, PageCount));
 }
@@ -51,12 +49,6 @@ void TReportForm::PrinterBtnClick() {
 TPaperSetup TReportForm::PagePaper() const {
   return {ReportPagePanel->RepoPage.PaperSize,
           ReportPagePanel->width() > ReportPagePanel->height() ? poLandscape : poPortrait};
-}
-
-void TReportForm::PaperChosen(const TPaperSetup& Paper) {
-  ReportPagePanel->resize(PaperScreenSize(Paper));
-  FormShow();
-  FormResize();
 }
 
 void TReportForm::PrintBtnClick() {
@@ -74,6 +66,7 @@ void TReportForm::PreviewBtnClick() {
 
 bool TReportForm::FileOutRows() {
   for (int k = 0; k < Work.KeyList.size(); ++k) {
+    if (!FileOutWritesKey(k)) continue;
     // The key's caption (its second field); a key of one field (a diary day) is its own.
     const QStringList fields = Work.KeyList[k].split(QLatin1Char('\t'));
     if (ProgBarStep(fields.size() > 1 ? fields[1] : fields[0], 1, false) || ProgBarCancelled()) return false;

@@ -79,9 +79,11 @@ void TReportForm::DrawHeader(const QWidget* PaintBox, TCanvas& PCanvas, const QW
   }
 }
 
+TColor TReportForm::HotTitleLightEdge(const QWidget* PaintBox) const { return nk::BackgroundColorOf(PaintBox); }
+
 void TReportForm::DrawHotTitleFrame(TCanvas& PCanvas, const QWidget* PaintBox, const TRect& r,
                                     const QWidget* Control) const {
-  const TColor back = nk::BackgroundColorOf(PaintBox);
+  const TColor back = HotTitleLightEdge(PaintBox);
   const TColor topLeft = TitleBtnOn ? kTitleEdgeColor : back;
   const TColor bottomRight = TitleBtnOn ? back : kTitleEdgeColor;
   PageEdgeFrame(PCanvas, topLeft, bottomRight, r, Control);

@@ -29,6 +29,7 @@ constexpr int kDesignHeaderHeight = 99;
 constexpr int kSysLabelWidth = 110;
 constexpr int kPeriodTop = 4;
 constexpr int kPeriodLeft = 6;
+constexpr int kGroupLeft = 6;  // the printed group label's left; its top is the window's
 constexpr int kDateTop = 4;
 constexpr int kPageTop = 24;
 constexpr int kTitleTop = 43;
@@ -144,7 +145,7 @@ void TPrnForm::CopyWindowLayout() {
 
 void TPrnForm::CopyOwnLabels() {
   // Labels the report window adds to its header (its group label, its comment) print where the
-  // window shows them, with their captions as they stand.
+  // window shows them (the group label at the layout's left), with their captions as they stand.
   const QList<QWidget*> standard = {FWindow.SysPageLabel, FWindow.PeriodLabel, FWindow.ReportTitleLabel,
                                     FWindow.TypeLabel, FWindow.SysDateLabel};
   for (QObject* child : FWindow.HeaderPanel->children()) {
@@ -160,7 +161,10 @@ void TPrnForm::CopyOwnLabels() {
       copy->Alignment = AlignmentOf(label->alignment());
       copy->SetCaption(label->text());
     }
-    if (copy != nullptr) copy->setGeometry(widget->geometry());
+    if (copy == nullptr) continue;
+    copy->setGeometry(widget->geometry());
+    // The group label prints at the print layout's own left, as the period label does.
+    if (widget->objectName() == QLatin1String("SelectGroupLabel")) copy->move(kGroupLeft, widget->y());
   }
 }
 

@@ -68,7 +68,8 @@ class TCatTreeForm : public TReportForm {
                            const QWidget* Control) = 0;
   // The list a click on column Col opens: the journal entries, or the budget lines.
   virtual TActualMode DrillMode(int Col) const;
-  // Lays out the report's own header labels with the others (the group label).
+  // Lays out the report's own header labels with the others at each show (report 09 hides its
+  // period label; a group label is laid out once, at creation).
   virtual void LayoutOwnLabels() {}
 
   // An amount cell: on the screen the hover fill and frame when the cell is the hover cell, the

@@ -285,9 +285,12 @@ void TReport01Form::FileOutHeading() {
   WriteReport01Heading(Request, ReportTitleLabel->Caption(), ValuationShown());
 }
 
+bool TReport01Form::FileOutWritesKey(int KeyIndex) const {
+  return std::binary_search(fileLines_.begin(), fileLines_.end(), KeyIndex);
+}
+
 void TReport01Form::FileOutKey(int KeyIndex) {
-  if (std::binary_search(fileLines_.begin(), fileLines_.end(), KeyIndex))
-    WriteReport01Line(Request, Work.KeyList[KeyIndex], ValuationShown());
+  if (FileOutWritesKey(KeyIndex)) WriteReport01Line(Request, Work.KeyList[KeyIndex], ValuationShown());
 }
 
 void ShowReport01(const ReportCall& Request, const ReportWork& Work) { ShowReport<TReport01Form>(Request, Work); }

@@ -31,6 +31,7 @@ class TReport01Form : public TReportForm {
   bool FileOutScanTexts() override;
   void FileOutHeading() override;
   void FileOutKey(int KeyIndex) override;
+  bool FileOutWritesKey(int KeyIndex) const override;
 
   // The drill-down object of the amount in grid cell (Col, Row); sets the drill-down column kind
   // and whether the row is an 'M' line.

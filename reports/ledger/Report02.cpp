@@ -72,7 +72,7 @@ QString TReport02Form::GetTitleText(int Index) { return Report02TitleText(Reques
 bool TReport02Form::TitleRightAligned(int Index) const { return Index >= 5 && Index <= 7; }
 
 bool TReport02Form::TitleExcluded(int Index) const {
-  return Report02QuantityTitles(Request, Index, PageKey(), PageBreak());
+  return Report02HoldingTitles(Index, PageKey(), PageBreak());
 }
 
 void TReport02Form::PageCheckBoxClick() { RepageFromFirst(); }

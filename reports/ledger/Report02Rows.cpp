@@ -245,7 +245,13 @@ QString Report02TypeCaption(bool PageBreak, const QString& Code) {
 }
 
 bool Report02QuantityTitles(const ReportCall& Request, int Index, const QString& Code, bool PageBreak) {
-  return Index >= 5 && Index <= 7 && PageBreak && IsBrandCode(Code) && Request.Order1 == 0;
+  return Report02HoldingTitles(Index, Code, PageBreak) && Request.Order1 == 0;
+}
+
+bool Report02HoldingTitles(int Index, const QString& Code, bool PageBreak) {
+  // On a brand holding's own page the three value titles are the holding's, in quantities or
+  // (another ORDER1) in amounts alike: none of them is edited there.
+  return Index >= 5 && Index <= 7 && PageBreak && IsBrandCode(Code);
 }
 
 QString Report02TitleText(const ReportCall& Request, int Index, const QString& Code, bool PageBreak) {

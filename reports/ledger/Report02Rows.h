@@ -99,8 +99,10 @@ QString Report02AccountCaption(const QString& Code);
 QString Report02TypeCaption(bool PageBreak, const QString& Code);
 // Title of column Index (1-based) on a page of account Code.
 QString Report02TitleText(const ReportCall& Request, int Index, const QString& Code, bool PageBreak);
-// Columns 5..7 of a brand holding's page are quantity titles and cannot be edited.
+// Columns 5..7 of a brand holding's page titled in quantities (ORDER1 = 0).
 bool Report02QuantityTitles(const ReportCall& Request, int Index, const QString& Code, bool PageBreak);
+// Columns 5..7 of a brand holding's page (a page per account): not hot, not edited.
+bool Report02HoldingTitles(int Index, const QString& Code, bool PageBreak);
 // Liabilities (class '2', or a calculated account signed like one) show their balances negated.
 bool Report02IsLiability(const QString& Code);
 // A brand holding in its own quantities (ORDER1 = 0).

@@ -12,9 +12,10 @@ TReport03Form::TReport03Form(const ReportCall& Request, const ReportWork& Work, 
     : TCatTreeForm(Request, Work, parent, QStringLiteral("0"), 496, 648) {
   setObjectName(QStringLiteral("Report03Form"));
   SelectGroupLabel = MakeSelectGroupLabel(18);
+  // Laid out once: an in-place edit of the group holds while the window is open, also back from
+  // the preview, as the period's does.
+  LayoutSelectGroupLabel(SelectGroupLabel, Request.SelectGroup);
 }
-
-void TReport03Form::LayoutOwnLabels() { LayoutSelectGroupLabel(SelectGroupLabel, Request.SelectGroup); }
 
 bool TReport03Form::TitleRightAligned(int Index) const { return Index == 2; }
 
@@ -42,8 +43,12 @@ void TReport03Form::FileOutHeading() {
   WriteReport03Heading(Request, ReportTitleLabel->Caption(), SelectGroupLabel->Caption());
 }
 
+bool TReport03Form::FileOutWritesKey(int KeyIndex) const {
+  return std::binary_search(fileLines_.begin(), fileLines_.end(), KeyIndex);
+}
+
 void TReport03Form::FileOutKey(int KeyIndex) {
-  if (std::binary_search(fileLines_.begin(), fileLines_.end(), KeyIndex)) WriteReport03Line(Work.KeyList[KeyIndex]);
+  if (FileOutWritesKey(KeyIndex)) WriteReport03Line(Work.KeyList[KeyIndex]);
 }
 
 void ShowReport03(const ReportCall& Request, const ReportWork& Work) { ShowReport<TReport03Form>(Request, Work); }

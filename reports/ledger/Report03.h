@@ -21,13 +21,13 @@ class TReport03Form : public TCatTreeForm {
   bool FileOutScanTexts() override;
   void FileOutHeading() override;
   void FileOutKey(int KeyIndex) override;
+  bool FileOutWritesKey(int KeyIndex) const override;
   bool FileOutUsesFont() const override;
 
   TEditLabelEs* SelectGroupLabel = nullptr;
 
  protected:
   bool HoverCell(int Col, const TCatRow& Row) const override;
-  void LayoutOwnLabels() override;
 
  private:
   std::vector<int> fileLines_;  // the KeyList lines the file output writes

@@ -205,9 +205,13 @@ void TReport05Form::FileOutHeading() {
   if (!Detailed_) report05::WriteGroupRows(QString());
 }
 
+bool TReport05Form::FileOutWritesKey(int KeyIndex) const {
+  // The walk goes on after a collapsed group: its lines get neither a progress step nor rows.
+  return KeyIndex >= FileSkipTo_ && KeyIndex < Work.KeyList.size();
+}
+
 void TReport05Form::FileOutKey(int KeyIndex) {
-  // The frame visits every line; those inside a collapsed group are not written.
-  if (KeyIndex < FileSkipTo_ || KeyIndex >= Work.KeyList.size()) return;
+  if (!FileOutWritesKey(KeyIndex)) return;
   report05::WriteLineRows(Work.KeyList, KeyIndex, Detailed_);
   FileSkipTo_ = NextShownLine(Work.KeyList, KeyIndex);
 }

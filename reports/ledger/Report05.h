@@ -28,6 +28,7 @@ class TReport05Form : public TReportForm {
   bool FileOutScanTexts() override;
   void FileOutHeading() override;
   void FileOutKey(int KeyIndex) override;
+  bool FileOutWritesKey(int KeyIndex) const override;
   bool FileOutUsesFont() const override;
 
   bool Detailed() const { return Detailed_; }

@@ -82,8 +82,12 @@ void TReport07Form::FileOutHeading() {
   WriteReport07Heading(Request, ReportTitleLabel->Caption());
 }
 
+bool TReport07Form::FileOutWritesKey(int KeyIndex) const {
+  return std::binary_search(fileLines_.begin(), fileLines_.end(), KeyIndex);
+}
+
 void TReport07Form::FileOutKey(int KeyIndex) {
-  if (std::binary_search(fileLines_.begin(), fileLines_.end(), KeyIndex)) WriteReport07Line(Work.KeyList[KeyIndex]);
+  if (FileOutWritesKey(KeyIndex)) WriteReport07Line(Work.KeyList[KeyIndex]);
 }
 
 void ShowReport07(const ReportCall& Request, const ReportWork& Work) { ShowReport<TReport07Form>(Request, Work); }

@@ -30,12 +30,12 @@ TReport09Form::TReport09Form(const ReportCall& Request, const ReportWork& Work, 
   TitlePanel->resize(TitlePanel->width(), kReport09TitleHeight);
   for (TPaintBoxEs* s : Splitter) s->resize(s->width(), kReport09TitleHeight);
   SelectGroupLabel = MakeSelectGroupLabel(2);
-}
-
-void TReport09Form::LayoutOwnLabels() {
-  PeriodLabel->hide();
+  // Laid out once: an in-place edit of the group holds while the window is open, also back from
+  // the preview, as the period's does.
   LayoutSelectGroupLabel(SelectGroupLabel, Request.SelectGroup);
 }
+
+void TReport09Form::LayoutOwnLabels() { PeriodLabel->hide(); }
 
 bool TReport09Form::TitleRightAligned(int Index) const { return Index >= 2 && Index <= 5; }
 
@@ -109,9 +109,12 @@ void TReport09Form::FileOutHeading() {
   WriteReport09Heading(ReportTitleLabel->Caption(), SelectGroupLabel->Caption());
 }
 
+bool TReport09Form::FileOutWritesKey(int KeyIndex) const {
+  return std::binary_search(fileLines_.begin(), fileLines_.end(), KeyIndex);
+}
+
 void TReport09Form::FileOutKey(int KeyIndex) {
-  if (std::binary_search(fileLines_.begin(), fileLines_.end(), KeyIndex))
-    WriteReport09Line(Request, Work.KeyList[KeyIndex]);
+  if (FileOutWritesKey(KeyIndex)) WriteReport09Line(Request, Work.KeyList[KeyIndex]);
 }
 
 void ShowReport09(const ReportCall& Request, const ReportWork& Work) { ShowReport<TReport09Form>(Request, Work); }

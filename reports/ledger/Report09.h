@@ -27,6 +27,7 @@ class TReport09Form : public TCatTreeForm {
   bool FileOutScanTexts() override;
   void FileOutHeading() override;
   void FileOutKey(int KeyIndex) override;
+  bool FileOutWritesKey(int KeyIndex) const override;
   bool FileOutUsesFont() const override;
 
   // What a cell of the page shows (text and colour); empty text for an empty cell.

@@ -18,6 +18,9 @@ TGraphReportForm::TGraphReportForm(const ReportCall& Request, QWidget* parent) :
   SysPageLabel->hide();
   PeriodLabel->hide();
   DetailPanel->hide();
+  // The window shows no rule under its header: the 3-pixel rule is drawn on the printed page
+  // only, along the top of the graph band.
+  HeaderBottomLabel->hide();
   FileOutBtn->setEnabled(false);
   HeaderPanel->resize(HeaderPanel->width(), kGraphHeaderHeight);
   TypeLabel->move(kGraphInvestDateLeft, kGraphTypeTop);

@@ -175,7 +175,7 @@ void WriteValueRow(const TMoneyViewTable& T, bool IsCategory, int Index, const Q
 }  // namespace
 
 int Report30FileRowCount(const TMoneyViewTable& Table) {
-  return static_cast<int>(Table.ShownRows(false).size() + Table.ShownRows(true).size());
+  return static_cast<int>(Table.VisitedRows(false).size() + Table.VisitedRows(true).size());
 }
 
 bool Report30ScanTexts(const TMoneyViewTable& Table) {
@@ -246,8 +246,9 @@ void WriteReport30Heading(const TMoneyViewTable& T, const QString& Title, int Ro
 bool WriteReport30Rows(const TMoneyViewTable& Table) {
   for (const bool cat : {false, true}) {
     const QStringList& rows = TMoneyViewTable::Rows(cat);
-    for (const int i : Table.ShownRows(cat)) {
+    for (const int i : Table.VisitedRows(cat)) {
       if (ProgBarStep(Field(rows[i], 2), 1, false) || ProgBarCancelled()) return false;
+      if (!Table.RowListed(rows[i])) continue;
       if (TMoneyViewTable::IsHeaderRow(rows[i])) WriteHeaderRow(Table, cat, rows[i]);
       else WriteValueRow(Table, cat, i, rows[i]);
     }

@@ -12,13 +12,14 @@ namespace nk::repo {
 
 class TMoneyViewTable;
 
-// Rows the sheet holds (the progress window's total): the shown rows of both lists.
+// The progress window's total: the rows of both lists the file output visits (not 'N' rows, not
+// inside a closed group), whether the settings show them or not.
 int Report30FileRowCount(const TMoneyViewTable& Table);
 // Feeds CheckUnicodeText the names of the shown rows; true once one needs Unicode.
 bool Report30ScanTexts(const TMoneyViewTable& Table);
 // The title and the heading lines of the periods.
 void WriteReport30Heading(const TMoneyViewTable& Table, const QString& Title, int RokuyoMode);
-// The rows, one progress step each; false when the user cancelled.
+// The shown rows; one progress step per row visited; false when the user cancelled.
 bool WriteReport30Rows(const TMoneyViewTable& Table);
 
 // The report at its defaults (every period, every row) written to OutPath, its format by the

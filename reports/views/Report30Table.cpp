@@ -116,6 +116,16 @@ std::vector<int> TMoneyViewTable::ShownRows(bool IsCategory) const {
   return out;
 }
 
+std::vector<int> TMoneyViewTable::VisitedRows(bool IsCategory) const {
+  const QStringList& rows = Rows(IsCategory);
+  std::vector<int> out;
+  for (int i = 0; i < rows.size();) {
+    if (Ch(rows[i], 3) != u'N') out.push_back(i);
+    i = Ch(rows[i], 0) == u'+' ? nk::TreeSubtreeEnd(rows, i) : i + 1;
+  }
+  return out;
+}
+
 TDateTime TMoneyViewTable::StartDate(bool IsCategory, int Index) const {
   if (IsCategory) return CategoryStart;
   const QStringList& rows = Rows(false);

@@ -62,6 +62,9 @@ class TMoneyViewTable {
   bool RowListed(const QString& Row) const;  // chosen and not a 'N' row
   // The rows shown, in list order: chosen, and not inside a closed group.
   std::vector<int> ShownRows(bool IsCategory) const;
+  // The rows the file output visits, in list order: not 'N' rows, not inside a closed group,
+  // chosen or not.
+  std::vector<int> VisitedRows(bool IsCategory) const;
   TDateTime StartDate(bool IsCategory, int Index) const;
   static bool Negated(const QString& Row);
   static bool IsHeaderRow(const QString& Row);

@@ -335,10 +335,14 @@ void TReport31Form::DetailGridMouseUp(TMouseButton Button, int X, int Y) {
   if (At(Data.BaseBudList[row], 1) == u'0') return;
   const int u = StartCol + GridCol;
   const TActualMode mode = Cols.Kind(u) == nk::bkBudget ? amBudget : amActual;
+  // The list opens beside the hovered cell's whole rectangle, level with its top, as in the
+  // money-viewer report.
   const TRect cell = DetailGrid->CellRect(GridCol, GridRow);
-  const QPoint left = DetailGrid->viewport()->mapToGlobal(QPoint(cell.Left, cell.Bottom));
-  const QPoint right = DetailGrid->viewport()->mapToGlobal(QPoint(cell.Right, cell.Bottom));
-  ViewPopForm->ViewPopShow(this, mode, FillObjRec(row, u), QRect(left, QPoint(right.x() - 1, left.y() - 1)), ::FontSize);
+  TRect screen;
+  ClientRectToScreen(DetailGrid->viewport(), cell, screen);
+  ViewPopForm->ViewPopShow(this, mode, FillObjRec(row, u),
+                           QRect(screen.Left, screen.Top, screen.Right - screen.Left, screen.Bottom - screen.Top),
+                           ::FontSize);
   DetailGrid->InvalidateGrid();
 }
 
@@ -391,12 +395,18 @@ bool TReport31Form::FileOutScanTexts() { return BudSheetNeedsUnicode(Sheet()); }
 void TReport31Form::FileOutHeading() { WriteBudSheetHeading(Sheet()); }
 
 bool TReport31Form::FileOutRows() {
+  // One progress step per row visited (every row outside closed groups, as the total counts),
+  // whether the settings show it or not; the shown ones are written.
   const TBudSheet sheet = Sheet();
-  size_t next = 0;
-  return WriteBudSheetRows(sheet, [&] {
-    const QString name = GetTabField(Data.BaseBudList[sheet.Rows[next++]], 2);
-    return ProgBarStep(name, 1, false) || ProgBarCancelled();
-  });
+  const std::vector<int> visited = BudRowsVisited(Data.BaseBudList);
+  size_t next = 0, stepped = 0;
+  const auto stepTo = [&](int last) {
+    for (; stepped < visited.size() && visited[stepped] <= last; ++stepped)
+      if (ProgBarStep(GetTabField(Data.BaseBudList[visited[stepped]], 2), 1, false) || ProgBarCancelled()) return true;
+    return false;
+  };
+  return WriteBudSheetRows(sheet, [&] { return stepTo(sheet.Rows[next++]); }) &&
+         !stepTo(Data.BaseBudList.Count() - 1);
 }
 
 namespace Report31 {

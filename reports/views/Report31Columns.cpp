@@ -106,14 +106,17 @@ std::vector<int> ShownBudRows(const TStringListEs& List, const QString& ViewKeyN
   return shown;
 }
 
-int BudRowsOutsideClosed(const TStringListEs& List) {
-  int count = 0;
-  for (int i = 0; i < List.Count(); ++count) {
+std::vector<int> BudRowsVisited(const TStringListEs& List) {
+  std::vector<int> rows;
+  for (int i = 0; i < List.Count();) {
+    rows.push_back(i);
     const QString& line = List[i];
     i = line.startsWith(u'+') && line.size() > 1 ? std::max(FindLevelEnd(List, line[1], i + 1), i + 1) : i + 1;
   }
-  return count;
+  return rows;
 }
+
+int BudRowsOutsideClosed(const TStringListEs& List) { return static_cast<int>(BudRowsVisited(List).size()); }
 
 int BudRowHeight(QChar Level, int FldHeight) {
   if (Level == u'0' || Level == u'1') return int(std::nearbyint(1.3 * FldHeight));

@@ -71,7 +71,10 @@ std::vector<TColumnPage> MakeBudColumnPages(const TBudColumns& Cols, const TBudW
 
 // The rows the report shows, in list order: code in ViewKeyNoStr, outside closed subtrees.
 std::vector<int> ShownBudRows(const TStringListEs& List, const QString& ViewKeyNoStr);
-// The number of rows outside closed subtrees, whatever ViewKeyNoStr leaves out.
+// The rows outside closed subtrees, in list order, whatever ViewKeyNoStr leaves out: the rows the
+// file output visits.
+std::vector<int> BudRowsVisited(const TStringListEs& List);
+// Their number.
 int BudRowsOutsideClosed(const TStringListEs& List);
 // Height of a row: round(1.3 x FldHeight) for levels '0' and '1', else FldHeight.
 int BudRowHeight(QChar Level, int FldHeight);

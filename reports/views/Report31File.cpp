@@ -39,7 +39,7 @@ void WriteTitle(const TBudSheet& s) {
     SylkTextCell(n, made, QStringLiteral("FG0R"), QStringLiteral("SM7"));
     SylkNewRow(QStringLiteral("M270"));
     SylkNewRow(QStringLiteral("M350"));
-    SylkTextCell(std::min(6, n), s.Title, QStringLiteral("SM21"));
+    SylkTextCell(6, s.Title, QStringLiteral("SM21"));
   } else if (IsHtml()) {
     HtmlTableStart(BudSheetWidths(s.Cols));
     HtmlNewRow(18);
@@ -146,18 +146,19 @@ void WriteRow(const TBudSheet& s, int row) {
   const QString mark = MarkOf(line);
   const QString typeMark = TypeMarkOf(line);
   const QString prefix = kindH ? QStringLiteral("SS") : QStringLiteral("S");
-  const QString nameStyle = kindH ? QStringLiteral("M15") : QStringLiteral("M5");
+  // HTML names a kind 'H' row in "M15"; SYLK writes every name in "M5", after the row's prefix.
+  const QString htmlNameStyle = kindH ? QStringLiteral("M15") : QStringLiteral("M5");
   const QString rowColor = kindH ? HtmlColor(kHeadColor) : QString();
   if (IsSylk()) {
     SylkNewRow(big ? QStringLiteral("M350") : QStringLiteral("M270"));
     SylkTextCell(1, mark, QStringLiteral("FG0C"), prefix + QStringLiteral("M6"));
-    SylkTextCell(2, name, prefix + nameStyle);
+    SylkTextCell(2, name, prefix + QStringLiteral("M5"));
     if (typeMark.isEmpty()) SylkFormatCell(3, prefix);
     else SylkTextCell(3, typeMark, QStringLiteral("FG0C"), prefix + QStringLiteral("M8"));
   } else if (IsHtml()) {
     HtmlNewRow(big ? 23 : 18);
     HtmlCell(mark, QStringLiteral("M6"), haCenter, rowColor);
-    HtmlCell(name, nameStyle, haLeft, rowColor);
+    HtmlCell(name, htmlNameStyle, haLeft, rowColor);
     if (typeMark.isEmpty()) HtmlEmptyCell(QStringLiteral("M7"), rowColor);
     else HtmlCell(typeMark, QStringLiteral("M8"), haCenter, rowColor);
   }

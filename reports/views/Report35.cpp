@@ -72,6 +72,9 @@ TReport35Form::TReport35Form(const ReportCall& Request, QWidget* parent) : TRepo
   AsBaseMType = r.asBase;
   PeriodLabel->setHidden(true);
   TypeLabel->move(8, 58);
+  // The table's kind names the report from creation, also over an empty table.
+  TypeLabel->setText(GetTypeCaption());
+  TypeLabel->adjustSize();
   InvestDateLabel = new QLabel(HeaderPanel);
   InvestDateLabel->setObjectName(QStringLiteral("InvestDateLabel"));
   InvestDateLabel->setFont(nk::MakeFont(kGothic, 9, fsBold));
@@ -83,6 +86,7 @@ TReport35Form::TReport35Form(const ReportCall& Request, QWidget* parent) : TRepo
 }
 
 QString TReport35Form::GetTypeCaption() { return InvestTypeCaption(Table, InvKind == ikBrand); }
+bool TReport35Form::TypeCaptionByPage() const { return false; }
 
 void TReport35Form::ApplyLayout() {
   TReportForm::ApplyLayout();
@@ -268,9 +272,18 @@ void TReport35Form::FileOutHeading() {
   WriteColumnTitles(c);
 }
 
+// The shown lines only: a line inside a closed group gets neither a progress step nor a row, and
+// the progress counts the shown lines.
+bool TReport35Form::FileOutWritesKey(int KeyIndex) const { return KeyIndex >= FileSkipTo_; }
+
+int TReport35Form::FileOutRowCount() const {
+  int shown = 0;
+  for (int i = 0; i < Work.KeyList.size(); i = NextShownInvestLine(Work.KeyList, i)) ++shown;
+  return shown;
+}
+
 void TReport35Form::FileOutKey(int KeyIndex) {
-  // The frame visits every line; those inside a closed group are not written.
-  if (KeyIndex < FileSkipTo_) return;
+  if (!FileOutWritesKey(KeyIndex)) return;
   InvestRequest r{InvestDate, InvKind, AsBaseMType};
   WriteFileRow(ContextOf(Table, r, ReportTitleLabel->Caption()), Work.KeyList, KeyIndex);
   FileSkipTo_ = NextShownInvestLine(Work.KeyList, KeyIndex);

@@ -19,6 +19,7 @@ class TReport35Form : public TReportForm {
   explicit TReport35Form(const ReportCall& Request, QWidget* parent = nullptr);
 
   QString GetTypeCaption() override;
+  bool TypeCaptionByPage() const override;
   void ApplyLayout() override;
   void MakePageData(TDrawGrid* Grid) override;
   void DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int ARow, const TRect& PRect,
@@ -32,6 +33,8 @@ class TReport35Form : public TReportForm {
   bool FileOutScanTexts() override;
   void FileOutHeading() override;
   void FileOutKey(int KeyIndex) override;
+  bool FileOutWritesKey(int KeyIndex) const override;
+  int FileOutRowCount() const override;
   bool FileOutUsesFont() const override;
 
   // Page list rebuilt after a group was opened or closed; the shown page stays where it can.

@@ -88,6 +88,8 @@ void TReport41Form::MakePageData(TDrawGrid* Grid) {
 
 bool TReport41Form::TitleRightAligned(int Index) const { return Index >= 6 && Index <= 8; }
 
+TColor TReport41Form::HotTitleLightEdge(const QWidget*) const { return kTitleHotColor; }
+
 void TReport41Form::CellText(TCanvas& PCanvas, const QString& Text, const TRect& R, unsigned Align,
                              const QWidget* Control) {
   if (Text.isEmpty()) return;

@@ -43,6 +43,8 @@ class TReport41Form : public TReportForm {
   std::vector<TListEntry> ValueList;  // the entries of the page MakePageData made last
 
  protected:
+  // The hot title's frame is grey and the hover brush's light green (also in report 42).
+  TColor HotTitleLightEdge(const QWidget* PaintBox) const override;
   // Characters 3 to 10 of ActObjRecCode: the register's account or category.
   QString RegisterCode() const;
   // The entry at Work.KeyList line KeyIndex for the file output (parsed in runs of lines).

@@ -360,15 +360,6 @@ void TViewReportForm::GFontSizeComboSelected(int Index) {
   FormResize();
 }
 
-void TViewReportForm::PaperChosen(const TPaperSetup& Paper) {
-  // The orientation is the window's own option: the set-up's choice goes there.
-  ReportLayout.Orientation = Paper.Orientation;
-  GOrientationCombo->setCurrentIndex(Paper.Orientation == poLandscape ? 1 : 0);
-  SizePageToOrientation();
-  FormShow();
-  FormResize();
-}
-
 void TViewReportForm::GOrientationComboSelected(int Index) {
   EndLabelEdit();
   ReportLayout.Orientation = Index == 1 ? poLandscape : poPortrait;

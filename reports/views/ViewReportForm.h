@@ -132,7 +132,6 @@ class TViewReportForm : public TReportForm {
   int CountPages() const override;
   void ApplyLayout() override;
   void LayoutEdited() override;
-  void PaperChosen(const TPaperSetup& Paper) override;
   bool SplitterDropped(int Index) override;
   void DragSplitter(int Index, int Delta, int Lo, int Hi) override;
   // The table's end lies over the start of the blank after it, so a table that fills the room

@@ -196,7 +196,8 @@ TEST_F(LayoutFormTest, ManyColumnsUseTheSecondRowColumn) {
     const char* id;
     bool second;
   };
-  for (const Case& c : {Case{"REPORT02", false}, Case{"REPORT24", true}}) {
+  // REPORT41 has exactly 8 columns: its trailing row still follows the 8th, in the first column.
+  for (const Case& c : {Case{"REPORT02", false}, Case{"REPORT41", false}, Case{"REPORT24", true}}) {
     Open(QString::fromLatin1(c.id), QStringLiteral("報告書"));
     TLayoutForm form(nullptr);
     int rightX = 0, rightY = 0, lastY = 0;

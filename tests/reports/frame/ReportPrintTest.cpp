@@ -65,6 +65,7 @@ class TTestReport : public TReportForm {
  public:
   TTestReport(const nk::repo::ReportCall& Request, QWidget* parent, int pages)
       : TReportForm(Request, parent), pages(pages) {}
+  using TReportForm::MakeSelectGroupLabel;
   int pages;
   std::map<std::pair<int, int>, QString> ownTexts;  // (column, row) of page 1: a text of the test's, left-aligned
   int ownSize = 0;                                   // the point size of those texts, bold (0: the grid's font)
@@ -463,52 +464,61 @@ TEST_F(ReportPrintTest, PrintingRendersEveryPageAndPrintsTheChosenRange) {
 }
 
 // The window's printer set-up opens on what the window prints (A4 portrait), titled as its button
-// and confirmed with "OK" (it prints nothing). Landscape chosen there turns the window's page,
-// and the next print is landscape; the range chosen with it holds.
-TEST_F(ReportPrintTest, ThePrinterSetUpOpensOnThePagesPaperAndTheNextPrintUsesItsChoice) {
-  nktest::ScopedMessageResponder messages;
-  TTestReport form(request_, nullptr, 3);
-  std::vector<nk::PrintDialogRequest> asked;
-  std::vector<QPageLayout::Orientation> shown;
-  nk::LifecycleLinks().PrintDialog = [&](nk::PrintDialogRequest& r) {
-    asked.push_back(r);
-    shown.push_back(r.printer->pageLayout().orientation());
-    r.printer->setPageOrientation(QPageLayout::Landscape);  // the user turns the paper
-    r.fromPage = 2;
-    r.toPage = 3;
-    return true;
+// and confirmed with "OK" (it prints nothing). Its range holds for the next print; a paper or an
+// orientation chosen there does not: the page and the print stay on the layout's A4 portrait.
+TEST_F(ReportPrintTest, ThePrinterSetUpChoosesTheRangeAndThePrintKeepsThePagesPaper) {
+  struct Choice {
+    const char* name;
+    QPageSize::PageSizeId size;
+    QPageLayout::Orientation orientation;
   };
-  QSize before, after;
-  nktest::RunOnModal([&] { RunReportForm(form); },
-                     {[&](QWidget*) {
-                        before = form.ReportPagePanel->size();
-                        Grab(&form, QStringLiteral("report_setup_portrait.png"));
-                        nktest::UserClick(form.PrinterBtn);
-                      },
-                      [&](QWidget*) {
-                        after = form.ReportPagePanel->size();
-                        Grab(&form, QStringLiteral("report_setup_landscape.png"));
-                        nktest::UserClick(form.PrintBtn);
-                      },
-                      [&](QWidget*) { nktest::UserClick(form.CloseBtn); }});
-  ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0].title, QStringLiteral("印刷設定"));
-  EXPECT_EQ(asked[0].acceptText, QStringLiteral("OK"));
-  EXPECT_EQ(shown[0], QPageLayout::Portrait);
-  EXPECT_EQ(before, QSize(794, 1123));
-  EXPECT_EQ(after, QSize(1123, 794));
-  EXPECT_EQ(form.FromPage, 2);
-  EXPECT_EQ(form.ToPage, 3);
-  ASSERT_EQ(PdfPages(), 2);
-  QProcess info;
-  info.start(QStringLiteral("pdfinfo"), {pdf_});
-  info.waitForFinished(30000);
-  const QString facts = QString::fromUtf8(info.readAllStandardOutput());
-  EXPECT_TRUE(facts.contains(QStringLiteral("842 x 595 pts (A4)"))) << facts.toStdString();
-  const QString text = PdfText(1);
-  EXPECT_TRUE(text.contains(QStringLiteral("ページ:2"))) << text.toStdString();
-  EXPECT_TRUE(text.contains(CellText(1, 1, kRows - 1))) << text.toStdString();
-  EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+  for (const Choice& c : {Choice{"letter", QPageSize::Letter, QPageLayout::Portrait},
+                          Choice{"a3", QPageSize::A3, QPageLayout::Portrait},
+                          Choice{"landscape", QPageSize::A4, QPageLayout::Landscape}}) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(pdf_);
+    nktest::ScopedMessageResponder messages;
+    TTestReport form(request_, nullptr, 3);
+    std::vector<nk::PrintDialogRequest> asked;
+    std::vector<QPageLayout::Orientation> shown;
+    nk::LifecycleLinks().PrintDialog = [&](nk::PrintDialogRequest& r) {
+      asked.push_back(r);
+      shown.push_back(r.printer->pageLayout().orientation());
+      r.printer->setPageSize(QPageSize(c.size));  // the user picks another paper
+      r.printer->setPageOrientation(c.orientation);
+      r.fromPage = 2;
+      r.toPage = 3;
+      return true;
+    };
+    QSize before, after;
+    nktest::RunOnModal([&] { RunReportForm(form); },
+                       {[&](QWidget*) {
+                          before = form.ReportPagePanel->size();
+                          nktest::UserClick(form.PrinterBtn);
+                        },
+                        [&](QWidget*) {
+                          after = form.ReportPagePanel->size();
+                          nktest::UserClick(form.PrintBtn);
+                        },
+                        [&](QWidget*) { nktest::UserClick(form.CloseBtn); }});
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, QStringLiteral("印刷設定"));
+    EXPECT_EQ(asked[0].acceptText, QStringLiteral("OK"));
+    EXPECT_EQ(shown[0], QPageLayout::Portrait);
+    EXPECT_EQ(before, QSize(794, 1123));
+    EXPECT_EQ(after, QSize(794, 1123));
+    EXPECT_EQ(form.FromPage, 2);
+    EXPECT_EQ(form.ToPage, 3);
+    ASSERT_EQ(PdfPages(), 2);
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf_});
+    info.waitForFinished(30000);
+    const QString facts = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(facts.contains(QStringLiteral("595 x 842 pts (A4)"))) << facts.toStdString();
+    const QString text = PdfText(1);
+    EXPECT_TRUE(text.contains(QStringLiteral("ページ:2"))) << text.toStdString();
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+  }
 }
 
 // A text wider than its column prints as the window shows it, cut between two characters, never
@@ -692,9 +702,12 @@ TEST_F(ReportPrintTest, TheLayoutTakesTheWindowsMarginsColumnsAndOwnLabels) {
   group->setFont(nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9, fsBold));
   group->SetCaption(QStringLiteral("グループ: 生活費"));
   group->move(300, 20);
+  // The report's group label (window (2, 18)) prints at the print layout's left 6.
+  TEditLabelEs* selectGroup = form.MakeSelectGroupLabel(18);
+  LayoutSelectGroupLabel(selectGroup, QStringLiteral("家族"));
   TPrnForm* seen = nullptr;
   std::vector<int> windowWidths, layoutWidths;
-  QRect windowBand, layoutBand, groupCopy;
+  QRect windowBand, layoutBand, groupCopy, selectGroupCopy;
   QString groupCaption;
   nktest::RunOnModal([&] { RunReportForm(form); },
                      {[&](QWidget*) {
@@ -712,6 +725,8 @@ TEST_F(ReportPrintTest, TheLayoutTakesTheWindowsMarginsColumnsAndOwnLabels) {
                           if (l->Caption() == group->Caption()) {
                             groupCaption = l->Caption();
                             groupCopy = l->geometry();
+                          } else if (l->Caption() == QStringLiteral("家族")) {
+                            selectGroupCopy = l->geometry();
                           }
                         EXPECT_EQ(preview.PageCount, 2);
                       },
@@ -722,6 +737,8 @@ TEST_F(ReportPrintTest, TheLayoutTakesTheWindowsMarginsColumnsAndOwnLabels) {
   EXPECT_EQ(layoutBand, windowBand);
   EXPECT_EQ(groupCaption, QStringLiteral("グループ: 生活費"));
   EXPECT_EQ(groupCopy.topLeft(), QPoint(300, 20));
+  EXPECT_EQ(selectGroup->pos(), QPoint(2, 18));
+  EXPECT_EQ(selectGroupCopy.topLeft(), QPoint(6, 18));
 }
 
 }  // namespace

@@ -27,7 +27,11 @@
 #include "reports/ledger/Report07File.h"
 #include "reports/ledger/Report09.h"
 #include "reports/ledger/Report09File.h"
+#include "controls/ProgBar.h"
+#include "reports/frame/ReportPrint.h"
 #include "shell/PrnMenuRules.h"
+#include "tests/reports/frame/PdfPrinterFixture.h"
+#include "tests/reports/ledger/GroupLabelSteps.h"
 #include "tests/reports/ledger/LedgerFixture.h"
 #include "tests/reports/ledger/OfficeCsv.h"
 
@@ -536,6 +540,32 @@ TEST_F(CompareReportTest, PeriodFilesShowBothPeriodsInEachGroupBlock) {
       << txt.toStdString();
   EXPECT_TRUE(txt.contains(QStringLiteral("食費\t10,000\t8,000\t-2,000\t80.00"))) << txt.toStdString();
   EXPECT_TRUE(txt.contains(QStringLiteral("\t0\t5,000\t5,000\t---"))) << txt.toStdString();
+}
+
+// The group text edited in place holds while the window is open: back from the preview it still
+// shows as edited.
+TEST_F(CompareReportTest, AnEditedGroupHoldsBackFromThePreview) {
+  Request(kCompareReport, QStringLiteral("REPORT09"), QStringLiteral("2024/02/01"), QStringLiteral("2024/02/29"),
+          QStringLiteral("2024/03/01"), QStringLiteral("2024/03/31"));
+  request_.SelectGroup = QStringLiteral("家族");
+  ScopedPdfPrinter printer(600, QMarginsF(4, 4, 4, 4));
+  nk::SetProgBarWindowless(true);
+  RegisterReportPrinting();
+  ScopedMessageResponder ok(mrOk);
+  QString edited, back;
+  OnWindow<TReport09Form>({[&](TReport09Form* f) {
+                             ASSERT_TRUE(f->SelectGroupLabel->isVisible());
+                             EditLabelInPlace(f, f->SelectGroupLabel, QStringLiteral("kazoku"));
+                             edited = f->SelectGroupLabel->Caption();
+                             PreviewAndBack(f);
+                           },
+                           [&](TReport09Form* f) {
+                             back = f->SelectGroupLabel->Caption();
+                             UserKey(f, Qt::Key_Escape);
+                           }});
+  ReportPrint() = ReportPrintCalls();
+  EXPECT_EQ(edited, QStringLiteral("kazoku"));
+  EXPECT_EQ(back, QStringLiteral("kazoku"));
 }
 
 }  // namespace

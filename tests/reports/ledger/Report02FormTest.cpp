@@ -7,6 +7,7 @@
 #include <QLabel>
 
 #include "controls/CompoEsControls.h"
+#include "controls/EditEs.h"
 #include "data/CatalogueNames.h"
 #include "platform/DrawGrid.h"
 #include "platform/Fonts.h"
@@ -129,6 +130,49 @@ TEST_F(Report02FormTest, TheFileButtonWritesWhatTheHeadlessWriterWrites) {
   ASSERT_TRUE(WriteReport02File(request_, work_, headless, error)) << error.toStdString();
   EXPECT_EQ(ReadAllBytes(chosen), ReadAllBytes(headless));
   EXPECT_TRUE(ReadAllBytes(chosen).contains("\"300,000\""));
+}
+
+// On a brand holding's own page the three value columns carry the holding's titles, whatever
+// ORDER1 shows in them: the mouse makes none of them hot and a click opens no editor. A bank
+// account's page keeps its in-column title editable.
+TEST_F(Report02FormTest, ABrandHoldingsValueTitlesAreNotEditedOnItsPage) {
+  const QString holding = QStringLiteral("1A500004");  // the fixture's brand holding "トヨタ"
+  struct Case {
+    QString code;
+    int order1;
+    bool editable;
+  };
+  for (const Case& c : {Case{holding, 0, false}, Case{holding, 1, false}, Case{kBank, 1, true}}) {
+    SCOPED_TRACE(c.code.toStdString() + " ORDER1=" + std::to_string(c.order1));
+    request_.Order1 = c.order1;
+    Make({Key(c.code, "口座")});
+    ScopedMessageResponder answers;
+    int hot = -2, memoHot = -2;
+    bool editing = true;
+    const bool opened = RunOnModal([this] { ShowReport02(request_, work_); },
+                                   {[&](QWidget* w) {
+                                      auto* f = qobject_cast<TReport02Form*>(w);
+                                      ASSERT_NE(f, nullptr);
+                                      ASSERT_GT(f->PageCount, 0);
+                                      // The memo title first: hot on every page, so the mouse is seen.
+                                      const TRect m = f->GetTitleRect(f->TitlePaintBox, 3, false, f->GetTitleText(3));
+                                      UserMove(f->TitlePaintBox, QPoint((m.Left + m.Right) / 2, (m.Top + m.Bottom) / 2));
+                                      memoHot = f->TitleIndex;
+                                      const TRect r = f->GetTitleRect(f->TitlePaintBox, 5, false, f->GetTitleText(5));
+                                      const QPoint p((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+                                      UserMove(f->TitlePaintBox, p);
+                                      hot = f->TitleIndex;
+                                      UserClick(f->TitlePaintBox, p);
+                                      editing = f->LabelEdit->isVisible();
+                                      if (editing) UserKey(f->LabelEdit, Qt::Key_Return);
+                                    },
+                                    [&](QWidget* w) { UserKey(w, Qt::Key_Escape); }});
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(memoHot, 3);
+    EXPECT_EQ(hot, c.editable ? 5 : -1);
+    EXPECT_EQ(editing, c.editable);
+    module_->ReportTable2->Close();
+  }
 }
 
 }  // namespace

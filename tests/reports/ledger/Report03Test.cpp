@@ -15,10 +15,12 @@
 #include "common/UserInput.h"
 #include "controls/CompoEsControls.h"
 #include "controls/FileGrid.h"
+#include "controls/ProgBar.h"
 #include "controls/TStringListEs.h"
 #include "platform/Cp932.h"
 #include "platform/DrawGrid.h"
 #include "print/ExportWriter.h"
+#include "print/PagePanels.h"
 #include "reports/frame/DrillDownList.h"
 #include "reports/frame/PagePlacement.h"
 #include "reports/frame/ReportLayout.h"
@@ -26,7 +28,11 @@
 #include "reports/ledger/CategoryTree.h"
 #include "reports/ledger/Report03.h"
 #include "reports/ledger/Report03File.h"
+#include "store/DataLifecycle.h"
 #include "store/FuncsScreen.h"
+#include "reports/frame/ReportPrint.h"
+#include "tests/reports/frame/PdfPrinterFixture.h"
+#include "tests/reports/ledger/GroupLabelSteps.h"
 #include "tests/reports/ledger/LedgerFixture.h"
 
 using namespace nk;
@@ -408,6 +414,59 @@ TEST_F(Report03Test, FilesInFourFormats) {
   EXPECT_TRUE(html.contains(QStringLiteral("収　入")));
   const QString csv = write(rfCsv);
   EXPECT_TRUE(csv.contains(QStringLiteral("9,300")));
+}
+
+// With the amounts-only option the file passes over the lines without amounts: they get no
+// progress step, so the progress counts exactly the lines the file writes.
+TEST_F(Report03Test, TheFilesProgressStepsOnlyTheLinesItWrites) {
+  const QString out = UserPath + QStringLiteral("合計.txt");
+  QFile::remove(out);
+  nk::LifecycleLinks().FileDialog = [&](const nk::FileDialogRequest& r) {
+    if (r.chosenFilter != nullptr) *r.chosenFilter = rfText;
+    return out;
+  };
+  nk::SetProgBarWindowless(false);  // the progress keeps its count only with its window
+  ScopedMessageResponder ok(mrOk);
+  int keys = 0;
+  std::size_t written = 0;
+  OnWindow({[&](TReport03Form* f) {
+              if (!f->ShowCheckBox->isChecked()) UserClick(f->ShowCheckBox);
+            },
+            [&](TReport03Form* f) {
+              ASSERT_TRUE(f->ShowCheckBox->isChecked());
+              keys = int(f->Work.KeyList.size());
+              written = Report03FileLines(f->Work.KeyList, true).size();
+              UserClick(f->FileOutBtn);
+            },
+            [&](TReport03Form* f) { UserKey(f, Qt::Key_Escape); }});
+  nk::ResetLifecycleLinks();
+  EXPECT_TRUE(QFile::exists(out));
+  ASSERT_LT(written, std::size_t(keys)) << "some lines have no amounts";
+  EXPECT_EQ(nk::ProgBarProgress().DoneCount, int64_t(written));
+}
+
+// The group text edited in place holds while the window is open: back from the preview it still
+// shows as edited.
+TEST_F(Report03Test, AnEditedGroupHoldsBackFromThePreview) {
+  request_.SelectGroup = QStringLiteral("家族");
+  ScopedPdfPrinter printer(600, QMarginsF(4, 4, 4, 4));
+  nk::SetProgBarWindowless(true);
+  RegisterReportPrinting();
+  ScopedMessageResponder ok(mrOk);
+  QString edited, back;
+  OnWindow({[&](TReport03Form* f) {
+              ASSERT_TRUE(f->SelectGroupLabel->isVisible());
+              EditLabelInPlace(f, f->SelectGroupLabel, QStringLiteral("kazoku"));
+              edited = f->SelectGroupLabel->Caption();
+              PreviewAndBack(f);
+            },
+            [&](TReport03Form* f) {
+              back = f->SelectGroupLabel->Caption();
+              UserKey(f, Qt::Key_Escape);
+            }});
+  ReportPrint() = ReportPrintCalls();
+  EXPECT_EQ(edited, QStringLiteral("kazoku"));
+  EXPECT_EQ(back, QStringLiteral("kazoku"));
 }
 
 }  // namespace

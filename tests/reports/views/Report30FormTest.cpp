@@ -23,6 +23,7 @@
 #include "data/Periods.h"
 #include "controls/ProgBar.h"
 #include "platform/DrawGrid.h"
+#include "print/ExportWriter.h"
 #include "print/PagePanels.h"
 #include "print/Printer.h"
 #include "data/AmountRange.h"
@@ -39,6 +40,7 @@
 #include "store/DataLifecycle.h"
 #include "store/FuncsScreen.h"
 #include "tests/reports/views/Report30Fixture.h"
+#include "tests/reports/views/ViewSetFixture.h"
 
 using namespace nk::repo;
 
@@ -709,6 +711,51 @@ TEST_F(Report30FormTest, OnlyIncomeAndExpenseRowsColourTheirBudgetRatio) {
     calcOutOfLine = calcOutOfLine || (!ViewBudget(CatRow(code)).IsZero() && (code[2] == '6' ? r < 100 : r > 100));
   }
   EXPECT_TRUE(calcOutOfLine);
+}
+
+// The settings dialog's clicks, borrowed from the dialog's own tests.
+struct SettingsClicks : ViewSetTest {
+  using ViewSetTest::ClickBox;
+};
+
+// With an expense category left out in the settings dialog, the export's progress runs over every
+// row outside closed groups that is not an 'N' row: its total, and a step for each of them.
+TEST_F(Report30FormTest, FileProgressStepsEveryRowOutsideClosedGroups) {
+  // The oracle: every line but 'N' lines, passing over the lines under a closed ('+') line
+  // (deeper levels, field 1's second character, up to the next line of its level or above).
+  int visited = 0;
+  for (const TStringListEs* list : {AccountList, CategoryList})
+    for (int i = 0; i < list->Count();) {
+      const QString& line = (*list)[i];
+      if (line.size() > 3 && line[3] != u'N') ++visited;
+      int next = i + 1;
+      if (line.startsWith(u'+'))
+        while (next < list->Count() && (*list)[next][1] > line[1]) ++next;
+      i = next;
+    }
+  const QString out = UserPath + QStringLiteral("マネー.txt");
+  QFile::remove(out);
+  nk::LifecycleLinks().FileDialog = [&](const nk::FileDialogRequest& r) {
+    if (r.chosenFilter != nullptr) *r.chosenFilter = nk::rfText;
+    return out;
+  };
+  ViewSetModalRun() = [](QDialog* dialog) {
+    auto* set = static_cast<TViewSetForm*>(dialog);
+    return RunModal(dialog, {[set] { SettingsClicks::ClickBox(set, QStringLiteral("7A000001")); },
+                             [set] { UserClick(set->OkBtn); }});
+  };
+  nk::SetProgBarWindowless(false);  // the progress keeps its count only with its window
+  ScopedMessageResponder ok(mrOk);
+  const bool ran = Run({Take(), [&](QWidget*) { UserClick(form->ViewSetBtn); },
+                        [&](QWidget*) {
+                          ASSERT_EQ(RowOf(*form, true, "7A000001"), -1) << "the category is left out";
+                          UserClick(form->FileOutBtn);
+                        },
+                        [&](QWidget*) { UserClick(form->CloseBtn); }});
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(QFile::exists(out));
+  EXPECT_DOUBLE_EQ(nk::ProgBarProgress().StepSize, visited / 100.0);
+  EXPECT_EQ(nk::ProgBarProgress().DoneCount, visited);
 }
 
 }  // namespace

@@ -79,6 +79,16 @@ TEST_F(Report31FileTest, FourFormatsMatchTheGoldenFiles) {
   }
 }
 
+// A sheet narrower than six columns (one budget column of one month, no total group) still puts
+// its SYLK title in column 6, as every budget sheet does.
+TEST_F(Report31FileTest, TheSylkTitleStandsInColumnSixOfANarrowSheet) {
+  const QString path = UserPath + QStringLiteral("narrow.slk");
+  WriteSheet(path, rfSylk, 0, 1, 0, 0);
+  ASSERT_LT(MakeBudColumns(0, 1, 0, 0).Count() + 2, 6) << "the sheet: mark, name, type mark and the amounts";
+  const QByteArray bytes = nktest::ReadAllBytes(path);
+  EXPECT_TRUE(bytes.contains("F;SM21;X6\r\nC;K")) << bytes.toStdString();
+}
+
 TEST_F(Report31FileTest, CsvReadsBackAsTheReportShowsIt) {
   const QString path = UserPath + QStringLiteral("budget.csv");
   WriteSheet(path, rfCsv, 4, 1);

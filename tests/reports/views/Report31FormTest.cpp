@@ -20,6 +20,7 @@
 #include "platform/MessageDlg.h"
 #include "print/ExportWriter.h"
 #include "print/PagePanels.h"
+#include "reports/frame/DrillDownList.h"
 #include "reports/frame/RepoDataFile.h"
 #include "reports/frame/ReportDispatch.h"
 #include "reports/frame/ReportFileDialogs.h"
@@ -30,6 +31,8 @@
 #include "reports/views/Report31.h"
 #include "reports/views/ViewReports.h"
 #include "store/DataLifecycle.h"
+#include "store/NKTable.h"
+#include "viewers/ViewPop.h"
 #include "store/FuncsScreen.h"
 #include "tests/reports/frame/PdfPrinterFixture.h"
 #include "tests/reports/views/Report31Fixture.h"
@@ -209,6 +212,20 @@ TEST_F(Report31FormTest, TreeMarkClosesAGroupAndTheHotCellOpensItsMonth) {
         EXPECT_EQ(rec.Date2, nk::EncodeDate(2024, 6, 1));
         EXPECT_EQ(rec.DispUnit, duMonthly);
         EXPECT_TRUE(rec.KeyNoStr.contains("7A000002"));
+        // A click asks for the budget's lines beside the whole cell, level with its top (the
+        // data set's budget table is empty here: the list finds no line).
+        {
+          TBudgetTable budget(nullptr, TempDBPath);
+          budget.CreateTable();
+        }
+        const int housingRow = GridRowOf(*form, nktest::rHousing);
+        UserClick(form->DetailGrid->viewport(), CellPoint(*form, 4, housingRow));
+        ASSERT_NE(nk::repo::ViewPopForm, nullptr);
+        const TRect cell = form->DetailGrid->CellRect(4, housingRow);
+        const QPoint top = form->DetailGrid->viewport()->mapToGlobal(QPoint(cell.Left, cell.Top));
+        EXPECT_EQ(nk::repo::ViewPopForm->PopRect.topLeft(), top);
+        EXPECT_EQ(nk::repo::ViewPopForm->PopRect.height(), cell.Bottom - cell.Top);
+        if (nk::repo::ViewPopForm->isVisible()) UserKey(nk::repo::ViewPopForm->Grid, Qt::Key_Escape);
         // The difference column opens nothing.
         UserMove(form->DetailGrid->viewport(), CellPoint(*form, 6, GridRowOf(*form, nktest::rHousing)));
       },
@@ -407,7 +424,8 @@ TEST_F(Report31FormTest, CalculationHeadingReadsBlackAndTheTypeMarkStandsInItsBo
 }
 
 // With the income section left out in the settings dialog, the export's progress runs over the
-// rows outside closed groups (eleven), not only the rows it writes.
+// rows outside closed groups (eleven), not only the rows it writes: its total, and a step for
+// each of them.
 TEST_F(Report31FormTest, FileProgressCountsTheRowsOutsideClosedGroups) {
   FillYear();
   WriteRequest(3, 2, 1);
@@ -435,6 +453,7 @@ TEST_F(Report31FormTest, FileProgressCountsTheRowsOutsideClosedGroups) {
   EXPECT_TRUE(ran);
   EXPECT_TRUE(QFile::exists(out));
   EXPECT_DOUBLE_EQ(nk::ProgBarProgress().StepSize, budList.Count() / 100.0);
+  EXPECT_EQ(nk::ProgBarProgress().DoneCount, budList.Count());
 }
 
 TEST_F(Report31FormTest, DamagedHandOverGivesAMessageAndNoWindow) {

@@ -15,6 +15,7 @@
 #include "common/DrawnTexts.h"
 #include "common/UserInput.h"
 #include "controls/CompoEsControls.h"
+#include "controls/ProgBar.h"
 #include "data/CatalogueCodes.h"
 #include "data/ReportRequest.h"
 #include "platform/Cp932.h"
@@ -24,6 +25,8 @@
 #include "reports/frame/TypeDef.h"
 #include "reports/views/Report35.h"
 #include "reports/views/Report35File.h"
+#include "reports/views/Report35Rows.h"
+#include "store/DataLifecycle.h"
 #include "store/CommonIni.h"
 #include "tests/reports/views/StatusFixture.h"
 #include "tests/viewers/InfoFixture.h"
@@ -448,12 +451,16 @@ TEST_F(Report35Test, EmptyTableShowsAnEmptyPageWithTheButtonsOff) {
                                  EXPECT_FALSE(form->PrintBtn->isEnabled());
                                  EXPECT_FALSE(form->FileOutBtn->isEnabled());
                                  EXPECT_FALSE(form->SpeedButton7->isEnabled());
+                                 // The header still names the table.
+                                 EXPECT_TRUE(form->TypeLabel->text().startsWith(QStringLiteral("パフォーマンス（実績）：")))
+                                     << form->TypeLabel->text().toStdString();
                                  // Paging keys do nothing with no page.
                                  QTest::keyClick(form, Qt::Key_End);
                                  QTest::keyClick(form, Qt::Key_PageDown);
                                },
                                [&](QWidget*) {
                                  EXPECT_EQ(form->PageIndex, 0);
+                                 EXPECT_FALSE(form->TypeLabel->text().isEmpty());
                                  UserClick(form->CloseBtn);
                                }});
   EXPECT_TRUE(ran);
@@ -480,6 +487,38 @@ TEST_F(Report35Test, FilesWriteShownLinesAndUnicodeNamesAsUtf16) {
   EXPECT_TRUE(lines.value(7).contains("48,750\t19.40"));
   EXPECT_TRUE(lines.value(8).startsWith("　米国株ファンド\t投信\t$\t"));
   EXPECT_TRUE(lines.value(9).startsWith("合計\t")) << "the spacer line writes nothing";
+}
+
+// The window's file over a closed brand: the progress counts the shown lines and steps once for
+// each of them, none for the closed brand's trades.
+TEST_F(Report35Test, TheFilesProgressStepsTheShownLines) {
+  QStringList rows = Rows(1);
+  rows[1] = Line("+20000011000", QStringLiteral("トヨタ"), QString(), kHolding);  // closed
+  WriteInvestRequest(2, 0, 0, rows);
+  const QString out = UserPath + QStringLiteral("進捗.txt");
+  QFile::remove(out);
+  nk::LifecycleLinks().FileDialog = [&](const nk::FileDialogRequest& r) {
+    if (r.chosenFilter != nullptr) *r.chosenFilter = nk::rfText;
+    return out;
+  };
+  nk::SetProgBarWindowless(false);  // the progress keeps its count only with its window
+  int lines = 0, shown = 0;
+  const bool ran = RunOnModal([this] { Report35::ShowReport(request_); },
+                              {[&](QWidget* w) {
+                                 auto* form = dynamic_cast<TReport35Form*>(w);
+                                 ASSERT_NE(form, nullptr);
+                                 lines = int(form->Work.KeyList.size());
+                                 for (int i = 0; i < lines; i = NextShownInvestLine(form->Work.KeyList, i)) ++shown;
+                                 UserClick(form->FileOutBtn);
+                               },
+                               [&](QWidget* w) { UserClick(dynamic_cast<TReport35Form*>(w)->CloseBtn); }});
+  nk::SetProgBarWindowless(true);
+  nk::ResetLifecycleLinks();
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(QFile::exists(out));
+  ASSERT_LT(shown, lines) << "the closed brand hides its trades";
+  EXPECT_DOUBLE_EQ(nk::ProgBarProgress().StepSize, shown / 100.0);
+  EXPECT_EQ(nk::ProgBarProgress().DoneCount, shown);
 }
 
 // The file rounds the amounts to four decimals before it formats them; the page does not.

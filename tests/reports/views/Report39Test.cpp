@@ -195,6 +195,22 @@ TEST_F(Report39Test, LegendOpensOnTheLargestGroupWithItsSwatch) {
   EXPECT_TRUE(checked);
 }
 
+// The window draws no rule under its header (the printed page carries one at the top of the graph
+// band): the band's last rows are as white as the page, across its width.
+TEST_F(Report39Test, TheWindowShowsNoRuleUnderTheHeader) {
+  int inked = -1;
+  const bool opened = Open(4, Keys(), "PFOLIO", Rows(), {[&](QWidget* w) {
+    auto* form = dynamic_cast<TReport39Form*>(w);
+    ASSERT_NE(form, nullptr);
+    const QImage page = form->ReportPagePanel->grab().toImage();
+    const QRect band = form->HeaderPanel->geometry();
+    inked = InkCount(page, QRect(band.left(), band.bottom() - 2, band.width(), 3));
+  },
+  [&](QWidget* w) { UserKey(w, Qt::Key_Escape); }});
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(inked, 0);
+}
+
 // A short list leaves the note on paper where the window shows it, under the legend: its first
 // characters are printed at the window's note place.
 TEST_F(Report39Test, AShortListPrintsTheNoteUnderTheLegendAsTheWindowShowsIt) {

@@ -252,6 +252,32 @@ TEST_F(Report41FormTest, ColumnTitlesAreEditedInPlaceAndSplittersPushTheirNeighb
   EXPECT_TRUE(ran);
 }
 
+// The title under the mouse is filled light green and framed raised: the hover brush's light
+// green along its top and left, grey along its bottom and right.
+TEST_F(Report41FormTest, TheHotTitlesFrameIsGreyAndTheHoverGreen) {
+  Open();
+  TReport41Form* form = nullptr;
+  QImage shot;
+  TRect r;
+  const bool ran = RunOnModal([&] { UserClick(frame_->ReportBtn); },
+                              {[&](QWidget* w) {
+                                 form = dynamic_cast<TReport41Form*>(w);
+                                 ASSERT_NE(form, nullptr);
+                                 r = form->GetTitleRect(form->TitlePaintBox, 4, false, form->GetTitleText(4));
+                                 UserMove(form->TitlePaintBox, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+                                 ASSERT_EQ(form->TitleIndex, 4);
+                                 shot = form->TitlePaintBox->grab().toImage();
+                                 UserClick(form->CloseBtn);
+                               }});
+  ASSERT_TRUE(ran);
+  const QRgb green = qRgb(240, 255, 240), grey = qRgb(128, 128, 128);
+  const int midX = (r.Left + r.Right) / 2, midY = (r.Top + r.Bottom) / 2;
+  EXPECT_EQ(shot.pixel(r.Left, midY) & 0xFFFFFF, green & 0xFFFFFF) << "left edge";
+  EXPECT_EQ(shot.pixel(midX, r.Top) & 0xFFFFFF, green & 0xFFFFFF) << "top edge";
+  EXPECT_EQ(shot.pixel(r.Right - 1, midY) & 0xFFFFFF, grey & 0xFFFFFF) << "right edge";
+  EXPECT_EQ(shot.pixel(midX, r.Bottom - 1) & 0xFFFFFF, grey & 0xFFFFFF) << "bottom edge";
+}
+
 // The balance column narrowed by four characters: the thick rule under the header still spans
 // the whole header band, as before the columns were narrowed.
 TEST_F(Report41FormTest, TheHeaderRuleSpansTheBandWhenTheLastColumnIsNarrowed) {
