@@ -481,7 +481,7 @@ void TBaseViewFrame::DatePaintBoxPaint(QPainter& P) {
       text(WeekDayName(d), TRect(x, 2 * CharHeight, x + ValueColWidth, 3 * CharHeight), DT_CENTER | DT_VCENTER, FontSize, fsBold, c);
       if (RokuyoMode == 1) {
         const int ry = int(CharHeight * 3.4);
-        text(GetRokuyo(d), TRect(x, ry, x + ValueColWidth, ry + CharHeight), DT_CENTER | DT_VCENTER, FontSize - 2, fsBold, clBlack);
+        text(GetRokuyo(d), TRect(x, ry, x + ValueColWidth, ry + CharHeight), DT_CENTER | DT_VCENTER, FontSize - 2, fsBold, c);
       }
       if (i == 0 || (m == 1 && day == 1)) {
         text(QString::number(y), TRect(x + 6, 0, x + ValueColWidth, CharHeight), DT_LEFT | DT_VCENTER, FontSize - 1, 0, clBlack);

@@ -320,3 +320,39 @@ TEST_F(BaseViewPaintTest, AStoppedSumPaintedBehindAReportIsNotTheReportsStop) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the rokuyo line on, a day's whole title takes the day's colour: day number, weekday and
+// rokuyo are red on Sundays and holidays, blue on Saturdays, black on other days.
+TEST_F(BaseViewPaintTest, TheRokuyoLineTakesTheDaysColour) {
+  RokuyoMode = 1;
+  frame->FrameInit();
+  Run([] {});
+  ASSERT_EQ(DispUnit, duMonthly);
+  const std::vector<nktest::DrawnText> texts = nktest::TextsDrawnBy(frame->DatePaintBox);
+  const int left = frame->AccGrid->LeftCol();
+  QSet<int> weekdaysSeen;
+  // The whole period columns beside the summary columns.
+  const int room = frame->AccGrid->viewport()->width() - frame->NameColShown;
+  for (int i = 0; (i + 1) * ValueColWidth <= room && i + left - 2 < ColSize; ++i) {
+    const TDateTime d = ColDates[std::size_t(i + left - 2)];
+    const int weekday = nk::DayOfWeek(d);
+    const QColor wanted = weekday == 1 || !GetHolidayName(d).isEmpty() ? QColor(Qt::red) : weekday == 7 ? QColor(Qt::blue) : QColor(Qt::black);
+    const QString rokuyo = GetRokuyo(d);
+    ASSERT_FALSE(rokuyo.isEmpty());
+    SCOPED_TRACE(testing::Message() << "column " << i);
+    int found = 0;
+    for (const nktest::DrawnText& t : texts) {
+      if (t.at.x() < i * ValueColWidth || t.at.x() >= (i + 1) * ValueColWidth) continue;
+      if (t.text != rokuyo && t.text != WeekDayName(d)) continue;
+      ++found;
+      EXPECT_EQ(t.color, wanted) << t.text.toStdString();
+    }
+    EXPECT_EQ(found, 2);
+    weekdaysSeen << weekday;
+  }
+  EXPECT_TRUE(weekdaysSeen.contains(1) && weekdaysSeen.contains(7));
+}
+
+}  // namespace
