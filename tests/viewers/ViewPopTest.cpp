@@ -9,6 +9,7 @@
 #include "common/DrawnTexts.h"
 #include "common/UserInput.h"
 #include "controls/FileGrid.h"
+#include "platform/Application.h"
 #include "platform/Fonts.h"
 #include "store/Common.h"
 #include "viewers/BaseViewCalls.h"
@@ -388,6 +389,33 @@ TEST_F(ViewPopTest, CategoryTexts) {
 TEST_F(ViewPopTest, EmptyCellShowsNothing) {
   Run([&] { pop->ViewPopShow(frame, amActual, Cell(".37A000003", "2030/01/01", "2030/02/01"), QRect(300, 200, 80, 20), 10); });
   EXPECT_FALSE(pop->isVisible());
+}
+
+// The lines of a cell cannot be read (the journal file is gone): the right click that asks for
+// them gets an error box that names the failure, no list opens, and the viewer goes on working.
+TEST_F(ViewPopTest, AReadErrorBehindACellIsReported) {
+  nktest::ScopedMessageResponder answers;
+  struct Restore {
+    TViewPopForm* saved = ViewPopForm;
+    ~Restore() { ViewPopForm = saved; }
+  } restore;
+  ViewPopForm = pop;
+  frame->FrameInit();
+  QApplication::setActiveWindow(frame);
+  Run([] {});
+  const int food = GridRowOf("7A000001", true);
+  ASSERT_GT(food, 0);
+  const QPoint at = frame->CatGrid->CellRect(frame->CatGrid->LeftCol(), food).ToQRect().center();
+  ASSERT_TRUE(QFile::remove(TempDBPath + QStringLiteral("Actual.BTF")));
+  Run([&] { nktest::UserClick(frame->CatGrid->viewport(), at, Qt::RightButton); });
+  EXPECT_FALSE(pop->isVisible());
+  ASSERT_EQ(answers.Shown().size(), 1u);
+  EXPECT_EQ(answers.Shown()[0].type, mtError);
+  EXPECT_FALSE(answers.Texts()[0].isEmpty());
+  EXPECT_EQ(nk::TakeDispatchErrors(), 0);  // told where it happened, not by the program's last resort
+  // The viewer still answers: a click on the next row selects it.
+  Run([&] { nktest::UserClick(frame->CatGrid->viewport(), frame->CatGrid->CellRect(frame->CatGrid->LeftCol(), food + 1).ToQRect().center()); });
+  EXPECT_EQ(frame->SelectCell.Row, food + 1);
 }
 
 }  // namespace
