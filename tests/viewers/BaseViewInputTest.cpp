@@ -1,7 +1,8 @@
 // The money viewer worked with the mouse and the keys while its loop runs: a second click on a
 // cell opens the register on the cell's lines, a right click the pop-up list, the keys step the
 // period and skip rows that cannot be selected, a row dragged by its name lands in the stored
-// list, the amount width follows a dragged column, and the total arrows switch the columns.
+// list (one dropped inside its own subtree stays), the amount width follows a dragged column,
+// and the total arrows switch the columns.
 #include "BaseViewFixture.h"
 
 #include "common/DateText.h"

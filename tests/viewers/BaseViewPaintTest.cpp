@@ -1,6 +1,6 @@
 // What the money viewer's cells say and how they light up: the carry cell of an account that
-// opens inside the shown month, the type marks beside the names, and the name cell of the row
-// under the mouse.
+// opens inside the shown month (its bracketed opening balance at every font size), the type marks
+// beside the names, the name cell of the row under the mouse, and the colours of the day titles.
 #include "BaseViewFixture.h"
 
 #include <QSet>

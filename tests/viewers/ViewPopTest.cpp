@@ -1,6 +1,6 @@
 // The cell pop-up list: where it stands beside its cell (fits; taller than the work area; at the
 // right edge; narrowed), its titles and texts, the running balances after a move, the jump to
-// the register, the memo switch, and a screenshot in IPA fonts.
+// the register, the memo switch, a read error told to the user, and a screenshot in IPA fonts.
 #include "BaseViewFixture.h"
 
 #include <QMenu>
