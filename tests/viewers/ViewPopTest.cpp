@@ -391,8 +391,9 @@ TEST_F(ViewPopTest, EmptyCellShowsNothing) {
   EXPECT_FALSE(pop->isVisible());
 }
 
-// The lines of a cell cannot be read (the journal file is gone): the right click that asks for
-// them gets an error box that names the failure, no list opens, and the viewer goes on working.
+// The lines of a cell cannot be read (the journal file went after the list had opened): the
+// memo switch that reads them again, and the right click that asks for them, each get an error
+// box that names the failure; no list stays open, and the viewer goes on working.
 TEST_F(ViewPopTest, AReadErrorBehindACellIsReported) {
   nktest::ScopedMessageResponder answers;
   struct Restore {
@@ -405,16 +406,32 @@ TEST_F(ViewPopTest, AReadErrorBehindACellIsReported) {
   Run([] {});
   const int food = GridRowOf("7A000001", true);
   ASSERT_GT(food, 0);
-  const QPoint at = frame->CatGrid->CellRect(frame->CatGrid->LeftCol(), food).ToQRect().center();
+  // The food line's total of the shown periods.
+  const QPoint at = frame->CatGridS->CellRect(0, food).ToQRect().center();
+  Run([&] { nktest::UserClick(frame->CatGridS->viewport(), at, Qt::RightButton); });
+  ASSERT_TRUE(pop->isVisible());
   ASSERT_TRUE(QFile::remove(TempDBPath + QStringLiteral("Actual.BTF")));
-  Run([&] { nktest::UserClick(frame->CatGrid->viewport(), at, Qt::RightButton); });
+
+  // The memo switch of the list's menu.
+  Run([&] { nktest::UserClick(pop->Grid->viewport(), pop->Grid->CellRect(1, 1).ToQRect().center(), Qt::RightButton); });
+  ASSERT_TRUE(pop->ViewPopupMenu->isVisible());
+  Run([&] { nktest::UserClick(pop->ViewPopupMenu, pop->ViewPopupMenu->actionGeometry(pop->NotesModeMenu1).center()); });
   EXPECT_FALSE(pop->isVisible());
   ASSERT_EQ(answers.Shown().size(), 1u);
   EXPECT_EQ(answers.Shown()[0].type, mtError);
   EXPECT_FALSE(answers.Texts()[0].isEmpty());
+
+  // The selected cell's right click.
+  Run([&] { nktest::UserClick(frame->CatGridS->viewport(), at, Qt::RightButton); });
+  EXPECT_FALSE(pop->isVisible());
+  ASSERT_EQ(answers.Shown().size(), 2u);
+  EXPECT_EQ(answers.Shown()[1].type, mtError);
+  EXPECT_EQ(answers.Texts()[1], answers.Texts()[0]);
   EXPECT_EQ(nk::TakeDispatchErrors(), 0);  // told where it happened, not by the program's last resort
+
   // The viewer still answers: a click on the next row selects it.
-  Run([&] { nktest::UserClick(frame->CatGrid->viewport(), frame->CatGrid->CellRect(frame->CatGrid->LeftCol(), food + 1).ToQRect().center()); });
+  const QPoint next = frame->CatGrid->CellRect(frame->CatGrid->LeftCol(), food + 1).ToQRect().center();
+  Run([&] { nktest::UserClick(frame->CatGrid->viewport(), next); });
   EXPECT_EQ(frame->SelectCell.Row, food + 1);
 }
 
