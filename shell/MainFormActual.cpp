@@ -23,8 +23,9 @@ void TMainForm::BuildActualFrame() {
   actual.FrameTypeChange = [this](TFrameType FT, TViewType VT) { FrameTypeChange(FT, VT); };
   actual.ExecuteRateMsg = [] { return ExecuteRateMsg(); };
   // The view the register returns to rebuilds itself or refills its figures, as its stores asked.
-  // Then its grid takes the keys again: the money viewer's account or category grid, the one
-  // that held the selection; the budget viewer's grid holding the selection, else its budget grid.
+  // Then its grid takes the keys again: the money viewer's grid holding the selection (a period
+  // or a summary grid), else its active side's period grid; the budget viewer's grid holding the
+  // selection, else its budget grid.
   // A span unit (quarter, half-year, all years) whose years changed (a line stored in a later
   // year) is chosen again, so the columns cover the new years; then the next-date button is
   // evaluated again, as the data may now reach past the last column.
@@ -41,7 +42,7 @@ void TMainForm::BuildActualFrame() {
       }
       if (BaseView) {
         BaseView->NextDateRecheck();
-        (BaseView->ActiveGrid == btCat ? BaseView->CatGrid : BaseView->AccGrid)->setFocus();
+        BaseView->FocusSelectedGrid();
       }
     } else if (view == vtBud) {
       if (BudView && BudView->ColSizeOutdated()) {

@@ -13,6 +13,8 @@
 #include <algorithm>
 
 #include "controls/TStringListEs.h"
+#include "platform/ErrorText.h"
+#include "platform/MessageDlg.h"
 #include "store/Common.h"
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
@@ -684,5 +686,11 @@ void TBaseViewFrame::ShowCellPopup() {
   const QPoint bottomRight = SelectCell.Grid->viewport()->mapToGlobal(QPoint(r.Right, r.Bottom));
   if (SelectCell.Row == 0) topLeft.setY(DatePaintBox->mapToGlobal(QPoint(0, 0)).y());
   const nk::BaseViewCalls& calls = nk::BaseViewServices();
-  if (calls.ViewPopShow) calls.ViewPopShow(rec, BudgetMode == amBudget, QRect(topLeft, bottomRight - QPoint(1, 1)), FontSize);
+  if (!calls.ViewPopShow) return;
+  try {
+    calls.ViewPopShow(rec, BudgetMode == amBudget, QRect(topLeft, bottomRight - QPoint(1, 1)), FontSize);
+  } catch (const std::exception& error) {
+    // The lines could not be read: the list stays closed and the user is told why.
+    MessageDlg(nk::ErrorBoxText(error), mtError, mbOK);
+  }
 }

@@ -258,8 +258,18 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
     cv->Font.Color = color;
     cv->Brush.Style = bsClear;
     TRect r(Rect.Left, Rect.Top, Rect.Right - (s.startsWith(u'(') ? 4 : 2), Rect.Bottom);
-    // A figure or mark wider than the cell keeps only the "#" marks that fit whole.
-    cv->DrawText(nk::AmountTextInWidth(s, *cv, r.Width()), r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    // Whether a text gets the mark is settled by its room in characters, above. The mark, wider
+    // than the cell at large fonts, keeps only the "#" marks that fit whole. A text within its
+    // room that the cell's pixels still cannot hold (the bracketed opening balance, two
+    // characters longer than an amount, at the largest fonts) is drawn a point smaller until it
+    // fits: cut at the cell's left edge it would read as another number.
+    const bool mark = !s.isEmpty() && s.count(u'#') == s.size();
+    if (mark) {
+      cv->DrawText(nk::AmountTextInWidth(s, *cv, r.Width()), r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      return;
+    }
+    while (cv->Font.Size > 1 && cv->TextWidth(s) > r.Width()) --cv->Font.Size;
+    cv->DrawText(s, r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   };
   if (F.Level == u'0') {
     cv->Brush.Style = bsClear;
@@ -471,7 +481,7 @@ void TBaseViewFrame::DatePaintBoxPaint(QPainter& P) {
       text(WeekDayName(d), TRect(x, 2 * CharHeight, x + ValueColWidth, 3 * CharHeight), DT_CENTER | DT_VCENTER, FontSize, fsBold, c);
       if (RokuyoMode == 1) {
         const int ry = int(CharHeight * 3.4);
-        text(GetRokuyo(d), TRect(x, ry, x + ValueColWidth, ry + CharHeight), DT_CENTER | DT_VCENTER, FontSize - 2, fsBold, clBlack);
+        text(GetRokuyo(d), TRect(x, ry, x + ValueColWidth, ry + CharHeight), DT_CENTER | DT_VCENTER, FontSize - 2, fsBold, c);
       }
       if (i == 0 || (m == 1 && day == 1)) {
         text(QString::number(y), TRect(x + 6, 0, x + ValueColWidth, CharHeight), DT_LEFT | DT_VCENTER, FontSize - 1, 0, clBlack);

@@ -276,8 +276,9 @@ int MoveTreeRows(QStringList& List, int Index1, QChar Level1, int Index2, QChar 
   if (Index1 < 0 || Index1 >= count || Index2 < 0 || Index2 > count) return -1;
   const int end = FindLevelEnd(List, Level1, Index1 + 1);
   // A row never lands inside its own subtree (whatever the level: removing the subtree first
-  // would put it elsewhere than the user pointed).
-  if (Index2 > Index1 && Index2 < end) return -1;
+  // would put it elsewhere than the user pointed), nor deeper just below it, where it would be a
+  // child of itself or of its own last descendant.
+  if (Index2 > Index1 && (Index2 < end || (Index2 == end && Level2 > Level1))) return -1;
   int J = Index1;
   GetParentIndex(List, u'1', J);
   if (J == Index1) J = -1;

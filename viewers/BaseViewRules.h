@@ -94,7 +94,8 @@ QRect DateColumnMarkRect(int ColLeft, int ColWidth, int CharHeight, int BoxWidth
 // Index2 at level Level2 (GridPosChange's list work). Categories: a leaf that becomes a parent
 // while HasData(code) says it holds lines is split into a folder of its name over "その他の" +
 // name; a folder left with only such a child folds back. NewKey gives a fresh code for the
-// folder. Returns the list index of the moved row, -1 when nothing moved (into its own subtree).
+// folder. Returns the list index of the moved row, -1 when nothing moved (into its own subtree,
+// or deeper just below it).
 int MoveTreeRows(QStringList& List, int Index1, QChar Level1, int Index2, QChar Level2, bool Categories,
                  const std::function<bool(const QString& Code)>& HasData,
                  const std::function<QString(const QString& FixKey)>& NewKey);

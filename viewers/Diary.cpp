@@ -74,6 +74,15 @@ QRect FirstDiaryBounds(const QRect& workArea, int storedWidth, int storedHeight)
   return {left, top, width, height};
 }
 
+QRect ReachableDiaryBounds(QRect b, const QRect& wa) {
+  const int waRight = wa.left() + wa.width(), waBottom = wa.top() + wa.height();
+  if (b.left() + b.width() < wa.left() + kDiaryReachX) b.moveLeft(wa.left() - b.width() + kDiaryReachX);
+  else if (b.left() > waRight - kDiaryReachX) b.moveLeft(waRight - kDiaryReachX);
+  if (b.top() + b.height() < wa.top() + kDiaryReachY) b.moveTop(wa.top() - b.height() + kDiaryReachY);
+  else if (b.top() > waBottom - kDiaryReachY) b.moveTop(waBottom - kDiaryReachY);
+  return b;
+}
+
 DiaryViewLinks& DiaryLinks() {
   static DiaryViewLinks links;
   return links;
@@ -508,13 +517,17 @@ int ExecuteDiary(QWidget* CalledControl, TDateTime DDate) {
   GetWorkArea(area);
   const QRect workArea = area.ToQRect();
   if (rightMost) {
+    // The cascade: the right-most window's size, 40 right and 32 down of it.
     const QRect g = rightMost->geometry();
     bounds = QRect(g.left() + nk::kDiaryNextOffsetX, g.top() + nk::kDiaryNextOffsetY, g.width(), g.height());
   } else {
+    // The stored size is brought onto the current screens: a size of zero or one no screen
+    // holds is no value (the cascade above takes an open window's size, which is one already).
     const QStringList stored = nk::MemIniFile(UserIni()).ReadString(kFormSection, kBoundsKey, QString()).split(QLatin1Char(','));
     bounds = nk::FirstDiaryBounds(workArea, ParseInt(stored.value(2)), ParseInt(stored.value(3)));
+    bounds = nk::PlaceOnCurrentScreens(bounds, nk::FirstDiaryBounds(workArea, 0, 0));
   }
-  bounds = nk::PlaceOnCurrentScreens(bounds, nk::FirstDiaryBounds(workArea, 0, 0));
+  bounds = nk::ReachableDiaryBounds(bounds, workArea);
 
   // A diary opened from a modal window lives beside it (and takes input while it runs); the
   // modal window hands it on to the main window when it closes.

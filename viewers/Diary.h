@@ -30,9 +30,13 @@ constexpr int kDiaryPanelHeight = 52;
 constexpr int kDiaryMinFirstWidth = 520;   // a first window without stored size is at least this wide
 constexpr int kDiaryNextOffsetX = 40;      // a further window opens this far right of the right-most
 constexpr int kDiaryNextOffsetY = 32;      // ... and this far down
+constexpr int kDiaryReachX = 120;          // this much of a window stays on the work area
+constexpr int kDiaryReachY = 80;
 
 // Bounds of the first diary window from the stored width and height (0 or less: not stored).
 QRect FirstDiaryBounds(const QRect& workArea, int storedWidth, int storedHeight);
+// Moves Bounds so that at least 120 x 80 pixels of it lie on the work area.
+QRect ReachableDiaryBounds(QRect Bounds, const QRect& workArea);
 
 // What a save refreshes outside the diary windows and their callers.
 struct DiaryViewLinks {

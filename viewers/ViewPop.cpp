@@ -19,7 +19,9 @@
 #include "data/CatalogueNames.h"
 #include "data/CatalogueTrees.h"
 #include "data/RegisterRows.h"
+#include "platform/ErrorText.h"
 #include "platform/Fonts.h"
+#include "platform/MessageDlg.h"
 #include "store/Common.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
@@ -389,13 +391,10 @@ void TViewPopForm::ViewPopShow(QWidget* PForm, TActualMode PMode, const TObjRec&
       else count = DataForm->BudgetRead(this, rtPop, Grid, PopObjRec, NotesMode);
     }
   } catch (...) {
-    count = 0;
-    // The library's reader fails loudly: the list goes and the report is told.
-    if (ReportMode()) {
-      Grid->setUpdatesEnabled(true);
-      hide();
-      throw;
-    }
+    // A read that fails goes on to the caller, which tells the user; the list does not open.
+    Grid->setUpdatesEnabled(true);
+    hide();
+    throw;
   }
   Grid->setUpdatesEnabled(true);
   if (count < 1) {
@@ -799,7 +798,15 @@ void TViewPopForm::NotesModeMenuClick(int Tag) {
     IniWriteInteger(settings, QStringLiteral("SYSTEM"), QStringLiteral("NotesMode"), Tag);
     DataChanged = true;
   }
-  ViewPopShow(CalledForm, ActMode, PopObjRec, PopRect, PopFontSize);
+  if (ReportMode()) {
+    ViewPopShow(CalledForm, ActMode, PopObjRec, PopRect, PopFontSize);  // the report window tells a failed read
+    return;
+  }
+  try {
+    ViewPopShow(CalledForm, ActMode, PopObjRec, PopRect, PopFontSize);
+  } catch (const std::exception& error) {
+    MessageDlg(nk::ErrorBoxText(error), mtError, mbOK);
+  }
 }
 
 void TViewPopForm::FormClose() {

@@ -314,14 +314,16 @@ TEST_F(BaseViewInMainWindow, ClosingTheRegisterReturnsToTheViewerItCameFrom) {
   TMainForm& f = OpenViewer();
   ViewPopForm = new TViewPopForm(&f);
   auto* reg = static_cast<TActualFrame*>(f.ActualFrame);
-  const auto openFromMoneyViewer = [&] {
+  // A second click on the food line's cell of a period column (or of the first summary column).
+  const auto openFromMoneyViewer = [&](bool totals) {
     TBaseViewFrame* v = f.BaseView;
     const int row = GridRow(v->CatGrid, CategoryList, CatIndexList, "7A000001");
     ASSERT_GT(row, 0);
-    const TRect r = v->CatGrid->CellRect(v->CatGrid->LeftCol(), row);
+    TDrawGrid* grid = totals ? v->CatGridS : v->CatGrid;
+    const TRect r = grid->CellRect(totals ? 0 : grid->LeftCol(), row);
     const QPoint at((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
-    RunWindow([&] { nktest::UserClick(v->CatGrid->viewport(), at); });
-    RunWindow([&] { nktest::UserClick(v->CatGrid->viewport(), at); });
+    RunWindow([&] { nktest::UserClick(grid->viewport(), at); });
+    RunWindow([&] { nktest::UserClick(grid->viewport(), at); });
   };
   enum How { bySecondClick, byEnter, byPopUpList, byBudgetSearch, bySecondClickOnTotals };
   // The food line's cell of the budget viewer's first budget column (or of its totals grid),
@@ -391,8 +393,10 @@ TEST_F(BaseViewInMainWindow, ClosingTheRegisterReturnsToTheViewerItCameFrom) {
     QWidget* frame;
     bool fromTotals = false;
   } cases[] = {
-      {"money viewer, close button", openFromMoneyViewer, byCloseButton, vtBase, f.BaseViewFrame},
-      {"money viewer, Esc", openFromMoneyViewer, byEsc, vtBase, f.BaseViewFrame},
+      {"money viewer, close button", [&] { openFromMoneyViewer(false); }, byCloseButton, vtBase, f.BaseViewFrame},
+      {"money viewer, Esc", [&] { openFromMoneyViewer(false); }, byEsc, vtBase, f.BaseViewFrame},
+      {"money viewer's totals, close button", [&] { openFromMoneyViewer(true); }, byCloseButton, vtBase, f.BaseViewFrame, true},
+      {"money viewer's totals, Esc", [&] { openFromMoneyViewer(true); }, byEsc, vtBase, f.BaseViewFrame, true},
       {"budget viewer, second click, close button", [&] { openFromBudgetViewer(bySecondClick); }, byCloseButton, vtBud, f.BudViewFrame},
       {"budget viewer, second click, Esc", [&] { openFromBudgetViewer(bySecondClick); }, byEsc, vtBud, f.BudViewFrame},
       {"budget viewer, second click, budget viewer button", [&] { openFromBudgetViewer(bySecondClick); }, byBudViewBtn, vtBud, f.BudViewFrame},
@@ -420,9 +424,9 @@ TEST_F(BaseViewInMainWindow, ClosingTheRegisterReturnsToTheViewerItCameFrom) {
     EXPECT_EQ(FrameType, ftViewer);
     EXPECT_EQ(ViewType, c.view);
     EXPECT_EQ(f.FramePanel->currentWidget(), c.frame);
-    // The viewer's grid takes the keys: the category grid the money viewer's register came from,
-    // the budget viewer's grid that holds the selection.
-    QWidget* grid = c.view == vtBase ? static_cast<QWidget*>(f.BaseView->CatGrid)
+    // The viewer's grid that holds the selection takes the keys: the money viewer's category
+    // grid or its summary grid the register came from, the budget viewer's budget or totals grid.
+    QWidget* grid = c.view == vtBase ? (c.fromTotals ? static_cast<QWidget*>(f.BaseView->CatGridS) : f.BaseView->CatGrid)
                     : c.fromTotals ? f.BudView->BudGridS : f.BudView->BudGrid;
     EXPECT_EQ(f.focusWidget(), grid);
     if (ViewType == vtBud) RunWindow([&] { nktest::UserClick(f.BudView->CloseBtn); });

@@ -1,7 +1,8 @@
 // The money viewer worked with the mouse and the keys while its loop runs: a second click on a
 // cell opens the register on the cell's lines, a right click the pop-up list, the keys step the
 // period and skip rows that cannot be selected, a row dragged by its name lands in the stored
-// list, the amount width follows a dragged column, and the total arrows switch the columns.
+// list (one dropped inside its own subtree stays), the amount width follows a dragged column,
+// and the total arrows switch the columns.
 #include "BaseViewFixture.h"
 
 #include "common/DateText.h"
@@ -13,7 +14,9 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include "platform/IniFile.h"
 #include "store/Common.h"
+#include "store/DataLifecycle.h"
 
 #include "viewers/BaseViewCalls.h"
 #include "store/FuncsScreen.h"
@@ -323,6 +326,36 @@ TEST_F(BaseViewInputTest, DraggingARowMovesItInTheList) {
   EXPECT_EQ((*CategoryList)[goodsIndex][1], QChar(u'3'));
   EXPECT_EQ(frame->SelectCell.Row, GridRowOf("7A000002", true));
   EXPECT_EQ(frame->SelectCell.Col, 0);
+}
+
+// 食費, the first child of 生活費, dragged onto the line just below itself one level deeper would
+// land inside its own subtree: the drop leaves the tree, stored and shown, as it was.
+TEST_F(BaseViewInputTest, ARowDroppedDeeperJustBelowItselfStaysWhereItWas) {
+  const QStringList before = CategoryList->Lines();
+  const int food = GridRowOf("7A000001", true);
+  const int goods = GridRowOf("7A000002", true);
+  ASSERT_EQ(goods, food + 1);
+  ASSERT_EQ((*CategoryList)[CategoryList->IndexOfKey(QStringLiteral("7A000001"))][1], QChar(u'3'));
+  const TRect from = frame->CatGrid->CellRect(0, food);
+  const TRect to = frame->CatGrid->CellRect(0, goods);
+  const int x = LevelIndent(u'3', CharWidth, 0) + 3 * CharWidth;
+  const int deeper = x + 2 * CharWidth;  // one level to the right
+  DataChanged = false;
+  bool lineShown = false;
+  Run([&] {
+    Mouse(frame->CatGrid, QEvent::MouseButtonPress, QPoint(x, from.Top + 5), Qt::LeftButton);
+    Mouse(frame->CatGrid, QEvent::MouseMove, QPoint(x, from.Top + 3), Qt::LeftButton);
+    Mouse(frame->CatGrid, QEvent::MouseMove, QPoint(deeper, to.Top + 4), Qt::LeftButton);
+    lineShown = frame->DropLineShown();
+    Mouse(frame->CatGrid, QEvent::MouseButtonRelease, QPoint(deeper, to.Top + 4), Qt::NoButton);
+  });
+  EXPECT_TRUE(lineShown);
+  EXPECT_EQ(CategoryList->Lines(), before);
+  EXPECT_FALSE(DataChanged);
+  // Nothing was written into the data set's lists.
+  EXPECT_FALSE(nk::MemIniFile(nk::WorkSettingsFile()).SectionExists(QStringLiteral("CATEGORY")));
+  EXPECT_EQ(GridRowOf("7A000001", true), food);
+  EXPECT_EQ(GridRowOf("7A000002", true), goods);
 }
 
 TEST_F(BaseViewInputTest, DraggedColumnWidthGivesTheAmountWidth) {

@@ -1,13 +1,16 @@
 // What the money viewer's cells say and how they light up: the carry cell of an account that
-// opens inside the shown month, the type marks beside the names, and the name cell of the row
-// under the mouse.
+// opens inside the shown month (its bracketed opening balance at every font size), the type marks
+// beside the names, the name cell of the row under the mouse, and the colours of the day titles.
 #include "BaseViewFixture.h"
+
+#include <QSet>
 
 #include "common/DrawnTexts.h"
 #include "common/TextPrinters.h"
 #include "common/UserInput.h"
 #include "data/AmountRange.h"
 #include "data/CatalogueNames.h"
+#include "platform/Fonts.h"
 #include "platform/SumStops.h"
 #include "store/FuncsScreen.h"
 #include "viewers/ViewerMatrices.h"
@@ -48,6 +51,50 @@ TEST_F(BaseViewPaintTest, TheCarryCellOfAnAccountOpenedInTheMonthShowsItsOpening
     EXPECT_EQ(CellTexts(frame->AccGrid, 1, row), QString::fromUtf8(c.carry)) << c.code;
   }
   frame->grab().save(QStringLiteral("/tmp/nk_baseview_opening_carry.png"));
+}
+
+// A bracketed opening balance has two characters more room than an amount: one within that room
+// is shown whole at every font size (at the largest font a point smaller where the cell's pixels
+// need it), never as the mark and never cut at the cell's left edge; one character longer shows
+// the mark.
+TEST_F(BaseViewPaintTest, ABracketedOpeningBalanceWithinItsRoomIsShownAtEveryFontSize) {
+  nk::InstallFontSubstitutions();  // the program's fonts, as at its start
+  const QStringList plain = AccountList->Lines();
+  ViewDate = nktest::ParsedDate("2024/05/15");
+  FldLength = 10;
+  struct Case {
+    const char* opening;
+    const char* shown;  // empty: the mark
+  } cases[] = {{"5530000", "(5,530,000)"}, {"55300000", "(55,300,000)"}, {"553000000", ""}};
+  for (int size : {10, 18}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << size << " pt, " << c.opening);
+      // An account opened on 10 May, first in the asset section so that it shows at any font.
+      QStringList rows = plain;
+      rows.insert(2, QStringLiteral(".21A000003\t定期預金\t\t12\tJP\t2024/05/10\t") + QLatin1String(c.opening));
+      AccountList->Assign(rows);
+      form->ViewerMake(false);
+      FontSize = size;
+      CalcGridMetrics();
+      frame->FrameInit();
+      Run([] {});
+      ASSERT_EQ(ColDates[0], nktest::ParsedDate("2024/05/01"));
+      const int row = GridRowOf("1A000003", false);
+      ASSERT_GT(row, 0);
+      ASSERT_LE(frame->AccGrid->CellRect(1, row).Bottom, frame->AccGrid->ClientHeight());
+      const QRect cell = frame->AccGrid->CellRect(1, row).ToQRect();
+      QString text;
+      for (const nktest::DrawnText& t : nktest::TextsDrawnBy(frame->AccGrid->viewport())) {
+        if (!cell.contains(t.at.toPoint())) continue;
+        text += t.text;
+        QFont f = nk::MakeFont(GridFontName, 1);
+        f.setPixelSize(int(t.pixelSize));
+        EXPECT_LE(QFontMetrics(f).horizontalAdvance(t.text), cell.width()) << t.text.toStdString();
+      }
+      if (*c.shown) EXPECT_EQ(text, QString::fromUtf8(c.shown));
+      else EXPECT_TRUE(!text.isEmpty() && text.count(u'#') == text.size()) << text.toStdString();
+    }
+  }
 }
 
 // A category folder without members shows its name in brackets, as an empty account folder.
@@ -270,6 +317,42 @@ TEST_F(BaseViewPaintTest, AStoppedSumPaintedBehindAReportIsNotTheReportsStop) {
   CellTexts(frame->CatGrid, frame->CatGrid->LeftCol(), row);
   CellTexts(frame->CatGridS, 0, row);
   EXPECT_FALSE(report.Stopped());
+}
+
+}  // namespace
+
+namespace {
+
+// With the rokuyo line on, a day's whole title takes the day's colour: day number, weekday and
+// rokuyo are red on Sundays and holidays, blue on Saturdays, black on other days.
+TEST_F(BaseViewPaintTest, TheRokuyoLineTakesTheDaysColour) {
+  RokuyoMode = 1;
+  frame->FrameInit();
+  Run([] {});
+  ASSERT_EQ(DispUnit, duMonthly);
+  const std::vector<nktest::DrawnText> texts = nktest::TextsDrawnBy(frame->DatePaintBox);
+  const int left = frame->AccGrid->LeftCol();
+  QSet<int> weekdaysSeen;
+  // The whole period columns beside the summary columns.
+  const int room = frame->AccGrid->viewport()->width() - frame->NameColShown;
+  for (int i = 0; (i + 1) * ValueColWidth <= room && i + left - 2 < ColSize; ++i) {
+    const TDateTime d = ColDates[std::size_t(i + left - 2)];
+    const int weekday = nk::DayOfWeek(d);
+    const QColor wanted = weekday == 1 || !GetHolidayName(d).isEmpty() ? QColor(Qt::red) : weekday == 7 ? QColor(Qt::blue) : QColor(Qt::black);
+    const QString rokuyo = GetRokuyo(d);
+    ASSERT_FALSE(rokuyo.isEmpty());
+    SCOPED_TRACE(testing::Message() << "column " << i);
+    int found = 0;
+    for (const nktest::DrawnText& t : texts) {
+      if (t.at.x() < i * ValueColWidth || t.at.x() >= (i + 1) * ValueColWidth) continue;
+      if (t.text != rokuyo && t.text != WeekDayName(d)) continue;
+      ++found;
+      EXPECT_EQ(t.color, wanted) << t.text.toStdString();
+    }
+    EXPECT_EQ(found, 2);
+    weekdaysSeen << weekday;
+  }
+  EXPECT_TRUE(weekdaysSeen.contains(1) && weekdaysSeen.contains(7));
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // mirroring between two windows of one day, saving on a day change and on close, and a save
 // that fails keeping the window open.
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -24,11 +26,20 @@ namespace {
 using nktest::DiaryWindowTest;
 using nktest::ParsedDate;
 
-TEST(DiaryBounds, FirstWindowFromTheStoredSize) {
+TEST(DiaryBounds, FirstWindowAndKeepingItReachable) {
   const QRect wa(0, 0, 1920, 1040);
   EXPECT_EQ(nk::FirstDiaryBounds(wa, 0, 0), QRect(480, 346, 960, 520));
   EXPECT_EQ(nk::FirstDiaryBounds(wa, 600, 400), QRect(660, 426, 600, 400));
   EXPECT_EQ(nk::FirstDiaryBounds(QRect(0, 0, 800, 600), -1, 0).width(), 520);  // at least 520 wide
+  struct Case {
+    QRect in, out;
+  };
+  for (const Case& c : std::vector<Case>{{{100, 100, 500, 300}, {100, 100, 500, 300}},
+                                         {{-450, 100, 500, 300}, {-380, 100, 500, 300}},
+                                         {{1850, 100, 500, 300}, {1800, 100, 500, 300}},
+                                         {{100, -290, 500, 300}, {100, -220, 500, 300}},
+                                         {{100, 1000, 500, 300}, {100, 960, 500, 300}}})
+    EXPECT_EQ(nk::ReachableDiaryBounds(c.in, wa), c.out);
 }
 
 TEST_F(DiaryWindowTest, OpenDayIsRaisedAndFurtherWindowsStepDownRight) {
@@ -44,6 +55,29 @@ TEST_F(DiaryWindowTest, OpenDayIsRaisedAndFurtherWindowsStepDownRight) {
   EXPECT_EQ(b.size(), a.size());
   EXPECT_EQ(windows[0]->DateEdit->text(), "2024/05/05");
   EXPECT_TRUE(windows[0]->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+// Seven days opened one after another: each window stands 40 right and 32 down of the one
+// before, though the later ones reach past the work area; only a window that would leave less
+// than 120 x 80 pixels on the work area is moved back to keep that much there.
+TEST_F(DiaryWindowTest, FurtherWindowsCascadeUntilTheyWouldLeaveTheWorkArea) {
+  const QRect wa = QGuiApplication::primaryScreen()->availableGeometry();
+  for (int day = 1; day <= 7; ++day)
+    InLoop([&] { ExecuteDiary(nullptr, nk::EncodeDate(2024, 5, day)); });
+  const QList<TDiaryForm*> windows = TDiaryForm::Windows();
+  ASSERT_EQ(windows.size(), 7);
+  for (int i = 1; i < 7; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(windows[i]->geometry().topLeft() - windows[i - 1]->geometry().topLeft(), QPoint(40, 32));
+    EXPECT_EQ(windows[i]->size(), windows[0]->size());
+  }
+  ASSERT_GT(windows[6]->geometry().bottom(), wa.bottom());  // the cascade went past the area's foot
+
+  // The right-most window near the area's lower right corner: the next one keeps 120 x 80 on it.
+  InLoop([&] { windows[6]->move(wa.right() + 1 - 130, wa.bottom() + 1 - 90); });
+  InLoop([&] { ExecuteDiary(nullptr, nk::EncodeDate(2024, 5, 8)); });
+  ASSERT_EQ(TDiaryForm::Windows().size(), 8);
+  EXPECT_EQ(TDiaryForm::Windows().last()->geometry().topLeft(), QPoint(wa.right() + 1 - 120, wa.bottom() + 1 - 80));
 }
 
 TEST_F(DiaryWindowTest, StoredSizeIsUsedAndClosingStoresIt) {

@@ -1,6 +1,6 @@
 // The cell pop-up list: where it stands beside its cell (fits; taller than the work area; at the
 // right edge; narrowed), its titles and texts, the running balances after a move, the jump to
-// the register, the memo switch, and a screenshot in IPA fonts.
+// the register, the memo switch, a read error told to the user, and a screenshot in IPA fonts.
 #include "BaseViewFixture.h"
 
 #include <QMenu>
@@ -9,6 +9,7 @@
 #include "common/DrawnTexts.h"
 #include "common/UserInput.h"
 #include "controls/FileGrid.h"
+#include "platform/Application.h"
 #include "platform/Fonts.h"
 #include "store/Common.h"
 #include "viewers/BaseViewCalls.h"
@@ -388,6 +389,50 @@ TEST_F(ViewPopTest, CategoryTexts) {
 TEST_F(ViewPopTest, EmptyCellShowsNothing) {
   Run([&] { pop->ViewPopShow(frame, amActual, Cell(".37A000003", "2030/01/01", "2030/02/01"), QRect(300, 200, 80, 20), 10); });
   EXPECT_FALSE(pop->isVisible());
+}
+
+// The lines of a cell cannot be read (the journal file went after the list had opened): the
+// memo switch that reads them again, and the right click that asks for them, each get an error
+// box that names the failure; no list stays open, and the viewer goes on working.
+TEST_F(ViewPopTest, AReadErrorBehindACellIsReported) {
+  nktest::ScopedMessageResponder answers;
+  struct Restore {
+    TViewPopForm* saved = ViewPopForm;
+    ~Restore() { ViewPopForm = saved; }
+  } restore;
+  ViewPopForm = pop;
+  frame->FrameInit();
+  QApplication::setActiveWindow(frame);
+  Run([] {});
+  const int food = GridRowOf("7A000001", true);
+  ASSERT_GT(food, 0);
+  // The food line's total of the shown periods.
+  const QPoint at = frame->CatGridS->CellRect(0, food).ToQRect().center();
+  Run([&] { nktest::UserClick(frame->CatGridS->viewport(), at, Qt::RightButton); });
+  ASSERT_TRUE(pop->isVisible());
+  ASSERT_TRUE(QFile::remove(TempDBPath + QStringLiteral("Actual.BTF")));
+
+  // The memo switch of the list's menu.
+  Run([&] { nktest::UserClick(pop->Grid->viewport(), pop->Grid->CellRect(1, 1).ToQRect().center(), Qt::RightButton); });
+  ASSERT_TRUE(pop->ViewPopupMenu->isVisible());
+  Run([&] { nktest::UserClick(pop->ViewPopupMenu, pop->ViewPopupMenu->actionGeometry(pop->NotesModeMenu1).center()); });
+  EXPECT_FALSE(pop->isVisible());
+  ASSERT_EQ(answers.Shown().size(), 1u);
+  EXPECT_EQ(answers.Shown()[0].type, mtError);
+  EXPECT_FALSE(answers.Texts()[0].isEmpty());
+
+  // The selected cell's right click.
+  Run([&] { nktest::UserClick(frame->CatGridS->viewport(), at, Qt::RightButton); });
+  EXPECT_FALSE(pop->isVisible());
+  ASSERT_EQ(answers.Shown().size(), 2u);
+  EXPECT_EQ(answers.Shown()[1].type, mtError);
+  EXPECT_EQ(answers.Texts()[1], answers.Texts()[0]);
+  EXPECT_EQ(nk::TakeDispatchErrors(), 0);  // told where it happened, not by the program's last resort
+
+  // The viewer still answers: a click on the next row selects it.
+  const QPoint next = frame->CatGrid->CellRect(frame->CatGrid->LeftCol(), food + 1).ToQRect().center();
+  Run([&] { nktest::UserClick(frame->CatGrid->viewport(), next); });
+  EXPECT_EQ(frame->SelectCell.Row, food + 1);
 }
 
 }  // namespace
