@@ -279,9 +279,7 @@ int TDataForm::DBConfirmSave(QString& SDataFile) {
     DataChanged = true;
   int answer = 0;
   if (DataChanged) {
-    // The sentence starts a line of its own: after a long path the box would otherwise break
-    // the line inside a word.
-    answer = MessageDlg(GetLongFileName(SDataFile) + QStringLiteral("\r") + Msg("は変更されています。") + QStringLiteral("\r\r") +
+    answer = MessageDlg(GetLongFileName(SDataFile) + Msg(" は変更されています。") + QStringLiteral("\r\r") +
                             Msg("データを保存しますか？"),
                         mtWarning, mbYesNoCancel);
     if (answer != mrYes && answer != mrNo) return mrCancel;

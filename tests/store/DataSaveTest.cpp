@@ -325,8 +325,7 @@ TEST_F(DataSaveTest, ConfirmSaveAnswers) {
     nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& r) {
       if (!r.text.contains(QStringLiteral("は変更されています"))) return c.answer;
       ++questions;
-      // The file's name, then the sentence on a line of its own (a long name never splits it).
-      EXPECT_EQ(r.text.split(QLatin1Char('\r')).mid(0, 2), QStringList({file, QStringLiteral("は変更されています。")}));
+      EXPECT_EQ(r.text, file + QStringLiteral(" は変更されています。\r\rデータを保存しますか？"));
       return c.answer;
     });
     EXPECT_EQ(form_->DBConfirmSave(file), c.result) << c.what;
