@@ -236,10 +236,13 @@ bool AddInvestCategories(TStringListEs& list, const QString& folder, const QStri
     list.Insert(std::max(0, nk::IndexOfCode(list, newEntry)), folder);
     changed = true;
   }
+  // Each row goes after the folder or after the row inserted here before it, never after one that
+  // was there already: a category kept for its lines or budget ends up after the rows added back.
   QString anchor = nk::RowCode(folder);
   for (const QString& row : rows) {
-    changed |= InsertAfterWhenAbsent(list, anchor, row);
+    if (!InsertAfterWhenAbsent(list, anchor, row)) continue;
     anchor = nk::RowCode(row);
+    changed = true;
   }
   return changed;
 }

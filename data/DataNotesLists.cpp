@@ -196,11 +196,13 @@ bool TDataForm::NotesAllRead(QStringList& NotesList, TActualMode ActMode) {
     NotesAddRows(t, NotesList, kTradeHeading, count);
     DropTrailingHeadings(NotesList, u'0');
   }
-  std::vector<QString> rows;
-  for (const QString& row : CategoryList->Lines())
-    if (IsMemoCategory(row) && row.at(1) > u'0' && (row.at(2) != u'M' || ActMode == amActual)) rows.push_back(row);
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const QString heading = CategoryHeading(rows[i]);
+  // Empty headings go as far as the next row of the whole list is shallower: a new-row entry or a
+  // calculation row counts there too, though it gets no heading of its own.
+  const QStringList& rows = CategoryList->Lines();
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    const QString& row = rows[i];
+    if (!IsMemoCategory(row) || row.at(1) <= u'0' || (row.at(2) == u'M' && ActMode != amActual)) continue;
+    const QString heading = CategoryHeading(row);
     NotesList << heading;
     if (RowLevelNotesLists(heading) >= u'2') NotesAddRows(t, NotesList, heading, count);
     DropTrailingHeadings(NotesList, i + 1 < rows.size() ? RowLevelNotesLists(rows[i + 1]) : QChar(u'0'));

@@ -197,7 +197,7 @@ void TActImportForm::ShowPage(bool GridPage) {
 }
 
 // The window keeps its centre while its client area takes the new size; the file page cannot be
-// resized.
+// resized, the grid page has no constraints.
 void TActImportForm::ResizeClient(int Width, int Height, bool Fixed) {
   const QPoint centre = geometry().center();
   setMinimumSize(0, 0);
@@ -205,7 +205,6 @@ void TActImportForm::ResizeClient(int Width, int Height, bool Fixed) {
   if (Fixed) {
     setFixedSize(Width, Height);
   } else {
-    setMinimumSize(Width / 2, Height / 2);
     resize(Width, Height);
   }
   if (isVisible()) move(pos() + centre - geometry().center());
@@ -317,8 +316,9 @@ void TActImportForm::ParmShowGridCell(int ACol, int ARow, const TRect& Rect) {
   TFileGrid* g = ParmFrame->Grid;
   if (TCanvas* c = g->Canvas()) c->Font.Color = clBlack;
   if (ACol == 2) {
+    // The arrow stands on every row; the cell's "⇒" only marks a column that takes part.
     ParmFrame->F_ShowGridCell(ARow, QString(), Rect, 0, nk::kImportGreyColor);
-    if (g->Cells(2, ARow) == kArrowText) {
+    if (ARow >= g->FixedRows()) {
       static const QImage arrow = nk::ExchangeMarkImage(nk::ExchangeMark::ArrowMove);
       if (TCanvas* c = g->Canvas())
         c->Painter().drawImage(QPoint(Rect.Left + (Rect.Width() - arrow.width()) / 2,

@@ -145,7 +145,7 @@ void TDownLoadForm::ShowGridCell(int ACol, int ARow, const TRect& Rect) {
       // A row without a statement line (the empty window's row) has no name to number: it shows
       // nothing, not "(0)".
       text = Source != 4 || AccCheckBox->isChecked() ? name : number > 0 ? u'(' + QString::number(number) + u')' : QString();
-      if (canvas && !excluded) canvas->Font.Color = nk::kDownLoadNameColor;
+      if (canvas) canvas->Font.Color = nk::kDownLoadNameColor;
     }
   }
   DownLoadFrame->F_ShowGridCell(ARow, text, Rect, format, colour);

@@ -312,6 +312,7 @@ void TEdyLoadForm::ClearEdyData() {
   AccDate = 0;
   AccCarry = Currency();
   ReadLines.clear();
+  // Kept: the difference of the card read before would stand beside an empty window, a wrong figure.
   BalanceLabel->setText(QStringLiteral("--- "));
   LayoutControls();
   CheckPaintBox->update();
@@ -509,7 +510,6 @@ void TEdyLoadForm::ShowEdyAccount() {
     AccCarry = Currency();
     for (QWidget* wgt : std::initializer_list<QWidget*>{ActFrame, EdyFrame, ActAddBtn, BalanceBtn, CheckPaintBox, AccessBtn})
       wgt->setEnabled(false);
-    ShowBalanceDifference();
     AccEdit->setFocus();
     return;
   }

@@ -1,8 +1,14 @@
 #include "platform/MessageDlg.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QStringList>
+
+#include <algorithm>
 #include <cstdio>
 
 namespace nk {
@@ -58,11 +64,70 @@ QString ButtonText(TMsgDlgBtn b) {
   return {};
 }
 
+// A line may end after these, or break before an opening bracket.
+bool EndsPhrase(QChar c) {
+  static const QString ends = QStringLiteral("、。，．,.)）」』】〕］]>＞!！?？:：;；/\\ 　・");
+  return ends.contains(c);
+}
+bool OpensPhrase(QChar c) {
+  static const QString opens = QStringLiteral("（(「『【〔［[<＜");
+  return opens.contains(c);
+}
+// Characters that never begin a line: closing marks, the long vowel mark, small kana.
+bool NeverStartsLine(QChar c) {
+  static const QString marks = QStringLiteral("、。，．,.)）」』】〕］]！？!?ー‐ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々ゝゞヽヾ");
+  return marks.contains(c) || c.isLowSurrogate();
+}
+
+// Breaks one line that is wider than maxWidth into lines that fit (as far as a character fits).
+QStringList BreakLine(QString line, const QFontMetrics& metrics, int maxWidth) {
+  QStringList out;
+  while (line.size() > 1 && metrics.horizontalAdvance(line) > maxWidth) {
+    qsizetype fit = 1;
+    while (fit < line.size() && metrics.horizontalAdvance(line.left(fit + 1)) <= maxWidth) ++fit;
+    qsizetype cut = -1;
+    for (qsizetype i = fit; i > 0 && cut < 0; --i)
+      if (EndsPhrase(line[i - 1]) || OpensPhrase(line[i])) cut = i;
+    if (cut < 0) {
+      cut = fit;
+      while (cut > 1 && NeverStartsLine(line[cut])) --cut;
+    }
+    out << line.left(cut);
+    line = line.mid(cut);
+    while (line.startsWith(u' ')) line.remove(0, 1);
+  }
+  out << line;
+  return out;
+}
+
+// The widest the text column of a box may be on the screen of parent: the box itself stays
+// within what Qt allows a message box on that screen, with room for its icon and margins.
+int MessageTextLimit(QWidget* parent) {
+  QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return 500;
+  const int screenWidth = screen->availableGeometry().width();
+  const int boxLimit = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+  constexpr int kIconAndMargins = 120;
+  return std::max(200, boxLimit - kIconAndMargins);
+}
+
 int RunRealBox(const MessageRecord& r) {
   QMessageBox box(QApplication::activeWindow());
   box.setIcon(IconOf(r.type));
   box.setWindowTitle(r.caption.isEmpty() ? QApplication::applicationDisplayName() : r.caption);
-  box.setText(MessageLines(r.text));
+  // Qt's box wraps any text wider than 500 pixels wherever a break is allowed, inside a word too:
+  // each line is kept whole as far as the screen allows, and a longer one broken between phrases.
+  QLabel* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  const QFontMetrics metrics(label != nullptr ? label->font() : box.font());
+  const int limit = MessageTextLimit(box.parentWidget());
+  const QString text = MessageBoxLines(MessageLines(r.text), metrics, limit);
+  box.setText(text);
+  if (label != nullptr) {
+    int widest = 0;
+    for (const QString& line : text.split(u'\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
+    // A few pixels more than the text, so that no rounding of the layout wraps it again.
+    label->setMinimumWidth(std::min(widest + 4, limit));
+  }
   std::vector<std::pair<QAbstractButton*, TMsgDlgBtn>> buttons;
   const TMsgDlgBtn order[] = {mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore};
   for (TMsgDlgBtn b : order) {
@@ -90,6 +155,12 @@ TMsgDlgBtn FirstButton(TMsgDlgButtons buttons) {
 
 QString MessageLines(const QString& text) {
   return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+QString MessageBoxLines(const QString& lines, const QFontMetrics& metrics, int maxWidth) {
+  QStringList out;
+  for (const QString& line : lines.split(u'\n')) out << BreakLine(line, metrics, maxWidth);
+  return out.join(u'\n');
 }
 
 void SetMessageResponder(MessageResponder responder) { Responder() = std::move(responder); }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class QFontMetrics;
 class QWidget;
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
@@ -66,6 +67,13 @@ int ShowMessageBox(const MessageRecord& record);
 // A message's text with its line breaks as the screen shows them: a CR LF pair is one break,
 // and every other CR or LF one break of its own, so "\r\r" stays a blank line.
 QString MessageLines(const QString& text);
+
+// The lines of a box's text (lines as MessageLines gives them) for a text column at most maxWidth
+// pixels wide: a line that fits stays whole; a longer one is broken after the last end of a
+// phrase that fits ("、", "。", a closing bracket, a blank, a folder separator...) or before an
+// opening bracket, and only where there is none at the last character that fits, never leaving a
+// closing mark or a small kana to begin a line.
+QString MessageBoxLines(const QString& lines, const QFontMetrics& metrics, int maxWidth);
 
 }  // namespace nk
 

@@ -240,7 +240,7 @@ void TPrnMenuForm::BuildOptionPage() {
   CatLevelGroup->setObjectName(QStringLiteral("CatLevelGroup"));
   CatLevelGroup->SetItems({QStringLiteral("１階層"), QStringLiteral("２階層"), QStringLiteral("３階層"), QStringLiteral("全階層")});
   CatLevelGroup->SetColumns(2);
-  CatLevelGroup->SetCaption(QStringLiteral("表示するカテゴリーの階層"));
+  CatLevelGroup->SetCaption(QStringLiteral(" "));  // the choices alone, in an unbroken frame
   CatLevelGroup->SetItemIndex(3);
   CatLevelGroup->OnClick = [this](QObject*) { CatLevelGroupClick(); };
 

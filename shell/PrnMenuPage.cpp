@@ -27,6 +27,8 @@ namespace {
 constexpr int kLeft = 16;
 constexpr int kRightColumn = 300;
 constexpr int kRightWidth = nk::kPrnMenuWidth - kRightColumn - 16;
+// The level choice: its four choices in two rows inside a frame without a caption.
+constexpr int kLevelGroupHeight = 56;
 
 // A list title too long for one line breaks after its last "を" (between the object and the
 // verb), not at the character where the width runs out ("…指定してくださ" / "い。").
@@ -303,6 +305,11 @@ void TPrnMenuForm::LayOutOptionPage() {
   row(30, {DateEdit1, DateBtn1, DateLabel1, DateEdit2, DateBtn2, DateLabel2});
   row(58, {SDateEdit1, SDateBtn1, SDateLabel1, SDateEdit2, SDateBtn2, SDateLabel2});
   int top = SDateEdit1->isHidden() ? 64 : 92;
+  const bool levelInRightColumn = !CatLevelGroup->isHidden() && !FPage.levelAboveList;
+  if (!CatLevelGroup->isHidden() && FPage.levelAboveList) {
+    CatLevelGroup->setGeometry(kLeft, top, nk::kPrnListWidth, kLevelGroupHeight);
+    top += kLevelGroupHeight + 6;
+  }
 
   // Left column: the check lists, top to bottom.
   struct Block {
@@ -337,9 +344,9 @@ void TPrnMenuForm::LayOutOptionPage() {
 
   // Right column: the level choice, the options and the note.
   int y = SDateEdit1->isHidden() ? 64 : 92;
-  if (!CatLevelGroup->isHidden()) {
-    CatLevelGroup->setGeometry(kRightColumn, y, kRightWidth, 68);
-    y += 76;
+  if (levelInRightColumn) {
+    CatLevelGroup->setGeometry(kRightColumn, y, kRightWidth, kLevelGroupHeight);
+    y += kLevelGroupHeight + 8;
   }
   const auto option = [&y](QLabel* title, TRadioGroupEs* group) {
     if (group->isHidden()) return;

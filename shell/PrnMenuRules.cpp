@@ -353,6 +353,7 @@ PrnPage PrnPageOf(const QString& title, bool foreignOrBrand, bool investment) {
     categories(catGraph, "IK", true);
   } else if (n == kCatShareTrendG) {
     categories(QStringLiteral("グラフを作成したいカテゴリーをチェックしてください。"), "", true);
+    p.levelAboveList = true;
     p.nonCheckShow = true;
     p.note = QStringLiteral("（収入,支出ごとに最大１０個まで指定できます）");
   } else if (n == kBudgetG) {

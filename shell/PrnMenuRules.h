@@ -55,6 +55,7 @@ struct PrnPage {
   QString catTitle;
   QString catChecks;            // 'I' income/expense, 'K' calculation categories
   bool levelChoice = false;     // the category level choice is shown
+  bool levelAboveList = false;  // ... above the category list's title, in the lists' column
   bool groups = false;          // the memo-group list
   bool brandTree = false;       // the brand tree (the two brand reports)
   bool nonCheckShow = false;    // unchecked rows drawn dotted (the composition-trend graphs)

@@ -9,12 +9,14 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPixmap>
 
 #include <algorithm>
 
 #include "controls/CompoEsCombo.h"
 #include "controls/CompoEsControls.h"
+#include "platform/Color.h"
 #include "platform/IniFile.h"
 #include "platform/MessageDlg.h"
 #include "shell/IconSet.h"
@@ -149,8 +151,17 @@ void CallIfWired(const F& f, A... args) {
   if (f) f(args...);
 }
 
+// The main window's body and its button panel take the scheme's window colour. Of the body only
+// the page shown while no view is in front is coloured: the views keep the colours they set.
 void ApplySchemeToSpeedBar() {
-  if (MainForm != nullptr && MainForm->BtnPanel != nullptr) MainForm->BtnPanel->SetColor(nk::kSchemeWindowColor);
+  if (MainForm == nullptr) return;
+  if (MainForm->BtnPanel != nullptr) MainForm->BtnPanel->SetColor(nk::kSchemeWindowColor);
+  if (QWidget* body = MainForm->NoFramePage) {
+    QPalette palette = body->palette();
+    palette.setColor(QPalette::Window, nk::ToQColor(nk::kSchemeWindowColor));
+    body->setPalette(palette);
+    body->setAutoFillBackground(true);
+  }
 }
 
 }  // namespace

@@ -561,7 +561,8 @@ bool IsPrefixOf(const QStringList& first, const QStringList& whole) {
 // The packer behind PackDataFiles and nk::PackDataFilesWithBackup; BackupFile empty: none.
 bool Pack(const QString& TargetFile, const QString& BackupFile, const QString& SourceFolder,
           const QStringList& FileNames, qsizetype BackupCount, const QString& DisplayName, QWidget* OwnerForm,
-          bool* backupPacked) {
+          bool* backupPacked, bool* cancelledOut) {
+  if (cancelledOut) *cancelledOut = false;
   Pump();
   SplashWanted = false;
   if (SameFolder(QFileInfo(TargetFile).absolutePath(), SourceFolder) ||
@@ -605,6 +606,7 @@ bool Pack(const QString& TargetFile, const QString& BackupFile, const QString& S
   }
   if (backup && !backupOk) backup->Discard();
   if (backupPacked) *backupPacked = backupOk;
+  if (cancelledOut) *cancelledOut = cancelled;
   if (!ok) {
     file.Discard();
     if (!cancelled) MessageDlg(QString::fromUtf8(kPackFailed), mtError, mbOK);
@@ -617,23 +619,23 @@ bool Pack(const QString& TargetFile, const QString& BackupFile, const QString& S
 }  // namespace
 
 bool PackDataFiles(const QString& TargetFile, const QString& SourceFolder, const QStringList& FileNames,
-                   const QString& DisplayName, QWidget* OwnerForm) {
-  return Pack(TargetFile, QString(), SourceFolder, FileNames, 0, DisplayName, OwnerForm, nullptr);
+                   const QString& DisplayName, QWidget* OwnerForm, bool* Cancelled) {
+  return Pack(TargetFile, QString(), SourceFolder, FileNames, 0, DisplayName, OwnerForm, nullptr, Cancelled);
 }
 
 namespace nk {
 
 bool PackDataFilesWithBackup(const QString& TargetFile, const QString& BackupFile, const QString& SourceFolder,
                              const QStringList& FileNames, const QStringList& BackupNames, const QString& DisplayName,
-                             QWidget* OwnerForm, bool& BackupPacked) {
+                             QWidget* OwnerForm, bool& BackupPacked, bool* Cancelled) {
   BackupPacked = false;
   if (!IsPrefixOf(BackupNames, FileNames)) {
-    if (!PackDataFiles(TargetFile, SourceFolder, FileNames, DisplayName, OwnerForm)) return false;
+    if (!PackDataFiles(TargetFile, SourceFolder, FileNames, DisplayName, OwnerForm, Cancelled)) return false;
     BackupPacked = PackDataFiles(BackupFile, SourceFolder, BackupNames, QString(), nullptr);
     return true;
   }
   return Pack(TargetFile, BackupFile, SourceFolder, FileNames, BackupNames.size(), DisplayName, OwnerForm,
-              &BackupPacked);
+              &BackupPacked, Cancelled);
 }
 
 }  // namespace nk

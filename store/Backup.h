@@ -43,10 +43,11 @@ using TUnpackFileEvent = std::function<void(const QString& Name)>;
 
 // Packs the listed files of SourceFolder into TargetFile. With an OwnerForm the progress window
 // is shown with DisplayName's file name (TargetFile's when empty). False, with a message, when
-// it refuses (TargetFile in SourceFolder, files missing), fails or is cancelled; TargetFile then
-// keeps its previous contents.
+// it refuses (TargetFile in SourceFolder, files missing) or fails; false without one when the
+// user closed the progress window, which sets *Cancelled: the caller says what became of its
+// save. TargetFile then keeps its previous contents.
 bool PackDataFiles(const QString& TargetFile, const QString& SourceFolder, const QStringList& FileNames,
-                   const QString& DisplayName, QWidget* OwnerForm);
+                   const QString& DisplayName, QWidget* OwnerForm, bool* Cancelled = nullptr);
 
 // Extracts from SourceFile into TargetFolder the entries whose names are in FileNames (every
 // entry when FileNames is empty), calling OnFile after each. With an OwnerForm the progress
@@ -79,10 +80,11 @@ namespace nk {
 // FileNames: each entry both files hold is compressed once (layout in store/ZlibBuffer.h).
 // Both files are ordinary packed files. The result is PackDataFiles's for TargetFile;
 // BackupPacked tells whether BackupFile was written (a failure of it alone is reported by the
-// packer's message and leaves it as it was). Other lists are packed one after the other.
+// packer's message and leaves it as it was). A cancel writes neither file and sets *Cancelled.
+// Other lists are packed one after the other.
 bool PackDataFilesWithBackup(const QString& TargetFile, const QString& BackupFile, const QString& SourceFolder,
                              const QStringList& FileNames, const QStringList& BackupNames, const QString& DisplayName,
-                             QWidget* OwnerForm, bool& BackupPacked);
+                             QWidget* OwnerForm, bool& BackupPacked, bool* Cancelled = nullptr);
 
 // Markers of the automatic and monthly backups' names.
 inline constexpr const char* kAutoBackupMarker = "_BACKUP_";

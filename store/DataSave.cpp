@@ -3,7 +3,8 @@
 // The data-set file is only ever replaced whole: the work folder is packed into a temporary pack
 // under UserPath + "Temp/", which is then copied over the data-set file through a temporary file
 // in the data set's own folder and renamed over it. A failure at any step (settings, lists,
-// packing, copying) leaves the data-set file exactly as it was and the data set marked changed.
+// packing, copying) or a stop by the user leaves the data-set file exactly as it was and the data
+// set marked changed.
 // The replaced file keeps its permissions and stays behind its symbolic link (store/AtomicFile.h);
 // a file this user may not write is refused before the data set is packed (the day's automatic backup
 // is still written, as after a failed copy).
@@ -79,16 +80,28 @@ QString WithSuffix(const QString& file, const char* suffix) {
   return QDir(fi.path()).filePath(fi.completeBaseName() + QLatin1Char('.') + QLatin1String(suffix));
 }
 
+// A save the user stopped on its progress window: nothing was written over target. The packer
+// leaves the word to its caller, as the copy that then has no pack to copy would.
+void ReportStopped(const QString& target) {
+  MessageDlg(Msg("データは保存できませんでした。") + QStringLiteral("\r\r") + GetLongFileName(target), mtError, mbOK);
+}
+
 // Packs the listed files of folder into the temporary pack of dataFile and copies it to target.
-// False when packing or copying failed; the temporary pack is gone afterwards either way.
-enum class CopyResult { PackFailed, CopyFailed, Done };
+// Cancelled when the user stopped the packing (said to the user here), PackFailed or CopyFailed
+// when a step failed; the temporary pack is gone afterwards either way.
+enum class CopyResult { PackFailed, Cancelled, CopyFailed, Done };
 CopyResult PackAndCopy(const QString& folder, int listMode, const QString& dataFile, const QString& target,
                        QWidget* owner, QString* error = nullptr) {
   QStringList files;
   GetDataSetFileList(listMode, files);
   const QString temp = nk::TempPackName(dataFile);
   QDir().mkpath(QFileInfo(temp).absolutePath());
-  if (!PackDataFiles(temp, folder, files, owner ? dataFile : QString(), owner)) return CopyResult::PackFailed;
+  bool cancelled = false;
+  if (!PackDataFiles(temp, folder, files, owner ? dataFile : QString(), owner, &cancelled)) {
+    if (!cancelled) return CopyResult::PackFailed;
+    ReportStopped(target);
+    return CopyResult::Cancelled;
+  }
   QDir().mkpath(QFileInfo(target).absolutePath());
   // A backup of the data set is no more open to others than the data set itself.
   const bool copied = nk::CopyFileAtomically(temp, target, error, target == dataFile ? QString() : dataFile);
@@ -101,10 +114,13 @@ void PruneDayBackups(const QString& dataFile, int keep) {
   DeleteOldBackups(dataFile, nk::AutoBackupFolder(), keep, QStringLiteral("btk"), QLatin1String(nk::kAutoBackupMarker));
 }
 
+void WriteDayBackup(const QString& folder, const QString& dataFile, int keep);
+
 // Packs the save set into the temporary pack of dataFile and, in the same pass, the backup set
 // into a second temporary pack; copies the first over dataFile and the second to today's
 // automatic backup, then prunes the automatic backups to keep. The day's backup is written even
-// when the data-set file could not be: it may be the only copy of today's work.
+// when the data-set file could not be, or the user stopped the save: it may be the only copy of
+// today's work.
 CopyResult PackAndCopyWithBackup(const QString& folder, const QString& dataFile, int keep, QWidget* owner) {
   QStringList files, backupFiles;
   GetDataSetFileList(1, files);
@@ -113,9 +129,14 @@ CopyResult PackAndCopyWithBackup(const QString& folder, const QString& dataFile,
   const QString temp = nk::TempPackName(dataFile);
   const QString backupTemp = nk::TempPackName(backup);
   QDir().mkpath(QFileInfo(temp).absolutePath());
-  bool backupPacked = false;
-  if (!nk::PackDataFilesWithBackup(temp, backupTemp, folder, files, backupFiles, dataFile, owner, backupPacked))
-    return CopyResult::PackFailed;
+  bool backupPacked = false, cancelled = false;
+  if (!nk::PackDataFilesWithBackup(temp, backupTemp, folder, files, backupFiles, dataFile, owner, backupPacked,
+                                   &cancelled)) {
+    if (!cancelled) return CopyResult::PackFailed;
+    ReportStopped(dataFile);
+    WriteDayBackup(folder, dataFile, keep);
+    return CopyResult::Cancelled;
+  }
   QDir().mkpath(QFileInfo(dataFile).absolutePath());
   QString error;
   const bool copied = nk::CopyFileAtomically(temp, dataFile, &error);
@@ -258,9 +279,7 @@ int TDataForm::DBConfirmSave(QString& SDataFile) {
     DataChanged = true;
   int answer = 0;
   if (DataChanged) {
-    // The sentence starts a line of its own: after a long path the box would otherwise break
-    // the line inside a word.
-    answer = MessageDlg(GetLongFileName(SDataFile) + QStringLiteral("\r") + Msg("は変更されています。") + QStringLiteral("\r\r") +
+    answer = MessageDlg(GetLongFileName(SDataFile) + Msg(" は変更されています。") + QStringLiteral("\r\r") +
                             Msg("データを保存しますか？"),
                         mtWarning, mbYesNoCancel);
     if (answer != mrYes && answer != mrNo) return mrCancel;

@@ -189,6 +189,33 @@ TEST_F(TreesTest, LastInvestmentAccountGoneRemovesUnusedInvestmentCategories) {
   }
 }
 
+// An investment account made again after the last one went: the categories that stayed (they
+// hold a line or a budget) keep their places, and each category added back goes after the folder
+// or after the one added before it, so that the stored order is the one the earlier edition wrote.
+TEST_F(TreesTest, InvestmentAccountBackAddsCategoriesAfterThoseAddedBeforeThem) {
+  nktest::FillTreeCatalogue();
+  EnsureSystemCategories();
+  const int at = AccountList->IndexOfKey("1A000003");
+  const QString account = (*AccountList)[at];
+  AccountList->Delete(at);
+  nk::CatalogueServices().ActualCatFirstDate = [](const QString& code) {
+    return code == "6A920000" ? nk::EncodeDate(2020, 5, 1) : 0.0;
+  };
+  nk::CatalogueServices().BudgetCatFirstMonth = [](const QString& code) {
+    return code == "7A930000" ? QString("2020/05") : QString();
+  };
+  ASSERT_TRUE(EnsureSystemCategories());
+  AccountList->Insert(at, account);
+  EXPECT_TRUE(EnsureSystemCategories());
+  QStringList investmentRows;
+  for (const QString& row : *CategoryList) {
+    const QString code = nk::RowCode(row);
+    if (code.mid(1, 2) == "F9" || code.mid(1, 2) == "A9") investmentRows << row.section(u'\t', 0, 0);
+  }
+  EXPECT_EQ(investmentRows.join(u' '),
+            "-26F900000 .36A910000 .36A990000 .36A920000 -27F900000 .37A910000 .37A920000 .37A990000 .37A930000");
+}
+
 TEST_F(TreesTest, WithoutJournalAnswersNoInvestmentCategoryIsRemoved) {
   EnsureSystemCategories();
   AccountList->Delete(AccountList->IndexOfKey("1A000003"));

@@ -60,11 +60,13 @@ TEST_F(NotesListsTest, AllReadKeepsTheTreeAboveAHundredMemoRows) {
       EXPECT_EQ(list, QStringList({"dup"}) + Numbered("m", 1, c.last));
       continue;
     }
-    // Headings without memos below them are dropped; the trade heading too (no trade memos).
-    ASSERT_EQ(list.size(), 106);
-    EXPECT_EQ(list.mid(0, 7), QStringList({"-16H900000\t収　入", "-26F000001\t給与", "+36A000001\t基本給",
-                                           ".46A000001000001\tdup", "-17H900000\t支　出", "+27A000001\t食費",
-                                           ".37A000001000001\tdup"}));
+    // Headings without memos below them are dropped where the next row of the category list is
+    // shallower; the trade heading too (no trade memos). Before the new-row entry, a row of their
+    // own level, the empty income headings stay; those at the end of the expenses go.
+    ASSERT_EQ(list.size(), 108);
+    EXPECT_EQ(list.mid(0, 9), QStringList({"-16H900000\t収　入", "-26F000001\t給与", "+36A000001\t基本給",
+                                           ".46A000001000001\tdup", "+26F800000\t利子・配当など", "+26A900000\t投資",
+                                           "-17H900000\t支　出", "+27A000001\t食費", ".37A000001000001\tdup"}));
     EXPECT_EQ(list.last(), ".37A000001000100\tm099");
   }
 }

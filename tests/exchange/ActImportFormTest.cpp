@@ -832,6 +832,79 @@ TEST_F(ActImportFormTest, TheGridPagesHintIsBrokenOnlyWhereItDoesNotFit) {
   }
 }
 
+// The pixels of the mapping grid's arrow column in `row` that are not its grey ground.
+int ArrowPixels(TActImportForm& form, int row) {
+  TFileGrid* g = form.ParmFrame->Grid;
+  const QImage shot = g->viewport()->grab().toImage();
+  const TRect r = g->CellRect(2, row);
+  const QColor ground = nk::ToQColor(nk::kImportGreyColor);
+  int count = 0;
+  for (int y = r.Top + 1; y < r.Bottom - 1; ++y)
+    for (int x = r.Left + 1; x < r.Right - 1; ++x)
+      if (QColor(shot.pixel(x, y)) != ground) ++count;
+  return count;
+}
+
+// The arrow stands in every row of the mapping grid: before a file is chosen, beside a column set
+// to "------" and below the file's columns.
+TEST_F(ActImportFormTest, TheMappingGridShowsItsArrowOnEveryRow) {
+  chosen_ = WriteFile("arrows.txt", {"2024/05/01	食費	現金		100"});
+  TActImportForm form(nullptr, amActual);
+  nktest::ScopedMessageResponder answers(mrOk);
+  int beforeFile = 0, used = 0, unused = 0, belowFile = 0;
+  RunModal(&form, {
+      [&] { beforeFile = ArrowPixels(form, 1); },
+      [&] { UserClick(form.OpenBtn); },
+      [&] {
+        TFileGrid* g = form.ParmFrame->Grid;
+        UserClick(g->viewport(), ImportCellPoint(g, 3, 1));
+      },
+      [&] { UserClick(form.ParmFrame->Btn); },
+      [&] { EXPECT_TRUE(PickIndex(7)); },  // "------"
+      [&] {
+        used = ArrowPixels(form, 2);
+        unused = ArrowPixels(form, 1);
+        belowFile = ArrowPixels(form, 7);
+        GrabWindow(&form, "import_arrows");
+        UserClick(form.CancelBtn);
+      },
+  });
+  EXPECT_GT(used, 0);
+  EXPECT_EQ(beforeFile, used);
+  EXPECT_EQ(unused, used);
+  EXPECT_EQ(belowFile, used);
+}
+
+// Once the file is converted the grid page can be made smaller than half its size, as any
+// window with no constraints; back on the file page the size is fixed again.
+TEST_F(ActImportFormTest, TheGridPageTakesAnySizeAndTheFilePageItsOwn) {
+  chosen_ = WriteFile("sizes.txt", {kActualFile[0]});
+  TActImportForm form(nullptr, amActual);
+  nktest::ScopedMessageResponder answers(mrOk);
+  QSize small, filePage;
+  RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] { UserClick(form.NextBtn); },
+      [&] {
+        ASSERT_TRUE(form.GridPageShown());
+        form.resize(300, 200);  // as the window manager asks when the user drags the frame
+      },
+      [&] {
+        small = form.size();
+        UserClick(form.PrevBtn);
+      },
+      [&] {
+        form.resize(300, 200);
+      },
+      [&] {
+        filePage = form.size();
+        UserClick(form.CancelBtn);
+      },
+  });
+  EXPECT_EQ(small, QSize(300, 200));
+  EXPECT_EQ(filePage, QSize(nk::kActImportFileWidth, nk::kActImportFileHeight));
+}
+
 // A table error while storing (here the journal's line numbers are used up) stops the store as
 // Cancel would: the user is told the error and that nothing was stored, and the window closes.
 TEST_F(ActImportFormTest, ATableErrorStopsTheStore) {

@@ -781,6 +781,36 @@ TEST_F(DownLoadFormTest, TheEmptyWindowsRowIsBlank) {
   }
 }
 
+// The account name from the file, shown while no account is assigned, keeps its light grey also
+// in a row the user excluded, where the row's other texts turn grey.
+TEST_F(DownLoadFormTest, TheFilesAccountNameIsLightGreyAlsoInAnExcludedRow) {
+  chosen_ = WriteFile("names", "april.OFX", kStatement);
+  TDownLoadForm form(nullptr);
+  nktest::ScopedMessageResponder answers(mrOk);
+  std::vector<int> darkest;  // the darkest grey of column 7, then of column 1, of the excluded row
+  RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] { UserClick(form.CheckPaintBox, CheckPoint(form, 3)); },
+      [&] {
+        ASSERT_EQ(form.CheckList[3], 1);
+        TFileGrid* g = form.Grid();
+        const QImage image = g->viewport()->grab().toImage();
+        GrabWindow(&form, "download_excluded_name");
+        for (int col : {7, 1}) {
+          const TRect r = g->CellRect(col, 3);
+          const QRect cell = QRect(QPoint(r.Left + 2, r.Top + 2), QPoint(r.Right - 3, r.Bottom - 3)) & image.rect();
+          int least = 255;
+          for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x) least = std::min(least, qGray(image.pixel(x, y)));
+          darkest.push_back(least);
+        }
+      },
+  });
+  ASSERT_EQ(darkest.size(), 2u);
+  EXPECT_NEAR(darkest[0], 160, 4);  // (160, 160, 160), its edges lighter still
+  EXPECT_NEAR(darkest[1], 128, 4);  // the grey of the excluded row's texts
+}
+
 // The link is drawn blue while it can be followed; with no address it is drawn grey, like any
 // other control that cannot be used.
 TEST_F(DownLoadFormTest, AgurippaLinkLooksDisabledWithoutAnAddress) {

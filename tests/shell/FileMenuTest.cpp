@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 
 #include <memory>
@@ -240,6 +241,25 @@ TEST_F(FileMenuTest, SaveAsWritesTheNewFileAndCloseLeavesNoDataSet) {
   EXPECT_TRUE(DataFileName.isEmpty());
   EXPECT_EQ(FrameType, ftNone);
   EXPECT_EQ(form->windowTitle(), ProgramTitle);
+}
+
+// The body of the main window takes the scheme's grey as its speed bar does, both while no data
+// set is open (the scheme set at start-up) and once the open one is closed from the menu.
+TEST_F(FileMenuTest, BodyWithoutADataSetIsTheSchemeGrey) {
+  const QString a = DataSet("a.bts");
+  MakeWindow();
+  const auto body = [this] {
+    QApplication::processEvents();
+    const QImage shot = form->grab().toImage();
+    return QColor(shot.pixel(form->FramePanel->mapTo(form.get(), form->FramePanel->rect().center())));
+  };
+  SetColorScheme(1, 0);  // as the start-up does before any data set opens
+  EXPECT_EQ(body(), nk::ToQColor(nk::kSchemeWindowColor));
+  OpenInWindow(a);
+  nktest::ScopedMessageResponder answers;
+  ClickFileItem("DBCloseMenu");
+  ASSERT_EQ(FrameType, ftNone);
+  EXPECT_EQ(body(), nk::ToQColor(nk::kSchemeWindowColor));
 }
 
 TEST_F(FileMenuTest, UserBackupKeepsDataChangedUnlessItsFolderIsRemembered) {

@@ -12,6 +12,9 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <algorithm>
+#include <climits>
+
 #include "common/TestSupport.h"
 #include "common/UserInput.h"
 #include "controls/CompoEsControls.h"
@@ -82,6 +85,17 @@ class PrnMenuTest : public ::testing::Test {
     }
     form.ReportTypeTabChange();
     return nktest::RunModal(&form, steps);
+  }
+
+  // The left edge of the column beside the check lists: of the option titles and the note, or
+  // of the level choice standing there.
+  static int RightColumnLeft(const TPrnMenuForm& form) {
+    int left = INT_MAX;
+    for (QWidget* w : {static_cast<QWidget*>(form.Order1TitleLabel), static_cast<QWidget*>(form.Order2TitleLabel),
+                       static_cast<QWidget*>(form.Order3TitleLabel), static_cast<QWidget*>(form.MsgLabel),
+                       static_cast<QWidget*>(form.CatLevelGroup)})
+      if (!w->isHidden() && w->x() > form.CatFrame->x()) left = std::min(left, w->x());
+    return left;
   }
 
   QString logDir;
@@ -163,11 +177,48 @@ TEST_F(PrnMenuTest, ListTitlesBreakBetweenPhrasesAndKeepClearOfTheRightColumn) {
                 EXPECT_TRUE(line.endsWith(u'を') || line.endsWith(u'。') || line.endsWith(u'）')) << line.toStdString();
                 EXPECT_LE(QFontMetrics(title->font()).horizontalAdvance(line), title->width()) << line.toStdString();
               }
-              EXPECT_LE(title->geometry().right() + 8, form.CatLevelGroup->x());
+              EXPECT_LE(title->geometry().right() + 8, RightColumnLeft(form));
             }
           },
           [&] { nktest::UserClick(form.CancelBtn); }});
     EXPECT_GT(titles, 0);
+  }
+}
+
+// The level choice is its four choices alone, without a caption; the category composition-trend
+// graph has it above the list's title, in the lists' column, the other entries beside the lists.
+TEST_F(PrnMenuTest, LevelChoiceHasNoCaptionAndStandsAboveTheListWhereTheGraphWantsIt) {
+  const struct {
+    const char* entry;
+    bool graphs;
+    bool aboveTitle;
+  } cases[] = {{"カテゴリー(分類)構成比推移グラフ", true, true}, {"カテゴリー(分類)の合計　報告書", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    TPrnMenuForm form(nullptr);
+    bool shown = false;
+    QString caption;
+    QRect level, title, list;
+    Open(form, c.graphs,
+         {[&] { ClickEntry(form, c.entry); },
+          [&] { nktest::UserClick(form.NextBtn); },
+          [&] {
+            shown = form.OptionPageShown() && !form.CatLevelGroup->isHidden();
+            caption = form.CatLevelGroup->title();
+            level = form.CatLevelGroup->geometry();
+            title = form.CatTitleLabel->geometry();
+            list = form.CatFrame->geometry();
+          },
+          [&] { nktest::UserClick(form.CancelBtn); }});
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(caption.trimmed().isEmpty()) << caption.toStdString();
+    if (c.aboveTitle) {
+      EXPECT_LE(level.bottom(), title.top());
+      EXPECT_EQ(level.left(), list.left());
+      EXPECT_LE(level.right(), list.right());
+    } else {
+      EXPECT_GT(level.left(), list.right());
+    }
   }
 }
 

@@ -2,16 +2,20 @@
 // monthly backups and their pruning, the questions before closing, the save dialogs' rules.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDateTime>
 #include <QMap>
+#include <QTimer>
 
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "common/OtherUser.h"
+#include "common/UserInput.h"
 #include "store/AtomicFile.h"
 #include "store/Backup.h"
+#include "store/BackupForm.h"
 #include "store/Common.h"
 #include "tests/store/DataSetFixture.h"
 
@@ -98,6 +102,69 @@ TEST_F(DataSaveTest, FailedSaveLeavesTheOldFileByteIdentical) {
     const QString backup = nk::AutoBackupName(file, nk::Today());
     EXPECT_EQ(QFileInfo::exists(backup), c.backedUp) << c.step;
     if (c.backedUp && QFileInfo::exists(backup)) EXPECT_EQ(JournalLinesIn(backup), 2) << c.step;
+  }
+}
+
+// Presses Escape on the packer's progress window as soon as it shows, as a user stopping a save.
+class EscapeOnPackProgress {
+ public:
+  EscapeOnPackProgress() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* form = qobject_cast<TBackupForm*>(w);
+        if (pressed_ || form == nullptr || !form->isVisible()) continue;
+        pressed_ = true;
+        nktest::UserKey(form, Qt::Key_Escape);
+      }
+    });
+    timer_.start(0);
+  }
+  bool Pressed() const { return pressed_; }
+
+ private:
+  QTimer timer_;
+  bool pressed_ = false;
+};
+
+// Escape on the progress window stops every save that shows one: the user is told that nothing
+// was saved, the target keeps its old bytes, and a save of the data set still writes the day's
+// backup (the only copy of the work if the program ends now).
+TEST_F(DataSaveTest, SaveStoppedOnItsProgressWindowSaysSoAndKeepsTheOldFile) {
+  struct Case {
+    const char* what;
+    const char* backupCount;
+    bool userBackup;  // a backup under a name of the user's choice, not a save of the data set
+    bool dayBackup;   // today's automatic backup holds the work afterwards
+  };
+  const Case cases[] = {
+      {"save", "7", false, true},
+      {"save without automatic backups", "0", false, false},
+      {"user backup", "7", true, false},
+  };
+  QWidget mainWindow;
+  mainWindow.show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    form_ = std::make_unique<TDataForm>();
+    nk::LifecycleLinks().MainWindow = &mainWindow;
+    QDir(UserPath + "Backup").removeRecursively();
+    const QString file = OpenChanged(QString::fromLatin1(c.what).replace(' ', '_') + ".bts", {{"BackupCount", c.backupCount}});
+    const QString target = c.userBackup ? UserPath + "Data/Backup/mine.btk" : file;
+    ASSERT_TRUE(nktest::WriteAllBytes(UserPath + "Data/Backup/mine.btk", "an older backup"));
+    const QByteArray before = nktest::ReadAllBytes(target);
+    nktest::ScopedMessageResponder answers;
+    EscapeOnPackProgress escape;
+    EXPECT_FALSE(c.userBackup ? form_->DBBackupSave(target) : form_->DBSave(file));
+    nk::LifecycleLinks().MainWindow = nullptr;
+    EXPECT_TRUE(escape.Pressed());
+    EXPECT_TRUE(answers.Texts().join("|").contains(QStringLiteral("データは保存できませんでした。")))
+        << answers.Texts().join("|").toStdString();
+    EXPECT_TRUE(DataChanged);
+    EXPECT_EQ(nktest::ReadAllBytes(target), before);
+    EXPECT_FALSE(QFileInfo::exists(nk::TempPackName(target)));
+    const QString backup = nk::AutoBackupName(file, nk::Today());
+    EXPECT_EQ(QFileInfo::exists(backup), c.dayBackup);
+    if (c.dayBackup && QFileInfo::exists(backup)) EXPECT_EQ(JournalLinesIn(backup), 2);
   }
 }
 
@@ -258,8 +325,7 @@ TEST_F(DataSaveTest, ConfirmSaveAnswers) {
     nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& r) {
       if (!r.text.contains(QStringLiteral("は変更されています"))) return c.answer;
       ++questions;
-      // The file's name, then the sentence on a line of its own (a long name never splits it).
-      EXPECT_EQ(r.text.split(QLatin1Char('\r')).mid(0, 2), QStringList({file, QStringLiteral("は変更されています。")}));
+      EXPECT_EQ(r.text, file + QStringLiteral(" は変更されています。\r\rデータを保存しますか？"));
       return c.answer;
     });
     EXPECT_EQ(form_->DBConfirmSave(file), c.result) << c.what;
