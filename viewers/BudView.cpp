@@ -152,7 +152,8 @@ void TBudViewFrame::BuildControls() {
   BudBar->setObjectName(QStringLiteral("BudBar"));
   connect(BudBar, &QScrollBar::valueChanged, this, [this] { BarChange(); });
   // The period columns go in groups (budget, actual, rate): the left column the frame sets, at
-  // the start of a group, stays when the grid is resized, so no group is shown cut on the left.
+  // the start of a group, stays when the grid is resized, so no group is shown cut on the left;
+  // FrameResize brings it back to LeftColMax where the window has grown.
   BudGrid->SetKeepLeftCol(true);
   // Row 0 holds the column titles; the tree starts in row 1 with its root line.
   FRows = {BudGrid, BudGridS, BudBar, 1, 2, &BudIndexList, &BudHeadRows};
@@ -437,14 +438,17 @@ void TBudViewFrame::FrameResize() {
   }
   NextDateBtn->setGeometry(nx, 2, 32, th - 4);
   DatePaintBox->setGeometry(nameW, 0, std::max(dw, 0), th);
-  // The period grid takes all the room left of the summary columns; a period group that does not
-  // fit whole there shows neither its columns nor its title (GroupCut).
+  // The period grid takes all the room left of the summary columns; a column cut at its edge
+  // shows nothing (ColumnCut).
   const int gridWidth = std::max(w - s - bar, 0);
   const int h = GridPanel->height();
   BudGrid->setGeometry(0, 0, gridWidth, h);
   BudGridS->setGeometry(gridWidth, 0, s, h);
   BudBar->setGeometry(w - bar, 0, bar, h);
   LeftColMax = nk::BudMaxLeftCol(BudActMode, FColSize, w, s, bar, nameW);
+  // The grid keeps its left column on a resize (SetKeepLeftCol); a wider window brings in the
+  // groups before it, down to the largest useful left column, so no room is left empty.
+  if (BudGrid->LeftCol() > std::max(LeftColMax, 2)) BudGrid->SetLeftCol(std::max(LeftColMax, 2));
   UpdateDateButtons();
   SetIndexList();
 }
@@ -741,7 +745,6 @@ void TBudViewFrame::GridMouseMove(TGridEs* Grid, int X, int Y) {
   if (col < 0 || row < 1 || (!inBudGrid && GridSOpened == 1)) return;
   const TRect r = Grid->CellRect(col, row);
   if (r.Right > Grid->ClientWidth() || r.Bottom > Grid->ClientHeight()) return;  // partly shown
-  if (inBudGrid && col >= 2 && GroupCut(col, r.Right)) return;                  // its group is not shown
   if (CurCell.IsEqual(Grid, col, row)) return;
   const bool marked = CurCell.Grid() == BudGrid || inBudGrid;
   CurCell.SetCell(Grid, col, row);

@@ -174,9 +174,9 @@ class TBudViewFrame : public QFrame {
   void DrawColMarker(QPainter& p, int Col);
   // The name column's width in a frame W wide (see NameColShown).
   int NameWidthFor(int W) const;
-  // Whether the period group of BudGrid column ACol, whose cell ends at Right, reaches past the
-  // grid's visible width (under the summary columns).
-  bool GroupCut(int ACol, int Right) const;
+  // Whether BudGrid value column ACol, whose cell ends at Right, reaches past the grid's visible
+  // width (under the summary columns); the left column never counts as cut.
+  bool ColumnCut(int ACol, int Right) const;
   void GridMouseDown(TGridEs* Grid, TMouseButton Button, int X, int Y);
   void GridMouseUp(TGridEs* Grid, TMouseButton Button, int X, int Y);
   void GridMouseMove(TGridEs* Grid, int X, int Y);
