@@ -204,7 +204,8 @@ int TBudViewFrame::NameWidthFor(int W) const {
 }
 
 void TBudViewFrame::DateChange() {
-  if (ViewDate < SystemStartDate) ViewDate = SystemStartDate;
+  // Not before the data set's start, and never into the years no line may carry.
+  ViewDate = ViewDateInRange(ViewDate);
   if (std::clamp(GetColSize(DispUnit, ViewDate), 1, kColDatesCount - 5) != FColSize) ColSizeChange();
   nk::BudPeriodDates(DispUnit, ViewDate, FColSize, std::span<TDateTime>(DateL.data(), DateL.size()));
   DatePaintBox->update();
@@ -233,10 +234,12 @@ void TBudViewFrame::UpdateDateButtons() {
   PrevDateBtn->setEnabled(DateL[0] > SystemStartDate || left > 2);
   PrevDateBtn->setIcon(nk::PeriodArrowIcon(true, left <= 2));
   const TDateTime last = nk::ViewerServices().LastDataDate ? nk::ViewerServices().LastDataDate() : 0;
-  NextDateBtn->setEnabled(left < LeftColMax ||
-                          (DispUnit == duYearly && GetPeriodDate(duYearly, 2, last) > DateL[std::size_t(FColSize)]));
+  NextDateBtn->setEnabled(left < LeftColMax || (DispUnit == duYearly && NextYearAllowed() &&
+                                                 GetPeriodDate(duYearly, 2, last) > DateL[std::size_t(FColSize)]));
   NextDateBtn->setIcon(nk::PeriodArrowIcon(false, left >= LeftColMax));
 }
+
+bool TBudViewFrame::NextYearAllowed() const { return DateL[std::size_t(FColSize)] < ViewEndDate(); }
 
 void TBudViewFrame::Refill() {
   ++FRefillCount;
@@ -530,7 +533,7 @@ void TBudViewFrame::NextDateClick() {
   if (left < LeftColMax) {
     NextDateBtn->setEnabled(false);
     ScrollGroup(true);
-  } else if (DispUnit == duYearly) {
+  } else if (DispUnit == duYearly && NextYearAllowed()) {
     NextDateBtn->setEnabled(false);
     ViewDate = GetPeriodDate(duYearly, 1, ViewDate);
     DateChange();
@@ -581,6 +584,8 @@ bool TBudViewFrame::IsCellSelectable(int Row, int PCol, bool InBudGrid) const {
   const QString line = GetRowData(Row);
   if (line.isEmpty()) return false;
   const TDateTime end = DateL[std::size_t(GetColIndex(PCol))];
+  // A period from 2100 on holds no line: no register opens on it.
+  if (InBudGrid && DateL[std::size_t(GetColIndex(PCol) - 1)] >= ViewEndDate()) return false;
   return nk::BudCellSelectable(line, nk::BudColKind(BudActMode, PCol, InBudGrid), InBudGrid, end);
 }
 
@@ -809,7 +814,7 @@ void TBudViewFrame::MoveSelection(int Key, TShiftState Shift) {
   }
   if (inBudGrid && DispUnit == duYearly && ((ctrl && Key == Qt::Key_Right) || Key == Qt::Key_PageUp)) {
     const TDateTime last = nk::ViewerServices().LastDataDate ? nk::ViewerServices().LastDataDate() : 0;
-    if (GetPeriodDate(duYearly, 2, last) > DateL[std::size_t(FColSize)]) {
+    if (NextYearAllowed() && GetPeriodDate(duYearly, 2, last) > DateL[std::size_t(FColSize)]) {
       ViewDate = GetPeriodDate(duYearly, 1, ViewDate);
       DateChange();
       Refill();

@@ -124,6 +124,9 @@ class TBudViewFrame : public QFrame {
   // moved to the first period that ends after it.
   void JumpToDate();
   void UpdateDateButtons();
+  // Whether the year view may move to the fiscal year after the shown one: it begins before
+  // ViewEndDate.
+  bool NextYearAllowed() const;
   void MakeBudList();
   // The shown tree rows, their heights and the bar (the section headings above the top row stay
   // as fixed rows, as in the money viewer).

@@ -585,3 +585,23 @@ TEST_F(BaseViewInputTest, NewRowOpensItsParentsAndIsSelected) {
   EXPECT_EQ(frame->SelectCell.Row, row);
   EXPECT_EQ(frame->SelectCell.Col, 0);
 }
+
+namespace {
+
+// The money viewer's period moves stop at 2099/12, the last month a line may carry: a month on
+// with Ctrl and the next button, from December 2099, stays there.
+TEST_F(BaseViewInputTest, PeriodMovesStopAt2099December) {
+  nk::ViewerServices().LastDataDate = [] { return ParsedDate("2099/12/31"); };
+  ViewDate = ParsedDate("2099/12/10");
+  Run([&] {
+    frame->FrameInit();
+    frame->DateChange();
+  });
+  ASSERT_EQ(ColDates[0], ParsedDate("2099/12/01"));
+  ASSERT_TRUE(frame->NextDateBtn->isEnabled());
+  Run([&] { QTest::mouseClick(frame->NextDateBtn, Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5)); });
+  EXPECT_EQ(ColDates[0], ParsedDate("2099/12/01"));
+  EXPECT_LT(ViewDate, ParsedDate("2100/01/01"));
+}
+
+}  // namespace
