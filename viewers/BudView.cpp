@@ -3,7 +3,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDate>
-#include <QHash>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
@@ -255,16 +254,10 @@ void TBudViewFrame::Refill() {
 // --- the tree ----------------------------------------------------------------------------
 
 void TBudViewFrame::MakeBudList() {
+  // The branches open and close as the category list has them: a branch toggled here lasts until
+  // the tree is made again (a new unit or mode, a reopen, changed budgets or categories).
   const QStringList rows = CategoryList != nullptr ? CategoryList->Lines() : QStringList();
-  // Keep the open or closed state of the branches the user toggled.
-  QHash<QString, QChar> states;
-  for (const QString& l : BaseBudList) states.insert(l.mid(2, 8), At(l, 0));
-  QStringList made = nk::MakeBudRows(rows, BudSectionCount);
-  for (QString& l : made) {
-    const auto it = states.constFind(l.mid(2, 8));
-    if (it != states.constEnd() && (*it == u'+' || *it == u'-') && (At(l, 0) == u'+' || At(l, 0) == u'-')) l[0] = *it;
-  }
-  BaseBudList.Assign(made);
+  BaseBudList.Assign(nk::MakeBudRows(rows, BudSectionCount));
 }
 
 void TBudViewFrame::SetIndexList() {
@@ -305,8 +298,8 @@ void TBudViewFrame::SBtnChange(int PRow, int Index) {
       if (i == Index) toggled = r;
     }
     if (row < 0) row = toggled;
-    if (row >= 0)
-      SelectCell.SetCell(BudGrid, SelectCell.Grid() == BudGrid ? SelectCell.Col() : 2, row, GetRowData(row).mid(2, 8));
+    // In BudGrid, in the column it had (a summary column's number included).
+    if (row >= 0) SelectCell.SetCell(BudGrid, SelectCell.Col(), row, GetRowData(row).mid(2, 8));
   }
   BudGrid->InvalidateGrid();
   BudGridS->InvalidateGrid();
@@ -400,6 +393,19 @@ void TBudViewFrame::FrameReshow() {
   }
   Refill();
   FrameResize();
+  KeepSelectionOnItsLine();
+}
+
+void TBudViewFrame::KeepSelectionOnItsLine() {
+  if (SelectCell.Grid() == nullptr || SelectCell.Row() < 1) return;
+  const QString code = SelectCell.Code();
+  if (GetRowData(SelectCell.Row()).mid(2, 8) == code) return;
+  for (int r = 1; r < BudGrid->RowCount(); ++r)
+    if (GetRowData(r).mid(2, 8) == code) {
+      SelectCell.SetCell(SelectCell.Grid(), SelectCell.Col(), r, code);
+      return;
+    }
+  SelectCell.Clear();  // its line is hidden in a closed branch now
 }
 
 bool TBudViewFrame::eventFilter(QObject* watched, QEvent* event) {
@@ -848,7 +854,7 @@ void TBudViewFrame::MoveSelection(int Key, TShiftState Shift) {
   switch (Key) {
     case Qt::Key_Home:
       // The first period column of BudGrid, from either grid.
-      if (IsCellSelectable(row, 2, true)) SetSelect(BudGrid, 2, row);
+      SetSelect(BudGrid, 2, row);
       return;
     case Qt::Key_End: col = lastValue(); break;
     case Qt::Key_Left:

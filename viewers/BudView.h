@@ -169,6 +169,9 @@ class TBudViewFrame : public QFrame {
   void BuildControls();
   void FrameResize();
   void Refill();
+  // After the tree was made again: the selection moves to its line's row, or goes when the line
+  // is hidden.
+  void KeepSelectionOnItsLine();
   void SetSelect(TDrawGrid* Grid, int Col, int Row);
   void MoveSelection(int Key, TShiftState Shift);
   void GridDrawCell(TGridEs* Grid, int ACol, int ARow, const TRect& Rect);
