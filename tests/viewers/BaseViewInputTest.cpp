@@ -605,3 +605,24 @@ TEST_F(BaseViewInputTest, PeriodMovesStopAt2099December) {
 }
 
 }  // namespace
+
+namespace {
+
+// The keys stay with the selected cell's grid after the next button moved to another month under
+// the wait box: Page Down steps back to the month before, as the window gets the key.
+TEST_F(BaseViewInputTest, TheGridKeepsTheKeysAfterAPeriodStepUnderTheWaitBox) {
+  TDrawGrid* g = frame->AccGrid;
+  const int cash = GridRowOf("1A000001", false);
+  Run([&] { nktest::UserClick(g->viewport(), CellCentre(g, g->LeftCol() + 1, cash)); });
+  ASSERT_EQ(frame->SelectCell.Grid, g);
+  const TDateTime month = ColDates[0];
+  Run([&] {
+    for (int i = 0; i < 40 && ColDates[0] == month && frame->NextDateBtn->isEnabled(); ++i)
+      QTest::mouseClick(frame->NextDateBtn, Qt::LeftButton, {}, QPoint(5, 5));
+  });
+  ASSERT_GT(ColDates[0], month);
+  Run([&] { nktest::UserKey(frame, Qt::Key_PageDown); });
+  EXPECT_EQ(ColDates[0], month);
+}
+
+}  // namespace
