@@ -287,9 +287,10 @@ void TBudViewFrame::DatePaintBoxPaint() {
     }
     p.setPen(Qt::black);
     p.setFont(bold);
-    // A period the summary columns cut into has its title centred over the columns it shows.
-    // Every title is drawn, cut at the edges of its rectangle where it is wider (a narrow amount
-    // width, the budget alone).
+    // A period the summary columns cut into has its title centred over the columns it shows:
+    // centred over its whole rectangle the title would stand over the empty cut column, or beside
+    // a single budget column at the largest font be cut away entirely. Every title is drawn, cut
+    // at the edges of its rectangle where it is wider (a narrow amount width, the budget alone).
     const QRect shown(x, 0, std::max(shownRight - x, 0), th);
     const QRect shownBox = i == 0 ? box : box.intersected(shown);
     if (!shownBox.isEmpty()) p.drawText(shownBox, Qt::AlignCenter, label);
