@@ -34,6 +34,10 @@ QPointer<QWidget> g_waitBox;
 int g_waitLevel = 0;
 std::array<QString, nk::kWaitMaxLevel + 1> g_waitTexts;
 std::array<QPointer<QWidget>, nk::kWaitMaxLevel + 1> g_waitForms;
+// The control that had the keys in each level's form before it was disabled: Qt takes the focus
+// from a control whose window is disabled, where Windows gives it back when the window is enabled
+// again; without it the grid of a viewer loses its keys after every wait.
+std::array<QPointer<QWidget>, nk::kWaitMaxLevel + 1> g_waitFocus;
 
 // The scratch surface text is measured on; it exists once an application exists.
 QImage* ScratchImage() {
@@ -441,6 +445,7 @@ void ShowWaitMessage(const QString& Text, QWidget* Form) {
   RemoveWaitBox();
   ++g_waitLevel;
   if (g_waitLevel > nk::kWaitMaxLevel) return;
+  g_waitFocus[g_waitLevel] = Form ? Form->window()->focusWidget() : nullptr;
   if (Form) Form->setEnabled(false);
   ProcessPending();
 
@@ -473,9 +478,15 @@ void HideWaitMessage() {
       if (!heldBelow) {
         ProcessPending();
         if (form) form->setEnabled(true);  // processing may have freed it
+        // The keys back to the control that had them, unless another has taken them meanwhile.
+        QWidget* focus = g_waitFocus[g_waitLevel];
+        if (form && focus && focus->isVisible() && focus->isEnabled() && form->window()->focusWidget() == nullptr &&
+            form->window()->isAncestorOf(focus))
+          focus->setFocus(Qt::OtherFocusReason);
       }
     }
     g_waitForms[g_waitLevel] = nullptr;
+    g_waitFocus[g_waitLevel] = nullptr;
     g_waitTexts[g_waitLevel].clear();
   }
   if (g_waitLevel > 0) --g_waitLevel;

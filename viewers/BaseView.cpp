@@ -298,7 +298,8 @@ void TBaseViewFrame::FillDiaryTitles() {
 void TBaseViewFrame::DateChange() {
   const nk::ViewerCalls& calls = nk::ViewerServices();
   lastDataDate_ = calls.LastDataDate ? calls.LastDataDate() : SystemStartDate;
-  if (ViewDate < SystemStartDate) ViewDate = SystemStartDate;
+  // Not before the data set's start, and never into the years no line may carry.
+  ViewDate = ViewDateInRange(ViewDate);
   if (std::clamp(GetColSize(TDispUnit(DispUnit), ViewDate), 1, kColDatesCount - 1) != ColSize) ColSizeChange();
   FillColDates(TDispUnit(DispUnit), ViewDate, ColSize, std::span<TDateTime>(ColDates));
   FillDiaryTitles();

@@ -3,7 +3,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDate>
-#include <QHash>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
@@ -152,7 +151,8 @@ void TBudViewFrame::BuildControls() {
   BudBar->setObjectName(QStringLiteral("BudBar"));
   connect(BudBar, &QScrollBar::valueChanged, this, [this] { BarChange(); });
   // The period columns go in groups (budget, actual, rate): the left column the frame sets, at
-  // the start of a group, stays when the grid is resized, so no group is shown cut on the left.
+  // the start of a group, stays when the grid is resized, so no group is shown cut on the left;
+  // FrameResize brings it back to LeftColMax where the window has grown.
   BudGrid->SetKeepLeftCol(true);
   // Row 0 holds the column titles; the tree starts in row 1 with its root line.
   FRows = {BudGrid, BudGridS, BudBar, 1, 2, &BudIndexList, &BudHeadRows};
@@ -203,7 +203,8 @@ int TBudViewFrame::NameWidthFor(int W) const {
 }
 
 void TBudViewFrame::DateChange() {
-  if (ViewDate < SystemStartDate) ViewDate = SystemStartDate;
+  // Not before the data set's start, and never into the years no line may carry.
+  ViewDate = ViewDateInRange(ViewDate);
   if (std::clamp(GetColSize(DispUnit, ViewDate), 1, kColDatesCount - 5) != FColSize) ColSizeChange();
   nk::BudPeriodDates(DispUnit, ViewDate, FColSize, std::span<TDateTime>(DateL.data(), DateL.size()));
   DatePaintBox->update();
@@ -232,10 +233,12 @@ void TBudViewFrame::UpdateDateButtons() {
   PrevDateBtn->setEnabled(DateL[0] > SystemStartDate || left > 2);
   PrevDateBtn->setIcon(nk::PeriodArrowIcon(true, left <= 2));
   const TDateTime last = nk::ViewerServices().LastDataDate ? nk::ViewerServices().LastDataDate() : 0;
-  NextDateBtn->setEnabled(left < LeftColMax ||
-                          (DispUnit == duYearly && GetPeriodDate(duYearly, 2, last) > DateL[std::size_t(FColSize)]));
+  NextDateBtn->setEnabled(left < LeftColMax || (DispUnit == duYearly && NextYearAllowed() &&
+                                                 GetPeriodDate(duYearly, 2, last) > DateL[std::size_t(FColSize)]));
   NextDateBtn->setIcon(nk::PeriodArrowIcon(false, left >= LeftColMax));
 }
+
+bool TBudViewFrame::NextYearAllowed() const { return DateL[std::size_t(FColSize)] < ViewEndDate(); }
 
 void TBudViewFrame::Refill() {
   ++FRefillCount;
@@ -251,16 +254,10 @@ void TBudViewFrame::Refill() {
 // --- the tree ----------------------------------------------------------------------------
 
 void TBudViewFrame::MakeBudList() {
+  // The branches open and close as the category list has them: a branch toggled here lasts until
+  // the tree is made again (a new unit or mode, a reopen, changed budgets or categories).
   const QStringList rows = CategoryList != nullptr ? CategoryList->Lines() : QStringList();
-  // Keep the open or closed state of the branches the user toggled.
-  QHash<QString, QChar> states;
-  for (const QString& l : BaseBudList) states.insert(l.mid(2, 8), At(l, 0));
-  QStringList made = nk::MakeBudRows(rows, BudSectionCount);
-  for (QString& l : made) {
-    const auto it = states.constFind(l.mid(2, 8));
-    if (it != states.constEnd() && (*it == u'+' || *it == u'-') && (At(l, 0) == u'+' || At(l, 0) == u'-')) l[0] = *it;
-  }
-  BaseBudList.Assign(made);
+  BaseBudList.Assign(nk::MakeBudRows(rows, BudSectionCount));
 }
 
 void TBudViewFrame::SetIndexList() {
@@ -301,8 +298,8 @@ void TBudViewFrame::SBtnChange(int PRow, int Index) {
       if (i == Index) toggled = r;
     }
     if (row < 0) row = toggled;
-    if (row >= 0)
-      SelectCell.SetCell(BudGrid, SelectCell.Grid() == BudGrid ? SelectCell.Col() : 2, row, GetRowData(row).mid(2, 8));
+    // In BudGrid, in the column it had (a summary column's number included).
+    if (row >= 0) SelectCell.SetCell(BudGrid, SelectCell.Col(), row, GetRowData(row).mid(2, 8));
   }
   BudGrid->InvalidateGrid();
   BudGridS->InvalidateGrid();
@@ -396,6 +393,19 @@ void TBudViewFrame::FrameReshow() {
   }
   Refill();
   FrameResize();
+  KeepSelectionOnItsLine();
+}
+
+void TBudViewFrame::KeepSelectionOnItsLine() {
+  if (SelectCell.Grid() == nullptr || SelectCell.Row() < 1) return;
+  const QString code = SelectCell.Code();
+  if (GetRowData(SelectCell.Row()).mid(2, 8) == code) return;
+  for (int r = 1; r < BudGrid->RowCount(); ++r)
+    if (GetRowData(r).mid(2, 8) == code) {
+      SelectCell.SetCell(SelectCell.Grid(), SelectCell.Col(), r, code);
+      return;
+    }
+  SelectCell.Clear();  // its line is hidden in a closed branch now
 }
 
 bool TBudViewFrame::eventFilter(QObject* watched, QEvent* event) {
@@ -437,14 +447,17 @@ void TBudViewFrame::FrameResize() {
   }
   NextDateBtn->setGeometry(nx, 2, 32, th - 4);
   DatePaintBox->setGeometry(nameW, 0, std::max(dw, 0), th);
-  // The period grid takes all the room left of the summary columns; a period group that does not
-  // fit whole there shows neither its columns nor its title (GroupCut).
+  // The period grid takes all the room left of the summary columns; a column cut at its edge
+  // shows nothing (ColumnCut).
   const int gridWidth = std::max(w - s - bar, 0);
   const int h = GridPanel->height();
   BudGrid->setGeometry(0, 0, gridWidth, h);
   BudGridS->setGeometry(gridWidth, 0, s, h);
   BudBar->setGeometry(w - bar, 0, bar, h);
   LeftColMax = nk::BudMaxLeftCol(BudActMode, FColSize, w, s, bar, nameW);
+  // The grid keeps its left column on a resize (SetKeepLeftCol); a wider window brings in the
+  // groups before it, down to the largest useful left column, so no room is left empty.
+  if (BudGrid->LeftCol() > std::max(LeftColMax, 2)) BudGrid->SetLeftCol(std::max(LeftColMax, 2));
   UpdateDateButtons();
   SetIndexList();
 }
@@ -526,7 +539,7 @@ void TBudViewFrame::NextDateClick() {
   if (left < LeftColMax) {
     NextDateBtn->setEnabled(false);
     ScrollGroup(true);
-  } else if (DispUnit == duYearly) {
+  } else if (DispUnit == duYearly && NextYearAllowed()) {
     NextDateBtn->setEnabled(false);
     ViewDate = GetPeriodDate(duYearly, 1, ViewDate);
     DateChange();
@@ -577,6 +590,8 @@ bool TBudViewFrame::IsCellSelectable(int Row, int PCol, bool InBudGrid) const {
   const QString line = GetRowData(Row);
   if (line.isEmpty()) return false;
   const TDateTime end = DateL[std::size_t(GetColIndex(PCol))];
+  // A period from 2100 on holds no line: no register opens on it.
+  if (InBudGrid && DateL[std::size_t(GetColIndex(PCol) - 1)] >= ViewEndDate()) return false;
   return nk::BudCellSelectable(line, nk::BudColKind(BudActMode, PCol, InBudGrid), InBudGrid, end);
 }
 
@@ -741,7 +756,6 @@ void TBudViewFrame::GridMouseMove(TGridEs* Grid, int X, int Y) {
   if (col < 0 || row < 1 || (!inBudGrid && GridSOpened == 1)) return;
   const TRect r = Grid->CellRect(col, row);
   if (r.Right > Grid->ClientWidth() || r.Bottom > Grid->ClientHeight()) return;  // partly shown
-  if (inBudGrid && col >= 2 && GroupCut(col, r.Right)) return;                  // its group is not shown
   if (CurCell.IsEqual(Grid, col, row)) return;
   const bool marked = CurCell.Grid() == BudGrid || inBudGrid;
   CurCell.SetCell(Grid, col, row);
@@ -806,7 +820,7 @@ void TBudViewFrame::MoveSelection(int Key, TShiftState Shift) {
   }
   if (inBudGrid && DispUnit == duYearly && ((ctrl && Key == Qt::Key_Right) || Key == Qt::Key_PageUp)) {
     const TDateTime last = nk::ViewerServices().LastDataDate ? nk::ViewerServices().LastDataDate() : 0;
-    if (GetPeriodDate(duYearly, 2, last) > DateL[std::size_t(FColSize)]) {
+    if (NextYearAllowed() && GetPeriodDate(duYearly, 2, last) > DateL[std::size_t(FColSize)]) {
       ViewDate = GetPeriodDate(duYearly, 1, ViewDate);
       DateChange();
       Refill();
@@ -840,7 +854,7 @@ void TBudViewFrame::MoveSelection(int Key, TShiftState Shift) {
   switch (Key) {
     case Qt::Key_Home:
       // The first period column of BudGrid, from either grid.
-      if (IsCellSelectable(row, 2, true)) SetSelect(BudGrid, 2, row);
+      SetSelect(BudGrid, 2, row);
       return;
     case Qt::Key_End: col = lastValue(); break;
     case Qt::Key_Left:

@@ -124,6 +124,9 @@ class TBudViewFrame : public QFrame {
   // moved to the first period that ends after it.
   void JumpToDate();
   void UpdateDateButtons();
+  // Whether the year view may move to the fiscal year after the shown one: it begins before
+  // ViewEndDate.
+  bool NextYearAllowed() const;
   void MakeBudList();
   // The shown tree rows, their heights and the bar (the section headings above the top row stay
   // as fixed rows, as in the money viewer).
@@ -166,6 +169,9 @@ class TBudViewFrame : public QFrame {
   void BuildControls();
   void FrameResize();
   void Refill();
+  // After the tree was made again: the selection moves to its line's row, or goes when the line
+  // is hidden.
+  void KeepSelectionOnItsLine();
   void SetSelect(TDrawGrid* Grid, int Col, int Row);
   void MoveSelection(int Key, TShiftState Shift);
   void GridDrawCell(TGridEs* Grid, int ACol, int ARow, const TRect& Rect);
@@ -174,9 +180,9 @@ class TBudViewFrame : public QFrame {
   void DrawColMarker(QPainter& p, int Col);
   // The name column's width in a frame W wide (see NameColShown).
   int NameWidthFor(int W) const;
-  // Whether the period group of BudGrid column ACol, whose cell ends at Right, reaches past the
-  // grid's visible width (under the summary columns).
-  bool GroupCut(int ACol, int Right) const;
+  // Whether BudGrid value column ACol, whose cell ends at Right, reaches past the grid's visible
+  // width (under the summary columns); the left column never counts as cut.
+  bool ColumnCut(int ACol, int Right) const;
   void GridMouseDown(TGridEs* Grid, TMouseButton Button, int X, int Y);
   void GridMouseUp(TGridEs* Grid, TMouseButton Button, int X, int Y);
   void GridMouseMove(TGridEs* Grid, int X, int Y);

@@ -9,6 +9,7 @@
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "viewers/BudView.h"
+#include "viewers/ViewerPeriods.h"
 
 void TBudViewFrame::MakeDateMenus() {
   PrevDatePopMenu = new QMenu(this);
@@ -33,8 +34,8 @@ void TBudViewFrame::DateMenuPopup(bool Next) {
 }
 
 // One column in the year view and one year in the others act as the button; a year in the year
-// view moves the whole fiscal year (forward also past the data, to plan ahead; back not before
-// the first year).
+// view moves the whole fiscal year (forward also past the data, to plan ahead, up to the year that
+// holds 2099/12; back not before the first year).
 void TBudViewFrame::DateMenuClick(bool Next, bool Year) {
   if (!Year || DispUnit != duYearly) {
     if (Next) NextDateClick();
@@ -43,6 +44,7 @@ void TBudViewFrame::DateMenuClick(bool Next, bool Year) {
   }
   ClearUndoInfo();
   if (Next) {
+    if (!NextYearAllowed()) return;  // no fiscal year from 2100 on
     NextDateBtn->setEnabled(false);
   } else {
     if (DateL[0] <= SystemStartDate) return;

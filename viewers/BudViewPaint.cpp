@@ -51,10 +51,10 @@ void TBudViewFrame::GridDrawCell(TGridEs* Grid, int ACol, int ARow, const TRect&
     Fill(p, r, kPanel);
     return;
   }
-  // A period group cut off by the summary columns shows nothing, as in the money viewer: of its
-  // amounts only the first digits would show, and a budget without its actual amount and rate
-  // beside it would read as the whole period. The name column gives way first (NameColShown).
-  if (inBudGrid && ACol >= 2 && GroupCut(ACol, Rect.Right)) {
+  // A value column cut off by the summary columns shows nothing, as in the money viewer: of its
+  // amounts only the first digits would show, and they would read as other amounts. The columns
+  // of its period that stand whole beside it show as every other column does.
+  if (inBudGrid && ColumnCut(ACol, Rect.Right)) {
     Fill(p, r, Grid->Color());
     return;
   }
@@ -249,20 +249,18 @@ void TBudViewFrame::DatePaintBoxPaint() {
     const int m = GetMonthName(d).mid(5, 2).toInt();
     return QStringLiteral("%1月").arg((m - 1 + later) % 12 + 1);
   };
-  // Titles over the whole period groups the grid shows (GroupCut): the titles end where they do.
-  const int room = BudGrid->ClientWidth() - NameColShown;
-  int groups = 0;
-  while (f + groups < FColSize && x0 + W * (groups + 1) <= room) ++groups;
-  const int shownRight = std::max(x0 + W * groups, 0);
+  // The columns the grid shows (ColumnCut): the titles' colour ends where they end.
+  int shownRight = 0;
+  for (int c = left; c < BudGrid->ColCount() && !ColumnCut(c, NameColShown + shownRight + BudGrid->ColWidths(c)); ++c)
+    shownRight += BudGrid->ColWidths(c);
   // The titles' colour ends with them; over the cut column the panel shows, as in the money viewer.
   const TColor light = SchemeColors.ButtonFaceLight ? SchemeColors.ButtonFaceLight : clBtnFace;
   p.fillRect(DatePaintBox->rect(), Q(light));
   p.fillRect(QRect(0, 0, std::min(shownRight, DatePaintBox->width()), DatePaintBox->height()), Q(SchemeColors.SchemeColor1));
-  const QFontMetrics boldMetrics(bold);
   int i = 0;
   for (;; ++i) {
     const int x = W * i + x0;
-    if (x > DatePaintBox->width() || f + i >= FColSize || i >= groups) break;
+    if (x > DatePaintBox->width() || f + i >= FColSize) break;
     const TDateTime d = DateL[std::size_t(f + i)];
     const QRect box(x, (th - ch) / 2 + 2, W, ch);
     QString label;
@@ -289,14 +287,19 @@ void TBudViewFrame::DatePaintBoxPaint() {
     }
     p.setPen(Qt::black);
     p.setFont(bold);
-    const QRect shownBox = box;
-    const bool titled = boldMetrics.horizontalAdvance(label) <= shownBox.width();
-    if (titled || i == 0) p.drawText(shownBox, Qt::AlignCenter, label);
+    // A period the summary columns cut into has its title centred over the columns it shows:
+    // centred over its whole rectangle the title would stand over the empty cut column, or beside
+    // a single budget column at the largest font be cut away entirely. Every title is drawn, cut
+    // at the edges of its rectangle where it is wider (a narrow amount width, the budget alone).
+    const QRect shown(x, 0, std::max(shownRight - x, 0), th);
+    const QRect shownBox = i == 0 ? box : box.intersected(shown);
+    if (!shownBox.isEmpty()) p.drawText(shownBox, Qt::AlignCenter, label);
     int yearRight = -1;  // the right end of the year label at the title's top
-    if (!yearLabel.isEmpty() && (titled || i == 0)) {
+    const int yx = i == 0 && x < 0 ? 2 : x + 2;
+    const QRect yearBox = i == 0 ? QRect(yx, 1, yearWidth, ch) : QRect(yx, 1, yearWidth, ch).intersected(shown);
+    if (!yearLabel.isEmpty() && !yearBox.isEmpty()) {
       p.setFont(small);
-      const int yx = i == 0 && x < 0 ? 2 : x + 2;
-      p.drawText(QRect(yx, 1, yearWidth, ch), Qt::AlignLeft | Qt::AlignTop, yearLabel);
+      p.drawText(yearBox, Qt::AlignLeft | Qt::AlignTop, yearLabel);
       yearRight = yx + std::min(QFontMetrics(small).horizontalAdvance(yearLabel), yearWidth);
     }
     if (ViewLineMode == 2 || ViewLineMode == 3) {
@@ -322,11 +325,8 @@ void TBudViewFrame::DatePaintBoxPaint() {
   if (CurCell.Grid() == BudGrid && CurCell.Col() >= 2) DrawColMarker(p, CurCell.Col());
 }
 
-bool TBudViewFrame::GroupCut(int ACol, int Right) const {
-  const int n = std::max(FColSizeS, 1);
-  const int last = ACol + (n - 1 - (ACol - 2) % n);  // the group's last column
-  for (int c = ACol + 1; c <= last && c < BudGrid->ColCount(); ++c) Right += BudGrid->ColWidths(c);
-  return Right > BudGrid->ClientWidth();
+bool TBudViewFrame::ColumnCut(int ACol, int Right) const {
+  return ACol >= 2 && ACol > BudGrid->LeftCol() && Right > BudGrid->ClientWidth();
 }
 
 // The hover mark under the period titles: a bar along the bottom of the title under the grid

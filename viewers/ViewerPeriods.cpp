@@ -28,6 +28,13 @@ int MonthsPerColumn(TDispUnit Unit) {
 
 }  // namespace
 
+TDateTime ViewEndDate() { return nk::EncodeDate(2100, 1, 1); }
+
+TDateTime ViewDateInRange(TDateTime ViewDate) {
+  if (ViewDate >= ViewEndDate()) ViewDate = ViewEndDate() - 1;
+  return ViewDate < SystemStartDate ? SystemStartDate : ViewDate;
+}
+
 int GetColSize(TDispUnit Unit, TDateTime Date) {
   switch (Unit) {
     case duMonthly:

@@ -15,6 +15,13 @@
 #include "platform/DateTime.h"
 #include "store/TypeDef.h"
 
+// The first day no line may carry (the registers refuse dates from 2100/01/01 on): the viewers
+// never move to a period that begins on or after it, keep the view date before it, and open no
+// register on a period there.
+TDateTime ViewEndDate();
+// ViewDate held within SystemStartDate and the day before ViewEndDate.
+TDateTime ViewDateInRange(TDateTime ViewDate);
+
 // Number of period columns of Unit at Date: the days of the fiscal month (duMonthly), 7, 12, or
 // for the three long units the fiscal years from the one holding SystemStartDate to one past the
 // one holding the last data date (2 to 120 years) as quarters, half-years or years; 1 otherwise.

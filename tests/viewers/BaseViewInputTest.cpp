@@ -618,3 +618,44 @@ TEST_F(BaseViewInputTest, NewRowOpensItsParentsAndIsSelected) {
   EXPECT_EQ(frame->SelectCell.Row, row);
   EXPECT_EQ(frame->SelectCell.Col, 0);
 }
+
+namespace {
+
+// The money viewer's period moves stop at 2099/12, the last month a line may carry: a month on
+// with Ctrl and the next button, from December 2099, stays there.
+TEST_F(BaseViewInputTest, PeriodMovesStopAt2099December) {
+  nk::ViewerServices().LastDataDate = [] { return ParsedDate("2099/12/31"); };
+  ViewDate = ParsedDate("2099/12/10");
+  Run([&] {
+    frame->FrameInit();
+    frame->DateChange();
+  });
+  ASSERT_EQ(ColDates[0], ParsedDate("2099/12/01"));
+  ASSERT_TRUE(frame->NextDateBtn->isEnabled());
+  Run([&] { QTest::mouseClick(frame->NextDateBtn, Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5)); });
+  EXPECT_EQ(ColDates[0], ParsedDate("2099/12/01"));
+  EXPECT_LT(ViewDate, ParsedDate("2100/01/01"));
+}
+
+}  // namespace
+
+namespace {
+
+// The keys stay with the selected cell's grid after the next button moved to another month under
+// the wait box: Page Down steps back to the month before, as the window gets the key.
+TEST_F(BaseViewInputTest, TheGridKeepsTheKeysAfterAPeriodStepUnderTheWaitBox) {
+  TDrawGrid* g = frame->AccGrid;
+  const int cash = GridRowOf("1A000001", false);
+  Run([&] { nktest::UserClick(g->viewport(), CellCentre(g, g->LeftCol() + 1, cash)); });
+  ASSERT_EQ(frame->SelectCell.Grid, g);
+  const TDateTime month = ColDates[0];
+  Run([&] {
+    for (int i = 0; i < 40 && ColDates[0] == month && frame->NextDateBtn->isEnabled(); ++i)
+      QTest::mouseClick(frame->NextDateBtn, Qt::LeftButton, {}, QPoint(5, 5));
+  });
+  ASSERT_GT(ColDates[0], month);
+  Run([&] { nktest::UserKey(frame, Qt::Key_PageDown); });
+  EXPECT_EQ(ColDates[0], month);
+}
+
+}  // namespace

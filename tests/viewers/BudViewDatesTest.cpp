@@ -160,3 +160,50 @@ TEST_F(BudViewDatesTest, AnotherUnitTakesTodayOnlyFromANameCell) {
 }
 
 }  // namespace
+
+namespace {
+
+// The year view stops at the fiscal year that holds 2099/12, whichever way the user moves: the
+// next button at the right end, "翌年", Ctrl with the next button and Ctrl+Right; the months of
+// that year from 2100/01 on (no line may carry them) open no register on a double click.
+TEST_F(BudViewDatesTest, TheYearViewStopsAtTheYearThatHolds2099December) {
+  nk::GridSlides().On = false;
+  nk::ViewerServices().LastDataDate = [] { return D("2099/12/31"); };
+  ViewDate = D("2098/08/15");
+  Open(duYearly);
+  PickFromMenu(frame->NextDateBtn, 2);
+  ASSERT_EQ(frame->DateL[0], D("2099/04/01"));
+  const auto stays = [&](const char* what) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(frame->DateL[0], D("2099/04/01"));
+    EXPECT_LT(ViewDate, D("2100/01/01"));
+  };
+  PickFromMenu(frame->NextDateBtn, 2);
+  stays("翌年");
+  Run([&] { QTest::mouseClick(frame->NextDateBtn, Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5)); });
+  stays("Ctrl with the next button");
+  TGridEs* g = frame->BudGrid;
+  const int pay = RowOf("6A000001");
+  const int first = g->LeftCol();
+  ASSERT_LT(frame->DateL[std::size_t(frame->GetColIndex(first) - 1)], D("2100/01/01"));
+  Run([&] {
+    nktest::UserClick(g->viewport(), Cell(g, first, pay));
+    nktest::UserKey(g, Qt::Key_Right, Qt::ControlModifier);
+  });
+  ASSERT_EQ(frame->SelectCell.Col(), first);
+  stays("Ctrl+Right");
+  int clicks = 0;
+  Run([&] {
+    while (frame->NextDateBtn->isEnabled() && clicks++ < 20) QTest::mouseClick(frame->NextDateBtn, Qt::LeftButton, {}, QPoint(5, 5));
+  });
+  EXPECT_FALSE(frame->NextDateBtn->isEnabled());
+  stays("the next button");
+  ASSERT_EQ(g->LeftCol(), frame->LeftColMax);
+  const int late = g->LeftCol();  // a month of 2100 (the fiscal year ends in 2100/03)
+  ASSERT_GE(frame->DateL[std::size_t(frame->GetColIndex(late) - 1)], D("2100/01/01"));
+  Run([&] { QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, Cell(g, late, pay)); });
+  EXPECT_EQ(frame->SelectCell.Col(), first);
+  EXPECT_TRUE(log.filter(QStringLiteral("register")).isEmpty()) << log.join(u'\n').toStdString();
+}
+
+}  // namespace

@@ -607,3 +607,70 @@ TEST_F(BudViewFrameTest, ABudgetBeyondTheRangePaintedBehindAReportIsNotTheReport
 }
 
 }  // namespace
+
+namespace {
+
+// A branch closed in the budget viewer lasts until the tree is made again: a new unit, a new
+// mode or a reopen shows it as the category list has it (open here).
+TEST_F(BudViewFrameTest, ABranchClosedHereTakesTheCategoryListsStateWhenTheTreeIsMadeAgain) {
+  const struct {
+    const char* what;
+    std::function<void()> act;
+  } cases[] = {
+      {"a new unit", [this] { nktest::UserChooseComboItem(frame->DispUnitCombo, 1); }},
+      {"a new mode",
+       [this] {
+         nktest::UserClick(frame->BudGridS->viewport(), Cell(frame->BudGridS, 0, 0), Qt::RightButton);
+         ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
+         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Down);  // "予算のみを表示する"
+         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+         (void)QTest::qWaitFor([] { return BudActMode == 0; }, 5000);
+       }},
+      {"a reopen", [this] { Open(duYearly); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open(duYearly);
+    TGridEs* g = frame->BudGrid;
+    const int folder = RowOf("7F000001");
+    const QRect name = g->CellRect(0, folder).ToQRect();
+    Run([&] {
+      nktest::UserClick(g->viewport(), QPoint(name.left() + LevelIndent(QLatin1Char('2'), CharWidth, 0) - 10, name.center().y()));
+    });
+    ASSERT_EQ(RowOf("7A000001"), -1);  // closed
+    Run(c.act);
+    EXPECT_EQ(RowOf("7A000001"), RowOf("7F000001") + 1);
+  }
+}
+
+// Home goes to the first period's budget column from either grid, also where that period ends
+// before the data set's start; a branch toggled while a summary cell is selected puts the
+// selection into the period grid in the same column.
+TEST_F(BudViewFrameTest, HomeAndAToggledBranchKeepTheirColumnRules) {
+  SystemStartDate = D("2023/08/01");  // the first quarter (2023/04 to 06) lies before the start
+  Open(duQuarter);
+  TGridEs* g = frame->BudGrid;
+  TGridEs* s = frame->BudGridS;
+  const int pay = RowOf("6A000001");
+  Run([&] {
+    nktest::UserClick(s->viewport(), Cell(s, 0, pay));
+    nktest::UserKey(s, Qt::Key_Home);
+  });
+  EXPECT_EQ(frame->SelectCell.Grid(), g);
+  EXPECT_EQ(frame->SelectCell.Col(), 2);
+  EXPECT_EQ(frame->SelectCell.Row(), pay);
+
+  const int rent = RowOf("7A000003");
+  const int folder = RowOf("7F000001");
+  const QRect name = g->CellRect(0, folder).ToQRect();
+  Run([&] {
+    nktest::UserClick(s->viewport(), Cell(s, 1, rent));
+    nktest::UserClick(g->viewport(), QPoint(name.left() + LevelIndent(QLatin1Char('2'), CharWidth, 0) - 10, name.center().y()));
+  });
+  ASSERT_EQ(RowOf("7A000001"), -1);
+  EXPECT_EQ(frame->SelectCell.Grid(), g);
+  EXPECT_EQ(frame->SelectCell.Col(), 1);
+  EXPECT_EQ(frame->SelectCell.Row(), RowOf("7A000003"));
+}
+
+}  // namespace
