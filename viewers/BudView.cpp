@@ -17,7 +17,9 @@
 #include "controls/TreeRows.h"
 #include "data/Periods.h"
 #include "platform/Color.h"
+#include "platform/ErrorText.h"
 #include "platform/Fonts.h"
+#include "platform/MessageDlg.h"
 #include "store/Common.h"
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
@@ -641,7 +643,12 @@ void TBudViewFrame::ShowSelectPopup() {
   QRect rect(g->viewport()->mapToGlobal(QPoint(c.Left, c.Top)), QSize(c.Right - c.Left, c.Bottom - c.Top));
   if (SelectCell.Row() == 0) rect.setTop(DatePaintBox->mapToGlobal(QPoint(0, 0)).y());
   DownCell.Clear();
-  nk::BudViewServices().ViewPopShow(rec, budget, rect, FontSize);
+  try {
+    nk::BudViewServices().ViewPopShow(rec, budget, rect, FontSize);
+  } catch (const std::exception& error) {
+    // The lines could not be read: the list stays closed and the user is told why.
+    MessageDlg(nk::ErrorBoxText(error), mtError, mbOK);
+  }
 }
 
 // The wheel over BudGrid moves the rows one step and leaves the columns where they are.

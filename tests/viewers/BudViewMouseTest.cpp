@@ -7,6 +7,8 @@
 
 #include "BudViewFixture.h"
 #include "common/TextPrinters.h"
+#include "platform/Application.h"
+#include <stdexcept>
 
 namespace {
 
@@ -131,6 +133,26 @@ TEST_F(BudViewMouseTest, TheReleaseSelectsOpensAndTogglesThePressOnlyMarks) {
     EXPECT_EQ(BranchOpen(), c.branchOpen);
     EXPECT_EQ(frame->DownCell.Grid(), nullptr) << "the release ends the press";
   }
+}
+
+// The lines behind a cell cannot be read: the right click that asks for them gets an error box
+// that names the failure, the list stays closed, and the viewer goes on working.
+TEST_F(BudViewMouseTest, AReadErrorBehindACellIsReported) {
+  Open(duYearly);
+  Reset();
+  nktest::ScopedMessageResponder answers;
+  nk::BudViewServices().ViewPopShow = [](const TObjRec&, bool, const QRect&, int) {
+    throw std::runtime_error("Actual.BTF cannot be read");
+  };
+  const Place value = At(Spot::Value);
+  Run([&] { nktest::UserClick(value.grid->viewport(), value.at, Qt::RightButton); });
+  ASSERT_EQ(answers.Shown().size(), 1u);
+  EXPECT_EQ(answers.Shown()[0].type, mtError);
+  EXPECT_TRUE(answers.Texts()[0].contains(QStringLiteral("Actual.BTF"))) << answers.Texts()[0].toStdString();
+  EXPECT_EQ(nk::TakeDispatchErrors(), 0);  // told where it happened, not by the program's last resort
+  const Place start = At(Spot::Start);
+  Run([&] { nktest::UserClick(start.grid->viewport(), start.at); });
+  EXPECT_EQ(Selection(), SelectionOf(Spot::Start));
 }
 
 // The keys act on the name or title just clicked, not on the cell selected before it: "-" and "+"
