@@ -590,3 +590,18 @@ QImage TCrystalBmp::Compose(const QImage& background) const {
   }
   return make;
 }
+
+namespace nk {
+
+void SetTileEdge(QFrame* grid) {
+  grid->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  grid->setLineWidth(1);
+  QPalette pal = grid->palette();
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    pal.setColor(g, QPalette::Dark, ToQColor(clBtnShadow));
+    pal.setColor(g, QPalette::Light, ToQColor(clBtnHighlight));
+  }
+  grid->setPalette(pal);
+}
+
+}  // namespace nk

@@ -102,7 +102,7 @@ TEditGridFrame::TEditGridFrame(QWidget* AOwner) : QFrame(AOwner) {
   Grid->SetGridLineWidth(0);  // no line options: cells draw their own frames
   Grid->SetScrollBars(ssHorizontal);
   Grid->SetColor(clSilver);
-  Grid->setFrameShape(QFrame::NoFrame);
+  nk::SetTileEdge(Grid);
   Grid->SetDefaultDrawing(false);
   Grid->OnDrawCell = [this](QObject* s, int c, int r, const TRect& rect, TGridDrawState st) {
     GridDrawCell(s, c, r, rect, st);

@@ -171,7 +171,7 @@ TShutGridFrame::TShutGridFrame(QWidget* AOwner) : QFrame(AOwner) {
   Grid->SetGridLineWidth(0);  // no line options: rows follow each other without grid lines
   Grid->SetDefaultDrawing(false);
   Grid->SetScrollBars(ssNone);
-  Grid->setFrameShape(QFrame::NoFrame);
+  nk::SetTileEdge(Grid);
   Grid->SetColor(g_gridColor);
   Grid->SetFixedColor(0xF0CAA6);  // clSkyBlue
   Grid->setFont(nk::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 10));
