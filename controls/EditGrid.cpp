@@ -450,7 +450,7 @@ void TEditGridFrame::F_ShowGridEdit(const TRect& Rect, TEditType EditType, const
   const int btn = BtnType > 0 ? nk::kEditGridButtonWidth : 0;
   Btn->setVisible(BtnType > 0);
   Btn->setGeometry(Panel->width() - nk::kEditGridButtonWidth, 0, nk::kEditGridButtonWidth, Panel->height());
-  Edit->setGeometry(Edit->x(), Edit->y(), std::max(0, Panel->width() - 2 - Edit->x() - btn), Edit->height());
+  Edit->setGeometry(Edit->x(), Edit->y(), std::max(0, Panel->width() - 2 - btn), Edit->height());
   FSettingUp = true;
   Edit->SetEditType(EditType);
   Edit->setMaxLength(MaxLen > 0 ? MaxLen : 32767);
