@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QTest>
 
 #include <vector>
 
@@ -250,6 +252,33 @@ TEST_F(ShutFixture, KeysMoveTheSelectionOthersAreSwallowed) {
   int altF4 = Qt::Key_F4;
   frame->GridKeyDown(frame->Grid, altF4, ssAlt);
   EXPECT_EQ(altF4, Qt::Key_F4) << "Alt+F4 still reaches the window";
+}
+
+// A check list reached by Tab selects its first shown line, with the focus drawn on it: Down
+// and Space then work from the keyboard alone. Shift+Tab back keeps a line chosen already.
+TEST_F(ShutFixture, TabIntoTheListSelectsItsFirstLineForTheKeys) {
+  auto* before = new QLineEdit(&window);
+  before->setGeometry(0, 0, 100, 20);
+  frame->setGeometry(0, 30, 300, 182);
+  frame->Selectable = true;
+  frame->FrameInit(8);
+  window.setTabOrder(before, frame->Grid);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, nktest::kWindowWaitMs));
+  before->setFocus();
+  QApplication::processEvents();
+  nktest::UserKey(before, Qt::Key_Tab);
+  ASSERT_TRUE(frame->Grid->hasFocus());
+  EXPECT_EQ(frame->SelectCell.Row(), RowOf(0)) << "the first line is chosen";
+  EXPECT_EQ(cellChanges, 1);
+  nktest::UserKey(frame->Grid, Qt::Key_Down);
+  EXPECT_EQ(frame->SelectCell.Row(), RowOf(1));
+  nktest::UserKey(frame->Grid, Qt::Key_Space);
+  EXPECT_EQ(frame->SelectList[1], 1) << "Space checks the chosen line";
+  nktest::UserKey(frame->Grid, Qt::Key_Backtab, Qt::ShiftModifier);
+  nktest::UserKey(before, Qt::Key_Tab);
+  EXPECT_EQ(frame->SelectCell.Row(), RowOf(1)) << "a chosen line stays chosen";
 }
 
 TEST_F(ShutFixture, DraggingAmongSiblings) {
