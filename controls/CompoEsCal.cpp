@@ -50,7 +50,8 @@ void DrawGlyph(TCanvas& c, const QRect& r, int kind) {
   }
 }
 
-void DrawCalButton(TCanvas& c, const CalButton& b, bool down) {
+// A caption takes the calendar window's font size (its FontSize), in "MS UI Gothic".
+void DrawCalButton(TCanvas& c, const CalButton& b, bool down, int fontSize) {
   DrawButtonFace(c, TRect::FromQRect(b.Rect), down);
   QRect inner = b.Rect;
   if (down) inner.translate(1, 1);
@@ -58,7 +59,7 @@ void DrawCalButton(TCanvas& c, const CalButton& b, bool down) {
     DrawGlyph(c, inner, b.Glyph);
     return;
   }
-  c.Font = TFont{"MS UI Gothic", 9, 0, b.Teal ? clTeal : clBtnText};
+  c.Font = TFont{"MS UI Gothic", fontSize, 0, b.Teal ? clTeal : clBtnText};
   c.Brush.Style = bsClear;
   TRect r = TRect::FromQRect(inner);
   c.DrawText(b.Caption, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -277,7 +278,7 @@ void DayCalForm::paintEvent(QPaintEvent*) {
   }
 
   DrawRaisedBorder(c, w, h);
-  for (int i = 0; i < ButtonCount; ++i) DrawCalButton(c, FButtons[i], FHeld == i);
+  for (int i = 0; i < ButtonCount; ++i) DrawCalButton(c, FButtons[i], FHeld == i, FFontSize);
 }
 
 void DayCalForm::keyPressEvent(QKeyEvent* event) {
@@ -393,7 +394,7 @@ void MonthCalForm::paintEvent(QPaintEvent*) {
   }
 
   DrawRaisedBorder(c, w, h);
-  for (int i = 0; i < ButtonCount; ++i) DrawCalButton(c, FButtons[i], FHeld == i);
+  for (int i = 0; i < ButtonCount; ++i) DrawCalButton(c, FButtons[i], FHeld == i, FFontSize);
 }
 
 void MonthCalForm::keyPressEvent(QKeyEvent* event) {

@@ -134,8 +134,8 @@ void TSpeedButtonEs::paintEvent(QPaintEvent* event) {
   if (!isVisible() || FSCaption.isEmpty()) return;
   TCanvas c(this);
   c.Font.Assign(font());
-  // The question mark is grey, as every window's help buttons are made.
-  c.Font.Color = isEnabled() ? clGray : clGrayText;
+  // The caption takes the button's own text colour (black unless its window gives another).
+  c.Font.Color = isEnabled() ? nk::FromQColor(palette().color(QPalette::Active, QPalette::ButtonText)) : clGrayText;
   c.Brush.Style = bsClear;
   TRect r(1, 1, width(), height());
   c.DrawText(FSCaption, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -590,3 +590,18 @@ QImage TCrystalBmp::Compose(const QImage& background) const {
   }
   return make;
 }
+
+namespace nk {
+
+void SetTileEdge(QFrame* grid) {
+  grid->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  grid->setLineWidth(1);
+  QPalette pal = grid->palette();
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    pal.setColor(g, QPalette::Dark, ToQColor(clBtnShadow));
+    pal.setColor(g, QPalette::Light, ToQColor(clBtnHighlight));
+  }
+  grid->setPalette(pal);
+}
+
+}  // namespace nk

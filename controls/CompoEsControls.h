@@ -217,6 +217,11 @@ TRect BtnLabelAutoBounds(const TRect& bounds, int textWidth, int textHeight, TAl
 // button, then kept inside the work area (left and top first, then right and bottom).
 TRect HelpPopupRect(const TRect& buttonScreen, int textWidth, int textHeight, int lines, const TRect& workArea);
 
+// The tiled edge of the check-list and edit grids: one sunken pixel around the cells (button
+// shadow on top and left, white on bottom and right), taken from the grid's own area, so that
+// the frames' sizes (the columns' widths or the rows' heights plus 2) hold the cells exactly.
+void SetTileEdge(QFrame* grid);
+
 }  // namespace nk
 
 // ---------------------------------------------------------------------------------------------

@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include "controls/AmountFit.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -105,6 +107,56 @@ QString NormalizedEditText(const EditFormat& format, const QString& text) {
   return text;
 }
 
+namespace {
+
+// Where the number reading of a count (ParseInt) or an amount (ParseFloat) stops in Text: it
+// takes digits, a sign before them, blanks and "," between them, and for an amount one point,
+// an exponent and a leading yen mark.
+qsizetype NumberEnd(TEditType Type, const QString& Text) {
+  const bool amount = Type == etNum;
+  bool digits = false, point = false, sign = false, exponent = false, exponentDigits = false;
+  qsizetype i = 0;
+  if (amount && i < Text.size() && (Text[i] == u'\\' || Text[i] == u'\u00A5')) ++i;
+  for (; i < Text.size(); ++i) {
+    const char16_t c = Text[i].unicode();
+    const bool digit = c >= u'0' && c <= u'9';
+    if (exponent) {
+      if (digit) exponentDigits = true;
+      else if (!((c == u'+' || c == u'-') && !exponentDigits)) break;
+      continue;
+    }
+    if (digit) digits = true;
+    else if ((c == u'+' || c == u'-') && !digits && !point && !sign) sign = true;
+    else if (c == u' ' || c == u',' || (amount && c == u'"')) continue;
+    else if (amount && c == u'.' && !point) point = true;
+    else if (amount && (c == u'e' || c == u'E')) exponent = true;
+    else break;
+  }
+  return i;
+}
+
+// The number the reading takes from the front of Text, written as typing it would be (no
+// blanks or quotes, no yen mark; a count without separators); empty when it holds no digit.
+QString LeadingNumber(TEditType Type, const QString& Text) {
+  QString figure = Text.left(NumberEnd(Type, Text));
+  figure.removeIf([Type](QChar c) {
+    return c == u' ' || c == u'"' || c == u'\\' || c == u'\u00A5' || (Type == etInt && c == u',');
+  });
+  const bool digit = std::any_of(figure.cbegin(), figure.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+  return digit ? figure : QString();
+}
+
+// Whether the rest of a text after its number holds another figure, a sign or a control
+// character: the text then shows a number the reading would not give.
+bool HoldsOtherFigures(const QString& Rest) {
+  return std::any_of(Rest.cbegin(), Rest.cend(), [](QChar c) {
+    return c.isDigit() || c == u'+' || c == u'-' || c == u'\u2212' || c == u'\uFF0B' || c == u'\uFF0D' ||
+           c.category() == QChar::Other_Control;
+  });
+}
+
+}  // namespace
+
 PasteRule PastedEditText(TEditType Type, const QString& Clip) {
   PasteRule r;
   // A cell copied from a spreadsheet or a line from a text ends in a line break: that break is
@@ -118,8 +170,19 @@ PasteRule PastedEditText(TEditType Type, const QString& Clip) {
     static const QRegularExpression count(QStringLiteral("^[+-]?[0-9]+$"));
     static const QRegularExpression amount(QStringLiteral("^[+-]?(?=[0-9,]*[0-9]|[0-9,]*\\.[0-9])[0-9,]*(\\.[0-9]*)?([eE][+-]?[0-9]+)?$"));
     const QString t = body.trimmed();
-    r.Accepted = (Type == etInt ? count : amount).match(t).hasMatch();
-    if (r.Accepted) r.Text = t;
+    const QRegularExpression& number = Type == etInt ? count : amount;
+    r.Accepted = number.match(t).hasMatch();
+    if (r.Accepted) {
+      r.Text = t;
+      return r;
+    }
+    // A number with words around it ("1,234円", "12個"): the figure the field's reading takes,
+    // when it is the whole figure the text shows. Several lines, control characters, a second
+    // figure or a sign after the number would be read as another number: refused.
+    const QString figure = LeadingNumber(Type, t);
+    r.Accepted = !figure.isEmpty() && number.match(figure).hasMatch() && !HoldsOtherFigures(t.mid(NumberEnd(Type, t))) &&
+                 (Type == etInt ? ParseInt(t) == ParseInt(figure) : ParseShownAmount(t) == ParseShownAmount(figure));
+    if (r.Accepted) r.Text = figure;
     return r;
   }
   qsizetype cut = body.indexOf(u'\r');

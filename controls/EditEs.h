@@ -34,8 +34,10 @@ QString NormalizedEditText(const EditFormat& format, const QString& text);
 // Whether a typed character may go into a field of that type, given the text and selection.
 bool EditKeyAccepted(TEditType type, QChar key, const QString& text, int selStart, int selLength);
 
-// What a paste of Clip puts into a field of Type: an amount or count field takes only a number
-// (line breaks and blanks at its ends aside), every other field one line. Accepted false: the
+// What a paste of Clip puts into a field of Type: an amount or count field takes a number, or the
+// figure its reading takes from a number written with words ("1,234円" gives 1,234), unless the
+// text shows another figure (several lines, a control character, a second number); every other
+// field one line. Accepted false: the
 // field takes nothing. LinesLeft: a text field took the first of several lines.
 struct PasteRule {
   bool Accepted = true;

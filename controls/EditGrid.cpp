@@ -102,7 +102,7 @@ TEditGridFrame::TEditGridFrame(QWidget* AOwner) : QFrame(AOwner) {
   Grid->SetGridLineWidth(0);  // no line options: cells draw their own frames
   Grid->SetScrollBars(ssHorizontal);
   Grid->SetColor(clSilver);
-  Grid->setFrameShape(QFrame::NoFrame);
+  nk::SetTileEdge(Grid);
   Grid->SetDefaultDrawing(false);
   Grid->OnDrawCell = [this](QObject* s, int c, int r, const TRect& rect, TGridDrawState st) {
     GridDrawCell(s, c, r, rect, st);
@@ -450,7 +450,7 @@ void TEditGridFrame::F_ShowGridEdit(const TRect& Rect, TEditType EditType, const
   const int btn = BtnType > 0 ? nk::kEditGridButtonWidth : 0;
   Btn->setVisible(BtnType > 0);
   Btn->setGeometry(Panel->width() - nk::kEditGridButtonWidth, 0, nk::kEditGridButtonWidth, Panel->height());
-  Edit->setGeometry(Edit->x(), Edit->y(), std::max(0, Panel->width() - 2 - Edit->x() - btn), Edit->height());
+  Edit->setGeometry(Edit->x(), Edit->y(), std::max(0, Panel->width() - 2 - btn), Edit->height());
   FSettingUp = true;
   Edit->SetEditType(EditType);
   Edit->setMaxLength(MaxLen > 0 ? MaxLen : 32767);

@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHideEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QScrollBar>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -66,6 +69,7 @@ constexpr int kBarTop = 8;
 namespace nk {
 
 PickListWindow::PickListWindow(QWidget* parent) : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint) {
+  setAttribute(Qt::WA_NoMouseReplay);  // the press outside is passed on by mousePressEvent
   setFont(MakeFont(QStringLiteral("ＭＳ ゴシック"), 10));
   SetWindowColor(this, kPickBackColor);
   // Any pick list open when the program loses the user closes without a choice.
@@ -82,6 +86,39 @@ void PickListWindow::paintEvent(QPaintEvent*) {
   DrawLine(c, clWhite, 1, 0, 0, w - 1, 0);
   DrawLine(c, clGray, 1, w - 1, 0, w - 1, h - 1);
   DrawLine(c, clGray, 1, w - 1, h - 1, 0, h - 1);
+}
+
+// A press outside the list: the list closes, as it does when it loses the focus, and the press
+// goes on to the control under the pointer, so that one click both closes the list and works
+// there. Qt swallows the press that closes a pop-up on this platform; it is given again to the
+// window under the pointer once the closing has settled (the focus back in that window), as Qt
+// itself does where the window system replays it. When the button was let go meanwhile, the
+// release follows at once, so the click is whole and no button stays down.
+void PickListWindow::mousePressEvent(QMouseEvent* event) {
+  if (rect().contains(event->position().toPoint())) {
+    QWidget::mousePressEvent(event);
+    return;
+  }
+  const QPointF global = event->globalPosition();
+  const Qt::MouseButton button = event->button();
+  const Qt::KeyboardModifiers modifiers = event->modifiers();
+  const QPointingDevice* device = event->pointingDevice();
+  FormClose();
+  QWidget* target = QApplication::widgetAt(global.toPoint());
+  if (target == nullptr) return;
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal != nullptr && target->window() != modal && !modal->isAncestorOf(target)) return;  // blocked there
+  const QPointer<QWindow> window = target->window()->windowHandle();
+  if (window == nullptr) return;
+  QMetaObject::invokeMethod(qApp, [window, global, button, modifiers, device] {
+    if (!window || !window->isVisible()) return;
+    const QPointF local = window->mapFromGlobal(global);
+    QMouseEvent press(QEvent::MouseButtonPress, local, local, global, button, button, modifiers, device);
+    QCoreApplication::sendEvent(window, &press);
+    if (!window || (QGuiApplication::mouseButtons() & button)) return;
+    QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, button, Qt::NoButton, modifiers, device);
+    QCoreApplication::sendEvent(window, &release);
+  }, Qt::QueuedConnection);
 }
 
 void PickListWindow::hideEvent(QHideEvent* event) {

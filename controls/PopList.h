@@ -99,6 +99,8 @@ class PickListWindow : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   // Qt closes a pop-up itself on a press outside it: that closes the list without a choice.
   void hideEvent(QHideEvent* event) override;
+  // A press outside closes the list and reaches the control under the pointer.
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   bool FClosing = false;

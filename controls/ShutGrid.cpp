@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "controls/TreeRows.h"
 #include "store/Funcs.h"
@@ -155,6 +158,26 @@ QImage CheckMarkImage(int which) {
 
 std::function<uint32_t()> TShutGridFrame::TickSource;
 
+namespace {
+
+// Runs `entered` when the watched widget takes the focus from the keyboard's Tab or Shift+Tab.
+class FocusByTab : public QObject {
+ public:
+  FocusByTab(QObject* parent, std::function<void()> entered) : QObject(parent), entered_(std::move(entered)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn) {
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) entered_();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> entered_;
+};
+
+}  // namespace
+
 TShutGridFrame::TShutGridFrame(QWidget* AOwner) : QFrame(AOwner) {
   setObjectName(QStringLiteral("ShutGridFrame"));
   resize(442, 232);
@@ -171,7 +194,7 @@ TShutGridFrame::TShutGridFrame(QWidget* AOwner) : QFrame(AOwner) {
   Grid->SetGridLineWidth(0);  // no line options: rows follow each other without grid lines
   Grid->SetDefaultDrawing(false);
   Grid->SetScrollBars(ssNone);
-  Grid->setFrameShape(QFrame::NoFrame);
+  nk::SetTileEdge(Grid);
   Grid->SetColor(g_gridColor);
   Grid->SetFixedColor(0xF0CAA6);  // clSkyBlue
   Grid->setFont(nk::MakeFont(QStringLiteral("ＭＳ Ｐゴシック"), 10));
@@ -196,6 +219,14 @@ TShutGridFrame::TShutGridFrame(QWidget* AOwner) : QFrame(AOwner) {
       DownCell.SetVisibleMode(vmHide);
     }
   };
+
+  // Reached by Tab or Shift+Tab with nothing selected, the list selects its first shown line, so
+  // that it shows where the focus stands and the arrows and Space work at once.
+  Grid->installEventFilter(new FocusByTab(Grid, [this] {
+    if (SelectCell.Grid() || !isEnabled() || LineOfRow(Grid->TopRow()) < 0) return;
+    SelectAt(0, Grid->TopRow());
+    Grid->InvalidateGrid();
+  }));
 
   Bar = new TRowScrollBar(this);
   connect(Bar, &QScrollBar::valueChanged, this, [this] { BarChange(); });

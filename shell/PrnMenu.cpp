@@ -201,6 +201,7 @@ void TPrnMenuForm::BuildOptionPage() {
     edit->setMaxLength(10);
     button = new QToolButton(page);
     button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);  // a speed button beside its field: Down opens the calendar
     button->setIcon(QIcon(QPixmap::fromImage(nk::PrnMenuPicture(QStringLiteral("Btn_EditCal.Bmp")))));
     label = MakeLabel(page, QString(), caption);
     TEditEs* e = edit;

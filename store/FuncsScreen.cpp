@@ -279,6 +279,8 @@ void PlusSign(TCanvas& c, int l, int t, TColor color, bool vertical) {
 
 }  // namespace
 
+// The mark is 10 x 10 pixels in all with its 3-D frame on its own edge, on every screen alike
+// (the printed mark of a report page, DrawMarker, puts its frame outside a 10 x 10 box instead).
 void DrawTreeMark(TCanvas& Canvas, int X, int Y, QChar Mark, TColor FillColor, TColor FrameColor) {
   const TBrush keep = Canvas.Brush;
   const int l = std::max(0, X - 15);

@@ -127,6 +127,35 @@ TEST(DayCalFormTest, LayoutOfTheDefaultCalendar) {
   EXPECT_FALSE(l.CellAt(QPoint(2, 37), col, row));
 }
 
+// The height of the dark ink inside r of a rendered form (the button's own frame left out).
+int InkHeight(QWidget& form, const QRect& r) {
+  const QImage image = form.grab().toImage();
+  int top = -1, bottom = -1;
+  for (int y = r.top() + 2; y < r.bottom() - 1; ++y)
+    for (int x = r.left() + 2; x < r.right() - 1; ++x)
+      if (qGray(image.pixel(x, y)) < 100) {
+        if (top < 0) top = y;
+        bottom = y;
+      }
+  return top < 0 ? 0 : bottom - top + 1;
+}
+
+// The calendars' "Enter" (and "本日", "今月") are written at the window's FontSize: a larger
+// size gives a larger caption.
+TEST(DayCalFormTest, ButtonCaptionsTakeTheWindowsFontSize) {
+  const TDateTime date = CalDate(2024, 5, 20);
+  const auto dayInk = [&](int size) {
+    nk::DayCalForm f(date, 1, R"(yyyy"年"m"月")", size, nk::DayCalLayout{24, 30});
+    return InkHeight(f, f.ButtonRect(nk::DayCalForm::Enter));
+  };
+  const auto monthInk = [&](int size) {
+    nk::MonthCalForm f(date, R"(yyyy"年")", size, nk::MonthCalLayout{48, 32});
+    return InkHeight(f, f.ButtonRect(nk::MonthCalForm::Enter));
+  };
+  EXPECT_GT(dayInk(16), dayInk(8) + 2) << "day calendar";
+  EXPECT_GT(monthInk(16), monthInk(8) + 2) << "month calendar";
+}
+
 TEST(DayCalFormTest, DatesAreClampedToTheCalendarRange) {
   EXPECT_EQ(CalText(MakeDayForm(CalDate(2100, 3, 1)).Date()), "2099/12/31");
   EXPECT_EQ(CalText(MakeDayForm(0).Date()), "1900/01/01");

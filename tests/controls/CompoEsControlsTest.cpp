@@ -277,6 +277,38 @@ TEST(ShortHelpBtn, TheQuestionMarkIsGrey) {
   EXPECT_LE(darkest, 150) << "grey ink";
 }
 
+// The captions of the windows' speed buttons ("閉じる" of today's status and of the investment
+// analysis, the budget viewer's "×" and "»", the report windows' "表示設定") are drawn in the
+// button's text colour, black, as a working button's; only a disabled one is grey.
+TEST(SpeedButtonEs, TheCaptionTakesTheButtonsTextColour) {
+  struct Case {
+    const char16_t* caption;
+    int width, height;
+  } cases[] = {{u"閉じる", 40, 26}, {u"×", 18, 18}, {u"»", 18, 18}, {u"表示設定", 64, 24}};
+  for (const Case& c : cases) {
+    const QString caption = QString::fromUtf16(c.caption);
+    QWidget window;
+    window.resize(c.width + 20, c.height + 20);
+    auto* button = new TSpeedButtonEs(&window);
+    button->setGeometry(10, 10, c.width, c.height);
+    button->SetSCaption(caption);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto darkest = [button] {
+      const QImage image = button->grab().toImage();
+      int d = 255;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) d = std::min(d, qGray(image.pixel(x, y)));
+      return d;
+    };
+    EXPECT_LE(darkest(), 40) << caption.toStdString() << ": black ink";
+    button->setEnabled(false);
+    const int disabled = darkest();
+    EXPECT_GE(disabled, 90) << caption.toStdString() << ": a disabled caption is grey";
+    EXPECT_LE(disabled, 150) << caption.toStdString();
+  }
+}
+
 QImage Pattern(int w, int h, int seed) {
   QImage img(w, h, QImage::Format_RGB32);
   for (int y = 0; y < h; ++y)

@@ -218,7 +218,15 @@ TEST(EditPasteRule, ANumberFieldTakesANumberAndATextFieldOneLine) {
       {etNum, u",", false, u"", false},
       {etNum, u"", false, u"", false},
       {etInt, u"42\n", true, u"42", false},
-      {etInt, u"1,000", false, u"", false},
+      {etInt, u"1,000", true, u"1000", false},
+      {etNum, u"1,234円", true, u"1,234", false},
+      {etNum, u"\\1,234-", false, u"", false},
+      {etNum, u"¥1,234.5 ", true, u"1,234.5", false},
+      {etNum, u"1,234円 (2個)", false, u"", false},
+      {etNum, u"合計1,234円", false, u"", false},
+      {etInt, u"12個", true, u"12", false},
+      {etInt, u"1.5個", false, u"", false},
+      {etInt, u"12個\r\n34個", false, u"", false},
       {etStr, u"家賃\r\n6月分", true, u"家賃", true},
       {etStr, u"家賃\n", true, u"家賃", false},
       {etNone, u"a\rb\nc", true, u"a", true},
@@ -229,6 +237,39 @@ TEST(EditPasteRule, ANumberFieldTakesANumberAndATextFieldOneLine) {
     EXPECT_EQ(r.Accepted, c.accepted) << QString::fromUtf16(c.clip).toStdString();
     if (r.Accepted) EXPECT_EQ(r.Text, QString::fromUtf16(c.text)) << QString::fromUtf16(c.clip).toStdString();
     EXPECT_EQ(r.LinesLeft, c.linesLeft) << QString::fromUtf16(c.clip).toStdString();
+  }
+}
+
+// Ctrl+V of a figure written with its unit puts in the figure the field reads from it; a text
+// the field would read as another number leaves the field as it was, with the message.
+TEST_F(EditFixture, APastedFigureWithItsUnitGoesInAndAnotherNumberIsRefused) {
+  nktest::ScopedMessageResponder boxes;
+  struct Case {
+    TEditType type;
+    const char16_t* clip;
+    const char16_t* kept;
+    bool told;
+  } cases[] = {
+      {etNum, u"1,234円", u"1,234", false},
+      {etNum, u"\\12,000\r\n", u"12,000", false},
+      {etInt, u"12個", u"12", false},
+      {etInt, u"1,000", u"1000", false},
+      {etInt, u"1.5個", u"500", true},
+      {etNum, u"1,234円\r\n5,678円", u"500", true},
+      {etNum, u"12\t34", u"500", true},
+      {etNum, u"(1,234)", u"500", true},
+  };
+  for (const Case& c : cases) {
+    const QString clip = QString::fromUtf16(c.clip);
+    field->SetEditType(c.type);
+    field->setText(QStringLiteral("500"));
+    Enter();
+    nk::ClearShownMessages();
+    QApplication::clipboard()->setText(clip);
+    nktest::UserKey(field, Qt::Key_V, Qt::ControlModifier);
+    Leave();
+    EXPECT_EQ(field->text(), QString::fromUtf16(c.kept)) << clip.toStdString();
+    EXPECT_EQ(boxes.Texts(), c.told ? QStringList{nk::PasteNotNumberMessage()} : QStringList()) << clip.toStdString();
   }
 }
 

@@ -237,6 +237,25 @@ TEST_F(EditGridFixture, TheEditorFollowsAColumnSizedByTheUser) {
   EXPECT_EQ(Cell(), std::make_pair(2, 1));
 }
 
+// The editor fills its panel less 2 pixels and less the button, so that a figure stays where
+// the cell drew it when the editor opens over it.
+TEST_F(EditGridFixture, TheEditorFillsItsPanelLessTwoPixelsAndTheButton) {
+  Fill(1);
+  struct Case {
+    int col, btnType, button;
+  } cases[] = {{0, 0, 0}, {1, 1, 17}, {2, 2, 17}};
+  for (const Case& c : cases) {
+    frame->OnShowGridEdit = [this, c](QObject*, int col, int r, const TRect& rect, TEditType type) {
+      frame->F_ShowGridEdit(rect, type, grid->Cells(col, r), 20, 0, "", c.btnType, imClose);
+    };
+    At(c.col, 1);
+    Focus();
+    ASSERT_TRUE(frame->EditorShown()) << c.col;
+    EXPECT_EQ(frame->Edit->x(), 2) << c.col;
+    EXPECT_EQ(frame->Edit->width(), frame->Panel->width() - 2 - c.button) << c.col;
+  }
+}
+
 // Enter moves the editor on a turn of the event loop later: figures typed at once, in the same
 // batch as the Enter, go into the next cell's editor, replacing its value as they do when the
 // user waits for it.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
@@ -8,8 +9,10 @@
 
 #include "controls/EditEs.h"
 #include "controls/FileGrid.h"
+#include "controls/LPopList.h"
 #include "controls/PopList.h"
 #include "store/FuncsScreen.h"
+#include "tests/common/UserInput.h"
 
 namespace {
 
@@ -167,6 +170,44 @@ TEST_F(PopListFixture, EscapeAndDeactivationCloseWithoutAChoice) {
   other->ApplicationOnDeactivate();
   EXPECT_TRUE(other->IsClosing());
   EXPECT_TRUE(chosen.empty());
+}
+
+// A press on another control while a pick list is open closes the list without a choice and
+// reaches that control: one click works there, for the plain and the levelled list alike, also
+// when the release comes in the same batch as the press.
+TEST(PickLists, APressOnAnotherControlClosesTheListAndReachesTheControl) {
+  QStringList levelled = {".1A0001\t現金", ".1A0002\t普通預金"};
+  const auto chosen = [](QObject*, int) { ADD_FAILURE() << "a choice was made"; };
+  struct Case {
+    bool levelled, releaseAtOnce;
+  } cases[] = {{false, false}, {true, false}, {false, true}};
+  for (const Case& c : cases) {
+    QWidget window;
+    window.setGeometry(50, 50, 500, 300);
+    auto* edit = new TEditEs(&window);
+    edit->setGeometry(10, 10, 100, 20);
+    auto* button = new QPushButton(QStringLiteral("登録"), &window);
+    button->setGeometry(380, 250, 100, 30);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, nktest::kWindowWaitMs));
+    if (c.levelled) ExecuteLPopList(edit, &levelled, 0, chosen, nullptr, u'0');
+    else ExecutePopList(edit, {"円", "ドル"}, 0, chosen, nullptr, false);
+    QWidget* list = QApplication::activePopupWidget();
+    ASSERT_NE(list, nullptr) << c.levelled;
+    ASSERT_FALSE(list->geometry().contains(button->mapToGlobal(button->rect().center())));
+    QApplication::processEvents();  // the list is on screen before the user clicks
+    nktest::UserPress(button);
+    if (!c.releaseAtOnce) QApplication::processEvents();
+    nktest::UserRelease(button);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.levelled << ": the list closed";
+    EXPECT_EQ(clicks, 1) << c.levelled << c.releaseAtOnce << ": the press reached the button";
+    EXPECT_FALSE(button->isDown());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 TEST(PopListExecute, EmptyListShowsNothingAndEveryCallReturnsCancel) {

@@ -124,10 +124,9 @@ TEST(PopListInModalDialog, OutsideClickEscapeAndASecondButtonCloseTheList) {
       [&] { nktest::UserClick(d.buttons[0]); },
       [&] { nktest::UserPress(d.buttons[1]); },
       [&] { seen.afterSecondPress = VisibleLists(); },
+      // The press that closed the open list also reached the second button: its release
+      // opens that button's list, with no second click.
       [&] { nktest::UserRelease(d.buttons[1]); },
-      // Whether the press that closed a pop-up also reaches the button is the platform's rule
-      // (X11: it does not); the next click opens the button's list in either case.
-      [&] { nktest::UserClick(d.buttons[1]); },
       [&] {
         seen.afterSecondRelease = VisibleLists();
         if (auto* list = OpenList<TPopListForm>()) seen.secondField = list->PopupEdit.data();

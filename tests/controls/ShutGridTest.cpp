@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QTest>
 
 #include <vector>
 
@@ -119,6 +121,37 @@ TEST_F(ShutFixture, InitFitsRowsToTheClientAndHidesClosedMembers) {
   EXPECT_EQ(frame->Grid->RowCount(), 5);
 }
 
+// The check list and the edit grid stand in a sunken one-pixel edge (button shadow on top and
+// left, white on bottom and right) that takes the two pixels the frame adds to its columns and
+// rows: the cells fill what is inside it, with no strip of grid colour beside or below them.
+TEST_F(ShutFixture, TheGridsStandInASunkenEdgeThatTheirCellsFill) {
+  window.resize(400, 300);
+  frame->resize(300, 202);
+  frame->FrameInit(0);
+  auto* edit = new TEditGridFrame(&window);
+  edit->setGeometry(0, 220, 200, 62);
+  edit->Grid->SetColCount(2);
+  edit->Grid->SetRowCount(3);
+  edit->FrameInit({etStr, etStr}, {1, 0}, {"", ""});
+  window.show();
+  QApplication::processEvents();
+  struct Case {
+    const char* what;
+    QAbstractScrollArea* grid;
+    QSize cells;  // the columns' widths and the rows' heights the frame was sized for
+  } cases[] = {{"check list", frame->Grid, {280, 200}}, {"edit grid", edit->Grid, {0, 0}}};
+  for (const Case& c : cases) {
+    const QImage image = c.grid->grab().toImage();
+    const int w = image.width(), h = image.height();
+    EXPECT_EQ(QColor(image.pixel(w / 2, 0)), QColor(160, 160, 160)) << c.what << ": top";
+    EXPECT_EQ(QColor(image.pixel(0, h / 2)), QColor(160, 160, 160)) << c.what << ": left";
+    EXPECT_EQ(QColor(image.pixel(w / 2, h - 1)), QColor(Qt::white)) << c.what << ": bottom";
+    EXPECT_EQ(QColor(image.pixel(w - 1, h / 2)), QColor(Qt::white)) << c.what << ": right";
+    EXPECT_EQ(c.grid->viewport()->geometry(), QRect(1, 1, w - 2, h - 2)) << c.what;
+    if (!c.cells.isEmpty()) EXPECT_EQ(c.grid->viewport()->size(), c.cells) << c.what;
+  }
+}
+
 TEST_F(ShutFixture, VetoKeepsTheChangeToTheClickedBox) {
   frame->FrameInit(8);
   int changed = 0;
@@ -219,6 +252,33 @@ TEST_F(ShutFixture, KeysMoveTheSelectionOthersAreSwallowed) {
   int altF4 = Qt::Key_F4;
   frame->GridKeyDown(frame->Grid, altF4, ssAlt);
   EXPECT_EQ(altF4, Qt::Key_F4) << "Alt+F4 still reaches the window";
+}
+
+// A check list reached by Tab selects its first shown line, with the focus drawn on it: Down
+// and Space then work from the keyboard alone. Shift+Tab back keeps a line chosen already.
+TEST_F(ShutFixture, TabIntoTheListSelectsItsFirstLineForTheKeys) {
+  auto* before = new QLineEdit(&window);
+  before->setGeometry(0, 0, 100, 20);
+  frame->setGeometry(0, 30, 300, 182);
+  frame->Selectable = true;
+  frame->FrameInit(8);
+  window.setTabOrder(before, frame->Grid);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, nktest::kWindowWaitMs));
+  before->setFocus();
+  QApplication::processEvents();
+  nktest::UserKey(before, Qt::Key_Tab);
+  ASSERT_TRUE(frame->Grid->hasFocus());
+  EXPECT_EQ(frame->SelectCell.Row(), RowOf(0)) << "the first line is chosen";
+  EXPECT_EQ(cellChanges, 1);
+  nktest::UserKey(frame->Grid, Qt::Key_Down);
+  EXPECT_EQ(frame->SelectCell.Row(), RowOf(1));
+  nktest::UserKey(frame->Grid, Qt::Key_Space);
+  EXPECT_EQ(frame->SelectList[1], 1) << "Space checks the chosen line";
+  nktest::UserKey(frame->Grid, Qt::Key_Backtab, Qt::ShiftModifier);
+  nktest::UserKey(before, Qt::Key_Tab);
+  EXPECT_EQ(frame->SelectCell.Row(), RowOf(1)) << "a chosen line stays chosen";
 }
 
 TEST_F(ShutFixture, DraggingAmongSiblings) {

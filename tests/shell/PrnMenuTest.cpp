@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <climits>
@@ -248,6 +249,26 @@ TEST_F(PrnMenuTest, GraphTabAndFailedCheck) {
   EXPECT_EQ(firstMessage, "比較年度を指定してください。");
   EXPECT_TRUE(stillOnOptions);
   EXPECT_TRUE(Log().isEmpty());  // nothing was requested
+}
+
+// The period's calendar buttons are speed buttons: Tab goes from one date to the next, never
+// onto a button that shows no focus (Down in a date opens its calendar).
+TEST_F(PrnMenuTest, TabGoesFromDateToDatePastTheCalendarButtons) {
+  TPrnMenuForm form(nullptr);
+  std::vector<QWidget*> focused;
+  const auto tab = [&] {
+    nktest::UserKey(QApplication::focusWidget(), Qt::Key_Tab);
+    focused.push_back(QApplication::focusWidget());
+  };
+  Open(form, true,
+       {[&] { ClickEntry(form, "アカウント(口座)構成比推移グラフ"); },
+        [&] { nktest::UserKey(form.MenuListBox, Qt::Key_Return); },
+        [&] { nktest::UserClick(form.DateEdit1); }, tab,
+        [&] { nktest::UserClick(form.CancelBtn); }});
+  ASSERT_EQ(focused.size(), 1u);
+  EXPECT_EQ(focused[0], form.DateEdit2);
+  for (QToolButton* b : {form.DateBtn1, form.DateBtn2, form.SDateBtn1, form.SDateBtn2})
+    EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
 }
 
 // The description stands in the middle of its panel on both tabs; a graph's samples stand 8
