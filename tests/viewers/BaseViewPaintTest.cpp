@@ -327,6 +327,8 @@ namespace {
 // rokuyo are red on Sundays and holidays, blue on Saturdays, black on other days.
 TEST_F(BaseViewPaintTest, TheRokuyoLineTakesTheDaysColour) {
   RokuyoMode = 1;
+  // Wide enough for a whole week of day columns, so that a Saturday and a Sunday are drawn.
+  frame->resize(frame->width() + 2 * 80, frame->height());
   frame->FrameInit();
   Run([] {});
   ASSERT_EQ(DispUnit, duMonthly);

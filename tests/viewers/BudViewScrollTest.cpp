@@ -273,11 +273,12 @@ namespace {
 // as far as the room allows, so no room is left empty right of the last year while a year that
 // would fit stays hidden on the left.
 TEST_F(BudViewScrollTest, AWiderWindowBringsInTheYearsBeforeTheLeftOne) {
-  const int group = nk::BudGroupWidth(BudActMode);
-  frame->resize(NameColWidth + group + group + nk::kBudBarWidth + group / 2, frame->height());
   Open(duAllYear);  // three fiscal years, 2023 to 2025
   TGridEs* g = frame->BudGrid;
   ASSERT_EQ(frame->FColSize, 3);
+  const int group = nk::BudGroupWidth(BudActMode);  // the column widths follow the font, set on opening
+  ASSERT_GT(group, 0);
+  Run([&] { frame->resize(NameColWidth + group + group + nk::kBudBarWidth + group / 2, frame->height()); });
   const int narrowLeft = g->LeftCol();
   ASSERT_GT(narrowLeft, 2);
   Run([&] { frame->resize(NameColWidth + 4 * group + nk::kBudBarWidth + 10, frame->height()); });  // all three years
