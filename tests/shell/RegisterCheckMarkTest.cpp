@@ -17,26 +17,7 @@ class RegisterCheckMark : public ViewsTest {
     MakeWindow();
     form->resize(1000, 640);
     OpenInWindow(path);
-    QString wallet, food;
-    for (const QString& row : AccountList->Lines())
-      if (GetTabField(row, 2) == QStringLiteral("財布")) wallet = row.mid(2, 8);
-    for (const QString& row : CategoryList->Lines())
-      if (food.isEmpty() && row.mid(2, 2) == QStringLiteral("7A")) food = row.mid(2, 8);
-    ASSERT_FALSE(wallet.isEmpty());
-    ASSERT_FALSE(food.isEmpty());
-    TActData lunch;
-    ActDataClear(lunch);
-    lunch.JDate = nk::DateToText(nk::Today());
-    lunch.AccNo = wallet;
-    lunch.CatNo = food;
-    lunch.AValue = Currency::FromInt(-850);
-    lunch.ActType = QStringLiteral("0000000");
-    QString actNo = QStringLiteral("000000000000");
-    bool moved = false, renewed = false;
-    DataForm->ActualWrite(actNo, lunch, moved, renewed);
-    DataForm->ViewerMake(false);
-    nk::MainFormServices().FrameReshow();
-    form->BaseView->GridSelLeave();
+    WriteTodaysLunch();
   }
   // The data set opened again in a new window (after a save).
   void Reopen(const QString& path) {

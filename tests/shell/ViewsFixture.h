@@ -111,19 +111,8 @@ class ViewsTest : public FileMenuTest {
     form->AccAddMenuClick();
   }
 
-  // The data set: the guide's wallet, and a securities account holding 100 shares of a stock.
-  // Its messages are answered OK; a test's own answers are set up after it.
-  void OpenTwoAccountDataSet() {
-    const QString file = DataSet(QStringLiteral("two.bts"));
-    MakeWindow();
-    form->resize(1000, 640);
-    OpenInWindow(file);
-    BrandList->Add(QStringLiteral("10001\tトヨタ自動車\t7203\t0\t") + BaseMTypeKey + QStringLiteral("\t1\t0\t0"));
-    DataForm->BaseBrandWrite();
-    ScopedMessageResponder quiet(mrOk);
-    AddSecuritiesAccount({{"", "10001", "2025/12/01", "00", "100", "2500", "250000", "0"}});
-    ASSERT_TRUE(ExistBrandAcc()) << quiet.Texts().join(" | ").toStdString();
-    // Today's lunch paid from the wallet.
+  // Today's lunch, 850 yen from the wallet for food, written and shown with no row selected.
+  void WriteTodaysLunch() {
     QString wallet, food;
     for (const QString& row : AccountList->Lines())
       if (GetTabField(row, 2) == QStringLiteral("財布")) wallet = row.mid(2, 8);
@@ -143,7 +132,22 @@ class ViewsTest : public FileMenuTest {
     DataForm->ActualWrite(actNo, lunch, moved, renewed);
     DataForm->ViewerMake(false);
     nk::MainFormServices().FrameReshow();
-    form->BaseView->GridSelLeave();  // the new account's row was selected
+    form->BaseView->GridSelLeave();
+  }
+
+  // The data set: the guide's wallet, and a securities account holding 100 shares of a stock.
+  // Its messages are answered OK; a test's own answers are set up after it.
+  void OpenTwoAccountDataSet() {
+    const QString file = DataSet(QStringLiteral("two.bts"));
+    MakeWindow();
+    form->resize(1000, 640);
+    OpenInWindow(file);
+    BrandList->Add(QStringLiteral("10001\tトヨタ自動車\t7203\t0\t") + BaseMTypeKey + QStringLiteral("\t1\t0\t0"));
+    DataForm->BaseBrandWrite();
+    ScopedMessageResponder quiet(mrOk);
+    AddSecuritiesAccount({{"", "10001", "2025/12/01", "00", "100", "2500", "250000", "0"}});
+    ASSERT_TRUE(ExistBrandAcc()) << quiet.Texts().join(" | ").toStdString();
+    WriteTodaysLunch();
     ASSERT_EQ(DispUnit, duMonthly);
     ASSERT_TRUE(AccGraphList.isEmpty());
   }
