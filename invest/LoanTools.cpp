@@ -5,8 +5,10 @@
 // is recomputed from the grid itself.
 #include <algorithm>
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -50,6 +52,27 @@ QLabel* TextLabel(QWidget* parent, const QString& text, int x, int y, int w) {
   return l;
 }
 
+// Owned by a tool input: its button is usable exactly while the input is (deleting disables
+// every input, and its calculator or list would still write into it).
+class EnabledFollower : public QObject {
+ public:
+  EnabledFollower(QWidget* field, QPushButton* button) : QObject(field), field_(field), button_(button) {
+    button->setEnabled(field->isEnabled());
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::EnabledChange && button_) button_->setEnabled(field_->isEnabled());
+    return false;
+  }
+
+ private:
+  QWidget* field_;
+  QPointer<QPushButton> button_;
+};
+
+void FollowEnabled(QWidget* field, QPushButton* button) { field->installEventFilter(new EnabledFollower(field, button)); }
+
 // A field filled only from its pick list: Left, Up and Right do nothing; Down opens the list.
 TEditEs* PickField(QWidget* parent, int x, int y, int w, const std::function<void(TEditEs*)>& opener) {
   auto* e = new TEditEs(parent);
@@ -67,6 +90,7 @@ TEditEs* PickField(QWidget* parent, int x, int y, int w, const std::function<voi
   b->setGeometry(x + w + 1, y, 18, 20);
   b->setIcon(QIcon(QPixmap::fromImage(nk::LoanMark(31))));
   b->setFocusPolicy(Qt::NoFocus);
+  FollowEnabled(e, b);
   QObject::connect(b, &QPushButton::clicked, parent, [open] { open(); });
   return e;
 }
@@ -87,6 +111,7 @@ TEditEs* InputAmount(QWidget* parent, int x, int y, int w, TCalcEs* calc, QWidge
   b->setGeometry(x + w + 1, y, 18, 20);
   b->setIcon(QIcon(QPixmap::fromImage(nk::LoanMark(32))));
   b->setFocusPolicy(Qt::NoFocus);
+  FollowEnabled(e, b);
   QObject::connect(b, &QPushButton::clicked, parent,
                    [e, calc, form] { calc->Execute(form, e, [e](QObject*, long double v) { e->SetAsFloat(v); }); });
   return e;

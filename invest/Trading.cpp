@@ -584,7 +584,9 @@ void TTradingForm::EditKeyDown(QObject* Sender, int& Key, TShiftState Shift) {
   }
   if (Key != Qt::Key_Down || (Shift & (ssShift | ssCtrl))) return;
   auto* e = qobject_cast<TEditEs*>(Sender);
-  if (e == nullptr || (e->isReadOnly() && !pick)) return;
+  // A computed (read-only) amount opens its calculator like its button; other read-only fields
+  // have no key of their own.
+  if (e == nullptr || (e->isReadOnly() && !pick && e->EditType() != etNum)) return;
   Key = 0;
   if (e->EditType() == etNum || e->EditType() == etDate) OpenSubForm(e);
   else OpenPick(e);

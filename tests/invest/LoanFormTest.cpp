@@ -563,17 +563,45 @@ TEST_F(LoanFormTest, DeletingAnEqualPaymentLoanShowsTheRateChoiceEnabled) {
   EXPECT_EQ(chosen, 1);
 }
 
+// The calculator or list button standing right of a tool input, or none.
+QPushButton* ButtonBeside(TEditEs* field) {
+  for (auto* b : field->parentWidget()->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
+    if (b->x() == field->geometry().right() + 2 && b->y() == field->y()) return b;
+  return nullptr;
+}
+
+// Deleting, no cell and no tool input can be edited: the calculator and list buttons beside the
+// inputs are disabled with them (they would write a rate or a date into the disabled field);
+// adding, they are usable.
 TEST_F(LoanFormTest, DeletingShowsTheScheduleWithoutEditing) {
   ScopedMessageResponder responder(mrYes);
   QString title;
+  const auto inputs = [](TLoanForm& f) {
+    return std::vector<TEditEs*>{f.ExtraDateEdit,     f.ExtraValueEdit,   f.PayRateEdit,  f.PayRateDateEdit,
+                                 f.MonthPayValueEdit, f.PayValueDateEdit, f.NewPayAccEdit, f.PayAccDateEdit};
+  };
   const int result = Run(emDel, EqualPrincipal().Text(), [&](TLoanForm& f) {
     title = f.Panel1->text();
     for (TEditType t : f.LoanFrame->EditTypes) EXPECT_EQ(t, etNone);
-    EXPECT_FALSE(f.ExtraValueEdit->isEnabled());
+    for (TEditEs* e : inputs(f)) {
+      SCOPED_TRACE(std::to_string(e->x()) + "," + std::to_string(e->y()));
+      EXPECT_FALSE(e->isEnabled());
+      QPushButton* b = ButtonBeside(e);
+      ASSERT_NE(b, nullptr);
+      EXPECT_FALSE(b->isEnabled());
+    }
     Click(f.OKBtn);
   });
   EXPECT_EQ(result, mrOk);
   EXPECT_EQ(title, "ローン明細 ： 住宅ローン の削除");
+  ReleaseLoan();
+  Run(emAdd, EqualPrincipal().Text(), [&](TLoanForm& f) {
+    for (TEditEs* e : inputs(f)) {
+      QPushButton* b = ButtonBeside(e);
+      EXPECT_TRUE(e->isEnabled() && b != nullptr && b->isEnabled()) << e->x() << "," << e->y();
+    }
+    Click(f.CancelBtn);
+  });
 }
 
 // The wizard shows the window again after "戻る": the user's changes stay while the loan row

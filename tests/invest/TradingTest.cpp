@@ -253,15 +253,21 @@ TEST_F(TradingTest, TabReachesTheComputedAmountExceptForClosings) {
 }
 
 // The calculator button of the computed amount follows its field: usable beside a purchase's or
-// a sale's amount; its result does not replace the amount that quantity and price give.
+// a sale's amount, and Down in the field opens it as in every other amount; its result does not
+// replace the amount that quantity and price give.
 TEST_F(TradingTest, TheComputedAmountsCalculatorFollowsItsField) {
   positions = {"2024/04/01:  300株(単価:1,000) 信用売り\t000000050000\t55\t500\t1000\t-500000\t200"};
   held = 100;
   TCalcEs calc;
   TCalcEs* const saved = CalcPopup;
   CalcPopup = &calc;
-  for (TTRType type : {ttBuy, ttSell, ttBuyBack}) {
-    SCOPED_TRACE(type);
+  struct Case {
+    TTRType type;
+    bool byKey;  // Down in the amount instead of its button
+  };
+  for (const Case c : {Case{ttBuy, false}, Case{ttSell, false}, Case{ttBuyBack, false}, Case{ttBuy, true}, Case{ttBuyBack, true}}) {
+    const TTRType type = c.type;
+    SCOPED_TRACE(testing::Message() << int(type) << (c.byKey ? " by Down" : " by the button"));
     nktest::ScopedMessageResponder answers;
     bool buttonEnabled = false, calculatorShown = false;
     QString before, after;
@@ -281,7 +287,12 @@ TEST_F(TradingTest, TheComputedAmountsCalculatorFollowsItsField) {
       QTimer::singleShot(5000, &timers, [&calc] {
         if (calc.Form()) calc.Form()->Finish(false);
       });
-      Click(f.BValueBtn);
+      if (c.byKey) {
+        f.BValueEdit->setFocus();
+        nktest::UserKey(f.BValueEdit, Qt::Key_Down);
+      } else {
+        Click(f.BValueBtn);
+      }
       QTest::qWait(200);
       after = f.BValueEdit->text();
       Click(f.CancelBtn);
