@@ -103,8 +103,8 @@ TGraphForm::TGraphForm(const GraphRequest& ARequest, const GraphWork& AWork, QWi
   ReportTitleLabel->setGeometry(200, 20, 240, 22);
   ReportTitleLabel->SetAutoSize(true);
   TypeLabel = nk::MakeColouredLabel(HeaderPanel, nk::PixelFont(kPGothic, 15, true), QColor(128, 0, 0));
-  // A pixel above the design's top of 48: the substitute font's 15-pixel line is 17 pixels high,
-  // and at 48 the header's bottom edge (64) would cut its last row.
+  // A pixel above the design's top of 48: the substitute font's 15-pixel line is 16 pixels high,
+  // one more than the design font's, and at 48 its descenders would fall on the header's frame line.
   TypeLabel->setGeometry(8, 47, 400, 17);
   SysDateLabel = nk::MakeColouredLabel(HeaderPanel, font(), Qt::black);
   SysPageLabel = nk::MakeColouredLabel(HeaderPanel, font(), Qt::black);

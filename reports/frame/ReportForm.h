@@ -154,6 +154,9 @@ class TReportForm : public QDialog {
   // progress step nor rows. Asked in key order, after the rows of the lines before. Common rule:
   // every line.
   virtual bool FileOutWritesKey(int KeyIndex) const;
+  // The text the progress window shows while KeyList line KeyIndex is written. Common rule: the
+  // line's second field (a line of one field, a diary day, is its own).
+  virtual QString FileOutStepText(int KeyIndex) const;
   // Whether the row writers use the work font FileFont (reports whose cell texts report a colour).
   virtual bool FileOutUsesFont() const;
   // A further editable header label of the subclass (its SelectGroupLabel) was edited to Text.

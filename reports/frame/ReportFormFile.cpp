@@ -67,12 +67,15 @@ void TReportForm::PreviewBtnClick() {
 bool TReportForm::FileOutRows() {
   for (int k = 0; k < Work.KeyList.size(); ++k) {
     if (!FileOutWritesKey(k)) continue;
-    // The key's caption (its second field); a key of one field (a diary day) is its own.
-    const QStringList fields = Work.KeyList[k].split(QLatin1Char('\t'));
-    if (ProgBarStep(fields.size() > 1 ? fields[1] : fields[0], 1, false) || ProgBarCancelled()) return false;
+    if (ProgBarStep(FileOutStepText(k), 1, false) || ProgBarCancelled()) return false;
     FileOutKey(k);
   }
   return true;
+}
+
+QString TReportForm::FileOutStepText(int KeyIndex) const {
+  const QStringList fields = Work.KeyList[KeyIndex].split(QLatin1Char('\t'));
+  return fields.size() > 1 ? fields[1] : fields[0];
 }
 
 QString TReportForm::WriteFileOut(const QString& WorkFile, bool& Cancelled) {

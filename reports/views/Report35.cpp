@@ -276,6 +276,9 @@ void TReport35Form::FileOutHeading() {
 // the progress counts the shown lines.
 bool TReport35Form::FileOutWritesKey(int KeyIndex) const { return KeyIndex >= FileSkipTo_; }
 
+// The progress window names no line while the table is written.
+QString TReport35Form::FileOutStepText(int) const { return QString(); }
+
 int TReport35Form::FileOutRowCount() const {
   int shown = 0;
   for (int i = 0; i < Work.KeyList.size(); i = NextShownInvestLine(Work.KeyList, i)) ++shown;

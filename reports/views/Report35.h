@@ -34,6 +34,7 @@ class TReport35Form : public TReportForm {
   void FileOutHeading() override;
   void FileOutKey(int KeyIndex) override;
   bool FileOutWritesKey(int KeyIndex) const override;
+  QString FileOutStepText(int KeyIndex) const override;
   int FileOutRowCount() const override;
   bool FileOutUsesFont() const override;
 

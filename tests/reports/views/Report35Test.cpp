@@ -489,8 +489,24 @@ TEST_F(Report35Test, FilesWriteShownLinesAndUnicodeNamesAsUtf16) {
   EXPECT_TRUE(lines.value(9).startsWith("合計\t")) << "the spacer line writes nothing";
 }
 
+// Records every text the progress window's message line is painted with.
+class ProgressTexts : public QObject {
+ public:
+  ProgressTexts() { qApp->installEventFilter(this); }
+  ~ProgressTexts() override { qApp->removeEventFilter(this); }
+  QStringList texts;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      if (TProgBarForm* form = nk::ProgBarWindow(); form != nullptr && watched == form->MsgLabel)
+        texts << form->MsgLabel->text();
+    return false;
+  }
+};
+
 // The window's file over a closed brand: the progress counts the shown lines and steps once for
-// each of them, none for the closed brand's trades.
+// each of them, none for the closed brand's trades; its message line names no line.
 TEST_F(Report35Test, TheFilesProgressStepsTheShownLines) {
   QStringList rows = Rows(1);
   rows[1] = Line("+20000011000", QStringLiteral("トヨタ"), QString(), kHolding);  // closed
@@ -502,6 +518,7 @@ TEST_F(Report35Test, TheFilesProgressStepsTheShownLines) {
     return out;
   };
   nk::SetProgBarWindowless(false);  // the progress keeps its count only with its window
+  ProgressTexts painted;
   int lines = 0, shown = 0;
   const bool ran = RunOnModal([this] { Report35::ShowReport(request_); },
                               {[&](QWidget* w) {
@@ -519,6 +536,8 @@ TEST_F(Report35Test, TheFilesProgressStepsTheShownLines) {
   ASSERT_LT(shown, lines) << "the closed brand hides its trades";
   EXPECT_DOUBLE_EQ(nk::ProgBarProgress().StepSize, shown / 100.0);
   EXPECT_EQ(nk::ProgBarProgress().DoneCount, shown);
+  ASSERT_FALSE(painted.texts.isEmpty()) << "the progress window was painted";
+  for (const QString& t : painted.texts) EXPECT_TRUE(t.isEmpty()) << t.toStdString();
 }
 
 // The file rounds the amounts to four decimals before it formats them; the page does not.
