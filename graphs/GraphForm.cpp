@@ -208,7 +208,12 @@ TGraphForm::TGraphForm(const GraphRequest& ARequest, const GraphWork& AWork, QWi
     connect(b, &QToolButton::clicked, this, [this, b] { PageButtonClick(b); });
   connect(PrinterBtn, &QPushButton::clicked, this, [this] {
     EndLabelEdit();
-    if (GraphDataForm != nullptr) nk::SetPrinter(1, PrintPageCount(), FromPage, ToPage, PrintPaper);
+    if (GraphDataForm == nullptr) return;
+    // The printer and the range are the dialog's; the page stays the graph's landscape A4, as in
+    // the preview's own set-up and the report windows: another paper chosen there is put back.
+    TPaperSetup paper = PrintPaper;
+    if (nk::SetPrinter(1, PrintPageCount(), FromPage, ToPage, paper) && paper != PrintPaper)
+      CreatePrinterEx().SetPaperSize(PrintPaper.PaperSize, PrintPaper.Orientation);
   });
   connect(PrintBtn, &QToolButton::clicked, this, [this] {
     EndLabelEdit();

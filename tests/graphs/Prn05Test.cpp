@@ -238,9 +238,9 @@ TEST_F(BarPrintTest, TheWindowAndItsPreviewPrintTheSamePagesIntoPdfFiles) {
 }
 
 // The window's printer set-up opens on what the graph prints, landscape A4, titled as its button
-// and confirmed with "OK" (it prints nothing); portrait chosen there is what the next print uses,
-// the graph laid out on the turned page.
-TEST_F(BarPrintTest, ThePrinterSetUpOpensLandscapeAndItsChoiceIsPrinted) {
+// and confirmed with "OK" (it prints nothing); a portrait paper chosen there is put back: the next
+// print keeps the graph's landscape A4 page.
+TEST_F(BarPrintTest, ThePrinterSetUpOpensLandscapeAndThePrintKeepsIt) {
   HandKind(Kind::BudgetActualGraph);
   Prepare(kBudget, {Key(QStringLiteral("7A000001"))});
   SyntheticRows(3, 30);
@@ -266,19 +266,19 @@ TEST_F(BarPrintTest, ThePrinterSetUpOpensLandscapeAndItsChoiceIsPrinted) {
   EXPECT_EQ(asked[0].title, QStringLiteral("印刷設定"));
   EXPECT_EQ(asked[0].acceptText, QStringLiteral("OK"));
   EXPECT_EQ(shown[0], QPageLayout::Landscape);
-  EXPECT_EQ(form.PrintPaper, (TPaperSetup{kPaperA4, poPortrait}));
+  EXPECT_EQ(form.PrintPaper, (TPaperSetup{kPaperA4, poLandscape}));
   ASSERT_EQ(PdfPages(), 4);
   const QSizeF size = PdfPageSize();
-  EXPECT_NEAR(size.width(), 595.3, 1) << size.width();
-  EXPECT_NEAR(size.height(), 841.9, 1) << size.height();
+  EXPECT_NEAR(size.width(), 841.9, 1) << size.width();
+  EXPECT_NEAR(size.height(), 595.3, 1) << size.height();
   const QString first = PdfText(1);
   EXPECT_TRUE(first.contains(kBudget)) << first.toStdString();
   EXPECT_TRUE(first.contains(QStringLiteral("ページ:1")));
-  KeepPdf(QStringLiteral("graph_portrait.pdf"));
-  // Landscape again for the next set-up: what the window prints now is portrait.
+  KeepPdf(QStringLiteral("graph_kept_landscape.pdf"));
+  // The next set-up opens on the same landscape page.
   RunOnModal([&] { form.exec(); }, {[&](QWidget*) { UserClick(form.PrinterBtn); }});
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[1], QPageLayout::Portrait);
+  EXPECT_EQ(shown[1], QPageLayout::Landscape);
 }
 
 TEST_F(BarPrintTest, ComparisonPrintsBothPeriodsAndTheGroupFilter) {
