@@ -1,6 +1,6 @@
 // The skeleton copy: the account rows it keeps and resets, and the copy made from the File menu,
 // checked by opening the file it wrote; the open data set unchanged; the open file refused; a
-// failed pack reported with the work folder put back.
+// failed pack reported once, by the save, with the work folder put back.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -172,9 +172,8 @@ TEST_F(SkeletonTest, TheOpenFileIsRefusedAndAFailedPackIsReported) {
     nktest::ScopedMessageResponder answers;
     dialogAnswer = folder;
     RunFromMenu();
-    EXPECT_TRUE(answers.Texts().contains(QStringLiteral("スケルトンデータを作成できませんでした。")))
-        << answers.Texts().join(" | ").toStdString();
-    EXPECT_FALSE(answers.Texts().contains(QStringLiteral("スケルトンデータを作成しました。")));
+    EXPECT_EQ(answers.Texts().size(), 1) << answers.Texts().join(" | ").toStdString();
+    EXPECT_TRUE(answers.Texts().value(0).startsWith(QStringLiteral("データは保存できませんでした。")));
     ExpectOpenSetUnchanged();
   }
   {
