@@ -81,8 +81,8 @@ class OpenDataSetRestorer {
   bool changed_;
 };
 
-// A failed copy is said so, not left silent: the user would otherwise take the missing or
-// partial file for a skeleton.
+// A failed copy into the skeleton folder is said so, not left silent: the user would otherwise
+// take the missing or partial file for a skeleton.
 void ReportNotMade() { MessageDlg(QStringLiteral("スケルトンデータを作成できませんでした。"), mtError, mbOK); }
 
 // Steps 4 to 8 of the copy, in the skeleton folder; false after a failure (reported).
@@ -107,7 +107,8 @@ bool BuildAndPack(const QString& workFolder, const QString& target) {
            DataForm->TradeTable, DataForm->MRateTable, DataForm->BRateTable, DataForm->DiaryTable}) {
     table->CreateTable();
   }
-  if (!DataForm->NKDataSave(3, target)) return ReportNotMade(), false;
+  // A pack that failed or was stopped has been told by the save itself, once.
+  if (!DataForm->NKDataSave(3, target)) return false;
   ShowInfoMessage(QStringLiteral("スケルトンデータを作成しました。"));
   return true;
 }

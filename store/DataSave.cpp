@@ -8,7 +8,7 @@
 // The replaced file keeps its permissions and stays behind its symbolic link (store/AtomicFile.h);
 // a file this user may not write is refused before the data set is packed (the day's automatic backup
 // is still written, as after a failed copy).
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -318,6 +318,9 @@ bool TDataForm::NKDataSave(uint8_t BkType, const QString& SDataFile) {
   nk::MainWindowCentre(x, y);
   SelectMonitor(x, y);
   QWidget* owner = nk::LifecycleLinks().MainWindow;
+  // Under a modal dialog (the skeleton copy) the progress window is the dialog's: Qt keeps every
+  // window outside the modal one's chain from the user, who could then not stop the pack.
+  if (owner != nullptr && QApplication::activeModalWidget() != nullptr) owner = QApplication::activeModalWidget();
   if ((BkType == 1 || BkType == 2) && RefuseForeignWorkFolder(SDataFile)) return false;
   if ((BkType == 2 || BkType == 3) && RefuseReadOnlyTarget(SDataFile)) return false;
 

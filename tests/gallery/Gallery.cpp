@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
+#include "store/Common.h"
 #include "store/DataLifecycle.h"
 #include "store/FuncsScreen.h"
 #include "store/PassWord.h"
@@ -26,6 +27,7 @@ namespace {
 TEST_F(Gallery, NoDataSet) {
   MakeWindow();
   Prepare();
+  SetColorScheme(1, 0);  // the scheme the program's start-up sets before any data set opens
   Take(QStringLiteral("nodata_main_window"));
   WalkMenus(kNone, QStringLiteral("nodata"));
 }

@@ -1,6 +1,6 @@
 // The skeleton copy: the account rows it keeps and resets, and the copy made from the File menu,
 // checked by opening the file it wrote; the open data set unchanged; the open file refused; a
-// failed pack reported with the work folder put back.
+// failed or stopped pack reported once, by the save, with the work folder put back.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +12,7 @@
 
 #include <functional>
 
+#include "common/PackProgressStop.h"
 #include "common/UserInput.h"
 #include "controls/TStringListEs.h"
 #include "platform/DateTime.h"
@@ -153,7 +154,7 @@ TEST_F(SkeletonTest, TheCopyOpensWithTheAccountsOnlyAndTheOpenSetStaysAsItWas) {
   DataForm->ActualTable->Close();
 }
 
-TEST_F(SkeletonTest, TheOpenFileIsRefusedAndAFailedPackIsReported) {
+TEST_F(SkeletonTest, TheOpenFileIsRefusedAndAFailedOrStoppedPackIsToldOnce) {
   OpenSample();
   const QByteArray original = nktest::ReadAllBytes(source);
   {
@@ -172,9 +173,22 @@ TEST_F(SkeletonTest, TheOpenFileIsRefusedAndAFailedPackIsReported) {
     nktest::ScopedMessageResponder answers;
     dialogAnswer = folder;
     RunFromMenu();
-    EXPECT_TRUE(answers.Texts().contains(QStringLiteral("スケルトンデータを作成できませんでした。")))
-        << answers.Texts().join(" | ").toStdString();
-    EXPECT_FALSE(answers.Texts().contains(QStringLiteral("スケルトンデータを作成しました。")));
+    EXPECT_EQ(answers.Texts().size(), 1) << answers.Texts().join(" | ").toStdString();
+    EXPECT_TRUE(answers.Texts().value(0).startsWith(QStringLiteral("データは保存できませんでした。")));
+    ExpectOpenSetUnchanged();
+  }
+  {
+    // Escape on the progress window stops the pack: said once, as a save stopped so is, and no
+    // file is left under the chosen name.
+    const QString target = UserPath + "Data/stopped.bts";
+    nktest::ScopedMessageResponder answers;
+    nktest::EscapeOnPackProgress escape;
+    dialogAnswer = target;
+    RunFromMenu();
+    EXPECT_TRUE(escape.Pressed());
+    EXPECT_EQ(answers.Texts().size(), 1) << answers.Texts().join(" | ").toStdString();
+    EXPECT_TRUE(answers.Texts().value(0).startsWith(QStringLiteral("データは保存できませんでした。")));
+    EXPECT_FALSE(QFileInfo::exists(target));
     ExpectOpenSetUnchanged();
   }
   {

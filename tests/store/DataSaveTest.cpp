@@ -2,20 +2,17 @@
 // monthly backups and their pruning, the questions before closing, the save dialogs' rules.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDateTime>
 #include <QMap>
-#include <QTimer>
 
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "common/OtherUser.h"
-#include "common/UserInput.h"
+#include "common/PackProgressStop.h"
 #include "store/AtomicFile.h"
 #include "store/Backup.h"
-#include "store/BackupForm.h"
 #include "store/Common.h"
 #include "tests/store/DataSetFixture.h"
 
@@ -105,27 +102,6 @@ TEST_F(DataSaveTest, FailedSaveLeavesTheOldFileByteIdentical) {
   }
 }
 
-// Presses Escape on the packer's progress window as soon as it shows, as a user stopping a save.
-class EscapeOnPackProgress {
- public:
-  EscapeOnPackProgress() {
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* form = qobject_cast<TBackupForm*>(w);
-        if (pressed_ || form == nullptr || !form->isVisible()) continue;
-        pressed_ = true;
-        nktest::UserKey(form, Qt::Key_Escape);
-      }
-    });
-    timer_.start(0);
-  }
-  bool Pressed() const { return pressed_; }
-
- private:
-  QTimer timer_;
-  bool pressed_ = false;
-};
-
 // Escape on the progress window stops every save that shows one: the user is told that nothing
 // was saved, the target keeps its old bytes, and a save of the data set still writes the day's
 // backup (the only copy of the work if the program ends now).
@@ -153,7 +129,7 @@ TEST_F(DataSaveTest, SaveStoppedOnItsProgressWindowSaysSoAndKeepsTheOldFile) {
     ASSERT_TRUE(nktest::WriteAllBytes(UserPath + "Data/Backup/mine.btk", "an older backup"));
     const QByteArray before = nktest::ReadAllBytes(target);
     nktest::ScopedMessageResponder answers;
-    EscapeOnPackProgress escape;
+    nktest::EscapeOnPackProgress escape;
     EXPECT_FALSE(c.userBackup ? form_->DBBackupSave(target) : form_->DBSave(file));
     nk::LifecycleLinks().MainWindow = nullptr;
     EXPECT_TRUE(escape.Pressed());
