@@ -593,6 +593,9 @@ QImage TCrystalBmp::Compose(const QImage& background) const {
 
 namespace nk {
 
+// One sunken pixel a side, not the two etched pixels a tile edge has by default: the frames are
+// sized for two pixels in all (columns + 2, rows x 20 + 2), so two a side would cut the last row
+// and column and page the list a row early.
 void SetTileEdge(QFrame* grid) {
   grid->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   grid->setLineWidth(1);

@@ -161,13 +161,17 @@ std::function<uint32_t()> TShutGridFrame::TickSource;
 namespace {
 
 // Runs `entered` when the watched widget takes the focus from the keyboard's Tab or Shift+Tab.
+// A dialog that opens tells its first control "Tab" before that control holds the focus: that
+// is no Tab of the user's, and the control is left as it was.
 class FocusByTab : public QObject {
  public:
   FocusByTab(QObject* parent, std::function<void()> entered) : QObject(parent), entered_(std::move(entered)) {}
-  bool eventFilter(QObject*, QEvent* event) override {
+  bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::FocusIn) {
       const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-      if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) entered_();
+      auto* widget = qobject_cast<QWidget*>(watched);
+      if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && widget && widget->hasFocus())
+        entered_();
     }
     return false;
   }

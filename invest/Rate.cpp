@@ -90,7 +90,8 @@ TRateForm::TRateForm(QWidget* AOwner) : QDialog(AOwner) {
   RateFrame = new TEditGridFrame(this);
   const int w0 = 10 * DigitWidth() + 22;
   const int w1 = 15 * DigitWidth();
-  RateFrame->setGeometry(16, 116, w0 + w1 + nk::kEditGridBarWidth + 6, 260);
+  // Thirteen rows of 20 pixels inside the grid's one-pixel edge.
+  RateFrame->setGeometry(16, 116, w0 + w1 + nk::kEditGridBarWidth + 6, 13 * 20 + 2);
   TFileGrid* grid = RateFrame->Grid;
   grid->SetColCount(2);
   grid->SetRowCount(2);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -279,6 +280,40 @@ TEST_F(ShutFixture, TabIntoTheListSelectsItsFirstLineForTheKeys) {
   nktest::UserKey(frame->Grid, Qt::Key_Backtab, Qt::ShiftModifier);
   nktest::UserKey(before, Qt::Key_Tab);
   EXPECT_EQ(frame->SelectCell.Row(), RowOf(1)) << "a chosen line stays chosen";
+}
+
+// A dialog that opens with the check list as its first control gives it the focus but chooses
+// no line (Qt tells the list "Tab" as the dialog opens: that is no Tab of the user's). Reached
+// by the user's Tab afterwards, the list chooses its first line.
+TEST(ShutGridInADialog, OpeningOnTheListChoosesNoLineTheUsersTabDoes) {
+  QStringList lines = Tree();
+  QDialog dialog;
+  dialog.resize(400, 260);
+  auto* frame = new TShutGridFrame(&dialog);
+  auto* after = new QLineEdit(&dialog);
+  after->setGeometry(320, 10, 60, 20);
+  int cellChanges = 0;
+  frame->OnCellChange = [&](QObject*) { ++cellChanges; };
+  frame->List = &lines;
+  frame->SelectList.assign(static_cast<size_t>(lines.size()), 0);
+  frame->TitleList = {"科目"};
+  frame->Grid->SetColCount(1);
+  frame->Grid->SetColWidths(0, 200);
+  frame->Selectable = true;
+  frame->FrameInit(8);
+  frame->Grid->setFocus();
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, nktest::kWindowWaitMs));
+  QApplication::processEvents();
+  ASSERT_TRUE(frame->Grid->hasFocus());
+  EXPECT_EQ(frame->SelectCell.Grid(), nullptr) << "opening chooses no line";
+  EXPECT_EQ(cellChanges, 0);
+  nktest::UserKey(frame->Grid, Qt::Key_Tab);
+  ASSERT_TRUE(after->hasFocus());
+  nktest::UserKey(after, Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_TRUE(frame->Grid->hasFocus());
+  EXPECT_NE(frame->SelectCell.Grid(), nullptr) << "the user's Shift+Tab chooses the first line";
+  EXPECT_EQ(cellChanges, 1);
 }
 
 TEST_F(ShutFixture, DraggingAmongSiblings) {

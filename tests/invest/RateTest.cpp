@@ -12,6 +12,7 @@
 #include "controls/FileGrid.h"
 #include "invest/Rate.h"
 #include "store/Funcs.h"
+#include "store/FuncsDate.h"
 #include "tests/invest/InvestDialogFixture.h"
 #include "common/UserInput.h"
 
@@ -82,6 +83,23 @@ TEST_F(RateDialogTest, AStoredDateOnOrAfterTheOfferedOneLeavesTheRowBlank) {
   EXPECT_EQ(offered, "");
   EXPECT_EQ(col, 0);
   EXPECT_EQ(reshows, 0);
+}
+
+// A long history opens on its last rows: the grid's rows reach down to its edge, with no strip
+// of empty grid below them (the rows the frame is sized for fit inside the grid's edge).
+TEST_F(RateDialogTest, ALongHistoryFillsTheGridDownToItsEdge) {
+  nktest::ScopedMessageResponder answers;
+  for (int day = 1; day <= 20; ++day)
+    form_->PutBRate("10001", FormatDateText(QStringLiteral("yyyy/mm/dd"), D(2024, 4, day)), 1000 + day);
+  QColor nearBottom;
+  WhenShown<TRateForm>([&](TRateForm& f) {
+    QCoreApplication::processEvents();
+    const QImage image = f.RateFrame->Grid->viewport()->grab().toImage();
+    nearBottom = image.pixelColor(3, image.height() - 5);  // left in a date cell, clear of its text
+    Click(f.CancelBtn);
+  });
+  ExecuteRate("Viewer", rtBrand, "10001", D(2024, 5, 10));
+  EXPECT_EQ(nearBottom, QColor(Qt::white)) << "a date cell, not the empty grid";
 }
 
 TEST_F(RateDialogTest, TwoRowsOfOneDateStoreTheLowerOne) {
