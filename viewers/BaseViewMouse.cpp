@@ -24,6 +24,7 @@
 #include "viewers/BaseViewCalls.h"
 #include "viewers/BaseViewCells.h"
 #include "viewers/ClickTail.h"
+#include "viewers/ViewerPeriods.h"
 #include "viewers/ViewerRules.h"
 
 namespace {
@@ -660,6 +661,9 @@ bool TBaseViewFrame::SelectedLinesObject(TObjRec& rec) {
   bool budget = false;
   if (!GetSelectObjRec(rec, budget)) return false;
   const TViewCellPlace place = PlaceOf(SelectCell.Grid, SelectCell.Col);
+  // A day or month from 2100 on (the last week or fiscal period of the view runs into it) holds
+  // no line, and the register takes none there: it opens neither the register nor the list.
+  if (place.Part == TViewCellPlace::pPeriod && rec.Date1 >= ViewEndDate()) return false;
   if (place.Part == TViewCellPlace::pSummary) {
     if (place.Kind == 2) {
       if (rec.Code.size() > 2 && rec.Code[2] == u'M') return false;

@@ -307,8 +307,11 @@ void TBudViewFrame::DatePaintBoxPaint() {
       const int lx = i == 0 && x < 0 ? 0 : x;
       p.drawLine(lx, 0, lx, th);
     }
-    if (d <= today && today < DateL[std::size_t(f + i + 1)]) {
-      const int c = TodayMarkCentre(x + W / 2, CharWidth - 1, yearRight, x + W);
+    // The today mark points at the middle of the title: over the columns a cut period shows, and
+    // none for a period the summary columns hide whole (it would stand over the empty panel).
+    const QRect titled = i == 0 ? box : shownBox;
+    if (!titled.isEmpty() && d <= today && today < DateL[std::size_t(f + i + 1)]) {
+      const int c = TodayMarkCentre(titled.left() + titled.width() / 2, CharWidth - 1, yearRight, titled.left() + titled.width());
       const QPoint tri[3] = {QPoint(c - CharWidth + 1, 2), QPoint(c - 1, ch - 6), QPoint(c + CharWidth - 3, 2)};
       p.setPen(Q(clFuchsia));
       p.setBrush(Q(clFuchsia));

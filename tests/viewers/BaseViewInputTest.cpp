@@ -659,3 +659,62 @@ TEST_F(BaseViewInputTest, TheGridKeepsTheKeysAfterAPeriodStepUnderTheWaitBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// The week that holds 2099/12/31 runs into 2100, whose days no line may carry: a day cell of
+// 2100 opens neither the register nor the pop-up list, by a second click, Enter, Space or a
+// right click, while the day before it does.
+TEST_F(BaseViewInputTest, NoRegisterOpensOnADayOf2100) {
+  nk::ViewerServices().LastDataDate = [] { return ParsedDate("2099/12/31"); };
+  ViewDate = ParsedDate("2099/12/31");
+  Run([&] {
+    frame->FrameInit();
+    nktest::UserChooseComboItem(frame->DispUnitCombo, 1);  // the week
+  });
+  ASSERT_EQ(DispUnit, int(duWeekly));
+  TDrawGrid* g = frame->CatGrid;
+  const int food = GridRowOf("7A000001", true);
+  ASSERT_GT(food, 0);
+  const auto columnOf = [&](const char* day) {
+    for (int c = 2; c < g->ColCount(); ++c)
+      if (ColDates[std::size_t(c - 2)] == ParsedDate(day)) return c;
+    return -1;
+  };
+  enum How { secondClick, enter, space, rightClick };
+  const struct {
+    const char* what;
+    const char* day;
+    How how;
+    bool opens;
+  } cases[] = {
+      {"second click on 2099/12/31", "2099/12/31", secondClick, true},
+      {"second click on 2100/01/01", "2100/01/01", secondClick, false},
+      {"Enter on 2100/01/01", "2100/01/01", enter, false},
+      {"Space on 2100/01/02", "2100/01/02", space, false},
+      {"right click on 2100/01/01", "2100/01/01", rightClick, false},
+      {"right click on 2099/12/31", "2099/12/31", rightClick, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int col = columnOf(c.day);
+    ASSERT_GE(col, 2);
+    ASSERT_LE(g->CellRect(col, food).Right, g->ClientWidth());  // in sight
+    opened.clear();
+    popped.clear();
+    frame->GridSelLeave();
+    const QPoint at = CellCentre(g, col, food);
+    Run([&] { nktest::UserClick(g->viewport(), at); });
+    switch (c.how) {
+      case secondClick: Run([&] { nktest::UserClick(g->viewport(), at); }); break;
+      case enter: Run([&] { nktest::UserKey(g, Qt::Key_Return); }); break;
+      case space: Run([&] { nktest::UserKey(g, Qt::Key_Space); }); break;
+      case rightClick: Run([&] { nktest::UserClick(g->viewport(), at, Qt::RightButton); }); break;
+    }
+    const bool list = c.how == space || c.how == rightClick;
+    EXPECT_EQ((list ? popped.size() : opened.size()) == 1, c.opens);
+    EXPECT_TRUE((list ? opened : popped).empty());
+  }
+}
+
+}  // namespace

@@ -85,3 +85,54 @@ TEST_F(BudViewTitlesTest, TitlesWiderThanTheirPeriodShowCutInEachPeriod) {
 }
 
 }  // namespace
+
+namespace {
+
+// Fuchsia pixels (the today mark) of `image` inside `r`.
+int TodayMarkIn(const QImage& image, const QRect& r) {
+  int n = 0;
+  const QRect in = r.intersected(image.rect());
+  for (int y = in.top(); y <= in.bottom(); ++y)
+    for (int x = in.left(); x <= in.right(); ++x) n += image.pixelColor(x, y) == QColor(255, 0, 255);
+  return n;
+}
+
+// Today's month beside the summary columns: the today mark points at its title over the columns
+// the period shows, never over the cut columns; a month whose first column is cut shows neither.
+TEST_F(BudViewTitlesTest, TheTodayMarkStandsOverTheColumnsACutPeriodShows) {
+  int y = 0, m = 0, d = 0;
+  nk::DecodeDate(nk::Today(), y, m, d);
+  StartMonthOfYear = (m + 3) % 12 + 1;  // today's month is the fiscal year's ninth
+  SystemStartDate = D("2001/01/01");
+  ViewDate = nk::Today();
+  Open(duYearly);  // mode 5: budget, actual and rate for each month
+  TGridEs* g = frame->BudGrid;
+  const int group = nk::BudGroupWidth(BudActMode);
+  const struct {
+    const char* what;
+    int extra;      // room past the whole groups
+    int shownCols;  // columns of today's month that stand whole
+  } cases[] = {{"budget", ValueColWidth + ValueColWidth / 2, 1},
+               {"budget and actual", 2 * ValueColWidth + RatioColWidth / 2, 2},
+               {"none", ValueColWidth / 2, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int room = g->ClientWidth() - frame->NameColShown;
+    const int fit = std::max(room / group, 1);
+    ASSERT_LE(fit, 8);
+    Run([&] { frame->resize(frame->width() + fit * group + c.extra - room, frame->height()); });
+    ASSERT_EQ(g->ClientWidth() - frame->NameColShown, fit * group + c.extra);
+    Run([&] { g->SetLeftCol(2 + (8 - fit) * 3); });  // today's month right after the whole ones
+    ASSERT_EQ(g->LeftCol(), 2 + (8 - fit) * 3);
+    ASSERT_LE(frame->DateL[8], nk::Today());
+    ASSERT_GT(frame->DateL[9], nk::Today());
+    const QImage titles = frame->DatePaintBox->grab().toImage();
+    const int x = fit * group, shownRight = x + c.shownCols * ValueColWidth;
+    EXPECT_EQ(TodayMarkIn(titles, QRect(0, 0, x, titles.height())), 0) << "before today's month";
+    EXPECT_EQ(TodayMarkIn(titles, QRect(shownRight, 0, titles.width(), titles.height())), 0) << "over the cut columns";
+    if (c.shownCols > 0) EXPECT_GT(TodayMarkIn(titles, QRect(x, 0, shownRight - x, titles.height())), 0) << "over its title";
+    Shot(c.shownCols == 2 ? "today_cut_two_columns" : c.shownCols == 1 ? "today_cut_budget" : "today_cut_away");
+  }
+}
+
+}  // namespace
