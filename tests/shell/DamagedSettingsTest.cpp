@@ -28,13 +28,7 @@ class DamagedSettings : public ViewsTest {
       QString file = path;
       ASSERT_TRUE(DataForm->DBRestore(file)) << quiet.Texts().join(" | ").toStdString();
     }
-    DataForm->DBConfigClose(DataFileName);
-    DataForm->NKDataClear();
-    DataFileName.clear();
-    CloseWindow();
-    MakeWindow();
-    form->resize(1000, 640);
-    OpenInWindow(path);
+    OpenAgainInNewWindow(path);
     QApplication::processEvents();
   }
   void CloseDataSet() {

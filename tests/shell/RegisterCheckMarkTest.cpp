@@ -22,13 +22,7 @@ class RegisterCheckMark : public ViewsTest {
   // The data set opened again in a new window (after a save).
   void Reopen(const QString& path) {
     DataChanged = false;
-    DataForm->DBConfigClose(DataFileName);
-    DataForm->NKDataClear();
-    DataFileName.clear();
-    CloseWindow();
-    MakeWindow();
-    form->resize(1000, 640);
-    OpenInWindow(path);
+    OpenAgainInNewWindow(path);
   }
   TActualFrame* Register() const { return qobject_cast<TActualFrame*>(form->ActualFrame); }
   // The first row of the lunch line in the register, -1 when it is not there.

@@ -111,6 +111,17 @@ class ViewsTest : public FileMenuTest {
     form->AccAddMenuClick();
   }
 
+  // The open data set let go without saving, and the file at `path` opened in a new window.
+  void OpenAgainInNewWindow(const QString& path) {
+    DataForm->DBConfigClose(DataFileName);
+    DataForm->NKDataClear();
+    DataFileName.clear();
+    CloseWindow();
+    MakeWindow();
+    form->resize(1000, 640);
+    OpenInWindow(path);
+  }
+
   // Today's lunch, 850 yen from the wallet for food, written and shown with no row selected.
   void WriteTodaysLunch() {
     QString wallet, food;
