@@ -346,8 +346,8 @@ void TLPopListForm::Choose(int row) {
   });
 }
 
-// Up and Down move the highlight here and are then consumed, so that each key moves one row;
-// the grid's row follows and keeps the highlight in view.
+// Up and Down move the highlight and go on to the grid, whose own move keeps its current row
+// (one ahead of the highlight) in view; Left and Right that open or close nothing do the same.
 void TLPopListForm::GridKeyDown(QObject*, int& Key, TShiftState Shift) {
   if (FToggling) {
     Key = 0;
@@ -366,11 +366,9 @@ void TLPopListForm::GridKeyDown(QObject*, int& Key, TShiftState Shift) {
   switch (Key) {
     case Qt::Key_Up:
       if (CurrentRow > 0) MoveHighlight(CurrentRow - 1);
-      Key = 0;
       break;
     case Qt::Key_Down:
       if (CurrentRow < RowCount() - 1) MoveHighlight(CurrentRow + 1);
-      Key = 0;
       break;
     case Qt::Key_Escape:
       Key = 0;

@@ -18,10 +18,11 @@
 
 namespace nk {
 
-// The top margin counts from the work area's top, not the screen's, so that a list on a monitor
-// below the primary one, or under a panel at the top, stays inside its work area.
 int PickListCentredTop(int middleY, int height, const TRect& workArea) {
-  int top = std::max(middleY - height / 2, workArea.Top + kPickTopMargin);
+  int top = std::max(middleY - height / 2, kPickTopMargin);
+  // A panel at the screen's top (or a monitor below the primary one) puts the margin out of
+  // reach: the list then keeps to its work area.
+  top = std::max(top, workArea.Top);
   if (top + height > workArea.Bottom) top = workArea.Bottom - height;
   return top;
 }
@@ -301,17 +302,16 @@ void TPopListForm::SetCurrentRow(int row) {
   }
 }
 
-// The list's own row move stands in for the grid's arrow handling, so each key moves one row.
+// Up and Down move the highlight and go on to the grid, whose own move keeps its current row
+// (one ahead of the highlight) in view: a long list scrolls as the highlight nears its edge.
 void TPopListForm::GridKeyDown(QObject*, int& Key, TShiftState) {
   const int rows = static_cast<int>(BaseList.size());
   switch (Key) {
     case Qt::Key_Up:
       if (CurrentRow > 0) SetCurrentRow(CurrentRow - 1);
-      Key = 0;
       break;
     case Qt::Key_Down:
       if (CurrentRow < rows - 1) SetCurrentRow(CurrentRow + 1);
-      Key = 0;
       break;
     case Qt::Key_Return:
     case Qt::Key_Enter:

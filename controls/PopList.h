@@ -30,7 +30,7 @@ constexpr int kPickRowHeight = 18;     // one line
 constexpr int kPickBarWidth = 16;      // the scroll bar
 constexpr int kPickColumnPad = 24;     // added to the widest text
 constexpr int kPickRightMargin = 4;    // kept free at the work area's right edge
-constexpr int kPickTopMargin = 4;      // kept free above a centred list
+constexpr int kPickTopMargin = 4;      // least screen top of a centred list
 constexpr int kPickTextIndent = 10;    // text start inside a row
 constexpr int kPickGridLeft = 2;
 constexpr int kPickGridTop = 10;
@@ -41,8 +41,8 @@ constexpr TColor kPickHeaderColor = 0x02A0A0A0;
 // Rows of the plain pick list that fit into a work area that high.
 constexpr int PopListFitRows(int workAreaHeight) { return (workAreaHeight - kPickFrameHeight) / kPickRowHeight; }
 
-// Top of a list `height` high centred on `middleY`, at least kPickTopMargin below the work
-// area's top and moved up so that it does not pass the work area's bottom.
+// Top of a list `height` high centred on `middleY`, at least kPickTopMargin and not above the
+// work area's top, moved up so that it does not pass the work area's bottom.
 int PickListCentredTop(int middleY, int height, const TRect& workArea);
 
 // Where a list `width` wide opens for a field whose top-left screen corner is `lt`, opening at

@@ -28,6 +28,18 @@ TEST(PopListGeometry, FitRowsAndCentring) {
       {990, 74, 926},   // moved up to end at the bottom
   };
   for (const Case& c : cases) EXPECT_EQ(nk::PickListCentredTop(c.middle, c.height, wa), c.top) << c.middle;
+
+  // The margin counts from the screen's top; a work area that starts lower keeps the list in it.
+  struct AreaCase {
+    const char* what;
+    TRect area;
+    int middle, top;
+  } areas[] = {
+      {"thin panel at the top: the margin still holds", TRect(0, 2, 1280, 1000), 10, 4},
+      {"panel taller than the margin: the work area's top", TRect(0, 24, 1280, 1000), 10, 24},
+      {"monitor below the primary one: its own top", TRect(0, 1024, 1280, 2048), 1030, 1024},
+  };
+  for (const AreaCase& c : areas) EXPECT_EQ(nk::PickListCentredTop(c.middle, 74, c.area), c.top) << c.what;
 }
 
 TEST(PopListGeometry, RightEdgeWithAndWithoutLeftAdjust) {
@@ -127,7 +139,7 @@ TEST_F(PopListFixture, CurrentRowOutsideTheListHighlightsTheFirst) {
 
 TEST_F(PopListFixture, ArrowsMoveOneRowAndEnterChoosesTheFullLineIndex) {
   Open({"a\tx", "b\ty", "c\tz"}, 0, TPoint{200, 200});
-  EXPECT_EQ(Key(Qt::Key_Up), 0);
+  EXPECT_EQ(Key(Qt::Key_Up), Qt::Key_Up) << "the key goes on to the grid";
   EXPECT_EQ(form->CurrentRow, 0);
   Key(Qt::Key_Down);
   Key(Qt::Key_Down);
@@ -206,6 +218,51 @@ TEST(PickLists, APressOnAnotherControlClosesTheListAndReachesTheControl) {
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.levelled << ": the list closed";
     EXPECT_EQ(clicks, 1) << c.levelled << c.releaseAtOnce << ": the press reached the button";
     EXPECT_FALSE(button->isDown());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// Up and Down move the highlight and then go on to the grid, whose current row runs one ahead:
+// in a list longer than the screen the rows scroll as the highlight reaches the last whole row,
+// and scroll back as it reaches the first, in both pick lists.
+TEST(PickLists, ArrowKeysGoOnToTheGridSoALongListScrollsAtItsLastVisibleRow) {
+  TRect wa;
+  SelectMonitor(0, 0);
+  GetWorkArea(wa);
+  const auto chosen = [](QObject*, int) { ADD_FAILURE() << "a choice was made"; };
+  for (const bool levelled : {false, true}) {
+    QWidget window;
+    window.setGeometry(50, 50, 300, 100);
+    auto* edit = new TEditEs(&window);
+    edit->setGeometry(10, 10, 100, 20);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, nktest::kWindowWaitMs));
+    const int fit = levelled ? nk::LPopListFitRows(wa.Height()) : nk::PopListFitRows(wa.Height());
+    QStringList lines;
+    for (int i = 0; i < fit + 20; ++i) lines << QStringLiteral(".2%1\t食費 %2").arg(i, 8, 10, QChar(u'0')).arg(i);
+    TDrawGrid* grid = nullptr;
+    if (levelled) {
+      ExecuteLPopList(edit, &lines, 0, chosen, nullptr, u'0');
+      auto* form = qobject_cast<TLPopListForm*>(QApplication::activePopupWidget());
+      ASSERT_NE(form, nullptr);
+      grid = form->Grid;
+    } else {
+      ExecutePopList(edit, lines, 0, chosen, nullptr, false);
+      auto* form = qobject_cast<TPopListForm*>(QApplication::activePopupWidget());
+      ASSERT_NE(form, nullptr);
+      grid = form->Grid;
+    }
+    QApplication::processEvents();
+    for (int i = 0; i < fit - 2; ++i) nktest::UserKey(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->TopRow(), 0) << levelled << ": the grid's row is still in view";
+    nktest::UserKey(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->Row(), fit) << levelled << ": the grid's row runs one ahead of the highlight";
+    EXPECT_EQ(grid->TopRow(), 1) << levelled << ": the list scrolls as the highlight reaches its last row";
+    for (int i = 0; i < fit - 1; ++i) nktest::UserKey(grid, Qt::Key_Up);
+    EXPECT_EQ(grid->Row(), 0) << levelled;
+    EXPECT_EQ(grid->TopRow(), 0) << levelled << ": and back as it reaches the first";
+    nktest::UserKey(grid, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }
