@@ -13,6 +13,7 @@
 
 #include "controls/EditEs.h"
 #include "controls/FileGrid.h"
+#include "controls/OutsideClick.h"
 #include "store/Funcs.h"
 #include "store/FuncsScreen.h"
 
@@ -89,37 +90,20 @@ void PickListWindow::paintEvent(QPaintEvent*) {
   DrawLine(c, clGray, 1, w - 1, h - 1, 0, h - 1);
 }
 
-// A press outside the list: the list closes, as it does when it loses the focus, and the press
-// goes on to the control under the pointer, so that one click both closes the list and works
-// there. Qt swallows the press that closes a pop-up on this platform; it is given again to the
-// window under the pointer once the closing has settled (the focus back in that window), as Qt
-// itself does where the window system replays it. When the button was let go meanwhile, the
-// release follows at once, so the click is whole and no button stays down.
+// A press outside the list: the list closes, as it does when it loses the focus, and the click
+// works on the control under the pointer. Qt swallows the press that closes a pop-up on this
+// platform; PassOnOutsidePress gives it again, with its release.
 void PickListWindow::mousePressEvent(QMouseEvent* event) {
   if (rect().contains(event->position().toPoint())) {
     QWidget::mousePressEvent(event);
     return;
   }
-  const QPointF global = event->globalPosition();
-  const Qt::MouseButton button = event->button();
-  const Qt::KeyboardModifiers modifiers = event->modifiers();
-  const QPointingDevice* device = event->pointingDevice();
   FormClose();
-  QWidget* target = QApplication::widgetAt(global.toPoint());
+  QWidget* target = QApplication::widgetAt(event->globalPosition().toPoint());
   if (target == nullptr) return;
   QWidget* modal = QApplication::activeModalWidget();
   if (modal != nullptr && target->window() != modal && !modal->isAncestorOf(target)) return;  // blocked there
-  const QPointer<QWindow> window = target->window()->windowHandle();
-  if (window == nullptr) return;
-  QMetaObject::invokeMethod(qApp, [window, global, button, modifiers, device] {
-    if (!window || !window->isVisible()) return;
-    const QPointF local = window->mapFromGlobal(global);
-    QMouseEvent press(QEvent::MouseButtonPress, local, local, global, button, button, modifiers, device);
-    QCoreApplication::sendEvent(window, &press);
-    if (!window || (QGuiApplication::mouseButtons() & button)) return;
-    QMouseEvent release(QEvent::MouseButtonRelease, local, local, global, button, Qt::NoButton, modifiers, device);
-    QCoreApplication::sendEvent(window, &release);
-  }, Qt::QueuedConnection);
+  PassOnOutsidePress(target, *event);
 }
 
 void PickListWindow::hideEvent(QHideEvent* event) {

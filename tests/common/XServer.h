@@ -1,0 +1,18 @@
+#pragma once
+// Runs tests of this test program again on a real X server: an Xvfb screen of 1280 x 1024 with
+// the openbox window manager, the program on Qt's xcb platform. Where input crosses windows (a
+// pop-up that holds the mouse, a click that closes it, a window manager activating a window)
+// only a window system shows what happens; Xvfb and openbox are in scripts/packages.txt, so a
+// missing one fails the test rather than skipping it.
+#include <QString>
+
+namespace nktest {
+
+// Whether this test program runs on the xcb platform (the run that RunOnXServer starts).
+bool OnXServer();
+
+// Starts the X server and the window manager, runs this test program there with `filter` as its
+// gtest filter, and checks (as a gtest expectation) that every test it selects passes.
+void ExpectPassesOnXServer(const QString& filter);
+
+}  // namespace nktest

@@ -1,0 +1,165 @@
+// A real click elsewhere while a pick list is open, on an X server with a window manager: the
+// list closes without a choice and the click works where it landed, once, with nothing left
+// pressed or repeating. Off screen a press and its release arrive one by one; on the X server
+// they come back to back, the press to the list (which holds the mouse) and the release wherever
+// the server sends it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTest>
+#include <QWindow>
+
+#include <functional>
+#include <map>
+
+#include "common/UserInput.h"
+#include "common/XServer.h"
+#include "controls/EditEs.h"
+#include "controls/LPopList.h"
+#include "controls/PopList.h"
+#include "platform/DrawGrid.h"
+
+namespace {
+
+// Presses and releases that reach a widget, and the pointer moves its window sees.
+class InputCounter : public QObject {
+ public:
+  std::map<QObject*, int> Presses, Releases;
+  QPoint LastMove;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) ++Presses[watched];
+    if (event->type() == QEvent::MouseButtonRelease) ++Releases[watched];
+    if (event->type() == QEvent::MouseMove && event->spontaneous() && watched->isWindowType())
+      LastMove = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+    return false;
+  }
+};
+
+// Runs xdotool with `args` while this program's loop turns.
+void XDoTool(const QStringList& args) {
+  const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+  ASSERT_FALSE(tool.isEmpty()) << "xdotool is not installed; it is listed in scripts/packages.txt";
+  QProcess p;
+  p.start(tool, args);
+  ASSERT_TRUE(p.waitForStarted(30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, nktest::kWindowWaitMs));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
+// Shown, framed by the window manager and active.
+void ShowActive(QWidget* w) {
+  w->show();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w, nktest::kWindowWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([w] { return !w->windowHandle()->frameMargins().isNull(); }, nktest::kWindowWaitMs));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w, nktest::kWindowWaitMs));
+}
+
+TEST(PickListsOnX, AClickElsewhereClosesTheListAndWorksThereOnce) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("PickListsOnX.AClickElsewhereClosesTheListAndWorksThereOnce"));
+    return;
+  }
+  // A register's corner: the field with its list, the export button, the check box, the lines
+  // and their scroll bar; beside it the calculator window.
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("現金"));
+  window.setGeometry(100, 100, 640, 420);
+  auto* edit = new TEditEs(&window);
+  edit->setGeometry(10, 10, 120, 22);
+  auto* exportButton = new QPushButton(QStringLiteral("書き出し"), &window);
+  exportButton->setGeometry(10, 60, 100, 28);
+  auto* check = new QCheckBox(QStringLiteral("決済済み"), &window);
+  check->setGeometry(10, 110, 100, 24);
+  auto* bar = new QScrollBar(Qt::Vertical, &window);
+  bar->setGeometry(600, 10, 16, 380);
+  bar->setRange(0, 306);
+  bar->setValue(276);
+  auto* grid = new TDrawGrid(&window);
+  grid->setGeometry(150, 220, 400, 180);
+  grid->SetColCount(3);
+  grid->SetRowCount(8);
+  grid->SetFixedRows(1);
+  grid->SetDefaultRowHeight(20);
+  grid->SetDefaultColWidth(120);
+  QWidget calculator;
+  calculator.setWindowTitle(QStringLiteral("電卓"));
+  calculator.setGeometry(820, 100, 200, 160);
+  auto* seven = new QPushButton(QStringLiteral("7"), &calculator);
+  seven->setGeometry(20, 20, 40, 40);
+  int exports = 0, sevens = 0;
+  QObject::connect(exportButton, &QPushButton::clicked, [&] { ++exports; });
+  QObject::connect(seven, &QPushButton::clicked, [&] { ++sevens; });
+  ShowActive(&calculator);
+  ShowActive(&window);
+  InputCounter counter;
+  qApp->installEventFilter(&counter);
+
+  QStringList levelled = {".1A0001\t現金", ".1A0002\t普通預金", ".1A0003\t定期預金"};
+  const auto chosen = [](QObject*, int) { ADD_FAILURE() << "a choice was made"; };
+  struct Target {
+    const char* what;
+    QWidget* widget;  // gets the press and the release
+    QPoint at;        // where it is clicked
+    std::function<bool()> worked;  // the click did its work, once
+  };
+  const Target targets[] = {
+      {"export button", exportButton, exportButton->rect().center(),
+       [&] { return exports == 1 && !exportButton->isDown(); }},
+      {"scroll bar's up arrow", bar, QPoint(8, 8), [&] { return bar->value() == 275; }},
+      {"check box", check, QPoint(8, check->height() / 2), [&] { return check->isChecked(); }},
+      {"another line's cell", grid->viewport(), QPoint(130, 5 * 20 + 10), [&] { return grid->Row() == 5; }},
+      {"calculator's 7", seven, seven->rect().center(),
+       [&] { return sevens == 1 && !seven->isDown() && calculator.isActiveWindow(); }},
+  };
+  for (const bool levelledList : {false, true}) {
+    for (const bool slow : {false, true}) {
+      for (const Target& t : targets) {
+        SCOPED_TRACE(std::string(t.what) + (levelledList ? ", levelled list" : ", pick list") +
+                     (slow ? ", released after 60 ms" : ", one click"));
+        exports = sevens = 0;
+        check->setChecked(false);
+        bar->setValue(276);
+        grid->SetRow(1);
+        ShowActive(&window);
+        counter.Presses.clear();
+        counter.Releases.clear();
+        if (levelledList) ExecuteLPopList(edit, &levelled, 0, chosen, nullptr, u'0');
+        else ExecutePopList(edit, {"円", "ドル", "ユーロ"}, 0, chosen, nullptr, false);
+        QWidget* list = QApplication::activePopupWidget();
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list, nktest::kWindowWaitMs));
+        const QPoint at = t.widget->mapToGlobal(t.at);
+        ASSERT_FALSE(list->geometry().contains(at));
+        const QString x = QString::number(at.x()), y = QString::number(at.y());
+        if (slow)
+          XDoTool({"mousemove", "--sync", x, y, "mousedown", "1", "sleep", "0.06", "mouseup", "1"});
+        else
+          XDoTool({"mousemove", "--sync", x, y, "click", "1"});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, nktest::kWindowWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return counter.Releases[t.widget] >= 1 && t.worked(); }, 5000));
+        // Every event of the click has been read once a later pointer move has come through.
+        const QPoint mark = t.widget->window()->mapToGlobal(QPoint(t.widget->window()->width() - 30, 5));
+        XDoTool({"mousemove", "--sync", QString::number(mark.x()), QString::number(mark.y())});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return counter.LastMove == mark; }, nktest::kWindowWaitMs));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(counter.Presses[t.widget], 1);
+        EXPECT_EQ(counter.Releases[t.widget], 1) << "nothing stays pressed";
+        EXPECT_TRUE(t.worked());
+        EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      }
+    }
+  }
+  qApp->removeEventFilter(&counter);
+}
+
+}  // namespace
