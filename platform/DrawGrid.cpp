@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -723,8 +724,10 @@ void TDrawGrid::ShowSizingCursor(int X, int Y) {
   }
 }
 
-void TDrawGrid::mousePressEvent(QMouseEvent* event) {
-  pressTime_ = event->timestamp();
+// What a press does besides its mouse-down event: a left press on a column edge starts sizing
+// the column (and gives back the focus it took); any other press takes the focus, and a left
+// press on a cell makes it current.
+void TDrawGrid::TakePress(QMouseEvent* event) {
   const int x = event->position().toPoint().x();
   const int y = event->position().toPoint().y();
   const TMouseButton button = nk::MouseButtonOf(event->button());
@@ -752,7 +755,14 @@ void TDrawGrid::mousePressEvent(QMouseEvent* event) {
       selecting_ = true;
     }
   }
-  MouseDown(button, shift, x, y);
+}
+
+void TDrawGrid::mousePressEvent(QMouseEvent* event) {
+  pressTime_ = event->timestamp();
+  lastPress_ = {event->timestamp(), event->button()};
+  TakePress(event);
+  MouseDown(nk::MouseButtonOf(event->button()), nk::ShiftStateOf(event->modifiers(), event->buttons()),
+            event->position().toPoint().x(), event->position().toPoint().y());
 }
 
 void TDrawGrid::mouseMoveEvent(QMouseEvent* event) {
@@ -799,10 +809,17 @@ void TDrawGrid::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 // The second press of a double click: the double click first, then the press with ssDouble.
-// A second press on a column edge sizes the column as the first one does.
+// A second press on a column edge sizes the column as the first one does. When the first press
+// went elsewhere (to a pop-up that it closed), this press is the first the grid has: it takes
+// the focus and the cell as a press does, before the double click.
 void TDrawGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   pressTime_ = event->timestamp();
-  if (event->button() == Qt::LeftButton) StartColSizing(event->position().toPoint().x(), event->position().toPoint().y());
+  const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+  const bool firstPressHere = lastPress_.Button == event->button() && event->timestamp() >= lastPress_.Time &&
+                              event->timestamp() - lastPress_.Time <= static_cast<quint64>(interval);
+  lastPress_ = {};
+  if (!firstPressHere) TakePress(event);
+  else if (event->button() == Qt::LeftButton) StartColSizing(event->position().toPoint().x(), event->position().toPoint().y());
   DblClick();
   const TShiftState shift = nk::ShiftStateOf(event->modifiers(), event->buttons()) | ssDouble;
   MouseDown(nk::MouseButtonOf(event->button()), shift, event->position().toPoint().x(),

@@ -235,6 +235,7 @@ class TDrawGrid : public QAbstractScrollArea {
   void CountsChanged();
   void HomeToFirstScrollableCell();
   void PaintCell(TCanvas& canvas, int c, int r, const QRect& rect, bool focused);
+  void TakePress(QMouseEvent* event);
   bool StartColSizing(int X, int Y);  // a left press: true when it began sizing a column
   void ShowSizingCursor(int X, int Y);
 
@@ -247,6 +248,11 @@ class TDrawGrid : public QAbstractScrollArea {
   int gridLineWidth_ = 1;
   int leftCol_ = 1;
   quint64 pressTime_ = 0;
+  // The last single press, to tell whether a double click's first press came here.
+  struct {
+    quint64 Time = 0;
+    Qt::MouseButton Button = Qt::NoButton;
+  } lastPress_;
   bool keepLeftCol_ = false;
   int topRow_ = 1;
   int col_ = 1;
