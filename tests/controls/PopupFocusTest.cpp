@@ -1,21 +1,44 @@
 // A calendar or calculator that another program's window closed gives the keys back to its field,
-// as Esc does: once the user is back, typed keys reach the field without a click.
+// as Esc does: once the user is back, typed keys reach the field without a click. Run on an X
+// server with a window manager, where another program can take the focus.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
+#include <memory>
 
 #include "common/UserInput.h"
+#include "common/XServer.h"
 #include "controls/CompoEsCal.h"
 #include "controls/CompoEsCalc.h"
 #include "controls/EditEs.h"
 
 namespace {
 
-TEST(PopupFocus, APopUpClosedByAnotherProgramLeavesTheKeysWithItsField) {
+// Runs xdotool with `args` while this program's loop turns.
+void XDoTool(const QStringList& args) {
+  const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+  ASSERT_FALSE(tool.isEmpty()) << "xdotool is not installed; it is listed in scripts/packages.txt";
+  QProcess p;
+  p.start(tool, args);
+  ASSERT_TRUE(p.waitForStarted(30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, nktest::kWindowWaitMs));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
+TEST(PopupFocusOnX, APopUpClosedByAnotherProgramLeavesTheKeysWithItsField) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("PopupFocusOnX.*"));
+    return;
+  }
+  const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+  ASSERT_FALSE(python.isEmpty()) << "python3 is not installed; it is listed in scripts/packages.txt";
   TCalEs days(nullptr);
   TMCalEs months(nullptr);
   TCalcEs calculator(nullptr);
@@ -30,7 +53,8 @@ TEST(PopupFocus, APopUpClosedByAnotherProgramLeavesTheKeysWithItsField) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QWidget window;
-    window.setGeometry(50, 50, 400, 300);
+    window.setWindowTitle(QStringLiteral("現金"));
+    window.setGeometry(100, 100, 400, 300);
     auto* other = new TEditEs(&window);
     other->setGeometry(10, 10, 120, 22);
     auto* field = new TEditEs(&window);
@@ -40,23 +64,26 @@ TEST(PopupFocus, APopUpClosedByAnotherProgramLeavesTheKeysWithItsField) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window, nktest::kWindowWaitMs));
     field->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, nktest::kWindowWaitMs));
-    // While the pop-up runs, another program's window takes the focus: the program is no longer
-    // active and the pop-up closes, as on the X server.
-    QTimer::singleShot(0, [] {
-      QWidget* popup = nktest::OpenPopup();
-      ASSERT_NE(popup, nullptr);
-      QApplication::setActiveWindow(nullptr);
-      popup->close();
+    // While the pop-up runs, another program maps a window, and the window manager gives it the focus.
+    QProcess program;
+    QTimer::singleShot(0, [&] {
+      EXPECT_NE(nktest::OpenPopup(), nullptr);
+      program.start(python, {QStringLiteral(NK_FIXTURE_DIR "/other_program.py")});
     });
     c.open(&window, field);
     EXPECT_EQ(nktest::OpenPopup(), nullptr);
-    // The user comes back to the program and types.
-    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::applicationState() != Qt::ApplicationActive; },
+                                nktest::kWindowWaitMs))
+        << program.readAllStandardError().toStdString();
+    // The user comes back to the program through the window manager and types.
+    XDoTool({"windowactivate", "--sync", QString::number(window.winId())});
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window, nktest::kWindowWaitMs));
-    EXPECT_EQ(QApplication::focusWidget(), field);
     field->clear();
-    nktest::UserKey(&window, Qt::Key_7);
-    EXPECT_EQ(field->text(), QStringLiteral("7"));
+    XDoTool({"key", "7"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->text() == QStringLiteral("7"); }, 5000))
+        << "the keys reached " << (QApplication::focusWidget() ? "another widget" : "no widget");
+    program.closeWriteChannel();
+    if (!program.waitForFinished(10000)) program.kill();
   }
 }
 
