@@ -627,28 +627,24 @@ std::vector<TPieLabel> PieLabels(const TSeriesTable& Series, const TPiePlot& pie
 
   // No such places (very many small sectors on a small page): the rule's boxes moved apart
   // upright, each leader to its box's middle.
+  std::vector<TPieLabel> spread;
   std::vector<TRect> boxes;
   std::vector<bool> right;
-  for (int i = 0; i < n; ++i) {
-    boxes.push_back(ruled[std::size_t(i)].Box);
-    right.push_back(sectors[std::size_t(i)].right);
-  }
-  for (int i = 0; i < n; ++i) {
-    const Sector& s = sectors[std::size_t(i)];
-    TPieLabel& l = ruled[std::size_t(i)];
+  for (const Sector& s : sectors) {
     const int qx = static_cast<int>(std::lrint((s.w / 2 + pie.RadiusX() + 32) * s.x + c.X));
     const int qy = static_cast<int>(std::lrint(c.Y - (s.h / 2 + pie.RadiusY() + 32) * s.y));
-    boxes[std::size_t(i)] = TRect(qx - s.w / 2, qy - s.h / 2, qx + s.w / 2, qy + s.h / 2);
-    l = s.label;
+    spread.push_back(s.label);
+    boxes.push_back(TRect(qx - s.w / 2, qy - s.h / 2, qx + s.w / 2, qy + s.h / 2));
+    right.push_back(s.right);
   }
   SpreadPieLabels(boxes, right, Bounds, kPieLabelGap);
-  for (int i = 0; i < n; ++i) {
-    TPieLabel& l = ruled[std::size_t(i)];
-    l.Box = boxes[std::size_t(i)];
-    FitPieLabel(l, right[std::size_t(i)], Bounds, Legend);
+  for (std::size_t i = 0; i < spread.size(); ++i) {
+    TPieLabel& l = spread[i];
+    l.Box = boxes[i];
+    FitPieLabel(l, right[i], Bounds, Legend);
     l.End = {(l.Box.Left + l.Box.Right) / 2, (l.Box.Top + l.Box.Bottom) / 2};
   }
-  return ruled;
+  return spread;
 }
 
 void TGraphPage::DrawSectorLabels(TCanvas& Canvas) {
