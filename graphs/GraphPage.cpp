@@ -459,42 +459,192 @@ void FitPieLabel(TPieLabel& Label, bool RightSide, TRect Bounds, const TRect& Le
 
 }  // namespace
 
+namespace {
+
+// Segment A-B meets rectangle R (Liang-Barsky clipping).
+bool SegmentMeetsRect(TPoint A, TPoint B, const TRect& R) {
+  if (R.IsEmpty()) return false;
+  double t0 = 0, t1 = 1;
+  const double dx = B.X - A.X, dy = B.Y - A.Y;
+  const auto clip = [&](double p, double q) {
+    if (p == 0) return q >= 0;
+    const double r = q / p;
+    if (p < 0) {
+      if (r > t1) return false;
+      t0 = std::max(t0, r);
+    } else {
+      if (r < t0) return false;
+      t1 = std::min(t1, r);
+    }
+    return true;
+  };
+  return clip(-dx, A.X - R.Left) && clip(dx, R.Right - A.X) && clip(-dy, A.Y - R.Top) && clip(dy, R.Bottom - A.Y) &&
+         t0 <= t1;
+}
+
+// Segments A-B and C-D cross.
+bool SegmentsCross(TPoint A, TPoint B, TPoint C, TPoint D) {
+  const auto side = [](TPoint P, TPoint Q, TPoint R) {
+    const long long v = static_cast<long long>(Q.X - P.X) * (R.Y - P.Y) - static_cast<long long>(Q.Y - P.Y) * (R.X - P.X);
+    return (v > 0) - (v < 0);
+  };
+  return side(A, B, C) * side(A, B, D) < 0 && side(C, D, A) * side(C, D, B) < 0;
+}
+
+TRect Inset(const TRect& R, int D) { return TRect(R.Left + D, R.Top + D, R.Right - D, R.Bottom - D); }
+
+// Two placed labels stand clear of each other: neither box covers the other's text (white
+// margins may meet), no leader runs under or through the other's box, and the leaders do not
+// cross, so that each sector can be followed to its own label.
+bool LabelsClear(const TPieLabel& A, const TPieLabel& B) {
+  const int dx = std::min(A.Box.Right, B.Box.Right) - std::max(A.Box.Left, B.Box.Left);
+  const int dy = std::min(A.Box.Bottom, B.Box.Bottom) - std::max(A.Box.Top, B.Box.Top);
+  if (dx > -kPieLabelSideGap && dy > -kPieLabelGap) return false;
+  // A leader may graze a box's corner by a pixel of its white margin.
+  if (SegmentMeetsRect(A.Rim, A.End, Inset(B.Box, 1)) || SegmentMeetsRect(B.Rim, B.End, Inset(A.Box, 1))) return false;
+  return !SegmentsCross(A.Rim, A.End, B.Rim, B.End);
+}
+
+}  // namespace
+
 std::vector<TPieLabel> PieLabels(const TSeriesTable& Series, const TPiePlot& pie, int FirstLine, const TRect& Bounds,
                                  const TRect& Legend) {
-  std::vector<TPieLabel> labels;
-  std::vector<TRect> boxes;
-  std::vector<bool> right;
+  struct Sector {
+    TPieLabel label;
+    int w = 0, h = 0;
+    double x = 0, y = 0;
+    bool right = false;
+    Currency value;
+  };
+  std::vector<Sector> sectors;
   const Currency t = pie.Total;
   const TPoint c = pie.Center();
   for (int i = 0; i < pie.Count(); ++i) {
     if (pie.Positions()[std::size_t(i) + 1].X < -999) continue;
     const int line = FirstLine + i;
-    TPieLabel l;
+    Sector s;
+    TPieLabel& l = s.label;
     l.Name = Series.IsGathered(line) ? QStringLiteral("その他") : Series.Name(line);
     l.Share = FormatValue(2, 2, QStringLiteral("n"), Ratio(pie.Values[i], t) * 100, QString()) + QStringLiteral(" %");
     int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
     MeasureText(kPGothic, 9, 0, w1, h1, l.Name);
     MeasureText(kPlotFont, 9, 0, w2, h2, l.Share);
     l.ShareWidth = w2;
-    const int w = w1 + w2 + kPieLabelTextGap, h = std::max(h1, h2) + 8;
-    const double x = pie.MiddleX(i), y = pie.MiddleY(i);
-    l.Rim = {c.X + static_cast<int>(std::lrint(x * pie.RadiusX())), c.Y - static_cast<int>(std::lrint(y * pie.RadiusY()))};
-    // 32 pixels beyond the rim plus half the box, along the sector's middle radius (the rim of a
-    // pie made smaller for a small page).
-    const TPoint q{static_cast<int>(std::lrint((w / 2 + pie.RadiusX() + 32) * x + c.X)),
-                   static_cast<int>(std::lrint(c.Y - (h / 2 + pie.RadiusY() + 32) * y))};
-    l.Box = TRect(q.X - w / 2, q.Y - h / 2, q.X + w / 2, q.Y + h / 2);
-    boxes.push_back(l.Box);
-    right.push_back(x >= 0);
-    labels.push_back(l);
+    s.w = w1 + w2 + kPieLabelTextGap;
+    s.h = std::max(h1, h2) + 8;
+    s.x = pie.MiddleX(i);
+    s.y = pie.MiddleY(i);
+    s.right = s.x >= 0;
+    s.value = pie.Values[i];
+    l.Rim = {c.X + static_cast<int>(std::lrint(s.x * pie.RadiusX())), c.Y - static_cast<int>(std::lrint(s.y * pie.RadiusY()))};
+    sectors.push_back(s);
   }
-  // Small sectors side by side would put their labels' texts over each other.
+  const int n = static_cast<int>(sectors.size());
+  // The label of sector S, Extra pixels further out along its middle radius than 32 beyond the
+  // rim. Centred, it is the box of the printed page's rule: centred on the leader's end, half its
+  // size beyond the rim's 32 pixels. Anchored, the box's edge towards the pie's upright middle
+  // stands at the leader's end and the box reaches away from it, so that it stays clear of the
+  // leaders of its neighbours nearer that middle. Either way fitted to Bounds and Legend.
+  const auto place = [&](const Sector& s, bool anchored, int extra) {
+    TPieLabel l = s.label;
+    const int w = s.w, h = s.h;
+    const int qy = static_cast<int>(std::lrint(c.Y - (h / 2 + pie.RadiusY() + 32 + extra) * s.y));
+    if (anchored) {
+      const int qx = static_cast<int>(std::lrint(c.X + (pie.RadiusX() + 32 + extra) * s.x));
+      // The box reaches a few pixels past the leader's end, so that the line meets it under the
+      // text's end rather than at the side of its last character.
+      l.Box = s.right ? TRect(qx - kPieLabelLeaderCover, qy - h / 2, qx - kPieLabelLeaderCover + w, qy + h / 2)
+                      : TRect(qx + kPieLabelLeaderCover - w, qy - h / 2, qx + kPieLabelLeaderCover, qy + h / 2);
+    } else {
+      const int qx = static_cast<int>(std::lrint((w / 2 + pie.RadiusX() + 32 + extra) * s.x + c.X));
+      l.Box = TRect(qx - w / 2, qy - h / 2, qx + w / 2, qy + h / 2);
+    }
+    FitPieLabel(l, s.right, Bounds, Legend);
+    const int middle = (l.Box.Top + l.Box.Bottom) / 2;
+    l.End = anchored ? TPoint{s.right ? l.Box.Left + kPieLabelLeaderCover : l.Box.Right - kPieLabelLeaderCover, middle}
+                     : TPoint{(l.Box.Left + l.Box.Right) / 2, middle};
+    return l;
+  };
+  const auto inside = [&](const TPieLabel& l) { return l.Box.Top >= Bounds.Top && l.Box.Bottom <= Bounds.Bottom; };
+
+  // Where every label can stand at its rule's place, clear of the others, each does.
+  std::vector<TPieLabel> ruled(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) ruled[std::size_t(i)] = place(sectors[std::size_t(i)], false, 0);
+  std::vector<bool> crowded(static_cast<std::size_t>(n), false);
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j)
+      if (!LabelsClear(ruled[std::size_t(i)], ruled[std::size_t(j)])) crowded[std::size_t(i)] = crowded[std::size_t(j)] = true;
+
+  // Otherwise the labels clear of all others keep their places, and each crowded one is anchored
+  // at its leader's end and moved out along its radius, as little as it takes to stand clear of
+  // every label already placed. The crowded ones go from the pie's sides towards its upright
+  // middle: a label nearer that middle then stands further out than its neighbours, its leader
+  // passing beside their boxes, which reach away from it (so beside twelve o'clock the small
+  // sectors, drawn last, are lifted above the larger ones before them). Where that leaves one
+  // without a place, every label is anchored and placed so.
+  std::vector<int> order(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) order[std::size_t(i)] = i;
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    const Sector &p = sectors[std::size_t(a)], &q = sectors[std::size_t(b)];
+    if (std::abs(p.x) != std::abs(q.x)) return std::abs(p.x) > std::abs(q.x);
+    return q.value < p.value;
+  });
+  const int farthest = std::max(Bounds.Height(), Bounds.Width());
+  for (const bool allAnchored : {false, true}) {
+    std::vector<TPieLabel> placed(static_cast<std::size_t>(n));
+    std::vector<int> done;
+    const auto clear = [&](const TPieLabel& l) {
+      if (!inside(l)) return false;
+      for (int j : done)
+        if (!LabelsClear(l, placed[std::size_t(j)])) return false;
+      return true;
+    };
+    if (!allAnchored)
+      for (int i = 0; i < n; ++i)
+        if (!crowded[std::size_t(i)] && inside(ruled[std::size_t(i)])) {
+          placed[std::size_t(i)] = ruled[std::size_t(i)];
+          done.push_back(i);
+        }
+    bool all = true;
+    for (int i : order) {
+      if (std::find(done.begin(), done.end(), i) != done.end()) continue;
+      bool found = false;
+      for (int extra = 0; !found && extra <= farthest; extra += 2) {
+        const TPieLabel l = place(sectors[std::size_t(i)], true, extra);
+        if (clear(l)) {
+          placed[std::size_t(i)] = l;
+          found = true;
+        }
+      }
+      if (!found) {
+        all = false;
+        break;
+      }
+      done.push_back(i);
+    }
+    if (all) return placed;
+  }
+
+  // No such places (very many small sectors on a small page): the rule's boxes moved apart
+  // upright, each leader to its box's middle.
+  std::vector<TPieLabel> spread;
+  std::vector<TRect> boxes;
+  std::vector<bool> right;
+  for (const Sector& s : sectors) {
+    const int qx = static_cast<int>(std::lrint((s.w / 2 + pie.RadiusX() + 32) * s.x + c.X));
+    const int qy = static_cast<int>(std::lrint(c.Y - (s.h / 2 + pie.RadiusY() + 32) * s.y));
+    spread.push_back(s.label);
+    boxes.push_back(TRect(qx - s.w / 2, qy - s.h / 2, qx + s.w / 2, qy + s.h / 2));
+    right.push_back(s.right);
+  }
   SpreadPieLabels(boxes, right, Bounds, kPieLabelGap);
-  for (std::size_t i = 0; i < labels.size(); ++i) {
-    labels[i].Box = boxes[i];
-    FitPieLabel(labels[i], right[i], Bounds, Legend);
+  for (std::size_t i = 0; i < spread.size(); ++i) {
+    TPieLabel& l = spread[i];
+    l.Box = boxes[i];
+    FitPieLabel(l, right[i], Bounds, Legend);
+    l.End = {(l.Box.Left + l.Box.Right) / 2, (l.Box.Top + l.Box.Bottom) / 2};
   }
-  return labels;
+  return spread;
 }
 
 void TGraphPage::DrawSectorLabels(TCanvas& Canvas) {
@@ -506,12 +656,11 @@ void TGraphPage::DrawSectorLabels(TCanvas& Canvas) {
   const TRect bounds(-x, 0, GraphPaintBox->width(), GraphPaintBox->height());
   const TRect legend(-x, -y, NameLabel1->x() + NameLabel1->width() - x, FLegendBottom - y);
   const std::vector<TPieLabel> labels = PieLabels(FSource->Work().Series, *pie, FSource->StartIndex, bounds, legend);
-  // Every leader line before any label: a leader that passes another sector's label (labels moved
-  // apart beside small sectors) runs under its white box instead of through its text.
-  for (const TPieLabel& l : labels) {
-    const TPoint q{(l.Box.Left + l.Box.Right) / 2, (l.Box.Top + l.Box.Bottom) / 2};
-    DrawLineRect(Canvas, clGray, ScreenToPrinterX(1), PrinterRectOf(l.Rim.X, l.Rim.Y, q.X, q.Y, GraphPaintBox, 0));
-  }
+  // Every leader line before any label: placed clear of each other, no leader meets another's box;
+  // where so many small sectors crowd a small page that the labels had to be moved apart upright,
+  // a leader that passes another's label runs under its white box instead of through its text.
+  for (const TPieLabel& l : labels)
+    DrawLineRect(Canvas, clGray, ScreenToPrinterX(1), PrinterRectOf(l.Rim.X, l.Rim.Y, l.End.X, l.End.Y, GraphPaintBox, 0));
   for (const TPieLabel& l : labels) {
     const TRect box = PrinterRect(l.Box, GraphPaintBox, 0);
     Canvas.Brush.Color = clWhite;

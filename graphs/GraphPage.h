@@ -114,11 +114,12 @@ bool ClampPrintRange(int Pages, int& From, int& To);
 int LegendRowTop(int I, int Count, int Pitch);
 int LegendRowMiddle(int I, int Count, int Pitch);
 
-// A sector's printed label: its two texts, the rim point its leader line starts from and its
-// box, in the coordinates of the page's pie paint box.
+// A sector's printed label: its two texts, the rim point its leader line starts from, the point
+// it ends at (inside or on the edge of the box) and its box, in the coordinates of the page's pie
+// paint box.
 struct TPieLabel {
   QString Name, Share;
-  TPoint Rim;
+  TPoint Rim, End;
   TRect Box;
   int ShareWidth = 0;  // the share's width; the name stands left of it, kPieLabelTextGap apart
 };
@@ -130,12 +131,19 @@ constexpr int kPieLabelTextGap = 16;
 // side the texts reach the boxes' edges, so there the boxes keep kPieLabelSideGap apart.
 constexpr int kPieLabelGap = -4;
 constexpr int kPieLabelSideGap = 2;
+// How far an anchored label's box reaches past its leader's end, covering it.
+constexpr int kPieLabelLeaderCover = 4;
 
-// The labels of a laid-out pie whose first sector is row FirstLine of Series, each box first
-// beyond the rim along its sector's middle radius, then moved apart (SpreadPieLabels) inside
-// Bounds. A label that would run past Bounds' left or right edge, or into Legend (a left label at
-// the legend's height), keeps its share whole: its name loses its last characters (ending in
-// "…"), and a share that has no room beside its sector even so moves inward.
+// The labels of a laid-out pie whose first sector is row FirstLine of Series. Each label stands at
+// the printed page's place, its box 32 pixels beyond the rim along its sector's middle radius,
+// where all do so clear of each other (no text covered, no leader under or through another
+// label, no leaders crossing). Otherwise, the larger sectors first, a crowded label is anchored
+// at its leader's end (its box reaching away from the pie's upright middle) and moved out along
+// its radius until it stands clear; only where that cannot be done are the boxes moved apart
+// upright (SpreadPieLabels). A label that would run past Bounds' left or right edge, or into
+// Legend (a left label at the legend's height), keeps its share whole: its name loses its last
+// characters (ending in "…"), and a share that has no room beside its sector even so moves
+// inward.
 std::vector<TPieLabel> PieLabels(const TSeriesTable& Series, const TPiePlot& Pie, int FirstLine, const TRect& Bounds,
                                  const TRect& Legend = TRect());
 // Moves label boxes apart so that none covers another: the boxes of each side of the pie

@@ -24,7 +24,9 @@ nk::PrnChoices TPrnMenuForm::Choices() const {
   nk::PrnChoices c;
   c.name = ReportName;
   c.date1 = DateEdit1->isHidden() ? QString() : DateEdit1->text().trimmed();
-  c.date2 = DateEdit2->isHidden() ? QString() : DateEdit2->text().trimmed();
+  // A hidden end date still holds the period's end (the one-date entry's), and the request
+  // writes it as it stands.
+  c.date2 = DateEdit2->text().trimmed();
   c.sdate1 = SDateEdit1->isHidden() ? QString() : SDateEdit1->text().trimmed();
   c.sdate2 = SDateEdit2->isHidden() ? QString() : SDateEdit2->text().trimmed();
   c.accShown = Shown(AccFrame);

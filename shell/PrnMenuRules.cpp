@@ -482,8 +482,8 @@ PrnPeriod PrnPeriodFor(const QString& title, bool graphMode, const PrnViewerStat
     } else if (viewer) {
       day = today >= v.dateL[0] && today < v.dateL[static_cast<size_t>(colSize)] ? today : lastDay;
     }
+    // The hidden end field keeps the period's end: the request hands it on.
     p.date1 = FmtDate(day);
-    p.date2.clear();
   } else if (IsMonthsEntry(name)) {
     p.date1 = GetMonthName(start);
     p.date2 = GetMonthName(u == 6 ? lastDay : GetPeriodDate(unit, 1, end) - 1);

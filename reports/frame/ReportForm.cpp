@@ -198,7 +198,7 @@ void TReportForm::FormCreate() {
     if (c >= 0 && c < DetailGrid->ColCount() && r >= 0 && r < DetailGrid->RowCount())
       DrawDetail(DetailGrid, *DetailGrid->Canvas(), c, r, rect, nullptr);
   };
-  DetailGrid->SetWheelSteps([this](bool Down) { ScrollBy(VReportBar, Down ? kReportScrollStep : -kReportScrollStep, 0); });
+  DetailGrid->SetWheelSteps([this](bool Down) { WheelStep(Down); });
 
   StatusPanel = new TPanelEs(this);
   PagePanel = new QLabel(QStringLiteral("処理中..."), StatusPanel);
@@ -591,7 +591,6 @@ void TReportForm::RepageFromFirst() {
 void TReportForm::FirstOfNewPages() {
   PagesCounted();
   PageIndex = 0;
-  VReportBar->setValue(0);
 }
 
 void TReportForm::UpdatePageButtons() {
@@ -673,6 +672,17 @@ bool TReportForm::FormKeyDown(int Key, Qt::KeyboardModifiers Modifiers) {
   }
 }
 
+// One wheel notch is the Down or Up key without Shift or Ctrl: one small step, and nothing while
+// the in-place editor has the focus (the page moving would leave the editor over other text).
+void TReportForm::WheelStep(bool Down) { FormKeyDown(Down ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier); }
+
+void TReportForm::wheelEvent(QWheelEvent* event) {
+  // A wheel over the rest of the window (the status bar, the form itself) scrolls the page too.
+  const int dy = event->angleDelta().y();
+  if (dy != 0) WheelStep(dy < 0);
+  event->accept();
+}
+
 void TReportForm::keyPressEvent(QKeyEvent* event) {
   if (FormKeyDown(event->key(), event->modifiers())) return;
   // Esc left unused by the in-place editor must not close the window.
@@ -691,9 +701,8 @@ bool TReportForm::eventFilter(QObject* watched, QEvent* event) {
       break;
     }
     case QEvent::Wheel: {
-      auto* w = static_cast<QWheelEvent*>(event);
-      const int dy = w->angleDelta().y();
-      if (dy != 0) ScrollBy(VReportBar, dy < 0 ? kReportScrollStep : -kReportScrollStep, 0);
+      const int dy = static_cast<QWheelEvent*>(event)->angleDelta().y();
+      if (dy != 0) WheelStep(dy < 0);
       return true;
     }
     case QEvent::MouseButtonRelease:

@@ -226,10 +226,10 @@ class TReportForm : public QDialog {
   // PageCount from PageList made anew, and the print range over every page.
   void PagesCounted();
   // After an option that changes the paging: a running label edit ends, the pages are made anew
-  // (BuildPageList) and counted, and the first is shown from its top.
+  // (BuildPageList) and counted, and the first is shown.
   void RepageFromFirst();
-  // The pages were made anew: the first page is the one shown, from its top (the page scrolled
-  // down would hide its title).
+  // The pages were made anew: the first page is the one shown. The page stays scrolled where it
+  // was, as after a page key: the paper has not changed size.
   void FirstOfNewPages();
 
   // ---- State --------------------------------------------------------------------------------
@@ -367,6 +367,7 @@ class TReportForm : public QDialog {
   void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
 
@@ -375,6 +376,7 @@ class TReportForm : public QDialog {
   void FormActivate();
   void ScrollBy(QScrollBar* Bar, int Delta, int ClientExtent);
   bool FormKeyDown(int Key, Qt::KeyboardModifiers Modifiers);
+  void WheelStep(bool Down);
   void TitlePanelMouseEnter();
   void TitlePanelMouseLeave();
   void TitlePaintBoxMouseMove(int X, int Y);

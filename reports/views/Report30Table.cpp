@@ -35,9 +35,9 @@ QString Amount(Currency v) {
 // An amount with "0" for zero (FormatValue leaves zero empty).
 QString AmountOrZero(Currency v) { return v.IsZero() ? QStringLiteral("0") : Amount(v); }
 
-// A ratio with 2 decimals: one that rounds to 0 is blank on screen and paper, "0.00" in the file.
-QString Ratio(long double x, bool ForFile) {
-  if (ForFile) return FormatValueZero(QString(), 2, 2, x, QStringLiteral("f"), QString());
+// A ratio with 2 decimals: one that rounds to 0 is blank, or "0.00" where ZeroShown.
+QString Ratio(long double x, bool ZeroShown) {
+  if (ZeroShown) return FormatValueZero(QString(), 2, 2, x, QStringLiteral("f"), QString());
   return FormatValue(2, 2, QStringLiteral("f"), x, QString());
 }
 
@@ -244,7 +244,8 @@ QString TMoneyViewTable::ValueText(bool IsCategory, int Index, int u, bool ForFi
       if (bud.IsZero()) return QString();
       const Currency total = Amounts.Cat(Index, DispUnit() == 2 ? n + 2 : n + 1);
       const long double r = RoundHalfUp(4, static_cast<long double>(total.raw) / bud.raw * 100.0L);
-      return Ratio(r, ForFile);
+      // Blank at zero in the file too: only a category's share writes its zero.
+      return Ratio(r, false);
     }
     case ttActRatio: {
       // The share of the row's top row (the nearest row at or above it of level '0' or '1').
@@ -253,7 +254,7 @@ QString TMoneyViewTable::ValueText(bool IsCategory, int Index, int u, bool ForFi
       const Currency whole = IsCategory ? Amounts.Cat(top, n + 1) : Amounts.Acc(top, n + 1);
       const Currency part = IsCategory ? Amounts.Cat(Index, n + 1) : Amounts.Acc(Index, n + 1);
       if (whole.IsZero()) return zeroShown ? QStringLiteral("0.00") : QString();
-      return Ratio(static_cast<long double>(part.raw) / whole.raw * 100.0L, ForFile);
+      return Ratio(static_cast<long double>(part.raw) / whole.raw * 100.0L, IsCategory && ForFile);
     }
   }
   (void)row;

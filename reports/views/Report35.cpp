@@ -88,16 +88,6 @@ TReport35Form::TReport35Form(const ReportCall& Request, QWidget* parent) : TRepo
 QString TReport35Form::GetTypeCaption() { return InvestTypeCaption(Table, InvKind == ikBrand); }
 bool TReport35Form::TypeCaptionByPage() const { return false; }
 
-void TReport35Form::ApplyLayout() {
-  TReportForm::ApplyLayout();
-  const int n = InvestColumnCount(Table);
-  if (static_cast<int>(SplitPosition.size()) < n + 2) return;
-  // The rule ends with the boxed table: across the whole band it stood past the table's sides by
-  // the layout's outer gaps, a rule drawn out of the table on screen and on paper.
-  HeaderBottomLabel->setGeometry(SplitPosition[1] - SplitPosition[0], HeaderPanel->height() - 3,
-                                 SplitPosition[n + 1] - SplitPosition[1], 3);
-}
-
 void TReport35Form::DrawHeader(const QWidget* PaintBox, TCanvas& PCanvas, const QWidget* Control) {
   const bool screen = Control == nullptr;
   const int h = PaintBox->height();

@@ -20,7 +20,6 @@ class TReport35Form : public TReportForm {
 
   QString GetTypeCaption() override;
   bool TypeCaptionByPage() const override;
-  void ApplyLayout() override;
   void MakePageData(TDrawGrid* Grid) override;
   void DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int ARow, const TRect& PRect,
                   const QWidget* Control) override;

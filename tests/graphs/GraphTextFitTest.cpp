@@ -197,21 +197,28 @@ TEST_F(GraphTextFitTest, PrintedPieLabelsCoverNoOther) {
                {Currency::FromDouble(totals[i])});
   form->StartIndex = 1;
   form->GraphCount = static_cast<int>(totals.size());
-  QWidget area;
-  area.resize(767, 619);
-  form->MakePageData(&area);
-  const std::vector<TPieLabel> labels = PieLabels(form->Work().Series, form->Pie(), form->StartIndex, TRect(0, 0, area.width(), area.height()));
-  ASSERT_EQ(labels.size(), totals.size());
-  for (size_t i = 0; i < labels.size(); ++i) {
-    SCOPED_TRACE(labels[i].Name.toStdString());
-    const QRect a = labels[i].Box.ToQRect();
-    // On the side of the pie its sector is on, and inside the paint box from top to bottom.
-    EXPECT_EQ(a.center().x() >= form->Center().X, labels[i].Rim.X >= form->Center().X);
-    EXPECT_GE(a.top(), 0);
-    EXPECT_LE(a.bottom(), area.height());
-    for (size_t j = i + 1; j < labels.size(); ++j)
-      EXPECT_FALSE(a.adjusted(2, 2, -2, -2).intersects(labels[j].Box.ToQRect().adjusted(2, 2, -2, -2)))
-          << labels[j].Name.toStdString();
+  // The printed page's paint box, and one so low that the labels can only be moved apart upright.
+  for (const QSize size : {QSize(767, 619), QSize(767, 420)}) {
+    SCOPED_TRACE(size.height());
+    QWidget area;
+    area.resize(size);
+    form->MakePageData(&area);
+    const std::vector<TPieLabel> labels =
+        PieLabels(form->Work().Series, form->Pie(), form->StartIndex, TRect(0, 0, area.width(), area.height()));
+    ASSERT_EQ(labels.size(), totals.size());
+    for (size_t i = 0; i < labels.size(); ++i) {
+      SCOPED_TRACE(labels[i].Name.toStdString());
+      const QRect a = labels[i].Box.ToQRect();
+      // On the side of the pie its sector is on, and inside the paint box from top to bottom.
+      EXPECT_EQ(a.center().x() >= form->Center().X, labels[i].Rim.X >= form->Center().X);
+      EXPECT_GE(a.top(), 0);
+      EXPECT_LE(a.bottom(), area.height());
+      // The leader ends in its own box.
+      EXPECT_TRUE(a.adjusted(-1, -1, 1, 1).contains(QPoint(labels[i].End.X, labels[i].End.Y)));
+      for (size_t j = i + 1; j < labels.size(); ++j)
+        EXPECT_FALSE(a.adjusted(2, 2, -2, -2).intersects(labels[j].Box.ToQRect().adjusted(2, 2, -2, -2)))
+            << labels[j].Name.toStdString();
+    }
   }
 }
 

@@ -305,35 +305,46 @@ bool Crosses(const QPolygonF& outline, QRectF r, qreal Inset) {
   return false;
 }
 
-// Small sectors side by side on the printed account pie: their labels are moved apart, and no
-// sector's grey leader line is drawn over another sector's label.
-TEST_F(SharePrintTest, NoLeaderLineCrossesALabelOfThePrintedPie) {
+// Small sectors side by side on the printed pie: their labels are moved apart, and each sector's
+// grey leader line runs visibly to its own label: it passes under or through no other label's
+// white box (it ends inside its own, which covers its end).
+TEST_F(SharePrintTest, EachLeaderLineRunsClearToItsOwnLabel) {
   HandKind(Kind::AccountShareGraph);
   Balances(QStringLiteral("2024/04/05"), {5000000, 2000000, 30000});
   Prepare(kAccShare, {AccKey(0), AccKey(1), AccKey(2)}, QStringLiteral("2024/06/30"), QString());
+  const QStringList accounts = {QStringLiteral("普通預金"), QStringLiteral("ゆうせい銀行"), QStringLiteral("ネット証券"),
+                                QStringLiteral("財布"), QStringLiteral("定期預金"), QStringLiteral("外貨預金")};
+  // A household's expenses: four small sectors with long names just left of twelve o'clock.
+  const QStringList expenses = {QStringLiteral("住居費/家賃"), QStringLiteral("食費/食料品"),
+                                QStringLiteral("日用品/衣料品"), QStringLiteral("水道光熱費/電気代"),
+                                QStringLiteral("交際・娯楽/交際費"), QStringLiteral("通信費/携帯電話"),
+                                QStringLiteral("利息・手数料など/借入金利息"), QStringLiteral("その他の支出")};
   const struct {
     const char* what;
     std::vector<double> amounts;
+    QStringList names;
   } cases[] = {
       {"one large, eighteen small", [] {
          std::vector<double> v = {440000};
          for (int i = 0; i < 18; ++i) v.push_back(30000 - i * 300);
          return v;
-       }()},
-      {"a few between 2 and 5 %", {8200000, 900000, 420000, 300000, 285000, 250000, 220000}},
+       }(), accounts},
+      {"a few between 2 and 5 %", {8200000, 900000, 420000, 300000, 285000, 250000, 220000}, accounts},
+      {"small sectors with long names beside twelve o'clock",
+       {680000, 236050, 161400, 87500, 48261, 42600, 30154, 21950}, expenses},
+      {"two small beside one large", {6570547, 302000, 209239}, accounts},
   };
-  const QStringList names = {QStringLiteral("普通預金"), QStringLiteral("ゆうせい銀行"), QStringLiteral("ネット証券"),
-                             QStringLiteral("財布"), QStringLiteral("定期預金"), QStringLiteral("外貨預金")};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     double sum = 0;
     for (double v : c.amounts) sum += v;
     work_.ClearKeyLines(1);
     work_.AddKeyLine(request_.Kind, QStringLiteral("1H900000\t資  産"), {Currency::FromDouble(sum)});
-    for (size_t i = 0; i < c.amounts.size(); ++i)
-      work_.AddKeyLine(request_.Kind,
-                       QStringLiteral("1A%1\t%2%3\t1A%1").arg(100 + i, 6, 10, QLatin1Char('0')).arg(names[i % names.size()]).arg(i),
+    for (size_t i = 0; i < c.amounts.size(); ++i) {
+      const QString name = c.names == expenses ? c.names[int(i)] : c.names[int(i % c.names.size())] + QString::number(i);
+      work_.AddKeyLine(request_.Kind, QStringLiteral("1A%1\t%2\t1A%1").arg(100 + i, 6, 10, QLatin1Char('0')).arg(name),
                        {Currency::FromDouble(c.amounts[i])});
+    }
     TGraph06Form form(request_, work_);
     form.PrepareOffScreen();
     Print<TGraphPage>(form, 1);
@@ -348,20 +359,30 @@ TEST_F(SharePrintTest, NoLeaderLineCrossesALabelOfThePrintedPie) {
     qreal ground = 0;
     for (const auto& sh : shapes)
       if (sh.colour == QColor(Qt::white)) ground = std::max(ground, sh.outline.boundingRect().height());
-    int leaders = 0, crossings = 0;
-    for (std::size_t i = 0; i < shapes.size(); ++i) {
-      if (shapes[i].colour != QColor(128, 128, 128)) continue;
+    // The labels' white boxes: not the page's or the plot's ground, nor the legend's swatches
+    // (about a third of a label's height).
+    std::vector<QRectF> boxes;
+    for (const auto& sh : shapes) {
+      const QRectF box = sh.outline.boundingRect();
+      if (sh.colour == QColor(Qt::white) && sh.outline.size() == 5 && QPolygonF(box) == sh.outline &&
+          box.height() < ground / 8 && box.height() > 80)
+        boxes.push_back(box);
+    }
+    EXPECT_EQ(boxes.size(), c.amounts.size());
+    // A leader may graze a box's corner by two screen pixels (12 at the page's 600 dpi).
+    const qreal graze = 12;
+    int leaders = 0, hidden = 0;
+    for (const auto& sh : shapes) {
+      if (sh.colour != QColor(128, 128, 128) || sh.outline.size() != 2) continue;  // a grey sector's fill
       ++leaders;
-      // A label's white box filled before this leader (not the page's or the plot's ground).
-      for (std::size_t j = 0; j < i; ++j) {
-        const QRectF box = shapes[j].outline.boundingRect();
-        const bool rectangle = shapes[j].outline.size() == 5 && QPolygonF(box) == shapes[j].outline;
-        if (shapes[j].colour == QColor(Qt::white) && rectangle && box.height() < ground / 8 && Crosses(shapes[i].outline, box, 2))
-          ++crossings;
+      for (const QRectF& box : boxes) {
+        bool own = false;
+        for (const QPointF& p : sh.outline) own = own || box.adjusted(-1, -1, 1, 1).contains(p);
+        if (!own && Crosses(sh.outline, box, graze)) ++hidden;
       }
     }
-    EXPECT_GE(leaders, static_cast<int>(c.amounts.size()));
-    EXPECT_EQ(crossings, 0);
+    EXPECT_EQ(leaders, static_cast<int>(c.amounts.size()));
+    EXPECT_EQ(hidden, 0);
   }
 }
 

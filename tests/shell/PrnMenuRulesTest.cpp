@@ -256,6 +256,7 @@ TEST_F(PrnMenuRulesTest, PeriodFromTheView) {
   EXPECT_TRUE(p.date2.isEmpty());
   p = nk::PrnPeriodFor("アカウント(口座)構成比グラフ", true, months, ftViewer, vtBase, today, today);
   EXPECT_EQ(p.date1, "2024/06/30");  // today lies outside the June column: its last day
+  EXPECT_EQ(p.date2, "2025/03/31");  // the hidden end field: the end of the graph's period, the year
 
   // No viewer: the fiscal year holding today; today's status: the year of its date.
   p = nk::PrnPeriodFor("ＡＢＣ分析", false, {}, ftNone, vtBase, today, 0);

@@ -152,6 +152,32 @@ TEST_F(PrnMenuTest, ListNextOptionsNextMakesTheRequest) {
   EXPECT_EQ(ReportName, "ＡＢＣ分析");  // kept for the next opening
 }
 
+// The account share graph shows one evaluation date; the end field, hidden, still holds the
+// period's end, and the request writes both dates as they stand.
+TEST_F(PrnMenuTest, ShareGraphRequestCarriesTheHiddenPeriodEnd) {
+  nktest::ScopedMessageResponder answer;
+  ViewDate = nk::EncodeDate(2024, 5, 10);
+  TPrnMenuForm form(nullptr);
+  bool endHidden = false;
+  const int result = Open(form, true,
+                          {[&] { ClickEntry(form, "アカウント(口座)構成比グラフ"); },
+                           [&] { nktest::UserClick(form.NextBtn); },
+                           [&] {
+                             endHidden = form.DateEdit2->isHidden();
+                             nktest::UserClick(form.NextBtn);
+                           },
+                           [&] { nktest::UserClick(form.CancelBtn); }});
+  EXPECT_EQ(result, mrCancel);
+  EXPECT_TRUE(endHidden);
+  EXPECT_TRUE(answer.Texts().isEmpty()) << answer.Texts().join("/").toStdString();
+  ASSERT_EQ(Log(), "GraphExec parent=1 repodata=0\n");
+  const nk::MemIniFile got(logDir + "/StandIn.GraphExec.BTF");
+  EXPECT_EQ(got.ReadString("REPORT", "REPORTNAME", ""), "アカウント(口座)構成比グラフ");
+  EXPECT_EQ(got.ReadString("REPORT", "REPORTDATE1", ""), "2024/05/10");
+  // No view is shown: the period is the fiscal year that holds today.
+  EXPECT_EQ(got.ReadString("REPORT", "REPORTDATE2", ""), FormatDateText(GetPeriodDate(duYearly, 1, nk::Today()) - 1));
+}
+
 // The titles over the check lists: a title too long for one line breaks after its "を", every
 // line within the label, and the label ends clear of the right column's headings.
 TEST_F(PrnMenuTest, ListTitlesBreakBetweenPhrasesAndKeepClearOfTheRightColumn) {

@@ -240,6 +240,51 @@ TEST_F(ReportFormTest, WheelAndArrowsScrollThePageAndStopAtTheEnds) {
   EXPECT_TRUE(ran);
 }
 
+// The wheel acts as the Down and Up keys, wherever over the window it turns, and like them does
+// nothing while the in-place editor has the focus: the page and the open editor stay put.
+TEST_F(ReportFormTest, TheWheelStepsAsTheArrowKeysAndRestsWhileTheEditorIsOpen) {
+  UseAccounts(SixAccounts());
+  const bool ran = RunSample(request_, work_, {
+      [](QWidget* w) { w->resize(900, 600); },
+      [](QWidget* w) {
+        TSampleReportForm* f = Form(w);
+        ASSERT_FALSE(f->VReportBar->isHidden());
+        UserWheel(f->StatusPanel, -1, QPoint(5, 5));
+        EXPECT_EQ(f->VReportBar->value(), 24) << "over the status bar";
+        UserWheel(f->BtnPanel, -1, QPoint(f->BtnPanel->width() / 2, 5));
+        EXPECT_EQ(f->VReportBar->value(), 48) << "over the button bar";
+        UserClick(f->ReportTitleLabel);
+        ASSERT_TRUE(f->LabelEdit->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), f->LabelEdit);
+        const QPoint editorAt = f->LabelEdit->mapTo(f, QPoint(0, 0));
+        const struct {
+          const char* where;
+          QWidget* widget;
+          QPoint at;
+        } places[] = {
+            {"the editor", f->LabelEdit, QPoint(5, 5)},
+            {"the grid", f, f->ReportPanel->geometry().center()},
+            {"the header", f->HeaderPanel, QPoint(5, 5)},
+            {"the status bar", f->StatusPanel, QPoint(5, 5)},
+        };
+        for (const auto& p : places) {
+          for (const int notches : {-1, 1}) UserWheel(p.widget, notches, p.at);
+          UserWheel(p.widget, -1, p.at);
+          EXPECT_EQ(f->VReportBar->value(), 48) << p.where;
+          EXPECT_EQ(f->LabelEdit->mapTo(f, QPoint(0, 0)), editorAt) << p.where;
+          EXPECT_TRUE(f->LabelEdit->isVisible()) << p.where;
+        }
+        UserKey(f->LabelEdit, Qt::Key_Return);
+        ASSERT_FALSE(f->LabelEdit->isVisible());
+        UserWheel(f, -1, f->ReportPanel->geometry().center());
+        EXPECT_EQ(f->VReportBar->value(), 72) << "after the edit";
+        UserWheel(f, 1, f->ReportPanel->geometry().center());
+        EXPECT_EQ(f->VReportBar->value(), 48);
+      },
+  });
+  EXPECT_TRUE(ran);
+}
+
 // Replaces the in-place editor's text as a user does: everything selected, then typed (digits,
 // small letters, blanks and hyphens).
 void TypeInto(QWidget* edit, const QString& text) {

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QScrollBar>
 
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
@@ -102,6 +103,40 @@ TEST_F(Report02FormTest, PagesThroughTheAccountsAndSwitchesToClassPages) {
   EXPECT_EQ(afterPageDown, 1);
   EXPECT_EQ(allCaption, "資　産");
   EXPECT_LT(allCount, firstCount + 1);
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'/').toStdString();
+}
+
+// The page-per-account box, clicked while the page is scrolled down on page 2, shows the new
+// first page scrolled as it was, as a page key leaves the page.
+TEST_F(Report02FormTest, ThePageBoxShowsTheFirstPageWhereThePageWasScrolled) {
+  Make();
+  ScopedMessageResponder answers;
+  TReport02Form* shown = nullptr;
+  int scrolled = -1;
+  const bool opened = RunOnModal([this] { ShowReport02(request_, work_); },
+                                 {[&](QWidget* w) {
+                                    shown = qobject_cast<TReport02Form*>(w);
+                                    ASSERT_NE(shown, nullptr);
+                                    w->resize(900, 600);
+                                  },
+                                  [&](QWidget* w) {
+                                    ASSERT_FALSE(shown->VReportBar->isHidden());
+                                    for (int i = 0; i < 3; ++i) UserWheel(w, -1, shown->ReportPanel->geometry().center());
+                                    UserKey(w, Qt::Key_PageDown);
+                                    ASSERT_EQ(shown->PageIndex, 1);
+                                    scrolled = shown->VReportBar->value();
+                                    ASSERT_EQ(scrolled, 3 * 24);
+                                    UserClick(shown->PageCheckBox);
+                                  },
+                                  [&](QWidget* w) {
+                                    EXPECT_FALSE(shown->PageCheckBox->isChecked());
+                                    EXPECT_EQ(shown->PageIndex, 0);
+                                    EXPECT_EQ(shown->TypeLabel->text(), "資　産") << "the new first page is shown";
+                                    EXPECT_EQ(shown->VReportBar->value(), scrolled);
+                                    EXPECT_EQ(shown->ReportPagePanel->y(), 4 - scrolled);
+                                    UserKey(w, Qt::Key_Escape);
+                                  }});
+  EXPECT_TRUE(opened);
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'/').toStdString();
 }
 

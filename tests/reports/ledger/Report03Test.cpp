@@ -354,39 +354,42 @@ TEST_F(Report03Test, ClickingTheChosenLevelAgainKeepsHandMadeBranchesAndThePage)
             [&](TReport03Form* f) { EXPECT_FALSE(salaryClosed(f)); }});
 }
 
-// A level chosen while the page is scrolled down makes the pages anew: page 1 opens at its top,
-// its title in sight; so does the amounts-only box.
-TEST_F(Report03Test, ANewPageOpensAtItsTop) {
+// A level chosen while the page is scrolled down makes the pages anew and shows page 1, scrolled
+// where the page was, as a page key leaves it; so does the amounts-only box.
+TEST_F(Report03Test, ANewFirstPageKeepsTheScrollPlace) {
   const auto scrollDown = [](TReport03Form* f) {
     f->resize(900, 600);
     const QPoint inGrid = f->ReportPanel->geometry().center();
-    for (int i = 0; i < 20; ++i) UserWheel(f, -1, inGrid);
+    for (int i = 0; i < 5; ++i) UserWheel(f, -1, inGrid);
+    UserKey(f, Qt::Key_PageDown);
   };
-  const auto atTop = [](TReport03Form* f, const char* what) {
-    EXPECT_EQ(f->VReportBar->value(), 0) << what;
-    EXPECT_EQ(f->ReportPagePanel->y(), 4) << what;
+  int scrolled = 0;
+  const auto keptPlace = [&](TReport03Form* f, const char* what) {
     EXPECT_EQ(f->PageIndex, 0) << what;
-    // The title is inside the visible part of the panel.
-    const QPoint title = f->ReportTitleLabel->mapTo(f->ReportPanel, QPoint(0, 0));
-    EXPECT_TRUE(f->ReportPanel->rect().contains(title)) << what;
+    EXPECT_EQ(f->VReportBar->value(), scrolled) << what;
+    EXPECT_EQ(f->ReportPagePanel->y(), 4 - scrolled) << what;
   };
   OnWindow({scrollDown,
             [&](TReport03Form* f) {
               ASSERT_FALSE(f->VReportBar->isHidden());
-              ASSERT_GT(f->VReportBar->value(), 100);
+              ASSERT_EQ(f->PageIndex, 1);
+              scrolled = f->VReportBar->value();
+              ASSERT_EQ(scrolled, 5 * 24);
               UserClick(f->CatLevelGroup->Buttons(0));
             },
             [&](TReport03Form* f) {
               EXPECT_EQ(f->CatLevelGroup->ItemIndex(), 0);
-              atTop(f, "level");
-              f->grab().save(QStringLiteral("/tmp/nk_report03_level_top.png"));
+              keptPlace(f, "level");
+              f->grab().save(QStringLiteral("/tmp/nk_report03_level_kept.png"));
+              UserClick(f->CatLevelGroup->Buttons(3));
             },
             scrollDown,
             [&](TReport03Form* f) {
-              ASSERT_GT(f->VReportBar->value(), 100);
+              ASSERT_EQ(f->PageIndex, 1);
+              scrolled = f->VReportBar->value();
               UserClick(f->ShowCheckBox);
             },
-            [&](TReport03Form* f) { atTop(f, "amounts only"); }});
+            [&](TReport03Form* f) { keptPlace(f, "amounts only"); }});
 }
 
 TEST_F(Report03Test, FilesInFourFormats) {

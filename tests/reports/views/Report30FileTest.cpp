@@ -87,6 +87,27 @@ TEST_F(Report30FileTest, TabTextHoldsEveryColumnOfTheShownRows) {
   EXPECT_EQ(card[4].remove(u','), QString::number(-ViewAmount(false, cardRow, 1).raw / 10000));
 }
 
+// Ratios that round to 0 and are blank on the screen: an account's share and a category's budget
+// ratio stay blank in the file too; only a category's share writes "0.00".
+TEST_F(Report30FileTest, ZeroRatiosWriteTheScreensBlankButACategorysShare) {
+  const int food = CatRow("7A000001"), cash = AccRow("1A000001");
+  const int accounts = AccountList->Count();
+  WriteViewHandOff(1, March2024Days(), 5, QStringLiteral("構成比;実績額;予算額;予算差;予算％"), 0, 0,
+                   [&](QList<QStringList>& rows) {
+                     rows[2 + accounts + food][32] = QStringLiteral("0");
+                     rows[2 + cash][32] = QStringLiteral("0");
+                   });
+  ASSERT_FALSE(ViewBudget(food).IsZero());
+  const QStringList lines = Write("txt").split(QStringLiteral("\r\n"));
+  const QStringList expense = LineOf(lines, QStringLiteral("食費"));
+  ASSERT_EQ(expense.size(), 40);
+  EXPECT_EQ(expense[38], "") << "budget ratio";
+  EXPECT_EQ(expense[39], QStringLiteral("0.00")) << "share";
+  const QStringList account = LineOf(lines, QStringLiteral("普通預金"));
+  ASSERT_EQ(account.size(), 40);
+  EXPECT_EQ(account[39], "") << "share";
+}
+
 TEST_F(Report30FileTest, CsvReadsBackWithPythonsCsv) {
   Write("csv");
   QProcess py;

@@ -312,9 +312,10 @@ TEST_F(Report30CellsTest, AZeroCategoryTotalIsBlankInTheFileToo) {
 }
 
 // A budgeted expense with no actual amount (its total 0, the expense side's not): its budget
-// ratio and its share round to 0, blank on screen and paper and "0.00" in the file; so is the
-// share of an account with a closing balance of 0 under a top row that has one.
-TEST_F(Report30CellsTest, ZeroRatiosAreBlankOnScreenButWrittenToTheFile) {
+// ratio and its share round to 0, and so does the share of an account with a closing balance of
+// 0 under a top row that has one. All three are blank on screen and paper; the file writes the
+// screen's text, but a category's zero share as "0.00".
+TEST_F(Report30CellsTest, ZeroRatiosAreBlankOnScreenAndOnlyACategorysShareIsWrittenToTheFile) {
   const int food = CatRow("7A000001"), cash = AccRow("1A000001");
   const int accounts = AccountList->Count();
   WriteViewHandOff(1, March2024Days(), 5, QStringLiteral("構成比;実績額;月計;予算額;予算差;予算％"), 0, 0,
@@ -325,16 +326,24 @@ TEST_F(Report30CellsTest, ZeroRatiosAreBlankOnScreenButWrittenToTheFile) {
   const TMoneyViewTable t = Load();
   ASSERT_FALSE(ViewBudget(food).IsZero());
   ASSERT_FALSE(ViewAmount(true, CatRow("7H900000"), n + 1).IsZero());
+  ASSERT_FALSE(ViewAmount(false, AccRow("1H900000"), n + 1).IsZero());
   const int first = t.ColSizeG() + 2;  // kinds 0, 2, 3, 4, 5
   ASSERT_EQ(t.KindOfColumn(first + 3), ttBudRatio);
   ASSERT_EQ(t.KindOfColumn(first + 4), ttActRatio);
-  struct Case {
+  const struct {
+    const char* what;
     bool category;
     int row, column;
-  } cases[] = {{true, food, first + 3}, {true, food, first + 4}, {false, cash, first + 4}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(t.ValueText(c.category, c.row, c.column, false), "") << c.row << " " << c.column;
-    EXPECT_EQ(t.ValueText(c.category, c.row, c.column, true), "0.00") << c.row << " " << c.column;
+    const char* file;
+  } cases[] = {
+      {"a category's budget ratio", true, food, first + 3, ""},
+      {"a category's share", true, food, first + 4, "0.00"},
+      {"an account's share", false, cash, first + 4, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(t.ValueText(c.category, c.row, c.column, false), "");
+    EXPECT_EQ(t.ValueText(c.category, c.row, c.column, true), c.file);
   }
 }
 

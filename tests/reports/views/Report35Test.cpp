@@ -318,9 +318,9 @@ TEST_F(Report35Test, TitleStripIsAGreyBandWithWhiteRulesOnScreenAndPaper) {
   EXPECT_EQ(page.pixelColor(at[1] - 4, stripMiddle), white) << "left of the columns";
 }
 
-// The black rule under the header ends where the boxed table ends, on screen and on paper: the
-// layout's outer gaps beside the table stay white.
-TEST_F(Report35Test, RuleUnderTheHeaderEndsWithTheTable) {
+// The black rule under the header spans the whole header band, margin to margin, on screen and
+// on paper: over the layout's outer gaps beside the table too, as every other report draws it.
+TEST_F(Report35Test, RuleUnderTheHeaderSpansTheHeaderBand) {
   WriteInvestRequest(0, 0, 0, Rows(2));
   const QColor white(Qt::white), black(Qt::black);
   TReport35Form* form = nullptr;
@@ -354,12 +354,13 @@ TEST_F(Report35Test, RuleUnderTheHeaderEndsWithTheTable) {
   ASSERT_FALSE(paper.isNull());
   for (const auto& [image, where] : {std::pair{screen, "screen"}, std::pair{paper, "paper"}}) {
     SCOPED_TRACE(where);
+    EXPECT_EQ(image.pixelColor(at[0], rule), black) << "at the left margin";
+    EXPECT_EQ(image.pixelColor(at[1] - 2, rule), black) << "left of the table";
     EXPECT_EQ(image.pixelColor(at[1], rule), black) << "at the table's left edge";
-    EXPECT_EQ(image.pixelColor(at[13] - 1, rule), black) << "at the table's right edge";
-    EXPECT_EQ(image.pixelColor(at[0] + 2, rule), white) << "left of the table";
-    EXPECT_EQ(image.pixelColor(at[1] - 2, rule), white) << "left of the table";
-    EXPECT_EQ(image.pixelColor(at[13] + 1, rule), white) << "right of the table";
-    EXPECT_EQ(image.pixelColor(at[14] - 2, rule), white) << "right of the table";
+    EXPECT_EQ(image.pixelColor(at[13] + 1, rule), black) << "right of the table";
+    EXPECT_EQ(image.pixelColor(at[14] - 1, rule), black) << "at the right margin";
+    EXPECT_EQ(image.pixelColor(at[0] - 2, rule), white) << "in the left margin";
+    EXPECT_EQ(image.pixelColor(at[14] + 1, rule), white) << "in the right margin";
   }
 }
 
