@@ -470,8 +470,8 @@ bool TActImportForm::LoadFile(const QString& Path) {
   }
   if (lastLineCut) ShowInfoMessage(nk::CutLastLineNote());
   if (unclosedLine > 0) ShowInfoMessage(nk::UnclosedQuoteNote(unclosedLine));
+  // A file without data keeps its name on show: the user sees which file had nothing to take.
   if (ImportColCount == 0) {
-    FileNameLabel->clear();
     ShowInfoMessage(QStringLiteral("ファイルに有効なデータがありませんでした。"));
     return false;
   }
