@@ -677,6 +677,7 @@ TEST_F(ActImportFormTest, FileChecks) {
           nextEnabled = form.NextBtn->isEnabled();
           browseEnabled = form.PrevDataBtn->isEnabled() || form.NextDataBtn->isEnabled();
           label = form.FileNameLabel->text();
+          if (c.columns == 0) GrabWindow(&form, "import_no_data_" + QFileInfo(c.path).completeBaseName());
         },
     });
     EXPECT_EQ(answers.Texts(), QStringList({c.message})) << c.path.toStdString();

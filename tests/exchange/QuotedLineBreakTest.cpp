@@ -17,6 +17,7 @@
 #include "store/TypeDef.h"
 #include "tests/common/UserInput.h"
 #include "tests/exchange/EdyFixture.h"
+#include "tests/exchange/WindowGrab.h"
 
 namespace {
 
@@ -29,7 +30,11 @@ using QuotedLineBreakTest = nktest::ChosenFileTest;
 QStringList ImportRows(TActualMode Mode, int Col) {
   TActImportForm form(nullptr, Mode);
   QStringList rows;
-  RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { UserClick(form.NextBtn); },
+  RunModal(&form, {[&] { UserClick(form.OpenBtn); },
+                   [&] {
+                     nktest::GrabWindow(&form, Mode == amActual ? "import_quoted_break" : "budget_import_quoted_break");
+                     UserClick(form.NextBtn);
+                   },
                    [&] {
                      TFileGrid* g = form.ImportGrid();
                      for (int r = 1; r < g->RowCount(); ++r)
@@ -68,7 +73,7 @@ TEST_F(QuotedLineBreakTest, EveryTextImportKeepsABreakInsideQuotesInItsRecord) {
        [] { return ImportRows(amActual, 7); }, {"2025/03/10|\"朝2025/03/12\"", "2025/03/11|夕食"}},
       {"budget import, CSV", "budget.csv", "2025/03,食費,,30000,\"月初\x01\x01予定\"\n2025/04,食費,,28000,",
        [] { return ImportRows(amBudget, 5); }, {"2025/03|月初予定", "2025/04|"}},
-      {"rate import, CSV", "rates.csv", "2025/03/10,150,\"注記\x01続き\"\n2025/03/11,151", [] { return RateRows(); },
+      {"rate import, CSV", "rates.csv", "2025/03/10,150,\"注記\x01" "2025/03/12,999\"\n2025/03/11,151", [] { return RateRows(); },
        {"2025/03/10|150", "2025/03/11|151"}},
   };
   int n = 0;
@@ -84,7 +89,7 @@ TEST_F(QuotedLineBreakTest, EveryTextImportKeepsABreakInsideQuotesInItsRecord) {
     });
     EXPECT_EQ(k.read(), k.rows) << told.join(u'\n').toStdString();
     // No half of a record is refused as a line of its own.
-    for (const QString& t : told) EXPECT_FALSE(t.contains(QStringLiteral("(No.:"))) << t.toStdString();
+    for (const QString& t : told) EXPECT_FALSE(t.contains(QStringLiteral("登録されていないデータがあります"))) << t.toStdString();
   }
 }
 
