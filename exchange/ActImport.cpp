@@ -436,11 +436,12 @@ bool TActImportForm::LoadFile(const QString& Path) {
   ProgBarOpen(this, QStringLiteral("データを読み込んでいます。　　しばらくお待ちください。"), total, 1 << 22, false);
   nk::ProgBarOfferCancel();
   bool lastLineCut = false;  // the file's last line stopped inside a character and was left out
+  int unclosedLine = 0;      // the line of a quote that never closed
   QString failure;           // the file could not be read
   try {
     RawLines = nk::ReadImportLines(
         Path, [total](qint64 read) { return !ProgBarStep(QString(), static_cast<int>(std::min<qint64>(read, total)), true); },
-        &lastLineCut);
+        &lastLineCut, &unclosedLine);
   } catch (const std::bad_alloc&) {
     QStringList().swap(RawLines);
     failure = nk::OutOfMemoryReadMessage();
@@ -468,8 +469,9 @@ bool TActImportForm::LoadFile(const QString& Path) {
     return false;
   }
   if (lastLineCut) ShowInfoMessage(nk::CutLastLineNote());
+  if (unclosedLine > 0) ShowInfoMessage(nk::UnclosedQuoteNote(unclosedLine));
+  // A file without data keeps its name on show: the user sees which file had nothing to take.
   if (ImportColCount == 0) {
-    FileNameLabel->clear();
     ShowInfoMessage(QStringLiteral("ファイルに有効なデータがありませんでした。"));
     return false;
   }

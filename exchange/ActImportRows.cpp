@@ -88,10 +88,11 @@ QStringList SplitImportLine(const QString& Line, bool Csv, int Count) {
   return cells;
 }
 
-QStringList ReadImportLines(const QString& FileName, const std::function<bool(qint64)>& Progress, bool* LastLineCut) {
+QStringList ReadImportLines(const QString& FileName, const std::function<bool(qint64)>& Progress, bool* LastLineCut,
+                            int* UnclosedLine) {
   QStringList lines;
-  ForEachTextLine(
-      FileName,
+  ForEachTextRecord(
+      FileName, IsCsvImportFile(FileName) ? TRecordQuotes::Comma : TRecordQuotes::Tab,
       [&lines](QString& line) {
         // A NUL would end a cell of the grid; taken out, it would join what stands on either side
         // ("1\0200" read as 1,200, "2025/05/0\05" as the 5th). It stands as another control
@@ -103,7 +104,7 @@ QStringList ReadImportLines(const QString& FileName, const std::function<bool(qi
         if (!IsBlankImportLine(line)) lines << std::move(line);
         return true;
       },
-      Progress, LastLineCut);
+      Progress, LastLineCut, UnclosedLine);
   return lines;
 }
 

@@ -14,8 +14,9 @@
 #include "store/ImportRules.h"
 #include "store/TextFileLines.h"
 
-int ReadAgurippaFile(const QString& FileName, nk::DLLeftOut* LeftOut, const std::function<bool(qint64)>& Progress) {
-  return nk::ReadAgurippaFileAt(FileName, nk::Today(), LeftOut, Progress);
+int ReadAgurippaFile(const QString& FileName, nk::DLLeftOut* LeftOut, const std::function<bool(qint64)>& Progress,
+                     int* UnclosedLine) {
+  return nk::ReadAgurippaFileAt(FileName, nk::Today(), LeftOut, Progress, UnclosedLine);
 }
 
 namespace nk {
@@ -113,7 +114,8 @@ QStringList StatementFields(const QString& Line) {
 }  // namespace
 
 int ReadAgurippaFileAt(const QString& FileName, TDateTime Today, DLLeftOut* LeftOut,
-                       const std::function<bool(qint64)>& Progress) {
+                       const std::function<bool(qint64)>& Progress, int* UnclosedLine) {
+  if (UnclosedLine) *UnclosedLine = 0;
   DLLeftOut leftOut{};
   TDLFileWriter out;
   if (!QFileInfo(FileName).isFile()) {
@@ -196,7 +198,7 @@ int ReadAgurippaFileAt(const QString& FileName, TDateTime Today, DLLeftOut* Left
     return true;
   };
   bool cut = false;
-  const bool whole = ForEachTextLine(FileName, visit, Progress, &cut);
+  const bool whole = ForEachTextRecord(FileName, TRecordQuotes::Comma, visit, Progress, &cut, UnclosedLine);
   out.Close();
   if (!whole) return kDLReadStopped;
   if (cut) ++leftOut[static_cast<int>(DLLineFault::CutLine)];

@@ -345,6 +345,7 @@ bool TDownLoadForm::RunParser(const QString& Path, QString& Version, QString& Us
   ParserLeftOut = {};
   OfxReading = {};
   QString notKind;
+  int unclosedLine = 0;  // the line of a quote that never closed (comma text)
   std::function<int(const std::function<bool(qint64)>&)> parse;
   if (Handheld()) {
     parse = [&](const auto& progress) { return ReadHandheldFile(Path, Version, User, &ParserLeftOut, progress); };
@@ -356,7 +357,7 @@ bool TDownLoadForm::RunParser(const QString& Path, QString& Version, QString& Us
     parse = [&](const auto& progress) { return ReadAnserWebFile(Path, &ParserLeftOut, progress); };
     notKind = QStringLiteral("指定したファイルはAnserWeb明細データファイルではありません。");
   } else {
-    parse = [&](const auto& progress) { return ReadAgurippaFile(Path, &ParserLeftOut, progress); };
+    parse = [&](const auto& progress) { return ReadAgurippaFile(Path, &ParserLeftOut, progress, &unclosedLine); };
     notKind = QStringLiteral("指定したファイルはAgurippa電子明細データファイルではありません。");
   }
   // A statement or handheld file may be large: it is read under the progress window, which
@@ -383,6 +384,7 @@ bool TDownLoadForm::RunParser(const QString& Path, QString& Version, QString& Us
     ShowInfoMessage(nk::ReadCancelledMessage());
     return false;
   }
+  if (unclosedLine > 0) ShowInfoMessage(nk::UnclosedQuoteNote(unclosedLine));
   if (result > 0) return true;
   if (result < 0)
     ShowInfoMessage(notKind);

@@ -24,7 +24,8 @@ const QString kSystem = QStringLiteral("SYSTEM");
 
 QStringList ReadRateFileLines(const QString& path) {
   QStringList lines;
-  ForEachTextLine(path, [&lines](QString& line) {
+  const TRecordQuotes quotes = path.toUpper().endsWith(QStringLiteral(".CSV")) ? TRecordQuotes::Comma : TRecordQuotes::Tab;
+  ForEachTextRecord(path, quotes, [&lines](QString& line) {
     lines << std::move(line);
     return true;
   });

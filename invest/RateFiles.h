@@ -41,7 +41,8 @@ struct RateFileLine {
 // of such a value with its 6 decimals reads back whole (numbers are read from 20 characters).
 constexpr double kRateValueLimit = 1e13;
 
-// Reads every line of the file; raises (platform/Exception.h) when it cannot be read.
+// Reads every line of the file (a break inside a quoted cell stays in its line; comma quotes for
+// a .CSV file); raises (platform/Exception.h) when it cannot be read.
 QStringList ReadRateFileLines(const QString& path);
 // The date and value of one line; csv selects the comma-separated form. Dates and values are
 // read by the imports' rules (store/ImportRules.h): whole, and dates from 1980 on.

@@ -189,11 +189,13 @@ void TRateImportForm::ReadFile(const QString& path, const QString& initialFolder
     return;
   }
   const bool csv = ext == u"CSV";
+  // A line break inside a quoted cell stays inside its line: the lines are counted as they are read.
+  const nk::TRecordQuotes quotes = csv ? nk::TRecordQuotes::Comma : nk::TRecordQuotes::Tab;
   TFileGrid* grid = RateFrame->Grid;
   QString failure;
   int lines = 0;  // counted in a first pass that keeps nothing: the bar runs over the lines
   try {
-    nk::ForEachTextLine(path, [&lines](QString&) {
+    nk::ForEachTextRecord(path, quotes, [&lines](QString&) {
       ++lines;
       return true;
     });
@@ -210,11 +212,12 @@ void TRateImportForm::ReadFile(const QString& path, const QString& initialFolder
   int leftOut[nk::kRateLineLeftOutKinds] = {};
   bool cut = false;  // the last line stopped inside a character and was left out
   int lineNo = 0;
+  int unclosedLine = 0;  // the line of a quote that never closed
   grid->BeginUpdate();
   try {
     if (failure.isEmpty())
-      nk::ForEachTextLine(
-          path,
+      nk::ForEachTextRecord(
+          path, quotes,
           [&](QString& text) {
             ++lineNo;
             if (ProgBarStep(QStringLiteral(" %1 / %2").arg(lineNo).arg(lines), lineNo, true)) return false;
@@ -241,7 +244,7 @@ void TRateImportForm::ReadFile(const QString& path, const QString& initialFolder
             refused = answer != mrYes;
             return !refused;
           },
-          {}, &cut);
+          {}, &cut, &unclosedLine);
     if (cut) ++leftOut[static_cast<int>(nk::RateLineLeftOut::CutLine)];
   } catch (const Exception& e) {
     failure = e.Message();
@@ -262,6 +265,7 @@ void TRateImportForm::ReadFile(const QString& path, const QString& initialFolder
   grid->SetRowCount(std::max(FRows, 1) + 1);
   const QString leftOutNote = nk::RateLeftOutMessage(leftOut, ValueTitle(RateType));
   if (!leftOutNote.isEmpty()) ShowInfoMessage(leftOutNote);
+  if (unclosedLine > 0) ShowInfoMessage(nk::UnclosedQuoteNote(unclosedLine));
   if (refused) {
     // The rows read so far stay in sight; nothing of this file can be imported.
     RateFrame->SetBarSize();

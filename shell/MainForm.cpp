@@ -231,12 +231,14 @@ void TMainForm::FormCreate(QObject*) {
   LoadSpeedBarGlyphs();
 
   UpdateFileName.clear();
-  if (calls.ExecuteVerUpdate(0, UpdateFileName) == 1) {
+  // The program ends for the update only once the updater runs: when it cannot start, the user
+  // is told and the start goes on, the work copy kept.
+  if (calls.ExecuteVerUpdate(0, UpdateFileName) == 1 && StartUpdaterIfPrepared()) {
     calls.NKDataClear();
-    calls.StartUpdater(UpdateFileName, ProgramPath);
     TerminateAtStart = true;
     return;
   }
+  UpdateFileName.clear();
 
   FirstRun = !QFileInfo::exists(nk::UserIniFileName());
   nk::AddColorSchemeHook(&nk::ApplySchemeToControls);  // before the first scheme is set
@@ -418,9 +420,12 @@ void TMainForm::WritePlacement() {
   ini.UpdateFile();
 }
 
-void TMainForm::StartUpdaterIfPrepared() {
-  if (UpdateFileName.isEmpty() || !QFileInfo(UpdateFileName).isFile()) return;
-  nk::MainFormServices().StartUpdater(UpdateFileName, ProgramPath);
+bool TMainForm::StartUpdaterIfPrepared() {
+  if (UpdateFileName.isEmpty() || !QFileInfo(UpdateFileName).isFile()) return false;
+  if (nk::MainFormServices().StartUpdater(UpdateFileName, ProgramPath)) return true;
+  ShowInfoMessage(QStringLiteral("アップデートプログラムを起動できませんでした。\rアップデートは行われません。\r\r") + UpdateFileName,
+                  ProgramTitle);
+  return false;
 }
 
 void TMainForm::FormDestroy(QObject*) {}

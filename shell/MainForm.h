@@ -351,7 +351,9 @@ class TMainForm : public QMainWindow {
   void ApplyFormSettings(const QRect& defaultBounds);
   void MonthlySave();
   void WritePlacement();
-  void StartUpdaterIfPrepared();
+  // Starts the prepared updater; false when none is prepared, or (the user told) when it cannot
+  // start.
+  bool StartUpdaterIfPrepared();
   void EndStart();
   // Steps of other parts of the main window that the lifecycle runs in its order; they fill
   // in as the speed bar and the money viewer join the window.

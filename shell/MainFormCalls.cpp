@@ -107,7 +107,7 @@ MainFormCalls Defaults() {
     if (MainForm != nullptr) MainForm->FontSizeComboSelected(index);
   };
   calls.StartUpdater = [](const QString& updater, const QString& programFolder) {
-    QProcess::startDetached(updater, {programFolder});
+    return QProcess::startDetached(updater, {programFolder});
   };
   return calls;
 }

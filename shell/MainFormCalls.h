@@ -75,8 +75,9 @@ struct MainFormCalls {
   std::function<void(const QString& dataFile)> DBConfigClose;
   // TDataForm.DBConfirmSave: 0 nothing asked, 6 saved, 7 not saved, 2 cancelled or failed.
   std::function<int(QString& dataFile)> DBConfirmSave;
-  // Starts the prepared updater, detached, with the program folder as its one argument.
-  std::function<void(const QString& updater, const QString& programFolder)> StartUpdater;
+  // Starts the prepared updater, detached, with the program folder as its one argument; false
+  // when it could not be started.
+  std::function<bool(const QString& updater, const QString& programFolder)> StartUpdater;
 
   // --- The view frames. Each member stays empty until the unit of its frame fills it; an empty
   // member counts as "not wired": the command or button that needs it is disabled and does

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,7 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/Cp932.h"
@@ -39,9 +41,12 @@ const QString kNoServer = nk::NotInSetupMessage(QStringLiteral("アップデー�
 // Said instead of the Windows-only refusal: on this platform the check works, the server did not
 // answer.
 const QString kNoAnswer = QStringLiteral("アップデートサーバーから最新版の情報を受け取れませんでした。\r時間をおいて、もう一度確認してください。");
+const QString kNoArchive = QStringLiteral("アップデートファイルをダウンロードできませんでした。\r時間をおいて、もう一度実行してください。");
 const QString kNotVerified = QStringLiteral("ダウンロードしたファイルを確認できませんでした。");
 constexpr qint64 kMaxDownloadBytes = qint64(256) << 20;
 constexpr qint64 kMaxUnpackedBytes = qint64(1) << 30;
+// The slowest line a download is given time for, in bytes a second.
+constexpr qint64 kSlowLineBytesPerSecond = 16 * 1024;
 
 // The maker's signing key (Ed25519, raw public half).
 const unsigned char kPublicKey[32] = {0xfa, 0xc8, 0x2a, 0x9b, 0x7d, 0x39, 0xba, 0x19, 0xf8, 0xad, 0x32,
@@ -85,6 +90,29 @@ bool SafeEntryName(const QString& name) {
   for (const QString& part : name.split(QLatin1Char('/')))
     if (part == QLatin1String("..")) return false;
   return true;
+}
+
+// The permissions of the unpacked program meant to run: the execute and read bits its Unix mode
+// in the archive gives (an archive made elsewhere has none: read and execute for all), the
+// owner's read and write always; no write for others, no set-id bits.
+QFile::Permissions RunPermissions(zip_t* archive, zip_int64_t index) {
+  zip_uint8_t opsys = 0;
+  zip_uint32_t attributes = 0;
+  unsigned mode = 0755;
+  if (zip_file_get_external_attributes(archive, zip_uint64_t(index), 0, &opsys, &attributes) == 0 &&
+      opsys == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0777) != 0)
+    mode = ((attributes >> 16) & 0755) | 0600;
+  QFile::Permissions p;
+  const std::pair<unsigned, QFile::Permission> bits[] = {
+      {0400, QFile::ReadOwner}, {0200, QFile::WriteOwner}, {0100, QFile::ExeOwner},  {0040, QFile::ReadGroup},
+      {0010, QFile::ExeGroup},  {0004, QFile::ReadOther},  {0001, QFile::ExeOther}};
+  for (const auto& [bit, permission] : bits)
+    if (mode & bit) p |= permission;
+  // Qt counts the owner's bits twice (as the user's too).
+  if (mode & 0400) p |= QFile::ReadUser;
+  if (mode & 0200) p |= QFile::WriteUser;
+  if (mode & 0100) p |= QFile::ExeUser;
+  return p;
 }
 
 }  // namespace
@@ -133,6 +161,11 @@ QUrl UpdateServerUrl() {
   return url;
 }
 
+int TransferSeconds(qint64 Bytes, int BaseSeconds) {
+  const qint64 bytes = std::clamp<qint64>(Bytes, 0, kMaxDownloadBytes);
+  return BaseSeconds + int((bytes + kSlowLineBytesPerSecond - 1) / kSlowLineBytesPerSecond);
+}
+
 bool HttpsDownload(const QUrl& Url, const QString& File, int TimeoutSeconds, const QList<QSslCertificate>& ExtraCa) {
   if (!Url.isValid() || Url.scheme() != QLatin1String("https")) return false;
   const QString partName = File + QStringLiteral(".part");
@@ -152,19 +185,35 @@ bool HttpsDownload(const QUrl& Url, const QString& File, int TimeoutSeconds, con
   std::unique_ptr<QNetworkReply> reply(manager.get(request));
   bool writeFailed = false;
   QEventLoop loop;
+  // The hard limit on the whole transfer, whatever the server does: TimeoutSeconds until the
+  // answer begins, then the time its length takes on a slow line, counted from the request.
+  QElapsedTimer started;
+  started.start();
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  QObject::connect(&deadline, &QTimer::timeout, &loop, [&] { reply->abort(); });
+  deadline.start(TimeoutSeconds * 1000);
+  bool lengthKnown = false;
+  const auto allowFor = [&](qint64 bytes) {
+    deadline.start(int(std::max<qint64>(0, qint64(TransferSeconds(bytes, TimeoutSeconds)) * 1000 - started.elapsed())));
+  };
+  QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (!length.isValid()) return;
+    lengthKnown = true;
+    allowFor(length.toLongLong());
+  });
   QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
     const QByteArray chunk = reply->readAll();
     if (part.size() + chunk.size() > kMaxDownloadBytes || part.write(chunk) != chunk.size()) {
       writeFailed = true;
       reply->abort();
+      return;
     }
+    // Without a length, the time grows with the bytes that came.
+    if (!lengthKnown) allowFor(part.size());
   });
   QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-  // The hard limit on the whole transfer, whatever the server does.
-  QTimer deadline;
-  deadline.setSingleShot(true);
-  QObject::connect(&deadline, &QTimer::timeout, &loop, [&] { reply->abort(); });
-  deadline.start(TimeoutSeconds * 1000);
   if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
 
   const QByteArray rest = reply->readAll();
@@ -200,7 +249,7 @@ bool VerifyEd25519(const QByteArray& Data, const QByteArray& Signature, const QB
   return ok;
 }
 
-bool UnpackArchive(const QString& ZipFile, const QString& Folder) {
+bool UnpackArchive(const QString& ZipFile, const QString& Folder, const QString& RunEntry) {
   int error = 0;
   zip_t* archive = zip_open(QFile::encodeName(ZipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
   if (archive == nullptr) return false;
@@ -248,6 +297,7 @@ bool UnpackArchive(const QString& ZipFile, const QString& Folder) {
     ok = ok && got == 0;
     zip_fclose(entry);
     out.close();
+    if (ok && !RunEntry.isEmpty() && name == RunEntry) ok = out.setPermissions(RunPermissions(archive, i));
     if (!ok) return fail();
   }
   zip_discard(archive);
@@ -331,8 +381,11 @@ void TVerUpdateForm::FormShow() {
 void TVerUpdateForm::VerUpdateBtnClick() {
   const QString archive = ArchiveFile();
   const QString signature = archive + QStringLiteral(".sig");
-  // A failed download leaves the dialog open: the user may try again or cancel.
-  if (!Fetch("nk6_update.zip", archive) || !Fetch("nk6_update.zip.sig", signature)) return;
+  // A failed download leaves the dialog open: the user is told, and may try again or cancel.
+  if (!Fetch("nk6_update.zip", archive) || !Fetch("nk6_update.zip.sig", signature)) {
+    ShowInfoMessage(kNoArchive, ProgramTitle);
+    return;
+  }
   QFile a(archive), s(signature);
   const bool read = a.open(QIODevice::ReadOnly) && s.open(QIODevice::ReadOnly);
   const QByteArray bytes = read ? a.readAll() : QByteArray();
@@ -340,12 +393,12 @@ void TVerUpdateForm::VerUpdateBtnClick() {
   a.close();
   s.close();
   const QString folder = UpdateFolder() + QStringLiteral("nk6_update");
-  const QString updater =
-      folder + QStringLiteral("/nk6_update/NKUpdate") + nk::DigitsOnly(LatestVersion) + QStringLiteral(".exe");
-  // Nothing downloaded runs unless its signature holds, and an archive without the updater is
-  // refused here rather than left for a start that would find nothing.
-  if (!read || !nk::VerifyEd25519(bytes, sig, nk::UpdateServices().PublicKey) || !nk::UnpackArchive(archive, folder) ||
-      !QFileInfo(updater).isFile()) {
+  const QString entry = QStringLiteral("nk6_update/NKUpdate") + nk::DigitsOnly(LatestVersion) + QStringLiteral(".exe");
+  const QString updater = folder + QLatin1Char('/') + entry;
+  // Nothing downloaded runs unless its signature holds, and an archive without the updater (or
+  // one that cannot be run) is refused here rather than left for a start that would fail.
+  if (!read || !nk::VerifyEd25519(bytes, sig, nk::UpdateServices().PublicKey) ||
+      !nk::UnpackArchive(archive, folder, entry) || !QFileInfo(updater).isFile() || !QFileInfo(updater).isExecutable()) {
     QFile::remove(archive);
     QFile::remove(signature);
     QDir(folder).removeRecursively();

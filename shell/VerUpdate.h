@@ -48,15 +48,24 @@ void ResetUpdateCalls();
 
 // The download server from the installation settings, or an empty URL when none or not https.
 QUrl UpdateServerUrl();
-// Url (https only) into File through File + ".part", within Timeout seconds; false on any error.
+// Seconds a transfer of Bytes may take in all: Base seconds for the answer to begin, and the time
+// of the bytes on a slow line (16 KiB a second), so that a large archive is not cut off by the
+// limit of a small file.
+int TransferSeconds(qint64 Bytes, int BaseSeconds);
+// Url (https only) into File through File + ".part"; false on any error. The server has
+// TimeoutSeconds to begin its answer and to send each next part; the whole transfer may take
+// TransferSeconds of its length (of the bytes received, when the server gives no length).
 bool HttpsDownload(const QUrl& Url, const QString& File, int TimeoutSeconds,
                    const QList<QSslCertificate>& ExtraCa = {});
 // True when Signature (64 bytes) is a valid Ed25519 signature of Data under PublicKey.
 bool VerifyEd25519(const QByteArray& Data, const QByteArray& Signature, const QByteArray& PublicKey);
 // Unpacks the zip archive ZipFile into the new folder Folder (removed first when present);
 // false, with nothing left in Folder, when an entry is absolute, holds "..", is a link or the
-// archive is damaged.
-bool UnpackArchive(const QString& ZipFile, const QString& Folder);
+// archive is damaged. Files are written with the default permissions, never executable, except
+// the entry named RunEntry (the program meant to run): it keeps the execute permissions the
+// archive gives it (an archive made without Unix modes: read and execute for all), never more
+// than rwxr-xr-x.
+bool UnpackArchive(const QString& ZipFile, const QString& Folder, const QString& RunEntry = {});
 
 }  // namespace nk
 

@@ -250,6 +250,7 @@ struct ReadState {
   qsizetype pendingPos = 0;
   qsizetype scanFrom = 0;    // no line end starts before this position
   bool lastLineCut = false;  // the last line had no line end and ended inside a character
+  QString lastLineEnd;       // the break that ended the last line read ("" for text after the last one)
 };
 
 struct WriteState {
@@ -424,16 +425,20 @@ void ReadTextLine(QString& Line, TLineEnds Ends) {
   if (end < 0) {
     Line = r.pending.mid(r.pendingPos);
     r.lastLineCut = !Line.isEmpty() && r.decoder.EndedInsideCharacter();
+    r.lastLineEnd.clear();
     r.pending.clear();
     r.pendingPos = r.scanFrom = 0;
     return;
   }
   Line = r.pending.mid(r.pendingPos, end - r.pendingPos);
+  r.lastLineEnd = r.pending.mid(end, length);
   r.pendingPos = r.scanFrom = end + length;
   Compact(r);
 }
 
 bool ReadTextLastLineCut() { return Reader().lastLineCut; }
+
+QString ReadTextLastLineEnd() { return Reader().lastLineEnd; }
 
 void CloseReadText() { ResetReader(Reader()); }
 

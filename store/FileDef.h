@@ -58,6 +58,9 @@ void ReadTextLine(QString& Line, TLineEnds Ends = TLineEnds::CrLfOnly);
 // character (a lead byte, part of a UTF-8 sequence or of a UTF-16 unit): what is left of a file
 // cut off while it was written, a line that reads as another text than was meant.
 bool ReadTextLastLineCut();
+// The break that ended the line read last ("\r\n", "\n" or "\r"); empty for text after the last
+// break. An import that joins the lines of one record (a break inside a quoted cell) puts it back.
+QString ReadTextLastLineEnd();
 void CloseReadText();
 
 void OpenWriteText(const QString& FileName, bool Unicode);

@@ -21,6 +21,27 @@ namespace nk {
 bool ForEachTextLine(const QString& FileName, const std::function<bool(QString&)>& Visit,
                      const std::function<bool(qint64)>& Progress = {}, bool* LastLineCut = nullptr);
 
+// How the cells of a user's comma or tab text are quoted. A double quote that starts a cell opens
+// a text that runs to its closing quote (two quotes inside stand for one), line breaks included:
+// a spreadsheet keeps a cell's line break (a lone LF in a CR LF file) inside the quotes.
+enum class TRecordQuotes {
+  Comma,  // a cell starts the line, or follows a comma, a character U+0001 to U+001F or a closing quote
+  Tab,    // a cell starts the line or follows a TAB
+};
+
+// Where a quoted text opened and never closed: 0 when every quote closed, else the line (counted
+// from 1 over every line of the file, blank ones too) that opened it. From that line on the
+// records are the file's lines one by one, as a file without such quotes reads.
+QString UnclosedQuoteNote(int Line);
+
+// As ForEachTextLine, but hands Visit whole records: a line that ends inside a quoted text (Quotes)
+// is joined with the lines after it, each break kept as the file has it, until the quote closes.
+// When a quote never closes, no line is lost or joined unseen: the lines from the one that opened
+// it are handed over one by one and UnclosedLine (when given) is set to its number.
+bool ForEachTextRecord(const QString& FileName, TRecordQuotes Quotes, const std::function<bool(QString&)>& Visit,
+                       const std::function<bool(qint64)>& Progress = {}, bool* LastLineCut = nullptr,
+                       int* UnclosedLine = nullptr);
+
 // What an import says after reading a user's file without a byte-order mark that reads as
 // more than one code page, or as none without a replacement character (Reading: as
 // ReadTextEncoding gave it): which reading was taken, so the user can judge the texts. For a

@@ -133,7 +133,9 @@ namespace nk::repo {
 bool WriteReport08File(const ReportCall& Request, const ReportWork& Work, const QString& OutPath, QString& Error) {
   return WriteReportFileByExtension(OutPath, Request.Title, Error, [&Request, &Work](const QString& work) {
     QStringList lines = Work.KeyList;
-    RankLines(lines, false, 0);
+    // Ranked in the order the request asks for, as the window ranks them (ascending: the smallest
+    // amount is rank 1).
+    RankLines(lines, Request.Order1 == 1, 0);
     return report08::WriteReport08WorkFile(Request, lines, work, ReportLayout.ReportTitle, Request.SelectGroup);
   });
 }

@@ -653,11 +653,13 @@ TEST_F(ActImportFormTest, FileChecks) {
     QString path;
     QString message;
     int columns;
+    QString label;  // the file name shown: a file read keeps it, with data or without
   } cases[] = {
-      {WriteFile("wide.txt", {wide.join('\t'), "a\tb"}), "データの項目数が多すぎます。ファイルデータを確認してください。", 30},
-      {WriteFile("blank.txt", {" ", "\t"}), "ファイルに有効なデータがありませんでした。", 0},
-      {WriteFile("data.dat", {"a"}), "拡張子が TXT または CSV のファイルを指定してください。", 0},
-      {nktest::ScratchDir() + "/missing.txt", "ファイルが見つかりませんでした。", 0},
+      {WriteFile("wide.txt", {wide.join('\t'), "a\tb"}), "データの項目数が多すぎます。ファイルデータを確認してください。", 30,
+       "wide.txt"},
+      {WriteFile("blank.txt", {" ", "\t"}), "ファイルに有効なデータがありませんでした。", 0, "blank.txt"},
+      {WriteFile("data.dat", {"a"}), "拡張子が TXT または CSV のファイルを指定してください。", 0, ""},
+      {nktest::ScratchDir() + "/missing.txt", "ファイルが見つかりませんでした。", 0, ""},
   };
   for (const Case& c : cases) {
     chosen_ = c.path;
@@ -665,18 +667,24 @@ TEST_F(ActImportFormTest, FileChecks) {
     TActImportForm form(nullptr, amActual);
     nktest::ScopedMessageResponder answers(mrOk);
     int columns = -1, rows = 0;
-    bool nextEnabled = true;
+    bool nextEnabled = true, browseEnabled = true;
+    QString label;
     RunModal(&form, {
         [&] { UserClick(form.OpenBtn); },
         [&] {
           columns = form.ImportColCount;
           rows = form.ParmFrame->Grid->RowCount();
           nextEnabled = form.NextBtn->isEnabled();
+          browseEnabled = form.PrevDataBtn->isEnabled() || form.NextDataBtn->isEnabled();
+          label = form.FileNameLabel->text();
+          if (c.columns == 0) GrabWindow(&form, "import_no_data_" + QFileInfo(c.path).completeBaseName());
         },
     });
     EXPECT_EQ(answers.Texts(), QStringList({c.message})) << c.path.toStdString();
     EXPECT_EQ(columns, c.columns) << c.path.toStdString();
     EXPECT_EQ(nextEnabled, c.columns > 0) << c.path.toStdString();
+    EXPECT_EQ(browseEnabled, c.columns > 0) << c.path.toStdString();
+    EXPECT_EQ(label, c.label) << c.path.toStdString();
     if (c.columns == 30) {
       EXPECT_EQ(rows, 31);
     }

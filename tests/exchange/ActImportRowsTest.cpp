@@ -73,6 +73,41 @@ TEST(ActImportRows, LineEndsAndBlankLines) {
   EXPECT_EQ(read[2], expected);
 }
 
+// Where a record ends: a break inside a quoted cell stays in its record, as the file has it; a
+// quote only opens at the start of a cell; a quote that never closes leaves the lines as they are
+// and names the line that opened it (counted over every line, blank ones too).
+TEST(ActImportRows, BreaksInsideQuotedCells) {
+  const struct {
+    const char* name;
+    const char* file;  // .csv: comma quotes, .txt: tab quotes
+    const char* text;
+    QStringList lines;
+    int unclosed;
+  } cases[] = {
+      {"lone LF in a CR LF file", "a.csv", "1,\"朝\n昼\",2\r\n3,4", {"1,\"朝\n昼\",2", "3,4"}, 0},
+      {"CR LF and blank line inside", "a.csv", "1,\"朝\r\n\r\n昼\"\r\n3", {"1,\"朝\r\n\r\n昼\"", "3"}, 0},
+      {"bare LF ends", "a.csv", "1,\"朝\n昼\"\n3,4\n", {"1,\"朝\n昼\"", "3,4"}, 0},
+      {"doubled quote before the break", "a.csv", "1,\"a\"\"\n\"\"b\"\r\n3", {"1,\"a\"\"\n\"\"b\"", "3"}, 0},
+      {"quote inside an unquoted cell", "a.csv", "1,5\" monitor\r\n3,4", {"1,5\" monitor", "3,4"}, 0},
+      {"quote after a blank", "a.csv", "1, \"x\r\n3,4", {"1, \"x", "3,4"}, 0},
+      {"quote after a TAB in comma text", "a.csv", "1\t\"x\ny\"\r\n3", {"1\t\"x\ny\"", "3"}, 0},
+      {"text after the closing quote", "a.csv", "1,\"a\"b\"\r\n3", {"1,\"a\"b\"", "3"}, 0},
+      {"tab text", "a.txt", "1\t\"朝\n昼\"\t2\r\n3\t4", {"1\t\"朝\n昼\"\t2", "3\t4"}, 0},
+      {"tab text, quote inside a cell", "a.txt", "1\t5\"\t2\r\n3\t4", {"1\t5\"\t2", "3\t4"}, 0},
+      {"tab text, a comma is no cell start", "a.txt", "1,\"x\r\n3", {"1,\"x", "3"}, 0},
+      {"never closes", "a.csv", "1,2\r\n\r\n3,\"x\r\n4,5\r\n6", {"1,2", "3,\"x", "4,5", "6"}, 3},
+  };
+  for (const auto& c : cases) {
+    const QString path = nktest::MakeScratchSubdir(QStringLiteral("quotes")) + "/" + c.file;
+    ASSERT_TRUE(nktest::WriteAllBytes(path, nk::ToAnsi(QString::fromUtf8(c.text))));
+    int unclosed = -1;
+    EXPECT_EQ(nk::ReadImportLines(path, {}, nullptr, &unclosed), c.lines) << c.name;
+    EXPECT_EQ(unclosed, c.unclosed) << c.name;
+  }
+  // The cells of a joined record keep the break inside the quoted one.
+  EXPECT_EQ(nk::SplitImportLine(QStringLiteral("1,\"朝\r\n昼\",2"), true, 3), QStringList({"1", "朝\r\n昼", "2"}));
+}
+
 // A line of NULs is blank; a NUL inside a line stands as DEL, in every encoding: taken out, it
 // would join the characters on either side ("1\0200" would read as 1,200).
 TEST(ActImportRows, NulCharacters) {

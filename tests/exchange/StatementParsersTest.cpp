@@ -274,6 +274,24 @@ TEST_F(StatementParsersTest, AgurippaBlanksBelongToTheirField) {
   EXPECT_EQ(leftOut, nk::DLLeftOut{});
 }
 
+// A line break inside a quoted field stays in its line (written as a blank); a quote that never
+// closes leaves the lines as they are and names the line that opened it.
+TEST_F(StatementParsersTest, AgurippaBreakInsideQuotes) {
+  const QString head = QStringLiteral("あぐりっぱ\r\n<START_CP_BANK_ORD>\r\n銀行,支店,1\r\n");
+  const TDateTime today = nk::EncodeDate(2025, 1, 10);
+  int unclosed = -1;
+  EXPECT_EQ(nk::ReadAgurippaFileAt(Input("q.AGR", nk::ToAnsi(head + QStringLiteral("12/09,\"セブン\nイレブン\",,,500\r\n12/10,電気,,,100\r\n"))),
+                                   today, nullptr, {}, &unclosed),
+            2);
+  EXPECT_EQ(Lines(), QStringList({"2024/12/09|セブン イレブン|銀行 支店(1)|0|500||12", "2024/12/10|電気|銀行 支店(1)|0|100||12"}));
+  EXPECT_EQ(unclosed, 0);
+  EXPECT_EQ(nk::ReadAgurippaFileAt(Input("u.AGR", nk::ToAnsi(head + QStringLiteral("12/09,\"セブン,,,500\r\n12/10,電気,,,100\r\n"))),
+                                   today, nullptr, {}, &unclosed),
+            1);
+  EXPECT_EQ(Lines(), QStringList({"2024/12/10|電気|銀行 支店(1)|0|100||12"}));
+  EXPECT_EQ(unclosed, 4);
+}
+
 TEST_F(StatementParsersTest, Agurippa) {
   const QString text = QStringLiteral(
       "前置き,無視\r\n"

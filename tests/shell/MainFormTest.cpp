@@ -91,7 +91,9 @@ class MainFormLifecycle : public ::testing::Test {
     calls.CloseActiveView = [this] { return Log(QStringLiteral("CloseView")), viewCloses; };
     calls.DBConfigClose = [this](const QString&) { Log(QStringLiteral("ConfigClose")); };
     calls.DBConfirmSave = [this](QString&) { return Log(QStringLiteral("ConfirmSave")), saveAnswer; };
-    calls.StartUpdater = [this](const QString& updater, const QString& folder) { Log(QStringLiteral("Updater ") + updater + ' ' + folder); };
+    calls.StartUpdater = [this](const QString& updater, const QString& folder) {
+      return Log(QStringLiteral("Updater ") + updater + ' ' + folder), updaterStarts;
+    };
   }
   void TearDown() override { nk::ResetMainFormCalls(); }
 
@@ -112,6 +114,7 @@ class MainFormLifecycle : public ::testing::Test {
   bool viewCloses = true;
   bool diariesClose = true;
   bool tablesPass = true;
+  bool updaterStarts = true;
   static int counter_;
 };
 int MainFormLifecycle::counter_ = 0;
@@ -239,9 +242,40 @@ TEST_F(MainFormLifecycle, PreparedUpdaterEndsStartAndRunsOnce) {
   };
   TMainForm form;
   form.FormCreate(&form);
-  EXPECT_EQ(log, QStringList({"Clear", "Updater " + updater + " /opt/nokaru/"}));
+  EXPECT_EQ(log, QStringList({"Updater " + updater + " /opt/nokaru/", "Clear"}));
   EXPECT_TRUE(TerminateAtStart);
   EXPECT_FALSE(QFileInfo::exists(IniFile()));
+}
+
+// An updater that cannot start is told, at start and at close; the start then goes on with the
+// work copy kept.
+TEST_F(MainFormLifecycle, UpdaterThatCannotStartIsToldAndTheProgramGoesOn) {
+  updaterStarts = false;
+  const QString updater = DataSet(QStringLiteral("NKUpdate"));
+  nk::MainFormServices().ExecuteVerUpdate = [&](int, QString& file) {
+    file = updater;
+    return 1;
+  };
+  const QString told = QStringLiteral("アップデートプログラムを起動できませんでした。\rアップデートは行われません。\r\r") + updater;
+  {
+    nktest::ScopedMessageResponder answers;
+    TMainForm form;
+    form.FormCreate(&form);
+    EXPECT_EQ(answers.Texts(), QStringList{told});
+    EXPECT_FALSE(TerminateAtStart);
+    EXPECT_FALSE(log.contains(QStringLiteral("Clear"))) << log.join(u'|').toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Start 1"))) << log.join(u'|').toStdString();
+    EXPECT_TRUE(form.UpdateFileName.isEmpty());
+  }
+  log.clear();
+  FrameType = ftViewer;
+  nktest::ScopedMessageResponder answers;
+  TMainForm form;
+  form.UpdateFileName = updater;
+  bool canClose = true;
+  form.FormCloseQuery(&form, canClose);
+  EXPECT_EQ(log.filter(QStringLiteral("Updater")).size(), 1);
+  EXPECT_EQ(answers.Texts(), QStringList{told});
 }
 
 TEST_F(MainFormLifecycle, ShowWithoutDataSetHidesFrames) {

@@ -77,7 +77,10 @@ struct ZipEntry {
   QString name;
   QByteArray bytes;
   bool link = false;
+  unsigned mode = 0;  // a Unix file mode (permission bits) to store; 0: libzip's own (rw-rw-rw-)
 };
+// A mode that stores the entry as made on MS-DOS, without Unix permissions.
+constexpr unsigned kNoUnixMode = ~0u;
 
 // A zip archive made with libzip, names as given (bad ones too).
 QByteArray MakeZip(const QList<ZipEntry>& entries) {
@@ -90,6 +93,8 @@ QByteArray MakeZip(const QList<ZipEntry>& entries) {
     zip_source_t* src = zip_source_buffer(z, copy, zip_uint64_t(e.bytes.size()), 1);
     const zip_int64_t i = zip_file_add(z, e.name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8);
     if (e.link) zip_file_set_external_attributes(z, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777u) << 16);
+    else if (e.mode == kNoUnixMode) zip_file_set_external_attributes(z, zip_uint64_t(i), 0, ZIP_OPSYS_DOS, 0);
+    else if (e.mode != 0) zip_file_set_external_attributes(z, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, (S_IFREG | e.mode) << 16);
   }
   zip_close(z);
   return nktest::ReadAllBytes(path);
@@ -123,7 +128,7 @@ class VerUpdate : public ::testing::Test {
     server[QStringLiteral("/download/update/nk6_update.zip.sig")] = signature;
   }
   QByteArray GoodArchive() {
-    return MakeZip({{QStringLiteral("nk6_update/NKUpdate610100.exe"), "#!/bin/sh\n"},
+    return MakeZip({{QStringLiteral("nk6_update/NKUpdate610100.exe"), "#!/bin/sh\n", false, 0755},
                     {QStringLiteral("nk6_update/readme.txt"), "hello"}});
   }
   int VerUpdateSetting() {
@@ -203,7 +208,68 @@ TEST_F(VerUpdate, GoodArchivePreparesTheUpdater) {
   EXPECT_EQ(Run(0, file, [](TVerUpdateForm* f) { QTest::mouseClick(f->VerUpdateBtn, Qt::LeftButton); }), 1);
   EXPECT_EQ(file, UserPath + QStringLiteral("Update/nk6_update/nk6_update/NKUpdate610100.exe"));
   EXPECT_TRUE(QFileInfo(file).isFile());
+  EXPECT_TRUE(QFileInfo(file).isExecutable());
   EXPECT_FALSE(QFileInfo::exists(UserPath + QStringLiteral("Update/nk6_update.txt")));
+}
+
+// The updater keeps the execute permission its archive gives it; no other entry is made
+// executable, and no updater gets more than rwxr-xr-x.
+TEST_F(VerUpdate, OnlyTheUpdaterIsUnpackedExecutable) {
+  const QString updater = QStringLiteral("nk6_update/NKUpdate610100.exe");
+  const QString other = QStringLiteral("nk6_update/tool.sh");
+  const struct {
+    const char* what;
+    unsigned mode;      // of both entries in the archive
+    unsigned expected;  // the updater's permission bits after unpacking
+  } cases[] = {
+      {"unix rwxr-xr-x", 0755, 0755},
+      {"owner only", 0700, 0700},
+      {"set-id and world-writable", 04777, 0755},
+      {"made without Unix modes", kNoUnixMode, 0755},
+      {"not executable", 0644, 0644},
+      {"libzip's default", 0, 0666 & 0755},
+  };
+  const QString zip = nktest::MakeScratchSubdir(QStringLiteral("modes")) + QStringLiteral("/u.zip");
+  const QString folder = UserPath + QStringLiteral("modes");
+  for (const auto& c : cases) {
+    ASSERT_TRUE(nktest::WriteAllBytes(zip, MakeZip({{updater, "#!/bin/sh\n", false, c.mode}, {other, "#!/bin/sh\n", false, c.mode}})));
+    ASSERT_TRUE(nk::UnpackArchive(zip, folder, updater)) << c.what;
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(folder + '/' + updater).constData(), &st), 0) << c.what;
+    EXPECT_EQ(st.st_mode & 07777, c.expected) << c.what;
+    EXPECT_FALSE(QFileInfo(folder + '/' + other).isExecutable()) << c.what;
+  }
+}
+
+// An archive whose updater cannot run prepares nothing and says so; a download that fails is told.
+TEST_F(VerUpdate, UpdaterThatCannotRunOrArchiveNotFetchedIsTold) {
+  const QByteArray archive = MakeZip({{QStringLiteral("nk6_update/NKUpdate610100.exe"), "#!/bin/sh\n", false, 0644}});
+  Publish("Ver. 6.10.100", archive, key.Sign(archive));
+  {
+    nktest::ScopedMessageResponder responder;
+    QString file;
+    EXPECT_EQ(Run(1, file, [](TVerUpdateForm* f) { QTest::mouseClick(f->VerUpdateBtn, Qt::LeftButton); }), 2);
+    EXPECT_TRUE(file.isEmpty());
+    EXPECT_EQ(responder.Texts(), QStringList{QStringLiteral("ダウンロードしたファイルを確認できませんでした。")});
+  }
+  server.remove(QStringLiteral("/download/update/nk6_update.zip"));
+  nktest::ScopedMessageResponder responder;
+  QString file;
+  EXPECT_EQ(Run(1, file, [](TVerUpdateForm* f) { QTest::mouseClick(f->VerUpdateBtn, Qt::LeftButton); }), 2);
+  EXPECT_TRUE(file.isEmpty());
+  EXPECT_EQ(responder.Texts(), QStringList{QStringLiteral("アップデートファイルをダウンロードできませんでした。\r"
+                                                          "時間をおいて、もう一度実行してください。")});
+}
+
+// A download may take the base time plus the time of its bytes on a slow line (16 KiB a second):
+// the archive is not cut off by the limit of the small version file.
+TEST(HttpsDownload, TimeGrowsWithTheSize) {
+  const struct {
+    qint64 bytes;
+    int seconds;
+  } cases[] = {{0, 20}, {100, 21}, {16 * 1024, 21}, {16 * 1024 + 1, 22}, {qint64(30) << 20, 20 + 1920},
+               {qint64(1) << 40, 20 + 16384}, {-5, 20}};
+  for (const auto& c : cases) EXPECT_EQ(nk::TransferSeconds(c.bytes, 20), c.seconds) << c.bytes;
 }
 
 TEST_F(VerUpdate, UntrustedArchivesPrepareNothing) {

@@ -100,6 +100,29 @@ TEST_F(Report08FormTest, OrderOptionReversesTheRanksAndReturnsToPageOne) {
   EXPECT_TRUE(ran);
 }
 
+// The file written without a window ranks as the request orders, as the window does.
+TEST_F(Report08FormTest, FileWithoutWindowRanksInTheRequestsOrder) {
+  struct Case {
+    int order;
+    QStringList expenses;  // rank and name of the expense lines, in the file's order
+  } cases[] = {
+      {0, {"1\t食費", "2\t外食", "3\t日用品", "4\t返品"}},
+      {1, {"1\t返品", "2\t外食", "3\t日用品", "4\t食費"}},
+  };
+  for (const Case& c : cases) {
+    request_.Order1 = c.order;
+    const QString path = UserPath + QStringLiteral("Temp/abc.txt");
+    QString error;
+    ASSERT_TRUE(WriteReport08File(request_, work_, path, error)) << error.toStdString();
+    const QStringList text = nk::FromAnsi(ReadAllBytes(path)).split(QStringLiteral("\r\n"));
+    QStringList expenses;
+    for (const QString& line : text)
+      for (const char* name : {"食費", "外食", "日用品", "返品"})
+        if (line.section(u'\t', 1, 1) == QString::fromUtf8(name)) expenses << line.section(u'\t', 0, 1);
+    EXPECT_EQ(expenses, c.expenses) << "order " << c.order << ": " << text.join('|').toStdString();
+  }
+}
+
 TEST_F(Report08FormTest, ZeroTotalGroupHasNoShares) {
   QStringList lines = {L("6A000001", "給与", 1, "100"), L("6A000002", "賞与", 1, "-100"), L("7A000001", "食費", 2, "50")};
   RankLines(lines, false, 1000);

@@ -1,0 +1,131 @@
+// A spreadsheet's CSV or tab text ends its lines with CR LF and keeps a cell's line break (a lone
+// LF) inside the cell's quotes. Read through each import window with real clicks, such a record
+// stays one line: the memo loses the break (said when the lines are stored), no half of it is
+// stored or refused on its own. A quote that never closes reads the lines one by one and says where it opened.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+
+#include <functional>
+
+#include "controls/EditGrid.h"
+#include "controls/FileGrid.h"
+#include "exchange/ActImport.h"
+#include "invest/RateImport.h"
+#include "platform/Cp932.h"
+#include "store/DataLifecycle.h"
+#include "store/TypeDef.h"
+#include "tests/common/UserInput.h"
+#include "tests/exchange/EdyFixture.h"
+#include "tests/exchange/WindowGrab.h"
+
+namespace {
+
+using nktest::RunModal;
+using nktest::UserClick;
+
+using QuotedLineBreakTest = nktest::ChosenFileTest;
+
+// The import grid's rows of the text import (the date column, then column Col), after "次へ".
+QStringList ImportRows(TActualMode Mode, int Col) {
+  TActImportForm form(nullptr, Mode);
+  QStringList rows;
+  RunModal(&form, {[&] { UserClick(form.OpenBtn); },
+                   [&] {
+                     nktest::GrabWindow(&form, Mode == amActual ? "import_quoted_break" : "budget_import_quoted_break");
+                     UserClick(form.NextBtn);
+                   },
+                   [&] {
+                     TFileGrid* g = form.ImportGrid();
+                     for (int r = 1; r < g->RowCount(); ++r)
+                       if (!g->Cells(0, r).isEmpty()) rows << g->Cells(0, r) + u'|' + g->Cells(Col, r);
+                   }});
+  return rows;
+}
+
+QStringList RateRows() {
+  TRateImportForm form(nullptr);
+  form.RateType = rtMType;
+  QStringList rows;
+  RunModal(&form, {[&] { UserClick(form.OpenBtn); },
+                   [&] {
+                     TFileGrid* g = form.RateFrame->Grid;
+                     for (int r = 1; r < g->RowCount(); ++r)
+                       if (!g->Cells(0, r).isEmpty()) rows << g->Cells(0, r) + u'|' + g->Cells(1, r);
+                   }});
+  return rows;
+}
+
+TEST_F(QuotedLineBreakTest, EveryTextImportKeepsABreakInsideQuotesInItsRecord) {
+  struct Kind {
+    const char* name;
+    const char* fileName;
+    const char* text;  // LF stands for the file's CR LF line ends; "\x01" for a lone LF in a cell
+    std::function<QStringList()> read;
+    QStringList rows;  // the date and the memo (the rate import: the value) of each row
+  };
+  const Kind kinds[] = {
+      {"line import, CSV", "lines.csv",
+       "2025/03/10,食費,普通預金,,1200,\"朝\x01昼\"\n2025/03/11,食費,普通預金,,800,夕食",
+       [] { return ImportRows(amActual, 7); }, {"2025/03/10|朝昼", "2025/03/11|夕食"}},
+      {"line import, tab text", "lines.txt",
+       "2025/03/10\t食費\t普通預金\t\t1200\t\"朝\x01" "2025/03/12\"\n2025/03/11\t食費\t普通預金\t\t800\t夕食",
+       [] { return ImportRows(amActual, 7); }, {"2025/03/10|\"朝2025/03/12\"", "2025/03/11|夕食"}},
+      {"budget import, CSV", "budget.csv", "2025/03,食費,,30000,\"月初\x01\x01予定\"\n2025/04,食費,,28000,",
+       [] { return ImportRows(amBudget, 5); }, {"2025/03|月初予定", "2025/04|"}},
+      {"rate import, CSV", "rates.csv", "2025/03/10,150,\"注記\x01" "2025/03/12,999\"\n2025/03/11,151", [] { return RateRows(); },
+       {"2025/03/10|150", "2025/03/11|151"}},
+  };
+  int n = 0;
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    const QString text = QString::fromUtf8(k.text).replace(u'\n', QStringLiteral("\r\n")).replace(u'\x01', u'\n');
+    chosen_ = nktest::MakeScratchSubdir(QStringLiteral("quoted-%1").arg(++n)) + "/" + k.fileName;
+    ASSERT_TRUE(nktest::WriteAllBytes(chosen_, nk::ToAnsi(text)));
+    QStringList told;
+    nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+      told << m.text;
+      return m.type == mtConfirmation ? mrYes : mrOk;
+    });
+    EXPECT_EQ(k.read(), k.rows) << told.join(u'\n').toStdString();
+    // No half of a record is refused as a line of its own.
+    for (const QString& t : told) EXPECT_FALSE(t.contains(QStringLiteral("登録されていないデータがあります"))) << t.toStdString();
+  }
+}
+
+// A quote that opens and never closes: every line is still read, as the file's lines, and the
+// window says which line opened it. Files with bare LF line ends read as before.
+TEST_F(QuotedLineBreakTest, QuoteThatNeverClosesIsToldAndLosesNoLine) {
+  const QString note = QStringLiteral("ファイルの 2 行目で「\"」で始まる項目が、ファイルの最後まで閉じられていません。");
+  const struct {
+    const char* name;
+    const char* fileName;
+    const char* text;
+    std::function<QStringList()> read;
+    QStringList rows;
+    QString words;
+  } kinds[] = {
+      {"line import", "open.csv", "2025/03/10,食費,普通預金,,1200,昼食\r\n2025/03/11,食費,普通預金,,800,\"夕食\r\n2025/03/12,食費,普通預金,,500,朝食",
+       [] { return ImportRows(amActual, 7); }, {"2025/03/10|昼食", "2025/03/11|夕食", "2025/03/12|朝食"}, note},
+      {"rate import", "open.txt", "2025/03/10\t150\r\n2025/03/11\t151\t\"注記\r\n2025/03/12\t152", [] { return RateRows(); },
+       {"2025/03/10|150", "2025/03/11|151", "2025/03/12|152"}, note},
+      {"line import, bare LF ends", "lf.csv", "2025/03/10,食費,普通預金,,1200,\"昼\n食\"\n2025/03/11,食費,普通預金,,800,夕食\n",
+       [] { return ImportRows(amActual, 7); }, {"2025/03/10|昼食", "2025/03/11|夕食"}, QString()},
+  };
+  int n = 0;
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.name);
+    chosen_ = nktest::MakeScratchSubdir(QStringLiteral("unclosed-%1").arg(++n)) + "/" + k.fileName;
+    ASSERT_TRUE(nktest::WriteAllBytes(chosen_, nk::ToAnsi(QString::fromUtf8(k.text))));
+    QStringList told;
+    nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+      told << m.text;
+      return m.type == mtConfirmation ? mrYes : mrOk;
+    });
+    EXPECT_EQ(k.read(), k.rows) << told.join(u'\n').toStdString();
+    if (k.words.isEmpty()) EXPECT_FALSE(told.join(u'\n').contains(QStringLiteral("閉じられていません"))) << told.join(u'\n').toStdString();
+    else EXPECT_TRUE(told.join(u'\n').contains(k.words)) << told.join(u'\n').toStdString();
+  }
+}
+
+}  // namespace
