@@ -130,6 +130,9 @@ class TMainForm : public QMainWindow {
   void CutMenuClick();
   // True when the key is the shortcut of an Edit-menu item that the menu's rules enable now.
   bool EditShortcutOverride(const QKeyEvent* Event);
+  // When the key is the shortcut of any menu's item, every menu's enabling rules run first, as
+  // when the menu opens, so the key works exactly when its item would.
+  void MenuShortcutRules(const QKeyEvent* Event);
   void CopyMenuClick();
   void PasteMenuClick();
   // Account commands (MainFormAccount.cpp): the account wizard on the selected viewer row.
