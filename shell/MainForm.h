@@ -59,6 +59,9 @@ class TMainForm : public QMainWindow {
   void FormCloseQuery(QObject* Sender, bool& CanClose);
   void FormDestroy(QObject* Sender);
   void FormResize(QObject* Sender);
+  // The window's own resizes and moves reach FormResize until a data set's settings are read;
+  // from then on only the money viewer's layout calls it.
+  bool FormResizeAttached = true;
 
   // --- Frames and keys (MainFormFrames.cpp, MainFormKeys.cpp) ---
   // The only change of FrameType / ViewType: brings that frame to the front and enables only it,
