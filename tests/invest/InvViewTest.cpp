@@ -421,6 +421,51 @@ TEST_F(InvViewTest, ChoosingTheShownAnalysisAgainKeepsTheCaptionAndTheList) {
   EXPECT_EQ(Names(), names);
 }
 
+// A click in the vertical bar's track moves one row less than a page, so the last row of the
+// page before stays in sight; the thumb is a page long.
+TEST_F(InvViewTest, ATrackClickKeepsTheLastRowOfThePageBefore) {
+  window_->resize(1180, 176);
+  frame_->setGeometry(0, 0, 1180, 176);
+  frame_->FrameInit();
+  Run({[] {}});
+  TGridEs* grid = frame_->InvestGrid;
+  QScrollBar* bar = frame_->InvestVBar;
+  const int rows = static_cast<int>(frame_->IndexList.size()) - 1;
+  const int visible = (grid->ClientHeight() - grid->RowHeights(0)) / nk::kInvRowHeight;
+  ASSERT_GE(visible, 2);
+  ASSERT_LT(visible + visible - 1, rows) << "room for a whole move";
+  ASSERT_TRUE(bar->isEnabled());
+  EXPECT_EQ(bar->pageStep(), visible);
+  EXPECT_EQ(bar->maximum(), rows - visible + 1);
+  ASSERT_EQ(grid->TopRow(), 1);
+  Run({[&] { UserClick(bar, QPoint(bar->width() / 2, bar->height() - 20)); }});
+  EXPECT_EQ(grid->TopRow(), visible);
+  EXPECT_EQ(bar->value(), visible);
+  Run({[&] { UserClick(bar, QPoint(bar->width() / 2, 20)); }});
+  EXPECT_EQ(grid->TopRow(), 1);
+}
+
+// An emptied or unreadable evaluation date is date 0: the field shows nothing and the analysis
+// holds nothing, never the figures of the date shown before.
+TEST_F(InvViewTest, AnEmptiedOrUnreadableDateShowsAnEmptyAnalysis) {
+  for (const char* typed : {"", "2026/13/01"}) {
+    SCOPED_TRACE(typed);
+    frame_->FrameInit();
+    ASSERT_GT(Names().size(), 1);
+    Run({[&] {
+      frame_->HDateEdit->setFocus();
+      QTest::keyClick(frame_->HDateEdit, Qt::Key_Home);
+      QTest::keyClick(frame_->HDateEdit, Qt::Key_End, Qt::ShiftModifier);
+      QTest::keyClick(frame_->HDateEdit, Qt::Key_Delete);
+      QTest::keyClicks(frame_->HDateEdit, typed);
+      QTest::keyClick(frame_->HDateEdit, Qt::Key_Return);
+    }});
+    EXPECT_EQ(frame_->InvestDate, 0);
+    EXPECT_EQ(frame_->HDateEdit->text(), "");
+    EXPECT_EQ(frame_->InvestList->Count(), 1) << Names().join(" | ").toStdString();
+  }
+}
+
 TEST_F(InvViewTest, ADataSetWithoutTradesShowsOneEmptyRow) {
   for (auto* t : {form_->TradeTable}) t->CreateTable();
   frame_->FrameInit();
