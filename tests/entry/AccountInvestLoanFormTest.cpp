@@ -767,6 +767,7 @@ TEST_F(AccountInvestLoanFormTest, TheLoanConfirmationShowsAnOpeningBalanceOfZero
     RunModal(&g, {[&] {
                     ASSERT_EQ(g.Page(), nk::AccPage::DispLoan);
                     shown = g.CarryTextL->text();
+                    InvestLoanShot(g, QStringLiteral("account_loan_balance_%1").arg(QString::fromLatin1(stored)));
                     UserClick(g.CancelBtn);
                   }});
     EXPECT_EQ(shown, QString::fromLatin1(stored) == "0" ? "0" : "30,000,000");

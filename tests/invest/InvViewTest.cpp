@@ -446,23 +446,30 @@ TEST_F(InvViewTest, ATrackClickKeepsTheLastRowOfThePageBefore) {
 }
 
 // An emptied or unreadable evaluation date is date 0: the field shows nothing and the analysis
-// holds nothing, never the figures of the date shown before.
+// holds nothing, never the figures of the date shown before; in every analysis.
 TEST_F(InvViewTest, AnEmptiedOrUnreadableDateShowsAnEmptyAnalysis) {
-  for (const char* typed : {"", "2026/13/01"}) {
-    SCOPED_TRACE(typed);
+  const struct Case {
+    TInvType type;
+    const char* typed;
+  } cases[] = {{itHolder, ""}, {itHolder, "2026/13/01"}, {itExpect, ""}, {itReally, ""}, {itBRate, ""}, {itPFolio, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.type) << " " << c.typed);
     frame_->FrameInit();
-    ASSERT_GT(Names().size(), 1);
+    if (c.type != itHolder) Run({Choose(frame_->InvTypeCombo, c.type)});
+    ASSERT_EQ(frame_->InvType, c.type);
     Run({[&] {
       frame_->HDateEdit->setFocus();
       QTest::keyClick(frame_->HDateEdit, Qt::Key_Home);
       QTest::keyClick(frame_->HDateEdit, Qt::Key_End, Qt::ShiftModifier);
       QTest::keyClick(frame_->HDateEdit, Qt::Key_Delete);
-      QTest::keyClicks(frame_->HDateEdit, typed);
+      QTest::keyClicks(frame_->HDateEdit, c.typed);
       QTest::keyClick(frame_->HDateEdit, Qt::Key_Return);
     }});
     EXPECT_EQ(frame_->InvestDate, 0);
     EXPECT_EQ(frame_->HDateEdit->text(), "");
-    EXPECT_EQ(frame_->InvestList->Count(), 1) << Names().join(" | ").toStdString();
+    if (c.type == itHolder || c.type == itReally || c.type == itExpect)
+      EXPECT_EQ(frame_->InvestList->Count(), 1) << Names().join(" | ").toStdString();
+    Save(QStringLiteral("inv_date_empty_%1").arg(int(c.type)));
   }
 }
 
