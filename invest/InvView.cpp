@@ -320,7 +320,9 @@ void TInvViewFrame::RateChange(QObject*) {
   const bool fresh = FReshowFresh && HDateEdit->AsDateTime() == InvestDate;
   FReshowFresh = false;
   if (fresh) return;
-  // The date in the field is taken again.
+  // The date in the field is taken again; a field emptied without being left (the notice comes
+  // from another window) keeps the date the analysis shows.
+  if (HDateEdit->AsDateTime() == 0) HDateEdit->SetAsDateTime(InvestDate);
   InvestDate = 0;
   DateEditExit();
 }
