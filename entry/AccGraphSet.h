@@ -46,6 +46,7 @@ class TAccGraphSetForm : public TListEditForm {
   void HelpBtnClick() override;
   void CellChange() override;
   void PopupMenuEnable(int row) override;
+  bool HasListLines() const override { return !nk::IsAccGraphPlaceholder(List); }
   void Moved() override { AccGraphModified = true; }
   int CheckMarkCheck(int Index);
   void AccGraphHeightBarChange(int position);

@@ -91,9 +91,11 @@ void SetCaptionColor(QWidget* w, bool black) {
   w->setPalette(p);
 }
 
+// An amount with the currency's decimals and thousands grouping; 0 shows as "0" (the opening
+// balance on the confirmation page is a figure, never a blank).
 QString FormatMoney(Currency value, const QString& mtype) {
   const auto d = static_cast<uint8_t>(std::clamp(GetMTypeDecimals(mtype), 0, 4));
-  return FormatValue(d, d, QStringLiteral("n"), value.ToDouble(), QString());
+  return FormatValueZero(QString(), d, d, value.ToDouble(), QStringLiteral("n"), QString());
 }
 
 }  // namespace
@@ -317,7 +319,8 @@ void TAccountForm::BuildDispLoanPage() {
 
 void TAccountForm::LoadLoanPages() {
   const QString date = DateEdit->text();
-  const QString carry = CarryEdit->text().isEmpty() ? QString() : FormatMoney(Currency::FromDouble(CarryEdit->AsFloat()), AccMType);
+  // The balance field shows an opening balance of 0 empty; the confirmation page shows "0".
+  const QString carry = FormatMoney(Currency::FromDouble(CarryEdit->AsFloat()), AccMType);
   if (EditMode != emAdd) {
     DateTextL->setText(date);
     CarryTextL->setText(carry);

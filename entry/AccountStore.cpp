@@ -69,6 +69,7 @@ class WaitBox {
     HideWaitMessage();
     shown_ = false;
   }
+  void ShowAgain() { RestoreWaitBox(); }
 
  private:
   QWidget* form_;
@@ -136,9 +137,10 @@ int StoreAdd(AccountEntry& e, QWidget* form) {
   const QChar state = e.sType == u"13" ? u'-' : u'.';
   const QString field1 = IsFolderKind(e.sType) && e.sType != u"1I" ? QStringLiteral(".2") + code : state + QString(level) + code;
   const QString row = AccountRowText(field1, e);
-  wait.Hide();
+  // The wait level stays up while the rates are asked (a rate window takes the box away while
+  // it shows); the box comes back for the storing.
   if (!CheckEntryRates(e, form)) return 0;
-  wait.Show();
+  wait.ShowAgain();
   index = std::clamp(index, 0, AccountList->Count());
   AccountList->Insert(index, row);
   if (!WriteKindInfo(e, code)) {
@@ -170,9 +172,10 @@ int StoreChange(AccountEntry& e, QWidget* form) {
   const QString row = AccountRowText(GetTabField(oldRow, 1), e);
   // The rates are asked before anything changes, so a cancelled rate window leaves the account
   // (and a loan's schedule) as it was.
-  wait.Hide();
+  // The wait level stays up while the rates are asked (a rate window takes the box away while
+  // it shows); the box comes back for the storing.
   if (!CheckEntryRates(e, form)) return 0;
-  wait.Show();
+  wait.ShowAgain();
   if (e.sType == u"22" && DataForm != nullptr && e.loanGrid != nullptr)
     WithIndexRepair(DataForm->LoanTable, [&] { DataForm->LoanDelete(code, false, index); });
   const bool balance = KindHasBalance(e.sType) && DataForm != nullptr;
@@ -371,9 +374,11 @@ int CheckRates(const QString& mtype, const QString& dateText, QWidget* form) {
   MessageDlg(name + QStringLiteral("の") + dateText + QStringLiteral("の通貨レートは未登録です。") + QStringLiteral("\r\r") +
                  dateText + QStringLiteral("の通貨レートを登録してください。"),
              mtInformation, mbOK);
+  // The form comes back as it was: under the storing's wait box it stays disabled.
+  const bool enabled = form != nullptr && form->isEnabled();
   if (form != nullptr) form->setEnabled(false);
   const int result = AccountServices().ExecuteRate(QStringLiteral("Account"), rtMType, mtype, TextToDate(dateText));
-  if (form != nullptr) form->setEnabled(true);
+  if (form != nullptr) form->setEnabled(enabled);
   return result == mrOk ? 1 : -1;
 }
 

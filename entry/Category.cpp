@@ -51,6 +51,8 @@ class BusyDialog {
     HideWaitMessage();
     shown_ = false;
   }
+  // After a question: the box its window took away comes back for the work that follows.
+  void ShowAgain() { nk::RestoreWaitBox(); }
 
  private:
   QWidget* form_;
@@ -207,20 +209,20 @@ int TCategoryForm::DeleteCategory(int at) {
   BusyDialog busy(this);
   const QString code = CategoryList->Strings(at).mid(2, 8);
   const QString loanUse = nk::CategoryLoanUse(code);
+  // The wait level stays up under the messages (the dialog stays folded and disabled) and goes
+  // with `busy` on every path.
   if (!loanUse.isEmpty()) {
-    busy.Hide();
     MessageDlg(loanUse, mtWarning, mbOK);
     return mrCancel;
   }
   TDateTime first = 0;
   nk::WithIndexRepair(DataForm->ActualTable, [&] { first = DataForm->GetActualCatFirstDate(code); });
   if (first > 0) {
-    busy.Hide();
     const int answer = MessageDlg(QStringLiteral("このカテゴリーを使用しているアクチュアルデータが存在します。\r\r"
                                                  "削除してもいいですか？\r削除するとアクチュアルデータも同時に削除されます。"),
                                   mtWarning, mbOKCancel);
     if (answer != mrOk) return mrCancel;
-    busy.Show();
+    busy.ShowAgain();
     nk::WithIndexRepair(DataForm->ActualTable, [&] { DataForm->ActualDelete(code); });
   }
   nk::WithIndexRepair(DataForm->BudgetTable, [&] {

@@ -34,6 +34,7 @@ class TGroupSetForm : public TListEditForm {
   void HelpBtnClick() override;
   void CellChange() override;
   void PopupMenuEnable(int row) override;
+  bool HasListLines() const override { return !nk::IsGroupPlaceholder(List); }
   void Moved() override { GroupModified = true; }
   int CheckMarkCheck(int Index);
 

@@ -163,7 +163,7 @@ void TListEditForm::PosDownMenuClick() {
 void TListEditForm::PopupMenu1Popup(const QPoint& at) {
   int col = -1, row = -1;
   ListFrame->Grid->MouseToCell(at.x(), at.y(), col, row);
-  if (col >= 0 && row >= ListFrame->Grid->FixedRows() && ListFrame->LineOfRow(row) >= 0) SelectRow(row);
+  if (col >= 0 && row >= ListFrame->Grid->FixedRows() && ListFrame->LineOfRow(row) >= 0 && HasListLines()) SelectRow(row);
   else row = -1;
   PopupMenuEnable(row);
   PosMenu->setEnabled(PosUpMenu->isEnabled() || PosDownMenu->isEnabled());

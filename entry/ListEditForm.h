@@ -76,6 +76,9 @@ class TListEditForm : public QDialog {
   virtual void CellChange() = 0;
   // Enables the items for a menu opened over grid row `row` (-1: not over a row).
   virtual void PopupMenuEnable(int row) = 0;
+  // False while the list shows only its placeholder line ("not registered yet"): a right click
+  // then selects nothing, so the placeholder is never highlighted.
+  virtual bool HasListLines() const { return true; }
   // A row moved (menu or drag).
   virtual void Moved() = 0;
   void PopupMenu1Popup(const QPoint& at);

@@ -70,6 +70,7 @@ class TBrandSetForm : public TRateListForm {
   void OKBtnClick() override;
   void CellChange() override;
   void PopupMenuEnable(int row) override;
+  bool HasListLines() const override { return HasBrands(); }
   // A click on a check box (mark already toggled by the frame); 1: no propagation.
   int CheckMarkCheck(int Index);
   void BRateMenuClick();

@@ -361,13 +361,15 @@ void TInvViewFrame::StoreForecastEntry() {
   const nk::EditFormat format{etNum, Edit->Decimal(), Edit->LargeDecimal(), QString()};
   const QString typed = nk::NormalizedEditText(format, Edit->text());
   if (typed == old) return;
+  // The cell's value before the change is the undo buffer, the entry accepted or refused: Undo
+  // after a refusal puts back this cell's unchanged value, not an earlier cell's.
+  SetUndoInfo(kUndoName, old, EditCol, EditRow);
   const long double value = ParseFloat(typed);
   const QString error = ForecastEntryError(EditCol, value, row);
   if (!error.isEmpty()) {
     Edit->SetAsString(old);
     ShowInfoMessage(error, ProgramTitle);
   } else {
-    SetUndoInfo(kUndoName, old, EditCol, EditRow);
     InvestList->Put(index, SetTabField(row, ForecastField(EditCol), nk::QuantityText(static_cast<double>(value))));
   }
   // Refused or not, the profits are computed afresh.

@@ -218,7 +218,7 @@ void TInvViewFrame::BuildControls() {
     Handled = true;
   };
   InvestHBar = new QScrollBar(Qt::Horizontal, InvestMainPanel);
-  InvestVBar = new QScrollBar(Qt::Vertical, InvestMainPanel);
+  InvestVBar = new TRowScrollBar(InvestMainPanel);
   connect(InvestHBar, &QScrollBar::valueChanged, this, [this](int v) {
     const int left = InvestGrid->FixedCols() + v - 1;
     const int current = InvestGrid->LeftCol();
@@ -320,15 +320,17 @@ void TInvViewFrame::RateChange(QObject*) {
   const bool fresh = FReshowFresh && HDateEdit->AsDateTime() == InvestDate;
   FReshowFresh = false;
   if (fresh) return;
-  // The date in the field is taken again; a field left unreadable keeps the date shown last.
+  // The date in the field is taken again; a field emptied without being left (the notice comes
+  // from another window) keeps the date the analysis shows.
   if (HDateEdit->AsDateTime() == 0) HDateEdit->SetAsDateTime(InvestDate);
   InvestDate = 0;
   DateEditExit();
 }
 
 void TInvViewFrame::DateEditExit() {
-  TDateTime d = HDateEdit->AsDateTime();
-  if (d == 0) d = InvestDate;
+  // An emptied or unreadable date is date 0: the field shows it empty and the analysis is built
+  // for it (empty), so the figures never stand beside a date other than the one in the field.
+  const TDateTime d = HDateEdit->AsDateTime();
   HDateEdit->SetAsDateTime(d);
   if (d == InvestDate) return;
   InvestDate = d;
@@ -466,15 +468,8 @@ void TInvViewFrame::ResetScrollBars() {
   InvestHBar->setValue(1);
   const int dataRows = static_cast<int>(IndexList.size()) - 1;
   const int visible = (InvestGrid->ClientHeight() - InvestGrid->RowHeights(0)) / nk::kInvRowHeight;
-  InvestVBar->setPageStep(1);
-  if (visible < dataRows) {
-    InvestVBar->setEnabled(true);
-    InvestVBar->setRange(1, std::max(1, dataRows - visible + 1));
-    InvestVBar->setPageStep(std::max(1, visible));
-  } else {
-    InvestVBar->setEnabled(false);
-    InvestVBar->setRange(1, 1);
-  }
+  // A click in the track keeps the last row of the page before in sight, as in the register.
+  InvestVBar->SetRows(dataRows, visible, true);
   InvestVBar->setValue(std::max(1, InvestGrid->TopRow()));
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "controls/RowScrollBar.h"
 #include "invest/BRateAxis.h"
 #include "platform/DateTime.h"
 #include "platform/Events.h"
@@ -86,7 +87,7 @@ class TInvViewFrame : public QFrame {
   TPanelEs* InvestMainPanel = nullptr;
   TGridEs* InvestGrid = nullptr;
   QScrollBar* InvestHBar = nullptr;
-  QScrollBar* InvestVBar = nullptr;
+  TRowScrollBar* InvestVBar = nullptr;
   // The graph analyses (drawn by their own units: invest/BRateView, invest/PFolioView).
   TPanelEs* BRatePanel = nullptr;
   TPanelEs* PFolioPanel = nullptr;

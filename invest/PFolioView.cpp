@@ -204,7 +204,7 @@ TPFolioView::TPFolioView(TInvViewFrame* Frame) : TPanelEs(Frame), FFrame(Frame) 
     PFolioBar->setValue(std::max(PFolioBar->value() - 1, PFolioBar->minimum()));
     Handled = true;
   };
-  PFolioBar = new QScrollBar(Qt::Vertical, PFolioMainPanel);
+  PFolioBar = new TRowScrollBar(PFolioMainPanel);
   PFolioBar->hide();
   connect(PFolioBar, &QScrollBar::valueChanged, this, [this] { PFolioBarChange(); });
   PFolioGraphPaintBox = new TPaintBoxEs(PFolioMainPanel);
@@ -270,16 +270,14 @@ void TPFolioView::PFolioLayout() {
   const int bar = PFolioBar->sizeHint().width();
   {
     const QSignalBlocker block(PFolioBar);
-    PFolioBar->setPageStep(1);
+    // A click in the track keeps the last row of the page before in sight.
+    PFolioBar->SetRows(rows, visible, true);
     if (rows > visible) {
-      PFolioBar->setRange(1, rows - visible + 1);
-      PFolioBar->setPageStep(visible);
       PFolioBar->setValue(1);
       PFolioBar->show();
       PFolioGrid->resize(kGridWidth - bar, PFolioGrid->height());
       PFolioGrid->SetColWidths(1, kNameColWidth - bar);
     } else {
-      PFolioBar->setRange(1, 1);
       PFolioBar->hide();
       PFolioGrid->resize(kGridWidth, PFolioGrid->height());
       PFolioGrid->SetColWidths(1, kNameColWidth);

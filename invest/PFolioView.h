@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "controls/CompoEsControls.h"
+#include "controls/RowScrollBar.h"
 #include "invest/InvView.h"
 #include "invest/PieWedges.h"
 #include "platform/Currency.h"
@@ -49,7 +50,7 @@ class TPFolioView : public TPanelEs {
   TPanelEs* PFolioMainPanel = nullptr;
   TPaintBoxEs* PFolioPaintBox = nullptr;
   TGridEs* PFolioGrid = nullptr;
-  QScrollBar* PFolioBar = nullptr;
+  TRowScrollBar* PFolioBar = nullptr;
   TPaintBoxEs* PFolioGraphPaintBox = nullptr;
   QLabel* PFolioImage = nullptr;
   QLabel* PFolioLabel = nullptr;

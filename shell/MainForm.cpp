@@ -434,14 +434,14 @@ void TMainForm::FormDestroy(QObject*) {}
 
 void TMainForm::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  FormResize(this);
+  if (FormResizeAttached) FormResize(this);
 }
 
 // A move alone changes the normal placement too; without this a window moved and then
 // maximized would come back at its old place.
 void TMainForm::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
-  FormResize(this);
+  if (FormResizeAttached) FormResize(this);
 }
 
 void TMainForm::FormResize(QObject*) {

@@ -59,6 +59,9 @@ class TMainForm : public QMainWindow {
   void FormCloseQuery(QObject* Sender, bool& CanClose);
   void FormDestroy(QObject* Sender);
   void FormResize(QObject* Sender);
+  // The window's own resizes and moves reach FormResize until a data set's settings are read;
+  // from then on only the money viewer's layout calls it.
+  bool FormResizeAttached = true;
 
   // --- Frames and keys (MainFormFrames.cpp, MainFormKeys.cpp) ---
   // The only change of FrameType / ViewType: brings that frame to the front and enables only it,
@@ -130,6 +133,9 @@ class TMainForm : public QMainWindow {
   void CutMenuClick();
   // True when the key is the shortcut of an Edit-menu item that the menu's rules enable now.
   bool EditShortcutOverride(const QKeyEvent* Event);
+  // When the key is the shortcut of any menu's item, every menu's enabling rules run first, as
+  // when the menu opens, so the key works exactly when its item would.
+  void MenuShortcutRules(const QKeyEvent* Event);
   void CopyMenuClick();
   void PasteMenuClick();
   // Account commands (MainFormAccount.cpp): the account wizard on the selected viewer row.

@@ -112,7 +112,10 @@ void TMainForm::BuildBaseView() {
   static nk::BaseViewGraph graph;
   nk::MasterLinks().GraphView = &graph;
   nk::DataLifecycleLinks& links = nk::LifecycleLinks();
-  links.DetachResizeHandlers = [frame] {
+  // The main window's handler is detached with the viewer's and stays so: the viewer's layout
+  // calls FormResize itself.
+  links.DetachResizeHandlers = [this, frame] {
+    FormResizeAttached = false;
     if (frame) frame->SetResizeAttached(false);
   };
   links.AttachViewerResizeHandler = [frame] {

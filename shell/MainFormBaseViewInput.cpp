@@ -33,6 +33,9 @@ void WireBaseViewCalls() {
     MainForm->EditMenuClick();
     if (QAction* a = MainForm->MenuItem(item.toLatin1().constData()); a != nullptr && a->isEnabled()) a->trigger();
   };
+  c.MainFormResize = [] {
+    if (MainForm != nullptr) MainForm->FormResize(MainForm);
+  };
   c.AccLenMenuClick = [](int tag) {
     if (MainForm != nullptr) MainForm->AccLenMenuClick(tag);
   };

@@ -60,6 +60,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   return RouteKey(static_cast<QKeyEvent*>(event));
 }
 
+// A menu item's state is set when its menu opens; its shortcut asks the same rules first (the
+// frame shown, the data set open may have changed since any menu was opened).
 // Ctrl+Z, X, C and V go to the Edit menu's items wherever the menu would offer them, the focused
 // edit included (the items use its own undo, cut, copy and paste): the edit is not let to take
 // the key first. The event climbs from the focused control up to the window; the menu's rules
@@ -69,7 +71,10 @@ bool TMainForm::RouteShortcutOverride(QObject* watched, QKeyEvent* event) {
   if (!watched->isWidgetType()) return false;
   auto* widget = static_cast<QWidget*>(watched);
   if (widget != this && !isAncestorOf(widget)) return false;
-  if (!LaterStepOf(gLastOverride, event, watched)) lastAnswer = EditShortcutOverride(event);
+  if (!LaterStepOf(gLastOverride, event, watched)) {
+    MenuShortcutRules(event);
+    lastAnswer = EditShortcutOverride(event);
+  }
   if (!lastAnswer) return false;
   event->ignore();
   return true;

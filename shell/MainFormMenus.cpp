@@ -8,6 +8,7 @@
 #include <QActionGroup>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QUrl>
@@ -822,3 +823,16 @@ void TMainForm::VerUpdateMenuClick() {
 }
 
 void TMainForm::AboutMenuClick() { ExecuteAbout(); }
+
+void TMainForm::MenuShortcutRules(const QKeyEvent* Event) {
+  if (MainMenu == nullptr) return;
+  const QKeySequence key(Event->keyCombination());
+  bool isShortcut = false;
+  for (const QAction* a : MainMenu->findChildren<QAction*>())
+    if (!a->shortcut().isEmpty() && a->shortcut() == key) isShortcut = true;
+  if (!isShortcut) return;
+  // Each menu's own opening handlers (its rules, then those connected after them) run in the
+  // order they run when the user opens it.
+  for (QAction* top : MainMenu->actions())
+    if (QMenu* menu = top->menu()) emit menu->aboutToShow();
+}

@@ -443,6 +443,23 @@ void BoldCheckedRadio(QWidget* RadioGroup) {
   }
 }
 
+namespace {
+
+// The box on screen, centred in the work area of the selected monitor.
+void PutWaitBox(const QString& Text) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  auto* box = new WaitBox(Text);
+  TRect area;
+  GetWorkArea(area);
+  box->move(area.Left + (area.Width() - nk::kWaitBoxWidth) / 2, area.Top + (area.Height() - nk::kWaitBoxHeight) / 2);
+  box->show();
+  box->repaint();
+  g_waitBox = box;
+  QCoreApplication::instance()->installEventFilter(&TheModalWatch());
+}
+
+}  // namespace
+
 void ShowWaitMessage(const QString& Text, QWidget* Form) {
   RemoveWaitBox();
   ++g_waitLevel;
@@ -455,16 +472,7 @@ void ShowWaitMessage(const QString& Text, QWidget* Form) {
     const QPoint c = CentreOnScreen(Form);
     SelectMonitor(c.x(), c.y());
   }
-  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    auto* box = new WaitBox(Text);
-    TRect area;
-    GetWorkArea(area);
-    box->move(area.Left + (area.Width() - nk::kWaitBoxWidth) / 2, area.Top + (area.Height() - nk::kWaitBoxHeight) / 2);
-    box->show();
-    box->repaint();
-    g_waitBox = box;
-    QCoreApplication::instance()->installEventFilter(&TheModalWatch());
-  }
+  PutWaitBox(Text);
   g_waitTexts[g_waitLevel] = Text;
   g_waitForms[g_waitLevel] = Form;
 }
@@ -497,6 +505,12 @@ void HideWaitMessage() {
 namespace nk {
 
 int SelectedMonitor() { return g_monitor; }
+
+void RestoreWaitBox() {
+  if (g_waitBox || g_waitLevel < 1 || g_waitLevel > kWaitMaxLevel) return;
+  PutWaitBox(g_waitTexts[g_waitLevel]);
+}
+
 int WaitLevel() { return g_waitLevel; }
 QWidget* WaitBoxWidget() { return g_waitBox.data(); }
 

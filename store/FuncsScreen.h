@@ -116,6 +116,9 @@ int SelectedMonitor();
 // need to know and for tests.
 int WaitLevel();
 QWidget* WaitBoxWidget();
+// Puts the innermost wait box back on screen after a question took it away (the work goes on
+// under it once answered); nothing when it shows or no wait level is up.
+void RestoreWaitBox();
 // Size of the wait box.
 constexpr int kWaitBoxWidth = 300;
 constexpr int kWaitBoxHeight = 100;

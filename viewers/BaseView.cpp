@@ -618,6 +618,9 @@ void TBaseViewFrame::FrameResize() {
   UpdateDateButtons();
   SetIndexList(false);
   SetIndexList(true);
+  // Once a data set's settings are read the main window's own resize handler stays detached:
+  // the bounds it keeps are those of the money viewer's layouts.
+  if (const auto& resize = nk::BaseViewServices().MainFormResize) resize();
 }
 
 // The graph's combo reaches from its left edge to 16 pixels before the upper scale label's text

@@ -40,6 +40,9 @@ struct BaseViewCalls {
   std::function<void()> AccGraphDispMenuClick;
   // The diary window of a day (ExecuteDiary).
   std::function<void(TDateTime day)> OpenDiary;
+  // The main window's FormResize, which the viewer's layout ends with: the window's normal
+  // bounds are taken as they are now.
+  std::function<void()> MainFormResize;
 };
 
 BaseViewCalls& BaseViewServices();

@@ -281,9 +281,8 @@ void TViewPopForm::Build() {
   Grid->OnTopLeftChanged = [this](QObject*) {
     if (Bar->isVisible()) Bar->setValue(Grid->TopRow());
   };
-  Bar = new QScrollBar(Qt::Vertical, this);
+  Bar = new TRowScrollBar(this);
   Bar->setObjectName(QStringLiteral("Bar"));
-  Bar->setFocusPolicy(Qt::NoFocus);
   connect(Bar, &QScrollBar::valueChanged, this, [this](int v) {
     if (Bar->isVisible()) Grid->SetTopRow(std::clamp(v, 1, std::max(1, Grid->RowCount() - 1)));
   });
@@ -438,10 +437,8 @@ void TViewPopForm::ViewPopShow(QWidget* PForm, TActualMode PMode, const TObjRec&
   Grid->setGeometry(1, 1, gridW, place.GridHeight);
   if (place.Bar) {
     Bar->setGeometry(1 + gridW, 1, barW, place.GridHeight);
-    Bar->setMinimum(1);
-    Bar->setPageStep(std::max(place.VisibleRows, 1));
-    Bar->setSingleStep(1);
-    Bar->setMaximum(std::max(1, rows - 1 - place.VisibleRows + 1));
+    // A click in the track keeps the last row of the page before in sight, as PageDown does.
+    Bar->SetRows(rows - 1, std::max(place.VisibleRows, 1), true);
     Bar->setValue(1);
     Bar->show();
   } else {
@@ -632,7 +629,7 @@ void TViewPopForm::GridKeyDown(int& Key, TShiftState Shift) {
   const int key = Key;
   Key = 0;  // every key is consumed
   const bool ctrl = Shift & ssCtrl, shift = Shift & ssShift;
-  const int page = std::max(1, Bar->pageStep() - 1);
+  const int page = Bar->LargeChange();
   switch (key) {
     case Qt::Key_Escape:
       Closed = true;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "controls/CompoEsCell.h"
+#include "controls/RowScrollBar.h"
 #include "platform/Currency.h"
 #include "platform/Events.h"
 #include "platform/Gdi.h"
@@ -135,7 +136,7 @@ class TViewPopForm : public QWidget {
   void ViewPopShow(QWidget* PForm, TActualMode PMode, const TObjRec& ObjRec, const QRect& FRect, int PFontSize);
 
   TFileGrid* Grid = nullptr;
-  QScrollBar* Bar = nullptr;
+  TRowScrollBar* Bar = nullptr;
   QMenu* ViewPopupMenu = nullptr;
   QMenu* LineMoveMenu = nullptr;
   QAction* LineUpMenu = nullptr;

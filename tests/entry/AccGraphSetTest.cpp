@@ -1,6 +1,7 @@
 // The balance-trend graphs: the placeholder then the add dialog, an unchanged graph, the mark
 // moving on delete, the empty list stored as index -1, the one-mark rule, a title with commas
 // through [ACCGRAPH], an index past the list, and the height bar's floor.
+#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 
@@ -10,6 +11,7 @@
 #include "platform/IniFile.h"
 #include "store/Common.h"
 #include "store/Funcs.h"
+#include "tests/common/UserInput.h"
 #include "tests/entry/EntryDialogFixture.h"
 
 namespace nktest {
@@ -87,6 +89,14 @@ TEST_F(AccGraphTest, MarksFollowDeletesAndClicks) {
       Click(f.DelBtn);
     }
     EXPECT_EQ(f.List, QStringList{nk::AccGraphPlaceholderRow()});
+    // A right click on the placeholder selects nothing: it is never highlighted.
+    f.SelectRow(-1);
+    TDrawGrid* g = f.ListFrame->Grid;
+    UserClick(g->viewport(), g->CellRect(0, 1).ToQRect().center(), Qt::RightButton);
+    EXPECT_EQ(OpenPopup(), f.PopupMenu1);
+    EXPECT_EQ(f.SelectedRow(), -1);
+    EXPECT_FALSE(f.RepMenu->isEnabled());
+    if (QWidget* menu = OpenPopup()) menu->close();
     Click(f.OKBtn);
   });
   EXPECT_EQ(ExecuteAccGraphSet(mode, index), mrOk);

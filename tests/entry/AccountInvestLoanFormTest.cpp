@@ -746,6 +746,34 @@ TEST_F(AccountInvestLoanFormTest, LoanConfirmationShowsALongInterestCategoryWhol
                 }});
 }
 
+// The confirmation page of a loan opened for a change shows its opening balance as a figure, a
+// balance of 0 as "0" (the balance field shows 0 empty), as it does after the loan window.
+TEST_F(AccountInvestLoanFormTest, TheLoanConfirmationShowsAnOpeningBalanceOfZero) {
+  ScopedMessageResponder answers(mrOk);
+  const QStringList terms = {"2015/04/01", "30000000", "000000000001", "0", "1A000001", "1A000001", "7A000001",
+                             "0", "", "", "1", "0", "120", "1.2", "27", "1", "0", "25000", "0", "2", "0", "1", "",
+                             "0", "0", "0", "0"};
+  ASSERT_TRUE(nk::WriteAccInfo("2A000008", terms.join('\t')));
+  const int at = nk::IndexOfCode(*AccountList, "2A000008");
+  for (const char* stored : {"-30000000", "0"}) {
+    SCOPED_TRACE(stored);
+    AccountList->Put(at, SetTabField((*AccountList)[at], 7, QString::fromLatin1(stored)));
+    TAccountForm g;
+    g.CalledForm = "Viewer";
+    g.EditMode = emRep;
+    g.AccData = (*AccountList)[at];
+    g.SAccNo = "2A000008";
+    QString shown;
+    RunModal(&g, {[&] {
+                    ASSERT_EQ(g.Page(), nk::AccPage::DispLoan);
+                    shown = g.CarryTextL->text();
+                    InvestLoanShot(g, QStringLiteral("account_loan_balance_%1").arg(QString::fromLatin1(stored)));
+                    UserClick(g.CancelBtn);
+                  }});
+    EXPECT_EQ(shown, QString::fromLatin1(stored) == "0" ? "0" : "30,000,000");
+  }
+}
+
 // The loan window left by its back button leaves the wizard on the loan's confirmation page with
 // the keys on its OK button, as before the window opened (the wizard is disabled meanwhile).
 TEST_F(AccountInvestLoanFormTest, TheLoanWindowsBackButtonLeavesTheKeysOnOK) {

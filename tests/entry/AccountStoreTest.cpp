@@ -3,6 +3,7 @@
 // details, the cash-flow list and the viewer table kept in step with a full rebuild.
 #include <QDir>
 #include <QFile>
+#include <QWidget>
 
 #include "data/AccInfo.h"
 #include "entry/AccountCalls.h"
@@ -10,6 +11,7 @@
 #include "data/Catalogue.h"
 #include "entry/AccountStore.h"
 #include "store/Funcs.h"
+#include "store/FuncsScreen.h"
 #include "tests/data/JournalFixture.h"
 
 namespace nktest {
@@ -173,6 +175,37 @@ TEST_F(AccountStoreTest, ForeignStartWithoutRateAsksForItAndCancelStoresNothing)
   EXPECT_EQ(nk::StoreAccountEntry(e, nullptr), 1);
   EXPECT_TRUE(rateCalls.isEmpty());
   EXPECT_EQ(GetTabField(e.accData, 5), "EU");
+}
+
+// The wait box's level stays up while a missing rate is asked for (the form stays disabled under
+// the message and the rate window) and through the storing that follows; it goes, and the form
+// takes input again, on every way out.
+TEST_F(AccountStoreTest, TheWaitBoxStaysUpWhileAMissingRateIsAsked) {
+  for (const int answer : {int(mrCancel), int(mrOk)}) {
+    SCOPED_TRACE(answer);
+    QWidget form;
+    int levelAtMessage = -1, levelAtRates = -1;
+    bool enabledAtRates = true, enabledWhileStoring = true;
+    ScopedMessageResponder answers([&](const nk::MessageRecord&) {
+      levelAtMessage = nk::WaitLevel();
+      return static_cast<int>(mrOk);
+    });
+    nk::AccountServices().ExecuteRate = [&](const QString&, TRateType, const QString&, TDateTime) {
+      levelAtRates = nk::WaitLevel();
+      enabledAtRates = form.isEnabled();
+      return answer;
+    };
+    nk::AccountServices().ViewerReshow = [&] { enabledWhileStoring = form.isEnabled(); };
+    nk::AccountEntry e = Entry("11", "ユーロ財布", "2024/05/01", 100, "EU");
+    EXPECT_EQ(nk::StoreAccountEntry(e, &form), answer == mrOk ? 1 : 0);
+    EXPECT_EQ(levelAtMessage, 1);
+    EXPECT_EQ(levelAtRates, 1);
+    EXPECT_FALSE(enabledAtRates);
+    if (answer == mrOk) EXPECT_FALSE(enabledWhileStoring);
+    EXPECT_EQ(nk::WaitLevel(), 0);
+    EXPECT_EQ(nk::WaitBoxWidget(), nullptr);
+    EXPECT_TRUE(form.isEnabled());
+  }
 }
 
 TEST_F(AccountStoreTest, AddingThenDeletingKeepsViewerAndCashListInStep) {

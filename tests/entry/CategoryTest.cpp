@@ -12,6 +12,7 @@
 #include "data/AccInfo.h"
 #include "entry/Category.h"
 #include "store/Funcs.h"
+#include "store/FuncsScreen.h"
 #include "tests/entry/EntryDialogFixture.h"
 
 namespace nktest {
@@ -199,6 +200,50 @@ TEST_F(CategoryFormTest, CategoriesALoanUsesAreNotDeleted) {
     EXPECT_EQ(ExecuteCategory("Viewer", emDel, index, row), mrCancel);
     EXPECT_EQ(answers.Texts(), QStringList{QString::fromUtf8(c.message)});
     EXPECT_EQ(CategoryList->Lines(), before);
+  }
+}
+
+// The wait box of a deletion stays up under the loan refusal and the journal-line question (the
+// dialog stays folded and takes no input) and goes at the end on every path.
+TEST_F(CategoryFormTest, TheDeletionsWaitBoxStaysUpUnderItsMessagesAndGoesOnEveryPath) {
+  struct Case {
+    const char* what;
+    bool loan;   // a loan's interest category: refused
+    int answer;  // the answer to the journal-line question
+    int result;
+  } cases[] = {
+      {"refused for a loan", true, mrOk, mrCancel},
+      {"question declined", false, mrCancel, mrCancel},
+      {"question confirmed", false, mrOk, mrOk},
+  };
+  Store(Line("2024/05/10", "1A000001", "7A000001", -1200));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(nk::WriteAccInfo("2A000008", c.loan ? "2015/04/01\t30000000\t00000001\t0\t1A000009\t1A000001\t7A000001"
+                                                    : "2015/04/01\t30000000\t00000001\t0\t1A000009\t1A000001\t7A800000"));
+    int level = -1;
+    bool enabled = true;
+    ScopedMessageResponder answers([&](const nk::MessageRecord&) {
+      level = nk::WaitLevel();
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TCategoryForm*>(w); f && f->isVisible()) enabled = f->isEnabled();
+      return c.answer;
+    });
+    int index = Of("7A000001");
+    ASSERT_GE(index, 0);
+    QString row = CategoryList->Strings(index);
+    bool enabledAfter = false;
+    WhenShown<TCategoryForm>([&](TCategoryForm& f) {
+      Click(f.OKBtn);
+      enabledAfter = f.isEnabled();
+    });
+    EXPECT_EQ(ExecuteCategory("Viewer", emDel, index, row), c.result);
+    EXPECT_EQ(answers.Texts().size(), 1);
+    EXPECT_EQ(level, 1);
+    EXPECT_FALSE(enabled);
+    EXPECT_EQ(nk::WaitLevel(), 0);
+    EXPECT_EQ(nk::WaitBoxWidget(), nullptr);
+    if (c.result == mrCancel) EXPECT_TRUE(enabledAfter);
   }
 }
 

@@ -122,6 +122,27 @@ TEST_F(ListEditorTest, EmptyGroupListShowsThePlaceholderAndAGroupAddedReplacesIt
   EXPECT_TRUE(form_->IsNotesShow(nk::kGroupCode, "000001"));
 }
 
+// A right click on the placeholder of an empty list opens the menu without selecting the line:
+// the placeholder is never highlighted and no change or delete is offered for it.
+TEST_F(ListEditorTest, ARightClickOnThePlaceholderSelectsNothing) {
+  int selected = 0;
+  bool repOffered = true;
+  WhenShown<TGroupSetForm>([&](TGroupSetForm& f) {
+    ASSERT_EQ(f.List, QStringList{".2000000\t-まだグループは登録されていません-"});
+    f.SelectRow(-1);  // no row selected: the right click alone would select one
+    TDrawGrid* g = f.ListFrame->Grid;
+    UserClick(g->viewport(), g->CellRect(0, 1).ToQRect().center(), Qt::RightButton);
+    EXPECT_EQ(OpenPopup(), f.PopupMenu1);
+    selected = f.SelectedRow();
+    repOffered = f.RepMenu->isEnabled() || f.DelMenu->isEnabled();
+    if (QWidget* menu = OpenPopup()) menu->close();
+    Click(f.CancelBtn);
+  });
+  ExecuteGroupSet();
+  EXPECT_EQ(selected, -1);
+  EXPECT_FALSE(repOffered);
+}
+
 TEST_F(ListEditorTest, DuplicateGroupTextsAreRefusedAndAnUnchangedRenameChangesNothing) {
   Put(nk::kGroupCode, "A");
   Put(nk::kGroupCode, "B");

@@ -164,15 +164,19 @@ TEST_F(BrandSetTest, ThePlaceholderOfAnEmptyList) {
   QStringList atStart, afterAdd, afterDelete;
   std::vector<uint8_t> placeholderMark;
   bool repAtStart = true, updateAtStart = true, addAtStart = false, menuRepAtStart = true;
+  int selectedByPopup = 0;  // the placeholder is never highlighted
   WhenShown<TBrandSetForm>([&](TBrandSetForm& f) {
     atStart = f.BrandList;
     repAtStart = f.RepBtn->isEnabled() || f.DelBtn->isEnabled() || f.BRateBtn->isEnabled();
     updateAtStart = f.BRateUpdateBtn->isEnabled();
     addAtStart = f.AddBtn->isEnabled();
+    PopupAt(f, 1);
+    selectedByPopup = f.SelectedRow();
+    menuRepAtStart = f.RepMenu->isEnabled() || f.BRateUpdateMenu->isEnabled() || f.PosMenu->isEnabled();
+    f.PopupMenu1->hide();
     ClickMark(f, 1);
     placeholderMark = f.ListFrame->SelectList;
     PopupAt(f, 1);
-    menuRepAtStart = f.RepMenu->isEnabled() || f.BRateUpdateMenu->isEnabled() || f.PosMenu->isEnabled();
     EXPECT_TRUE(f.AddMenu->isEnabled());
     f.PopupMenu1->hide();
     WhenShown<TBrandForm>([](TBrandForm& b) {
@@ -198,6 +202,7 @@ TEST_F(BrandSetTest, ThePlaceholderOfAnEmptyList) {
   EXPECT_FALSE(updateAtStart);
   EXPECT_TRUE(addAtStart);
   EXPECT_FALSE(menuRepAtStart);
+  EXPECT_EQ(selectedByPopup, -1);
   EXPECT_EQ(placeholderMark, std::vector<uint8_t>{0});
   EXPECT_EQ(afterAdd, QStringList{".2140001\tその他 : 金貨\t\t日本円(円)\t-1\tJP\t0\t0"});
   EXPECT_EQ(afterDelete, QStringList{nk::BrandSetPlaceholder()});

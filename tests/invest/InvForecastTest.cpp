@@ -181,6 +181,33 @@ TEST_F(InvForecastTest, AnAcceptedEntryIsKeptRecomputedAndUndone) {
   EXPECT_FALSE(frame_->UndoGridEdit());  // nothing left to undo
 }
 
+// A refused entry is the last change the user made: Undo then puts back that cell's unchanged
+// value and leaves the entry accepted before it.
+TEST_F(InvForecastTest, ARefusedEntryBecomesTheUndoBufferAndTheAcceptedOneStays) {
+  const int sony = GridRow("+2 ソニーグループ");
+  ASSERT_GT(sony, 0);
+  Act({ClickCell(12, sony), Type("40"), Key(Qt::Key_Return)});
+  ASSERT_EQ(Field(sony, 13), "40");
+  ScopedMessageResponder messages;
+  Act({ClickCell(13, sony)});
+  ASSERT_TRUE(EditorOn(13, sony));
+  const QString price = frame_->Edit->text();
+  Act({Type("-1"), Key(Qt::Key_Return)});
+  ASSERT_EQ(messages.Texts(), QStringList({"マイナスの相場価格を入力することはできません。"}));
+  QString name, text;
+  Integer col = 0, row = 0;
+  GetUndoInfo(name, text, col, row);
+  EXPECT_EQ(name, "InvGridEditChange");
+  EXPECT_EQ(text, price);
+  EXPECT_EQ(col, 13);
+  EXPECT_EQ(row, sony);
+
+  Act({[this] { EXPECT_TRUE(frame_->UndoGridEdit()); }});
+  EXPECT_EQ(Field(sony, 13), "40");
+  EXPECT_EQ(Field(sony, 14), "13000");
+  EXPECT_EQ(Field(sony, 15), "520000");
+}
+
 TEST_F(InvForecastTest, DownOpensTheCalculatorWhoseResultBecomesTheEntry) {
   const int sony = GridRow("+2 ソニーグループ");
   TCalcEs calc;

@@ -421,6 +421,58 @@ TEST_F(InvViewTest, ChoosingTheShownAnalysisAgainKeepsTheCaptionAndTheList) {
   EXPECT_EQ(Names(), names);
 }
 
+// A click in the vertical bar's track moves one row less than a page, so the last row of the
+// page before stays in sight; the thumb is a page long.
+TEST_F(InvViewTest, ATrackClickKeepsTheLastRowOfThePageBefore) {
+  window_->resize(1180, 176);
+  frame_->setGeometry(0, 0, 1180, 176);
+  frame_->FrameInit();
+  Run({[] {}});
+  TGridEs* grid = frame_->InvestGrid;
+  QScrollBar* bar = frame_->InvestVBar;
+  const int rows = static_cast<int>(frame_->IndexList.size()) - 1;
+  const int visible = (grid->ClientHeight() - grid->RowHeights(0)) / nk::kInvRowHeight;
+  ASSERT_GE(visible, 2);
+  ASSERT_LT(visible + visible - 1, rows) << "room for a whole move";
+  ASSERT_TRUE(bar->isEnabled());
+  EXPECT_EQ(bar->pageStep(), visible);
+  EXPECT_EQ(bar->maximum(), rows - visible + 1);
+  ASSERT_EQ(grid->TopRow(), 1);
+  Run({[&] { UserClick(bar, QPoint(bar->width() / 2, bar->height() - 20)); }});
+  EXPECT_EQ(grid->TopRow(), visible);
+  EXPECT_EQ(bar->value(), visible);
+  Run({[&] { UserClick(bar, QPoint(bar->width() / 2, 20)); }});
+  EXPECT_EQ(grid->TopRow(), 1);
+}
+
+// An emptied or unreadable evaluation date is date 0: the field shows nothing and the analysis
+// holds nothing, never the figures of the date shown before; in every analysis.
+TEST_F(InvViewTest, AnEmptiedOrUnreadableDateShowsAnEmptyAnalysis) {
+  const struct Case {
+    TInvType type;
+    const char* typed;
+  } cases[] = {{itHolder, ""}, {itHolder, "2026/13/01"}, {itExpect, ""}, {itReally, ""}, {itBRate, ""}, {itPFolio, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.type) << " " << c.typed);
+    frame_->FrameInit();
+    if (c.type != itHolder) Run({Choose(frame_->InvTypeCombo, c.type)});
+    ASSERT_EQ(frame_->InvType, c.type);
+    Run({[&] {
+      frame_->HDateEdit->setFocus();
+      QTest::keyClick(frame_->HDateEdit, Qt::Key_Home);
+      QTest::keyClick(frame_->HDateEdit, Qt::Key_End, Qt::ShiftModifier);
+      QTest::keyClick(frame_->HDateEdit, Qt::Key_Delete);
+      QTest::keyClicks(frame_->HDateEdit, c.typed);
+      QTest::keyClick(frame_->HDateEdit, Qt::Key_Return);
+    }});
+    EXPECT_EQ(frame_->InvestDate, 0);
+    EXPECT_EQ(frame_->HDateEdit->text(), "");
+    if (c.type == itHolder || c.type == itReally || c.type == itExpect)
+      EXPECT_EQ(frame_->InvestList->Count(), 1) << Names().join(" | ").toStdString();
+    Save(QStringLiteral("inv_date_empty_%1").arg(int(c.type)));
+  }
+}
+
 TEST_F(InvViewTest, ADataSetWithoutTradesShowsOneEmptyRow) {
   for (auto* t : {form_->TradeTable}) t->CreateTable();
   frame_->FrameInit();

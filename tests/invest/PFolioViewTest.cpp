@@ -10,6 +10,7 @@
 #include "store/FuncsScreen.h"
 #include "tests/common/DrawnTexts.h"
 #include "tests/common/Pixels.h"
+#include "tests/common/UserInput.h"
 #include "tests/invest/InvGraphFixture.h"
 
 namespace nktest {
@@ -156,6 +157,22 @@ TEST_F(PFolioViewTest, ALegendTallerThanItsGridScrollsWithTheWheel) {
   }});
   EXPECT_EQ(v->PFolioGrid->TopRow(), 1);
   EXPECT_EQ(v->PFolioBar->value(), 2);
+}
+
+// A click in the legend bar's track moves one row less than a page: the last row of the page
+// before stays in sight.
+TEST_F(PFolioViewTest, ATrackClickKeepsTheLastRowOfThePageBefore) {
+  frame_->setGeometry(0, 0, 1000, 200);
+  frame_->FrameInit();
+  Run({Choose(frame_->InvTypeCombo, 4)});
+  TPFolioView* v = View();
+  ASSERT_TRUE(v->PFolioBar->isVisible());
+  ASSERT_EQ(v->PFolioBar->pageStep(), 2) << "two rows a page, four rows";
+  ASSERT_EQ(v->PFolioBar->value(), 1);
+  // Below the thumb (half the track), above the down arrow.
+  Run({[&] { UserClick(v->PFolioBar, QPoint(v->PFolioBar->width() / 2, v->PFolioBar->height() * 3 / 4)); }});
+  EXPECT_EQ(v->PFolioBar->value(), 2);
+  EXPECT_EQ(v->PFolioGrid->TopRow(), 1);
 }
 
 TEST_F(PFolioViewTest, WithoutHoldingsTheLegendHasOneEmptyRowAndThePieNoWedge) {

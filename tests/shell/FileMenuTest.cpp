@@ -370,6 +370,41 @@ TEST_F(FileMenuTest, AnOpenedBackupStaysAsItWasAndItsFirstSaveAsksWhereToSave) {
   EXPECT_EQ(nktest::ReadAllBytes(backup), before);
 }
 
+// Ctrl+S follows the data set shown, whatever the File menu showed when it was last opened: it
+// saves a data set opened after the menu was seen with none, and does nothing once the data set
+// it last offered to save is closed.
+TEST_F(FileMenuTest, CtrlSSavesWhenADataSetIsShownWhateverTheMenuLastShowed) {
+  const QString a = DataSet("a.bts");
+  MakeWindow();
+  ASSERT_FALSE(EnabledFileItems().contains("RestoreMenu"));
+  OpenInWindow(a);
+  nktest::ScopedMessageResponder answers;
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  DataChanged = true;
+  nktest::UserKey(form.get(), Qt::Key_S, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_FALSE(DataChanged) << "saved";
+  EXPECT_EQ(DataFileName, a);
+
+  ASSERT_TRUE(EnabledFileItems().contains("RestoreMenu"));
+  ClickFileItem("DBCloseMenu");
+  ASSERT_TRUE(DataFileName.isEmpty()) << answers.Texts().join(" | ").toStdString();
+  const qsizetype shown = answers.Texts().size();
+  bool dialog = false;
+  nk::LifecycleLinks().FileDialog = [&](const nk::FileDialogRequest&) {
+    dialog = true;
+    return QString();
+  };
+  nktest::UserKey(form.get(), Qt::Key_S, Qt::ControlModifier);
+  QApplication::processEvents();
+  AnswerDialogs();
+  EXPECT_FALSE(dialog);
+  EXPECT_EQ(answers.Texts().mid(shown), QStringList());
+  EXPECT_TRUE(DataFileName.isEmpty());
+  EXPECT_EQ(FrameType, ftNone);
+}
+
 TEST_F(FileMenuTest, ANewPasswordIsStoredAndMarksTheDataSetChanged) {
   const QString a = DataSet("a.bts");
   MakeWindow();

@@ -64,6 +64,24 @@ TEST_F(MainFormBulk, PeriodicEntryFromTheMoneyViewerOpensAndClosesItsRegister) {
   EXPECT_EQ(ViewType, vtBase);
 }
 
+// Ctrl+G works in the money viewer from the start, no menu having been opened before.
+TEST_F(MainFormBulk, CtrlGInTheMoneyViewerOpensThePeriodicEntryWithNoMenuOpenedBefore) {
+  TMainForm& f = MakeForm();
+  f.FrameTypeChange(ftViewer, vtBase);
+  bool dialogShown = false;
+  RunWindow([&] {
+    QObject context;  // the answer goes with this step when no dialog opened
+    QTimer::singleShot(100, &context, [&] {
+      auto* dialog = qobject_cast<TFixationForm*>(QApplication::activeModalWidget());
+      dialogShown = dialog != nullptr;
+      if (dialog) nktest::UserClick(dialog->CancelBtn);
+    });
+    nktest::UserKey(&f, Qt::Key_G, Qt::ControlModifier);
+  });
+  EXPECT_TRUE(dialogShown);
+  EXPECT_EQ(FrameType, ftViewer);
+}
+
 TEST_F(MainFormBulk, BudgetCommandsNeedTheBudgetViewer) {
   TMainForm& f = MakeForm();
   f.FrameTypeChange(ftViewer, vtBase);

@@ -211,6 +211,23 @@ class ViewPopTest : public BaseViewFrameTest {
     rec.DispUnit = duMonthly;
     return rec;
   }
+  // More food lines from the wallet on 20 January: a list longer than the pop-up.
+  void AddManyLines(int count) {
+    TActualTable& a = *form->ActualTable;
+    a.Open(2);
+    for (int i = 0; i < count; ++i) {
+      a.Append();
+      a.SetJKey(QStringLiteral("2024/01/20") + QStringLiteral("0001") + QStringLiteral("%1").arg(200 + i, 8, 10, QChar(u'0')) +
+                QStringLiteral("0000"));
+      a.SetJAccNo(QStringLiteral("1A000001"));
+      a.SetJCatNo(QStringLiteral("7A000001"));
+      a.SetJActType(QStringLiteral("0000000"));
+      a.SetJAValue(Currency::FromInt(-120 - i));
+      a.Post();
+    }
+    a.Close();
+    form->ViewerMake(false);
+  }
   QStringList Column(int c) {
     QStringList out;
     for (int r = 0; r < pop->Grid->RowCount(); ++r) out << pop->Grid->Cells(c, r);
@@ -294,20 +311,7 @@ TEST_F(ViewPopTest, DownStopsAboveTheTotalsRow) {
 // The pointer puts the highlight on the second-last row while the totals' row lies below the
 // visible rows: Down then brings the totals into view.
 TEST_F(ViewPopTest, DownFromTheSecondLastRowShowsTheTotalsBelowIt) {
-  TActualTable& a = *form->ActualTable;
-  a.Open(2);
-  for (int i = 0; i < 80; ++i) {
-    a.Append();
-    a.SetJKey(QStringLiteral("2024/01/20") + QStringLiteral("0001") + QStringLiteral("%1").arg(200 + i, 8, 10, QChar(u'0')) +
-              QStringLiteral("0000"));
-    a.SetJAccNo(QStringLiteral("1A000001"));
-    a.SetJCatNo(QStringLiteral("7A000001"));
-    a.SetJActType(QStringLiteral("0000000"));
-    a.SetJAValue(Currency::FromInt(-120 - i));
-    a.Post();
-  }
-  a.Close();
-  form->ViewerMake(false);
+  AddManyLines(80);
   Run([&] { pop->ViewPopShow(frame, amActual, Cell(".21A000001", "2024/01/01", "2024/02/01"), QRect(300, 200, 80, 20), 10); });
   ASSERT_TRUE(pop->isVisible());
   ASSERT_TRUE(pop->Bar->isVisible());
@@ -327,6 +331,22 @@ TEST_F(ViewPopTest, DownFromTheSecondLastRowShowsTheTotalsBelowIt) {
   Run([&] { nktest::UserKey(pop->Grid, Qt::Key_Down); });
   EXPECT_EQ(pop->CurrentRow, rows - 2);
   EXPECT_EQ(pop->Grid->TopRow() + pop->Grid->VisibleRowCount(), rows);
+}
+
+// A click in the track below the thumb moves one row less than a page, as PageDown does: the
+// last row of the page before stays in sight.
+TEST_F(ViewPopTest, ATrackClickKeepsTheLastRowOfThePageBefore) {
+  AddManyLines(200);  // more than two pages
+  Run([&] { pop->ViewPopShow(frame, amActual, Cell(".21A000001", "2024/01/01", "2024/02/01"), QRect(300, 200, 80, 20), 10); });
+  ASSERT_TRUE(pop->isVisible());
+  ASSERT_TRUE(pop->Bar->isVisible());
+  const int visible = pop->Bar->pageStep();
+  ASSERT_GT(visible, 2);
+  const int top = pop->Grid->TopRow();
+  Run([&] { nktest::UserClick(pop->Bar, QPoint(pop->Bar->width() / 2, pop->Bar->height() - 20)); });
+  EXPECT_EQ(pop->Grid->TopRow(), top + visible - 1);
+  Run([&] { nktest::UserKey(pop->Grid, Qt::Key_PageDown); });
+  EXPECT_EQ(pop->Grid->TopRow(), top + 2 * (visible - 1));
 }
 
 TEST_F(ViewPopTest, MovingALineUpdatesBalancesAndTheStoredOrder) {
