@@ -108,12 +108,15 @@ TEST_F(ActualFrameTest, ADayNoCalendarHasIsRefusedAsNoDate) {
     const char* name;
     const char* date;
     bool pasted;
+    int leave;  // the key that leaves the date cell
   };
   const Case cases[] = {
-      {"thirteenth month, typed", "2026/13/01", false},
-      {"thirty-second day, typed", "2026/12/32", false},
-      {"thirteenth month, pasted", "2026/13/01", true},
+      {"thirteenth month, typed, Tab", "2026/13/01", false, Qt::Key_Tab},
+      {"thirty-second day, typed, Tab", "2026/12/32", false, Qt::Key_Tab},
+      {"thirteenth month, pasted, Tab", "2026/13/01", true, Qt::Key_Tab},
+      {"thirteenth month, typed, Enter", "2026/13/01", false, Qt::Key_Return},
   };
+  TabAsTheMainWindowRoutesIt tab(host_.get(), frame_);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScopedMessageResponder boxes;
@@ -127,7 +130,8 @@ TEST_F(ActualFrameTest, ADayNoCalendarHasIsRefusedAsNoDate) {
           } else {
             Type(QString::fromLatin1(c.date));
           }
-          Press(Qt::Key_Return);
+          if (c.leave == Qt::Key_Tab) UserKey(frame_->Edit, Qt::Key_Tab);
+          else Press(Qt::Key_Return);
         },
         [&] { Press(Qt::Key_Return); },
         [&] { Press(Qt::Key_Return); },

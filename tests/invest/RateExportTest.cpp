@@ -186,6 +186,8 @@ TEST_F(RateExportTest, TheCurrencyFieldNamesTheKeyTheFileHolds) {
     WhenShown<TRateExportForm>([&](TRateExportForm& f) {
       shown = f.KeyEdit->text();
       enabled = f.OKBtn->isEnabled();
+      if (const QString shots = qEnvironmentVariable("NK_SCREENSHOT"); !shots.isEmpty())
+        f.grab().save(shots + QStringLiteral("/rateexport_%1.png").arg(QString::fromLatin1(c.name).replace(u' ', u'_')));
       Click(f.CancelBtn);
     });
     ExecuteRateExport("MTypeSet", rtMType, c.key);

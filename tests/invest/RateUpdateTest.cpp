@@ -413,6 +413,8 @@ TEST_F(RateUpdateTest, TheStepButtonsStopAtTheFirstAndTheLastDay) {
       EXPECT_EQ(f.PrevMonthBtn->isEnabled(), c.prevMonth);
       EXPECT_EQ(f.NextDayBtn->isEnabled(), c.nextDay);
       EXPECT_EQ(f.NextMonthBtn->isEnabled(), c.nextMonth);
+      if (const QString shots = qEnvironmentVariable("NK_SCREENSHOT"); !shots.isEmpty())
+        f.grab().save(shots + QStringLiteral("/rateupdate_%1.png").arg(QString::fromLatin1(c.day).remove(u'/')));
       for (QToolButton* b : {f.PrevDayBtn, f.PrevMonthBtn, f.NextDayBtn, f.NextMonthBtn})
         if (!b->isEnabled()) nktest::UserClick(b);
       EXPECT_EQ(f.DateEdit->text(), QString::fromLatin1(c.day));

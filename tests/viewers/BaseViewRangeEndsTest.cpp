@@ -157,6 +157,8 @@ TEST_F(BaseViewRangeEndsTest, TheHeadersDiaryButtonsOpenOnlyDaysHeld) {
     ShowAt(2, 1600, date);
     ASSERT_EQ(frame->AccGrid->LeftCol(), 2);
     ASSERT_EQ(ColSize, 7);
+    if (const QString shots = qEnvironmentVariable("NK_SCREENSHOT"); !shots.isEmpty())
+      frame->grab().save(shots + QStringLiteral("/moneyview_week_%1.png").arg(QString::fromLatin1(date).remove(u'/')));
     for (int i = 0; i < 7; ++i) {
       const QPoint button(ValueColWidth * (i + 1) - 14, 16);
       Run([&] { nktest::UserClick(frame->DatePaintBox, button); });
@@ -165,7 +167,7 @@ TEST_F(BaseViewRangeEndsTest, TheHeadersDiaryButtonsOpenOnlyDaysHeld) {
     for (TDateTime d : opened) days << nk::DateToText(d);
     QStringList held;
     for (int i = 0; i < 7; ++i)
-      if (nk::IsHeldDay(ColDates[std::size_t(i)])) held << nk::DateToText(ColDates[std::size_t(i)]);
+      if (ColDates[std::size_t(i)] >= ParsedDate("1980/01/01") && ColDates[std::size_t(i)] < ParsedDate("2100/01/01")) held << nk::DateToText(ColDates[std::size_t(i)]);
     EXPECT_EQ(days, held);
     EXPECT_LT(held.size(), 7);
   }

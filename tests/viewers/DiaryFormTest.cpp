@@ -269,6 +269,7 @@ TEST_F(DiaryWindowTest, TheDayButtonsAndTheDateFieldKeepToTheDaysHeld) {
     QToolButton* back = c.next ? w->PrevDayBtn : w->NextDayBtn;
     EXPECT_FALSE(button->isEnabled());
     EXPECT_TRUE(back->isEnabled());
+    w->grab().save(ShotPath(QStringLiteral("diary_%1.png").arg(QString::fromLatin1(c.day).remove(u'/'))));
     InLoop([&] {
       TypeText(w->DiaryMemo, u"年の境"_qs);
       UserClick(button);
