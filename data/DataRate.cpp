@@ -346,7 +346,9 @@ void GridToSRate(TDataForm& f, TFileGrid& grid) {
     if (cell.isEmpty()) continue;
     const TDateTime date = ParseDate(cell);
     const double value = static_cast<double>(ParseFloat(grid.Cells(1, row)));
-    if (!nk::IsHeldDay(date) || !(value > 0)) continue;  // the windows refuse such a day
+    // A day outside 1980/01/01-2099/12/31 is refused where it is typed; one read from an older
+    // data set stays as it was stored.
+    if (date == 0 || !(value > 0)) continue;
     const QString key = FormatDateText(date);
     if (sr.Find(key)) {
       sr.Edit();
