@@ -19,6 +19,7 @@
 #include "data/Journal.h"
 #include "data/LineRecords.h"
 #include "store/BudgetMonths.h"
+#include "platform/DateTime.h"
 #include "data/Periods.h"
 #include "data/MasterListLinks.h"
 #include "data/RegisterRows.h"
@@ -199,7 +200,9 @@ bool TDataForm::BudGridWrite(TFileGrid* ActGrid, Integer Row, Integer& PCol, Int
       QString message;
       Integer col;
     } checks[] = {
-        {IsZeroText(line.BDate), QStringLiteral("日付を入力してください。"), 1},
+        // A month no calendar has ("2026/13") is no month: stored, it would count in none.
+        {IsZeroText(line.BDate) || nk::TextToDate(line.BDate.left(7) + QStringLiteral("/01")) == 0,
+         QStringLiteral("日付を入力してください。"), 1},
         {!outside.isEmpty(), outside, 1},
         {IsZeroText(line.CatNo), QStringLiteral("カテゴリー(分類)を指定してください。"), 2},
     };

@@ -24,6 +24,7 @@
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
+#include "store/HeldDays.h"
 #include "store/FuncsScreen.h"
 
 namespace {
@@ -98,9 +99,8 @@ void ApplyAmountRules(TActData& L) {
 // The first failed check of a line: its message and the column to focus; empty when none.
 QString FailedCheck(const TActData& L, Integer& PCol) {
   PCol = 1;
-  if (L.JDate.isEmpty()) return QStringLiteral("日付を入力してください。");
-  if (L.JDate < u"1980/01/01") return QStringLiteral("1980年より前の日付は登録できません。");
-  if (L.JDate >= u"2100/01/01") return QStringLiteral("2100年以降の日付は登録できません。");
+  // A day no calendar has ("2026/13/01") is no date: stored, it would count in no month.
+  if (QString refusal = nk::HeldDayRefusal(nk::HeldDateTextFault(L.JDate)); !refusal.isEmpty()) return refusal;
   PCol = 3;
   if (IsZeroText(L.AccNo)) return QStringLiteral("アカウント(口座)を指定してください。");
   PCol = 2;

@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <map>
+#include <optional>
 
 #include <QWidget>
 
@@ -345,6 +346,8 @@ void GridToSRate(TDataForm& f, TFileGrid& grid) {
     if (cell.isEmpty()) continue;
     const TDateTime date = ParseDate(cell);
     const double value = static_cast<double>(ParseFloat(grid.Cells(1, row)));
+    // A day outside 1980/01/01-2099/12/31 is refused where it is typed; one read from an older
+    // data set stays as it was stored.
     if (date == 0 || !(value > 0)) continue;
     const QString key = FormatDateText(date);
     if (sr.Find(key)) {
@@ -376,7 +379,9 @@ void RateWrite(TDataForm& f, const RateSeries& s, const QString& k,
     for (bool more = !t.Eof(); more && s.key(t).left(s.keyLen) == k; more = t.Next())
       stored[s.key(t).mid(s.keyLen, 10)] = s.rate(t);
   }
-  QString first = kNoEnd;
+  // The first date where the two differ; none when they are the same. A stored date of
+  // 2100/01/01 or later is a difference too (it goes), so no date stands for "none".
+  std::optional<QString> first;
   for (auto e = edited.begin(), st = stored.begin(); e != edited.end() || st != stored.end();) {
     if (st == stored.end() || (e != edited.end() && e->first < st->first)) {
       first = e->first;
@@ -393,9 +398,9 @@ void RateWrite(TDataForm& f, const RateSeries& s, const QString& k,
     ++e;
     ++st;
   }
-  if (first == kNoEnd) return;
+  if (!first) return;
   QStringList keys;
-  (f.*update1)(k, first, kNoEnd, keys);
+  (f.*update1)(k, *first, kNoEnd, keys);
   ProgBarOpen(nullptr, s.progressCaption, static_cast<int>(edited.size()), 100, false);
   try {
     OpenedRate o(*s.table, 1);

@@ -17,6 +17,8 @@
 #include "store/Common.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
+#include "store/FuncsDate.h"
+#include "store/HeldDays.h"
 #include "store/IndexRepair.h"
 
 namespace nk {
@@ -213,6 +215,8 @@ HoldingsCheck CheckHoldingsFrom(const std::vector<QStringList>& rows, const QStr
     const QString name = BrandNameOf(brand);
     if (!HoldingsRowFits(row)) return {5, i, AmountBeyondRangeMessage()};
     if (Cell(row, kHoldDate).isEmpty()) return {1, i, head + name + QStringLiteral("｣の取得日を設定してください。")};
+    if (const QString refusal = HeldDayRefusal(ParseDate(Cell(row, kHoldDate)), QString()); !refusal.isEmpty())
+      return {1, i, head + name + QStringLiteral("｣の取得日：\r\r") + refusal};
     if (ParseFloat(Cell(row, kHoldQty)) == 0) return {2, i, head + name + QStringLiteral("｣の数量を設定してください。")};
     const bool priced = ParseFloat(Cell(row, kHoldPrice)) != 0;
     if (!priced)

@@ -25,6 +25,8 @@
 #include "entry/AccountStore.h"
 #include "platform/MessageDlg.h"
 #include "store/Funcs.h"
+#include "store/FuncsDate.h"
+#include "store/HeldDays.h"
 
 using nk::AccPage;
 
@@ -173,6 +175,11 @@ void TAccountForm::SetupInvFrame(TEditGridFrame* frame) {
     if (!nk::HoldingsRowFits(RowCells(frame, r))) {
       message = nk::AmountBeyondRangeMessage();
       return true;
+    }
+    // An acquisition date is a held day: the starting trade is stored on it.
+    if (const QString date = frame->Grid->Cells(c, r).trimmed(); c == nk::kHoldDate && !date.isEmpty()) {
+      message = nk::HeldDayRefusal(ParseDate(date));
+      if (!message.isEmpty()) return true;
     }
     CheckGridCell(frame, c, r);
     return false;

@@ -26,6 +26,7 @@
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
+#include "store/HeldDays.h"
 #include "store/FuncsScreen.h"
 
 namespace nk {
@@ -50,8 +51,9 @@ void MakeRateKeyPickList(TRateType type) {
     MakeFixedPickList(PopupItems, 12, u'1');
 }
 
+// The base currency has its name too: the export opened on it shows which rates it writes.
 QString RateKeyName(TRateType type, const QString& key) {
-  if (type == rtBrand ? IsZeroText(key) : IsBaseMType(key)) return {};
+  if (IsZeroText(key)) return {};
   return GetTabField(RowOfCode(type == rtBrand ? *BrandList : *MTypeList, key), 2);
 }
 
@@ -125,6 +127,12 @@ TRateForm::TRateForm(QWidget* AOwner) : QDialog(AOwner) {
     if (c == 1 && !nk::AmountTextFits(RateFrame->Grid->Cells(c, r))) {
       message = nk::AmountBeyondRangeMessage();
       return true;
+    }
+    // A rate is kept for a held day only: one dated 1979 would be the rate of every day from
+    // 1980 on, one from 2100 on would never be used.
+    if (const QString date = RateFrame->Grid->Cells(c, r).trimmed(); c == 0 && !date.isEmpty()) {
+      message = nk::HeldDayRefusal(ParseDate(date));
+      if (!message.isEmpty()) return true;
     }
     RateModified = true;
     return false;

@@ -204,6 +204,11 @@ int TRateUpdateForm::Decimals(const QString& key) const {
 }
 
 void TRateUpdateForm::RateGridShow() {
+  // The step buttons stop at the first and the last day held: greyed where their step leaves them.
+  PrevDayBtn->setEnabled(RateDate - 1 >= FirstDay());
+  PrevMonthBtn->setEnabled(nk::IncMonth(RateDate, -1) >= FirstDay());
+  NextDayBtn->setEnabled(RateDate + 1 < NoDay());
+  NextMonthBtn->setEnabled(nk::IncMonth(RateDate, 1) < NoDay());
   const QString d1 = FormatDateText(RateDate - 1);
   const QString d2 = FormatDateText(RateDate);
   const QStringList keys = nk::RateUpdateKeys(RateType);

@@ -35,6 +35,7 @@
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
+#include "store/HeldDays.h"
 
 namespace nk {
 
@@ -750,9 +751,10 @@ void TTradingForm::OKBtnClick() {
     ShowInfoMessage(text);
     if (focus) focus->setFocus();
   };
-  if (date.isEmpty()) return fail(QStringLiteral("日付を指定してください。"), DateEdit);
-  if (date < u"1980/01/01") return fail(QStringLiteral("1980年より前の日付は登録できません。"), DateEdit);
-  if (date >= u"2100/01/01") return fail(QStringLiteral("2100年以降の日付は登録できません。"), DateEdit);
+  // A text that is no day ("2026/13/01", left in the field by Enter) counts as none.
+  if (const QString refusal = nk::HeldDayRefusal(nk::HeldDateTextFault(date), QStringLiteral("日付を指定してください。"));
+      !refusal.isEmpty())
+    return fail(refusal, DateEdit);
   if (IsZeroText(S_Brand)) return fail(QStringLiteral("銘柄を指定してください。"), BrandEdit);
   if (S_TRType == ttNone) return fail(QStringLiteral("運用方法を指定してください。"), TradeEdit);
   if (S_AccNo.isEmpty()) return fail(QStringLiteral("投資アカウント(口座)を指定してください。"), AccEdit);

@@ -156,6 +156,19 @@ TDateTime TextToDate(QStringView text) {
   return 0;
 }
 
+TDateTime FirstHeldDay() { return EncodeDate(1980, 1, 1); }
+TDateTime NoHeldDay() { return EncodeDate(2100, 1, 1); }
+bool IsHeldDay(TDateTime date) { return date >= FirstHeldDay() && date < NoHeldDay(); }
+
+HeldDateFault HeldDateTextFault(QStringView text) {
+  if (text.size() != 10) return HeldDateFault::NoDate;
+  const TDateTime date = TextToDate(text);
+  if (date == 0) return HeldDateFault::NoDate;
+  if (date < FirstHeldDay()) return HeldDateFault::Early;
+  if (date >= NoHeldDay()) return HeldDateFault::Late;
+  return HeldDateFault::None;
+}
+
 QString FormatDateTime(QStringView format, TDateTime date) {
   int y, m, d, hh, nn, ss, ms;
   DecodeDate(date, y, m, d);

@@ -42,6 +42,16 @@ QString DateTimeToText(TDateTime date);
 // Strict "yyyy/mm/dd" (optionally followed by " hh:nn:ss"); 0 when the text is not one.
 TDateTime TextToDate(QStringView text);
 
+// The days the program holds: FirstHeldDay (1980/01/01) up to, not including, NoHeldDay
+// (2100/01/01). A date field, a cell or a button that steps a day keeps within them.
+TDateTime FirstHeldDay();
+TDateTime NoHeldDay();
+bool IsHeldDay(TDateTime date);
+// What a stored date text ("yyyy/mm/dd") is: a held day, none (empty, or a day no calendar has,
+// which a date field empties when it is left), or a day before or after the held ones.
+enum class HeldDateFault { None, NoDate, Early, Late };
+HeldDateFault HeldDateTextFault(QStringView text);
+
 // Delphi-style FormatDateTime for the tokens the program uses:
 // yyyy yy m mm d dd h hh n nn s ss z zzz, "..."/'...' literals; other characters are copied.
 QString FormatDateTime(QStringView format, TDateTime date);

@@ -9,6 +9,7 @@
 #include "store/CommonIni.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
+#include "platform/DateTime.h"
 #include "store/TypeDef.h"
 #include "store/WorkFolderStamp.h"
 
@@ -52,7 +53,9 @@ GuideCheck CheckUserPage(const QString& userName) {
 GuideCheck CheckAccountPage(const QString& cashName, const QString& startDateText) {
   if (TrimSpaces(cashName).isEmpty())
     return {GuideField::CashName, QStringLiteral("アカウントの名前を入力してください。")};
-  if (startDateText.isEmpty()) return {GuideField::StartDate, QStringLiteral("開始日付を入力してください。")};
+  // A text that is no day ("2026/13/01") counts as none: it would be stored as the start date.
+  if (startDateText.isEmpty() || nk::TextToDate(startDateText) == 0)
+    return {GuideField::StartDate, QStringLiteral("開始日付を入力してください。")};
   if (startDateText < QStringLiteral("1980/01/01"))
     return {GuideField::StartDate, QStringLiteral("開始日付は、1980年より前の日付は設定できません。")};
   if (!(startDateText < QStringLiteral("2100/01/01")))

@@ -312,10 +312,16 @@ void TBaseViewFrame::UpdateDateButtons() {
   const int left = AccGrid->LeftCol();
   PrevDateBtn->setEnabled(ColDates[0] > SystemStartDate || left > 2);
   PrevDateBtn->setIcon(nk::PeriodArrowIcon(true, left <= 2));
-  const TDateTime last = lastDataDate_;
   const bool scroll = left < LeftColMax;
-  NextDateBtn->setEnabled(scroll || GetPeriodDate(duYearly, 2, last) > ColDates[std::size_t(ColSize)]);
+  NextDateBtn->setEnabled(scroll || NextPeriodShown());
   NextDateBtn->setIcon(nk::PeriodArrowIcon(false, !scroll));
+}
+
+// A period after the last column: up to the year after the last data date's, and never one
+// that starts from ViewEndDate on (the columns end with the one holding 2099/12/31).
+bool TBaseViewFrame::NextPeriodShown() const {
+  const TDateTime end = ColDates[std::size_t(ColSize)];
+  return end < ViewEndDate() && GetPeriodDate(duYearly, 2, lastDataDate_) > end;
 }
 
 bool TBaseViewFrame::ColSizeOutdated() const {
@@ -327,8 +333,7 @@ bool TBaseViewFrame::ColSizeOutdated() const {
 void TBaseViewFrame::NextDateRecheck() {
   const nk::ViewerCalls& calls = nk::ViewerServices();
   lastDataDate_ = calls.LastDataDate ? calls.LastDataDate() : SystemStartDate;
-  if (!NextDateBtn->isEnabled() && GetPeriodDate(duYearly, 2, lastDataDate_) > ColDates[std::size_t(ColSize)])
-    NextDateBtn->setEnabled(true);
+  if (!NextDateBtn->isEnabled() && NextPeriodShown()) NextDateBtn->setEnabled(true);
   NextDateBtn->setIcon(nk::PeriodArrowIcon(false, AccGrid->LeftCol() >= LeftColMax));
 }
 
@@ -429,15 +434,22 @@ void TBaseViewFrame::NextDateClick() {
     SlidePeriodColumn(true);
     return;
   }
-  if (!NextDateBtn->isEnabled()) return;
+  // At the period holding 2099/12/31 the next one would be held back into it: nothing moves.
+  if (!NextDateBtn->isEnabled() || ColDates[std::size_t(ColSize)] >= ViewEndDate()) {
+    UpdateDateButtons();
+    return;
+  }
   {
     const PeriodChangeWait wait(*this);
     if (DispUnit <= duYearly) ViewDate = GetPeriodDate(TDispUnit(DispUnit), 1, ViewDate);
     DateChange();
     FrameReshow();
+    // The long units keep their columns from the first year: the ones added for new data
+    // come in one column further on, never from the first column again.
+    const int to = DispUnit <= duYearly ? 2 : std::min(left + 1, std::max(2, LeftColMax));
     AttachTopLeft(false);
-    AccGrid->SetLeftCol(2);
-    CatGrid->SetLeftCol(2);
+    AccGrid->SetLeftCol(to);
+    CatGrid->SetLeftCol(to);
     AttachTopLeft(true);
   }
   UpdateDateButtons();

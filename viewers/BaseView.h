@@ -77,6 +77,7 @@ class TBaseViewFrame : public QFrame {
   // After a register closed: a disabled next-date button is enabled when the data now reach past
   // the last column; its picture follows the account grid's left column.
   void NextDateRecheck();
+  bool NextPeriodShown() const;
   // Gives the keys to the grid of the selected cell, or to the active side's tree grid.
   void FocusSelectedGrid();
   // The display unit chosen in the combo (Index 0..5 = units 1..6); FromUser: a combo selection.

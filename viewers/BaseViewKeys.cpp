@@ -182,9 +182,9 @@ void TBaseViewFrame::GridKeyDown(TDrawGrid* Grid, int& Key, TShiftState Shift) {
     const bool back = (ctrl && key == Qt::Key_Left) || key == Qt::Key_PageDown;
     const bool forward = (ctrl && key == Qt::Key_Right) || key == Qt::Key_PageUp;
     const nk::ViewerCalls& vc = nk::ViewerServices();
-    const TDateTime last = vc.LastDataDate ? vc.LastDataDate() : SystemStartDate;
+    lastDataDate_ = vc.LastDataDate ? vc.LastDataDate() : SystemStartDate;
     if (back && ColDates[0] > SystemStartDate) StepPeriod(-1);
-    else if (forward && GetPeriodDate(duYearly, 2, last) > ColDates[std::size_t(ColSize)]) StepPeriod(1);
+    else if (forward && NextPeriodShown()) StepPeriod(1);
     return;
   }
   if (!periodGrid && ctrl) return;

@@ -24,6 +24,7 @@
 #include "viewers/Diary.h"
 #include "viewers/GraphTip.h"
 #include "viewers/ViewerRules.h"
+#include "viewers/ViewerPeriods.h"
 
 namespace {
 
@@ -366,25 +367,40 @@ void TBaseViewFrame::NextDateBtnMouseUp(TShiftState Shift) {
   NextDateClick();
 }
 
+namespace {
+
+// The items of the date menus whose step is one column of Unit.
+bool OneColumnItem(int Unit, int Item) {
+  return (Item == 0 && (Unit == duMonthly || Unit == duWeekly)) || (Item == 2 && Unit == duYearly) ||
+         (Item == 3 && Unit >= duQuarter);
+}
+
+}  // namespace
+
 void TBaseViewFrame::DateMenuPopup(bool Next) {
   QMenu* menu = Next ? NextDatePopMenu : PrevDatePopMenu;
   const QList<QAction*> items = menu->actions();
   const int u = DispUnit;
   const bool enabled[4] = {u == duMonthly || u == duWeekly, u == duWeekly, u == duMonthly || u == duYearly,
                            u == duMonthly || (u >= duYearly && u <= duAllYear)};
-  for (int i = 0; i < 4 && i < items.size(); ++i) items[i]->setEnabled(enabled[i]);
+  // At the ends: an item of one column is greyed with the button; the others, which change
+  // the period, once there is no period after the one holding 2099/12/31 (or before the first).
+  const bool button = Next ? NextDateBtn->isEnabled() : PrevDateBtn->isEnabled();
+  const bool period = Next ? ColDates[std::size_t(ColSize)] < ViewEndDate() : ColDates[0] > SystemStartDate;
+  for (int i = 0; i < 4 && i < items.size(); ++i) items[i]->setEnabled(enabled[i] && (OneColumnItem(u, i) ? button : period));
 }
 
 void TBaseViewFrame::DateMenuClick(bool Next, int Item) {
   const int u = DispUnit;
   // An item whose step is one column acts as the button.
-  const bool oneColumn = (Item == 0 && (u == duMonthly || u == duWeekly)) || (Item == 2 && u == duYearly) ||
-                         (Item == 3 && u >= duQuarter);
-  if (oneColumn) {
+  if (OneColumnItem(u, Item)) {
     if (Next) NextDateClick();
     else PrevDateClick();
     return;
   }
+  // Past the period holding 2099/12/31, or before the data set's first, the view stays: a date
+  // held back into the range would show the same period again.
+  if (Next ? ColDates[std::size_t(ColSize)] >= ViewEndDate() : ColDates[0] <= SystemStartDate) return;
   const int dir = Next ? 1 : -1;
   TDateTime date = ViewDate;
   if (Item == 2 && (u == duMonthly || u == duYearly)) date = GetPeriodDate(duMonthly, dir, ViewDate);
@@ -408,7 +424,8 @@ int TBaseViewFrame::DiaryButtonAt(QPoint Pos) const {
     const QRect r(QPoint(ValueColWidth * (i + 1) - 24, 4), QPoint(ValueColWidth * (i + 1) - 4 - 1, 28 - 1));
     if (r.contains(Pos)) {
       const int k = i + AccGrid->LeftCol() - 2;
-      return k >= 0 && k < ColSize ? k : -1;
+      // The week round the first and the last day held shows days no diary may be kept for.
+      return k >= 0 && k < ColSize && nk::IsHeldDay(ColDates[std::size_t(k)]) ? k : -1;
     }
   }
   return -1;

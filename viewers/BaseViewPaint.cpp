@@ -490,8 +490,10 @@ void TBaseViewFrame::DatePaintBoxPaint(QPainter& P) {
       if (i == 0 || day == 1)
         text(QStringLiteral("%1月").arg(m), TRect(x + 6, CharHeight, x + 6 + 4 * CharWidth + 4, 2 * CharHeight), DT_LEFT | DT_VCENTER,
              FontSize - 1, 0, clBlack);
-      // The diary mark: a small book, filled when the day has a diary title.
+      // The diary mark: a small book, filled when the day has a diary title; none on a day the
+      // program does not hold (the week round 1980/01/01 or 2099/12/31).
       const QRect mark(x + ValueColWidth - 22, 8, 16, 14);
+      if (nk::IsHeldDay(d)) {
       P.setPen(Q(clGray));
       P.setBrush(DiaryTitles[std::size_t(k)].isEmpty() ? Q(clWhite) : Q(RGBColor(255, 200, 90)));
       P.drawRect(mark.adjusted(0, 0, -1, -1));
@@ -507,6 +509,7 @@ void TBaseViewFrame::DatePaintBoxPaint(QPainter& P) {
         P.setPen(dark);
         P.drawLine(b.bottomLeft(), b.bottomRight());
         P.drawLine(b.topRight(), b.bottomRight());
+      }
       }
     } else if (DispUnit == duYearly) {
       const QString label = GetMonthName(d);

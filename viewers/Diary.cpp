@@ -28,6 +28,7 @@
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
+#include "store/HeldDays.h"
 #include "store/TypeDef.h"
 #include "viewers/DataDiary.h"
 #include "viewers/DiaryGlyphs.h"
@@ -217,11 +218,12 @@ TDiaryForm::TDiaryForm(QWidget* parent, QWidget* Caller, TDateTime Day)
   });
   connect(WordWrapCheckBox, &QCheckBox::clicked, this, [this] { WordWrapCheckBoxClick(); });
   DiaryFontSizeCombo->OnSelected = [this](QObject*, int index) { DiaryFontSizeComboSelected(index); };
+  // The day buttons stop at the first and the last day held (greyed there, see ShowDiary).
   connect(PrevDayBtn, &QToolButton::clicked, this, [this] {
-    if (ChangeDay(DDate - 1)) DiaryMemo->setFocus();
+    if (nk::IsHeldDay(DDate - 1) && ChangeDay(DDate - 1)) DiaryMemo->setFocus();
   });
   connect(NextDayBtn, &QToolButton::clicked, this, [this] {
-    if (ChangeDay(DDate + 1)) DiaryMemo->setFocus();
+    if (nk::IsHeldDay(DDate + 1) && ChangeDay(DDate + 1)) DiaryMemo->setFocus();
   });
   connect(PrevDiaryBtn, &QToolButton::clicked, this, [this] {
     if (!DataForm) return;
@@ -321,6 +323,8 @@ void TDiaryForm::ShowDiary() {
     DiaryMemo->setPlainText(lines.join(QLatin1Char('\n')));
   }
   DateEdit->SetAsDateTime(DDate);
+  PrevDayBtn->setEnabled(nk::IsHeldDay(DDate - 1));
+  NextDayBtn->setEnabled(nk::IsHeldDay(DDate + 1));
   RefreshLabels();
   DDiary = MemoText();
   DiaryMemo->moveCursor(QTextCursor::Start);
@@ -388,6 +392,11 @@ void TDiaryForm::DateEditExit() {
   const TDateTime day = DateEdit->AsDateTime();
   if (day == 0) {
     DateEdit->SetAsDateTime(DDate);
+    return;
+  }
+  if (!nk::IsHeldDay(day)) {  // no diary is kept for a day the program does not hold
+    DateEdit->SetAsDateTime(DDate);
+    ShowInfoMessage(nk::HeldDayRefusal(day));
     return;
   }
   if (day != DDate && !ChangeDay(day)) DateEdit->SetAsDateTime(DDate);
@@ -498,6 +507,7 @@ void TDiaryForm::WritePlacement() {
 
 int ExecuteDiary(QWidget* CalledControl, TDateTime DDate) {
   DDate = nk::DateOf(DDate);
+  if (!nk::IsHeldDay(DDate)) return 0;  // no window for a day no diary may be kept for
   QRect bounds;
   TDiaryForm* rightMost = nullptr;
   for (TDiaryForm* w : TDiaryForm::Windows()) {

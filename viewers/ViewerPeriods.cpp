@@ -47,8 +47,12 @@ int GetColSize(TDispUnit Unit, TDateTime Date) {
     case duHalfYear:
     case duAllYear: {
       const TDateTime last = nk::ViewerServices().LastDataDate();
-      int years = YearOf(GetPeriodDate(duYearly, 0, last)) - YearOf(GetPeriodDate(duYearly, 0, SystemStartDate)) + 2;
-      years = std::clamp(years, 2, 120);
+      const int first = YearOf(GetPeriodDate(duYearly, 0, SystemStartDate));
+      int years = YearOf(GetPeriodDate(duYearly, 0, last)) - first + 2;
+      // Up to the fiscal year that holds the last day held (121 years at most from 1979's), never
+      // one past it: the next button stops there.
+      const int held = std::max(1, YearOf(GetPeriodDate(duYearly, 0, ViewEndDate() - 1)) - first + 1);
+      years = std::min(std::max(years, 2), held);
       return years * 12 / MonthsPerColumn(Unit);
     }
     default:

@@ -24,7 +24,8 @@ TDateTime ViewDateInRange(TDateTime ViewDate);
 
 // Number of period columns of Unit at Date: the days of the fiscal month (duMonthly), 7, 12, or
 // for the three long units the fiscal years from the one holding SystemStartDate to one past the
-// one holding the last data date (2 to 120 years) as quarters, half-years or years; 1 otherwise.
+// one holding the last data date (at least 2, at most up to the one holding the day before
+// ViewEndDate) as quarters, half-years or years; 1 otherwise.
 int GetColSize(TDispUnit Unit, TDateTime Date);
 
 // The column dates of Unit for the view date ViewDate: Dates[0 .. ColSize] (and the rest of a

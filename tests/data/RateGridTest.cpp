@@ -87,3 +87,24 @@ TEST_F(RateGridTest, BrandPricesKeepSixDecimalsAndAnEmptyGridDeletesTheSeries) {
 
 }  // namespace
 }  // namespace nktest
+
+namespace nktest {
+namespace {
+
+// A rate stored on 2100/01/01 by an older data set is no mark of "nothing changed": a grid
+// without it deletes it like any other day, and one that keeps it leaves the series as it was.
+TEST_F(RateGridTest, ARateStoredOnTheFirstDayOf2100IsWrittenLikeAnyOther) {
+  form_->PutMRate("US", "2024/05/01", 150);
+  form_->PutMRate("US", "2100/01/01", 5);
+  Fill({{"2024/05/01", "150"}, {"2100/01/01", "5"}});
+  form_->MRateGridWrite("US", &grid_);
+  form_->MRateGridRead("US", &grid_, nullptr);
+  EXPECT_EQ(Contents(), QStringList({"2024/05/01|150.00", "2100/01/01|5.00", "|"}));
+  Fill({{"2024/05/01", "150"}});
+  form_->MRateGridWrite("US", &grid_);
+  form_->MRateGridRead("US", &grid_, nullptr);
+  EXPECT_EQ(Contents(), QStringList({"2024/05/01|150.00", "|"}));
+}
+
+}  // namespace
+}  // namespace nktest

@@ -246,6 +246,48 @@ TEST_F(AccountInvestLoanFormTest, HoldingsTypedByKeysAndADollarFundsRate) {
   EXPECT_TRUE(answers.Texts().join("|").contains("米ドルの2024/01/04の通貨レートは未登録です。"));
 }
 
+// The acquisition date takes held days only: the starting trade is stored on it. A day outside,
+// typed into the cell, is refused with the date message and the editor stays on it.
+TEST_F(AccountInvestLoanFormTest, AnAcquisitionDateOutsideTheDaysHeldIsRefused) {
+  struct Case {
+    const char* date;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"2100/01/01", "2100年以降の日付は登録できません。"},
+      {"1979/12/31", "1980年より前の日付は登録できません。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date);
+    ScopedMessageResponder answers(mrOk);
+    TAccountForm f;
+    f.CalledForm = "Viewer";
+    TEditGridFrame* grid = f.InvFrame;
+    const int result = RunModal(&f, ToHoldingsBrandList(f, {
+        [&] { ChooseInPopList("10001"); },
+        [&] {
+          GridKey(grid, Qt::Key_Return);  // to the date
+          ASSERT_EQ(grid->Grid->Col(), nk::kHoldDate);
+          grid->Edit->selectAll();
+          QTest::keyClicks(grid->Edit, c.date);
+          GridKey(grid, Qt::Key_Return);
+          EXPECT_EQ(answers.Texts(), QStringList{QString::fromUtf8(c.refusal)});
+          EXPECT_EQ(grid->Grid->Col(), nk::kHoldDate);
+          EXPECT_TRUE(grid->EditorShown());
+          GridType(grid, "2023/12/01");
+          GridType(grid, "100");
+          GridType(grid, "2000");
+          UserClick(f.NextBtn);
+        },
+        [&] { UserClick(f.NextBtn); },
+        [&] { UserClick(f.NextBtn); }}));
+    ASSERT_EQ(result, mrOk);
+    const QString info = GetAccInfo(nk::RowCode(f.AccData));
+    EXPECT_TRUE(info.contains("\t2023/12/01\t")) << info.toStdString();
+    EXPECT_FALSE(info.contains(QString::fromLatin1(c.date))) << info.toStdString();
+  }
+}
+
 // The editor shows its whole text: QLineEdit keeps 2 pixels free on each side.
 bool EditShowsAll(TEditEs* edit) {
   return edit->fontMetrics().horizontalAdvance(edit->text()) + 4 <= edit->contentsRect().width();

@@ -38,29 +38,6 @@ class ActualAmountRangeTest : public ActualFrameTest {
   void Steps(const std::vector<std::function<void()>>& steps) { RunSteps(host_.get(), steps); }
 };
 
-// The main window takes Tab on its release and moves the register's editor (the press moves
-// nothing); the host of these tests routes it the same way.
-class TabAsTheMainWindowRoutesIt : public QObject {
- public:
-  TabAsTheMainWindowRoutesIt(QWidget* host, TActualFrame* frame) : host_(host), frame_(frame) {
-    qApp->installEventFilter(this);
-  }
-  ~TabAsTheMainWindowRoutesIt() override { qApp->removeEventFilter(this); }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() != Qt::Key_Tab || !watched->isWidgetType() || !host_->isAncestorOf(static_cast<QWidget*>(watched)))
-      return false;
-    if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat() && watched == QApplication::focusWidget())
-      frame_->GridNextCell(Qt::Key_Return);
-    return true;
-  }
-
- private:
-  QWidget* host_;
-  TActualFrame* frame_;
-};
-
 // Each way an amount past the range reaches a register cell or a search's amount: refused with
 // the message, the cell keeps its amount and no line is stored with a wrapped amount; the search
 // stays open. Where a field or the calculator cannot hold such an amount, the case shows what it

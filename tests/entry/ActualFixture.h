@@ -198,4 +198,27 @@ class ActualFrameTest : public JournalTest {
   TActualFrame* frame_ = nullptr;
 };
 
+// The main window takes Tab on its release and moves the register's editor (the press moves
+// nothing); the host of these tests routes it the same way.
+class TabAsTheMainWindowRoutesIt : public QObject {
+ public:
+  TabAsTheMainWindowRoutesIt(QWidget* host, TActualFrame* frame) : host_(host), frame_(frame) {
+    qApp->installEventFilter(this);
+  }
+  ~TabAsTheMainWindowRoutesIt() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Tab || !watched->isWidgetType() || !host_->isAncestorOf(static_cast<QWidget*>(watched)))
+      return false;
+    if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat() && watched == QApplication::focusWidget())
+      frame_->GridNextCell(Qt::Key_Return);
+    return true;
+  }
+
+ private:
+  QWidget* host_;
+  TActualFrame* frame_;
+};
+
 }  // namespace nktest

@@ -1,6 +1,9 @@
 // The register over a fixture account with a month of lines: a line typed with real keys and
 // stored, a refused line that keeps its failing cell, a changed line stored after the focus left
 // the register, and the running total kept by differences against a full recomputation.
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include "tests/entry/ActualFixture.h"
 
 namespace nktest {
@@ -96,6 +99,52 @@ TEST_F(ActualFrameTest, RefusedLineStaysOnItsFailingCell) {
   EXPECT_EQ(frame_->Grid->Row(), top);
   EXPECT_EQ(frame_->Grid->Col(), 1);
   EXPECT_EQ(StoredAmounts().size(), 6);
+}
+
+// A day no calendar has, typed or pasted into the date cell, is refused as no date (not with the
+// start-date question, whose OK stored a line no month counts), and nothing is stored.
+TEST_F(ActualFrameTest, ADayNoCalendarHasIsRefusedAsNoDate) {
+  struct Case {
+    const char* name;
+    const char* date;
+    bool pasted;
+    int leave;  // the key that leaves the date cell
+  };
+  const Case cases[] = {
+      {"thirteenth month, typed, Tab", "2026/13/01", false, Qt::Key_Tab},
+      {"thirty-second day, typed, Tab", "2026/12/32", false, Qt::Key_Tab},
+      {"thirteenth month, pasted, Tab", "2026/13/01", true, Qt::Key_Tab},
+      {"thirteenth month, typed, Enter", "2026/13/01", false, Qt::Key_Return},
+  };
+  TabAsTheMainWindowRoutesIt tab(host_.get(), frame_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedMessageResponder boxes;
+    Open();
+    const int top = frame_->Grid->RowCount() - 2;
+    Run({
+        [&] {
+          if (c.pasted) {
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(c.date));
+            UserKey(frame_->Edit, Qt::Key_V, Qt::ControlModifier);
+          } else {
+            Type(QString::fromLatin1(c.date));
+          }
+          if (c.leave == Qt::Key_Tab) UserKey(frame_->Edit, Qt::Key_Tab);
+          else Press(Qt::Key_Return);
+        },
+        [&] { Press(Qt::Key_Return); },
+        [&] { Press(Qt::Key_Return); },
+        [&] { Type(u"1000"_qs); UserClick(frame_->CloseBtn); },
+    });
+    EXPECT_EQ(boxes.Texts(), QStringList{u"日付を入力してください。"_qs});
+    EXPECT_EQ(FrameType, ftActual);  // the register stays on the line
+    EXPECT_EQ(frame_->Grid->Row(), top);
+    EXPECT_EQ(frame_->Grid->Col(), 1);
+    EXPECT_EQ(StoredAmounts().size(), 6);
+    // Leaving without the line: Esc drops the edit.
+    Run({[&] { Press(Qt::Key_Escape); }, [&] { Press(Qt::Key_Escape); }});
+  }
 }
 
 TEST_F(ActualFrameTest, LineChangedBeforeTheFocusLeftIsStoredOnClose) {

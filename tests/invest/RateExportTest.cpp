@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include "controls/EditEs.h"
+#include "data/Catalogue.h"
 #include "invest/RateExport.h"
 #include "platform/Cp932.h"
 #include "platform/IniFile.h"
@@ -162,6 +163,38 @@ TEST_F(RateExportTest, TheWriteButtonWaitsForAKeyAndBothDates) {
   EXPECT_TRUE(stillOpen);
   EXPECT_EQ(request_.fileName, "PriceData");
   EXPECT_TRUE(answers.Texts().isEmpty());
+}
+
+// Opened on a currency key, the key's name shows; the base currency is one too (opened from the
+// currency list with no line chosen): its name shows while the write button is enabled.
+TEST_F(RateExportTest, TheCurrencyFieldNamesTheKeyTheFileHolds) {
+  struct Case {
+    const char* name;
+    QString key;
+    QString shown;
+    bool enabled;
+  };
+  const Case cases[] = {
+      {"a currency", u"EU"_qs, GetTabField(nk::RowOfCode(*MTypeList, u"EU"_qs), 2), true},
+      {"the base currency", BaseMTypeKey, GetTabField(nk::RowOfCode(*MTypeList, BaseMTypeKey), 2), true},
+      {"no key", QString(), QString(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString shown;
+    bool enabled = !c.enabled;
+    WhenShown<TRateExportForm>([&](TRateExportForm& f) {
+      shown = f.KeyEdit->text();
+      enabled = f.OKBtn->isEnabled();
+      if (const QString shots = qEnvironmentVariable("NK_SCREENSHOT"); !shots.isEmpty())
+        f.grab().save(shots + QStringLiteral("/rateexport_%1.png").arg(QString::fromLatin1(c.name).replace(u' ', u'_')));
+      Click(f.CancelBtn);
+    });
+    ExecuteRateExport("MTypeSet", rtMType, c.key);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(enabled, c.enabled);
+  }
+  EXPECT_EQ(cases[1].shown, u"日本円"_qs);
 }
 
 // LibreOffice reads each spreadsheet format back into the stored dates and values. (It shows the

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
 #include <QLabel>
 #include <QPushButton>
 
@@ -237,6 +240,70 @@ TEST_F(RateDialogTest, NoticeReportsTheTickedBox) {
       Click(f.OkBtn);
     });
     EXPECT_EQ(ExecuteRateMsg(), tick);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The date cell takes held days only: a day before 1980 (which would be the rate of every day
+// from 1980 on), one from 2100 on (2100/01/01 among them, once dropped without a word), typed or
+// pasted, is refused with the date message and the editor stays on it; nothing of it is stored.
+TEST_F(RateDialogTest, TheDateCellRefusesADayOutsideTheDaysHeld) {
+  struct Case {
+    const char* name;
+    const char* date;
+    bool pasted;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"the day before 1980", "1979/12/31", false, "1980年より前の日付は登録できません。"},
+      {"the first day of 2100", "2100/01/01", false, "2100年以降の日付は登録できません。"},
+      {"a day in 2100", "2100/05/05", false, "2100年以降の日付は登録できません。"},
+      {"a day in 2100, pasted", "2100/05/05", true, "2100年以降の日付は登録できません。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nktest::ScopedMessageResponder answers;
+    int refusedCol = -1;
+    WhenShown<TRateForm>([&](TRateForm& f) {
+      TFileGrid* g = f.RateFrame->Grid;
+      // Enter stores the cell, and a second one moves on when the first only stored it.
+      const auto enter = [&](TEditEs* e) {
+        const int col = g->Col(), row = g->Row();
+        const auto told = answers.Texts().size();
+        QTest::keyClick(e, Qt::Key_Return);
+        if (g->Col() == col && g->Row() == row && answers.Texts().size() == told) QTest::keyClick(Editor(f), Qt::Key_Return);
+        return Editor(f);
+      };
+      TEditEs* e = Editor(f);
+      nktest::TypeText(e, "100");  // the rate of the offered day, 2099/12/31
+      e = enter(e);
+      if (c.pasted) {
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.date));
+        nktest::UserKey(e, Qt::Key_V, Qt::ControlModifier);
+      } else {
+        nktest::TypeText(e, QString::fromLatin1(c.date));
+      }
+      e = enter(e);
+      refusedCol = g->Col();
+      e->selectAll();
+      nktest::TypeText(e, "1980/01/01");
+      e = enter(e);
+      nktest::TypeText(e, "200");
+      Click(f.OKBtn);
+    });
+    EXPECT_EQ(ExecuteRate("Viewer", rtMType, "EU", D(2099, 12, 31)), mrOk);
+    EXPECT_EQ(answers.Texts(), QStringList{QString::fromUtf8(c.refusal)});
+    EXPECT_EQ(refusedCol, 0);
+    TFileGrid grid;
+    form_->MRateGridRead("EU", &grid, nullptr);
+    QStringList stored;
+    for (int r = grid.FixedRows(); r < grid.RowCount(); ++r)
+      if (!grid.Cells(0, r).isEmpty()) stored << grid.Cells(0, r) + u' ' + grid.Cells(1, r);
+    EXPECT_EQ(stored, QStringList({"1980/01/01 200.00", "2099/12/31 100.00"}));
+    form_->MRateDelete("EU", nullptr);
   }
 }
 

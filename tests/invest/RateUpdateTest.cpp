@@ -386,3 +386,43 @@ TEST_F(RateUpdateTest, ARateOrPricePastTheAmountRangeIsRefusedWhereItIsEntered) 
 }
 
 }  // namespace
+
+namespace {
+
+// The step buttons stop at the days held: on the last day the next-day button is greyed, in the
+// last month the next-month one, and the same backwards from the first day; a click on a greyed
+// button leaves the day as it is.
+TEST_F(RateUpdateTest, TheStepButtonsStopAtTheFirstAndTheLastDay) {
+  struct Case {
+    const char* day;
+    bool prevDay, prevMonth, nextDay, nextMonth;  // enabled
+  };
+  const Case cases[] = {
+      {"2099/12/31", true, true, false, false},
+      {"2099/12/30", true, true, true, false},
+      {"2099/11/30", true, true, true, true},
+      {"1980/01/01", false, false, true, true},
+      {"1980/01/31", true, false, true, true},
+  };
+  nktest::ScopedMessageResponder answers;
+  WhenShown<TRateUpdateForm>([&](TRateUpdateForm& f) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.day);
+      TypeDay(f, c.day);
+      EXPECT_EQ(f.PrevDayBtn->isEnabled(), c.prevDay);
+      EXPECT_EQ(f.PrevMonthBtn->isEnabled(), c.prevMonth);
+      EXPECT_EQ(f.NextDayBtn->isEnabled(), c.nextDay);
+      EXPECT_EQ(f.NextMonthBtn->isEnabled(), c.nextMonth);
+      if (const QString shots = qEnvironmentVariable("NK_SCREENSHOT"); !shots.isEmpty())
+        f.grab().save(shots + QStringLiteral("/rateupdate_%1.png").arg(QString::fromLatin1(c.day).remove(u'/')));
+      for (QToolButton* b : {f.PrevDayBtn, f.PrevMonthBtn, f.NextDayBtn, f.NextMonthBtn})
+        if (!b->isEnabled()) nktest::UserClick(b);
+      EXPECT_EQ(f.DateEdit->text(), QString::fromLatin1(c.day));
+    }
+    Click(f.CancelBtn);
+  });
+  ExecuteRateUpdate("Viewer", rtMType);
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+}
+
+}  // namespace

@@ -30,6 +30,7 @@ TEST(NewDataSetPages, ChecksInOrder) {
       {"財布", "1980/01/01", GuideField::None, ""},
       {"財布", "2099/12/31", GuideField::None, ""},
       {"財布", "2100/01/01", GuideField::StartDate, "開始日付は、2100年以降の日付は設定できません。"},
+      {"財布", "2026/13/01", GuideField::StartDate, "開始日付を入力してください。"},  // no such day
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " / " + c.date);

@@ -60,6 +60,10 @@ class BudViewFrameTest : public ::testing::Test {
     MinusColor = clRed;
     ViewLineMode = 3;
     BudActMode = 5;
+    // The grid metrics of these settings, as the program sets them when it starts: not those
+    // another test left behind.
+    AccSTypeMode = 1;
+    CalcGridMetrics();
     FrameType = ftViewer;
     ViewType = vtBud;
     SchemeColors.SchemeColor1 = 0xE0ECF0;

@@ -15,6 +15,7 @@
 #include "DiaryFixture.h"
 #include "common/DateText.h"
 #include "common/Pixels.h"
+#include "common/UserInput.h"
 #include "controls/EditEs.h"
 #include "platform/Fonts.h"
 #include "platform/IniFile.h"
@@ -240,3 +241,60 @@ TEST_F(DiaryWindowTest, MemoShowsTheDaysLinesWhole) {
 }
 
 }  // namespace
+
+namespace nktest {
+namespace {
+
+// The day buttons stop at the first and the last day held, greyed there, and a typed day outside
+// them is refused with the date message: no window shows, and no text is stored for, such a day.
+TEST_F(DiaryWindowTest, TheDayButtonsAndTheDateFieldKeepToTheDaysHeld) {
+  struct Case {
+    const char* name;
+    const char* day;      // the window's day
+    bool next;            // the button pressed
+    const char* typed;    // then typed into the date field
+    const char* refusal;  // the message
+  };
+  const Case cases[] = {
+      {"last day", "2099/12/31", true, "2100/01/01", "2100年以降の日付は登録できません。"},
+      {"first day", "1980/01/01", false, "1979/12/31", "1980年より前の日付は登録できません。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedMessageResponder answers;
+    InLoop([&] { ExecuteDiary(nullptr, ParsedDate(c.day)); });
+    ASSERT_EQ(TDiaryForm::Windows().size(), 1);
+    TDiaryForm* w = TDiaryForm::Windows().first();
+    QToolButton* button = c.next ? w->NextDayBtn : w->PrevDayBtn;
+    QToolButton* back = c.next ? w->PrevDayBtn : w->NextDayBtn;
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(back->isEnabled());
+    w->grab().save(ShotPath(QStringLiteral("diary_%1.png").arg(QString::fromLatin1(c.day).remove(u'/'))));
+    InLoop([&] {
+      TypeText(w->DiaryMemo, u"年の境"_qs);
+      UserClick(button);
+    });
+    EXPECT_EQ(w->DateEdit->text(), QString::fromLatin1(c.day));
+    InLoop([&] {
+      w->DateEdit->setFocus();
+      w->DateEdit->selectAll();
+      TypeText(w->DateEdit, QString::fromLatin1(c.typed));
+      UserKey(w->DateEdit, Qt::Key_Tab);
+    });
+    EXPECT_EQ(answers.Texts(), QStringList{QString::fromUtf8(c.refusal)});
+    EXPECT_EQ(w->DateEdit->text(), QString::fromLatin1(c.day));
+    EXPECT_EQ(w->DiaryMemo->toPlainText(), u"年の境"_qs);
+    // Stepping back in, the day's text is stored; none for the day outside.
+    InLoop([&] { UserClick(back); });
+    EXPECT_EQ(Lines(QString::fromLatin1(c.day)), QStringList{u"年の境"_qs});
+    EXPECT_TRUE(Lines(QString::fromLatin1(c.typed)).isEmpty());
+    EXPECT_TRUE(button->isEnabled());
+    // No window opens for a day outside.
+    InLoop([&] { ExecuteDiary(nullptr, ParsedDate(c.typed)); });
+    EXPECT_EQ(TDiaryForm::Windows().size(), 1);
+    for (TDiaryForm* d : TDiaryForm::Windows()) delete d;
+  }
+}
+
+}  // namespace
+}  // namespace nktest

@@ -54,7 +54,10 @@ TEST_F(ViewerRulesTest, PeriodColumnCounts) {
   } cases[] = {
       {"2020/06/01", 2},   // nothing after the first fiscal year: still 2 years
       {"2023/04/25", 5},   // fiscal years 2020 to 2023, and one more
-      {"2220/01/01", 120}, // two hundred years of data are cut at 120
+      // Up to the fiscal year holding 2099/12/31 (2099/04 to 2100/03), none past it.
+      {"2098/12/31", 80},
+      {"2099/12/31", 80},
+      {"2220/01/01", 80},
   };
   for (const Case& c : cases) {
     nk::ViewerServices().LastDataDate = [&] { return ParsedDate(c.last); };
@@ -62,6 +65,11 @@ TEST_F(ViewerRulesTest, PeriodColumnCounts) {
     EXPECT_EQ(GetColSize(duHalfYear, 0), 2 * c.years) << c.last;
     EXPECT_EQ(GetColSize(duQuarter, 0), 4 * c.years) << c.last;
   }
+  // From 1980/01/01 with years from April: fiscal 1979 to 2099, whose quarters the columns hold.
+  SystemStartDate = ParsedDate("1980/01/01");
+  nk::ViewerServices().LastDataDate = [] { return ParsedDate("2099/12/31"); };
+  EXPECT_EQ(GetColSize(duAllYear, 0), 121);
+  EXPECT_EQ(GetColSize(duQuarter, 0), kColDatesCount - 1);
 }
 
 TEST_F(ViewerRulesTest, SummaryColumns) {

@@ -1,0 +1,176 @@
+// The money viewer at the ends of the days the program holds: the next button walks forward to
+// the period holding 2099/12/31 and stops there greyed, the previous button back to the one
+// holding the data set's first day (1980/01/01 here), for every unit and width, never moving the
+// other way; and the date header's diary buttons open no day outside them.
+#include <QMenu>
+
+#include "BaseViewFixture.h"
+#include "common/UserInput.h"
+#include "viewers/BaseViewCalls.h"
+#include "viewers/GridSlide.h"
+
+namespace {
+
+using nktest::ParsedDate;
+
+class BaseViewRangeEndsTest : public BaseViewFrameTest {
+ protected:
+  // The columns change at once: these tests walk many of them.
+  void SetUp() override {
+    BaseViewFrameTest::SetUp();
+    nk::GridSlides().On = false;
+  }
+  void TearDown() override {
+    nk::GridSlides() = {};
+    SystemStartDate = ParsedDate("2023/04/01");
+    StartMonthOfYear = 1;
+    StartDayOfMonth = 1;
+    nk::ResetBaseViewCalls();
+    BaseViewFrameTest::TearDown();
+  }
+  // The frame in Unit at Width, showing the periods of Date, the data running from 1980/01/01
+  // to 2099/12/31.
+  void ShowAt(int Unit, int Width, const char* Date) {
+    SystemStartDate = ParsedDate("1980/01/01");
+    nk::ViewerServices().LastDataDate = [] { return ParsedDate("2099/12/31"); };
+    frame->resize(Width, 500);
+    frame->FrameInit();
+    ViewDate = ParsedDate(Date);
+    DispUnit = Unit;
+    frame->DispUnitChange();
+  }
+  // The first day of the left-most period column shown.
+  TDateTime FirstShown() const { return ColDates[std::size_t(frame->AccGrid->LeftCol() - 2)]; }
+  void Press(QToolButton* button) {
+    Run([&] { nktest::UserClick(button); });
+  }
+};
+
+TEST_F(BaseViewRangeEndsTest, NextStopsAtThePeriodHoldingTheLastDayAndPreviousAtTheFirst) {
+  struct Case {
+    const char* name;
+    int unit;           // 1 days of a month, 2 days of a week, 3 months, 4 quarters, 5 halves, 6 years
+    int width;
+    int startMonth;     // of the fiscal year
+    int startDay;       // of the fiscal month
+    const char* late;   // a date a few presses before the end
+    const char* early;  // a date a few presses after the start
+  };
+  const Case cases[] = {
+      {"day columns, 760 pixels", 1, 760, 1, 1, "2099/11/10", "1980/02/10"},
+      {"day columns, 1600 pixels", 1, 1600, 1, 1, "2099/11/10", "1980/02/10"},
+      {"day columns, months from the 25th", 1, 1600, 1, 25, "2099/11/10", "1980/02/10"},
+      {"week columns, 420 pixels", 2, 420, 1, 1, "2099/12/10", "1980/01/20"},
+      {"week columns, 1600 pixels", 2, 1600, 1, 1, "2099/12/10", "1980/01/20"},
+      {"month columns", 3, 1100, 1, 1, "2098/06/01", "1981/06/01"},
+      {"month columns, years from April", 3, 1100, 4, 1, "2098/06/01", "1981/06/01"},
+      {"quarter columns", 4, 1100, 1, 1, "2099/06/01", "1980/06/01"},
+      {"quarter columns, years from April", 4, 1100, 4, 1, "2099/06/01", "1980/06/01"},
+      {"half-year columns", 5, 1100, 1, 1, "2099/06/01", "1980/06/01"},
+      {"year columns", 6, 1100, 1, 1, "2099/06/01", "1980/06/01"},
+      {"year columns, years from April", 6, 1100, 4, 1, "2099/06/01", "1980/06/01"},
+  };
+  const TDateTime lastDay = ParsedDate("2099/12/31");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartMonthOfYear = c.startMonth;
+    StartDayOfMonth = c.startDay;
+    ShowAt(c.unit, c.width, c.late);
+    // The long units show every year from the first: start a few columns before the last.
+    if (c.unit >= 4) {
+      frame->AccGrid->SetLeftCol(std::max(2, frame->LeftColMax - 3));
+      frame->CatGrid->SetLeftCol(frame->AccGrid->LeftCol());
+      frame->UpdateDateButtons();
+    }
+    int presses = 0;
+    for (; frame->NextDateBtn->isEnabled() && presses < 60; ++presses) {
+      const TDateTime before = FirstShown();
+      Press(frame->NextDateBtn);
+      ASSERT_GT(FirstShown(), before) << "press " << presses + 1 << " from " << nk::DateToText(before).toStdString();
+    }
+    EXPECT_GT(presses, 0);
+    EXPECT_FALSE(frame->NextDateBtn->isEnabled());
+    // The view holds 2099/12/31 (with the rest of its week, month or fiscal year), scrolled to
+    // its last column, and another press changes nothing.
+    int holding = 0;
+    while (holding < ColSize && ColDates[std::size_t(holding + 1)] <= lastDay) ++holding;
+    EXPECT_LT(holding, ColSize);
+    EXPECT_LE(ColDates[std::size_t(holding)], lastDay);
+    EXPECT_GT(ColDates[std::size_t(holding + 1)], lastDay);
+    EXPECT_EQ(frame->AccGrid->LeftCol(), std::max(2, frame->LeftColMax));
+    const TDateTime end = FirstShown();
+    Press(frame->NextDateBtn);
+    EXPECT_EQ(FirstShown(), end);
+
+    ShowAt(c.unit, c.width, c.early);
+    presses = 0;
+    for (; frame->PrevDateBtn->isEnabled() && presses < 60; ++presses) {
+      const TDateTime before = FirstShown();
+      Press(frame->PrevDateBtn);
+      ASSERT_LT(FirstShown(), before) << "press " << presses + 1 << " from " << nk::DateToText(before).toStdString();
+    }
+    EXPECT_FALSE(frame->PrevDateBtn->isEnabled());
+    EXPECT_LE(ColDates[0], SystemStartDate);
+    EXPECT_EQ(frame->AccGrid->LeftCol(), 2);
+  }
+}
+
+// The menu of the next button: at the last period its items are greyed, and 翌年 with the
+// columns still sliding moves nothing backwards.
+TEST_F(BaseViewRangeEndsTest, TheNextMenuMovesNoFurtherThanTheLastPeriod) {
+  ShowAt(3, 700, "2099/03/01");
+  ASSERT_LT(frame->AccGrid->LeftCol(), frame->LeftColMax);
+  const TDateTime first = ColDates[0];
+  const auto chooseNextYear = [&]() -> bool {
+    Run([&] {
+      nktest::UserClick(frame->NextDateBtn, QPoint(4, 4), Qt::RightButton);
+    });
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QAction* nextYear = menu ? menu->actions().value(3) : nullptr;
+    if (nextYear == nullptr) {
+      ADD_FAILURE() << "the next button's menu did not open";
+      return false;
+    }
+    EXPECT_EQ(nextYear->text(), u"翌年"_qs);
+    if (!nextYear->isEnabled()) {
+      Run([&] { nktest::UserKey(menu, Qt::Key_Escape); });
+      return false;
+    }
+    Run([&] { nktest::UserClick(menu, menu->actionGeometry(nextYear).center()); });
+    return true;
+  };
+  EXPECT_FALSE(chooseNextYear());  // nothing after 2099: the item is greyed
+  EXPECT_EQ(ColDates[0], first);
+  ShowAt(3, 700, "2098/03/01");
+  EXPECT_TRUE(chooseNextYear());
+  EXPECT_EQ(ColDates[0], first);  // 2099
+}
+
+// In the week unit the header shows the days round 1980/01/01 and 2099/12/31; only the days
+// held have a diary button.
+TEST_F(BaseViewRangeEndsTest, TheHeadersDiaryButtonsOpenOnlyDaysHeld) {
+  QList<TDateTime> opened;
+  nk::BaseViewServices().OpenDiary = [&](TDateTime day) { opened << day; };
+  for (const char* date : {"2099/12/31", "1980/01/01"}) {
+    SCOPED_TRACE(date);
+    opened.clear();
+    ShowAt(2, 1600, date);
+    ASSERT_EQ(frame->AccGrid->LeftCol(), 2);
+    ASSERT_EQ(ColSize, 7);
+    if (const QString shots = qEnvironmentVariable("NK_SCREENSHOT"); !shots.isEmpty())
+      frame->grab().save(shots + QStringLiteral("/moneyview_week_%1.png").arg(QString::fromLatin1(date).remove(u'/')));
+    for (int i = 0; i < 7; ++i) {
+      const QPoint button(ValueColWidth * (i + 1) - 14, 16);
+      Run([&] { nktest::UserClick(frame->DatePaintBox, button); });
+    }
+    QStringList days;
+    for (TDateTime d : opened) days << nk::DateToText(d);
+    QStringList held;
+    for (int i = 0; i < 7; ++i)
+      if (ColDates[std::size_t(i)] >= ParsedDate("1980/01/01") && ColDates[std::size_t(i)] < ParsedDate("2100/01/01")) held << nk::DateToText(ColDates[std::size_t(i)]);
+    EXPECT_EQ(days, held);
+    EXPECT_LT(held.size(), 7);
+  }
+}
+
+}  // namespace
