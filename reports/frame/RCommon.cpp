@@ -78,6 +78,8 @@ Currency AmountOf(const QString& line, int field) { return Currency::FromDouble(
 
 }  // namespace
 
+Currency ReportLineAmount(const QString& Line, int Field) { return Currency::FromDouble(ParseFloat(GetTabField(Line, Field))); }
+
 bool AccountsByType(const nk::repo::ReportCall& Request) {
   return Request.Kind == nk::ReportKind::AccountTotals && Request.Order1 == 1;
 }
