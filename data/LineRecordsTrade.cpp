@@ -54,7 +54,7 @@ void TradeToActData(TActData& Line, const TTradeData& Trade, Currency SettleValu
     Line.IValue = sameMType ? Line.BValue : Trade.IValue;
   }
 
-  const Currency q = Currency::FromRaw(std::llround(static_cast<long double>(Trade.BCount) * Currency::kScale));
+  const Currency q = Currency::FromDouble(Trade.BCount);  // a count beyond the range stops at its end
   const Currency value = Line.IValue;
   const bool settles = !IsZeroText(Trade.RActNo);
   Line.AccNo = Trade.AccNo;

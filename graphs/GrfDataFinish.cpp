@@ -132,11 +132,12 @@ void TDataForm::FinishShares() {
     // 10^15 - total to the whole number, halves up, worked out exactly in ten-thousandths. (From
     // 10^14, 15 places wide, a total above 10^14 would give a negative key, and "-" sorts after
     // the blanks of every other key: the largest totals would rank last. From 10^15 every total
-    // an amount holds gives a positive key of at most 16 places.)
-    const long long below = total.raw - Currency::kScale / 2;
-    const long long ceiling = below / Currency::kScale + (below % Currency::kScale > 0 ? 1 : 0);
+    // an amount holds gives a positive key of at most 16 places.) Worked wider than an amount:
+    // a total stopped at the negative end would otherwise wrap round and rank first.
+    const __int128 below = static_cast<__int128>(total.raw) - Currency::kScale / 2;
+    const __int128 ceiling = below / Currency::kScale + (below % Currency::kScale > 0 ? 1 : 0);
     char order[64];
-    std::snprintf(order, sizeof order, "%16lld", 1000000000000000LL - ceiling);
+    std::snprintf(order, sizeof order, "%16lld", static_cast<long long>(1000000000000000LL - ceiling));
     kept.append(QString::number(group) + QLatin1String(order) + u'\t' + Work.KeyList[i] + u'\t' + ValueText(total));
   }
   Work.KeyList = kept;

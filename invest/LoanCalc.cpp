@@ -117,7 +117,7 @@ Currency CalcPayValue(Integer PayCount, Integer LoanType, Integer UnitType, Curr
   const long double q = static_cast<long double>(LoanValue.raw) / (static_cast<long double>(step) * PayCount);
   const long double whole = std::round(q);
   const int64_t steps = static_cast<int64_t>(std::fabs(q - whole) < 0.0000001L ? whole : std::ceil(q));
-  Currency pay = Currency::FromRaw(steps * step);
+  Currency pay = Currency::FromRaw(steps) * step;  // a loan at the range's end stops there
   while (pay.raw > 0 && pay * (PayCount - 1) > LoanValue) pay.raw -= step;
   return pay;
 }

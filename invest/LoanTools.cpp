@@ -431,7 +431,8 @@ bool TLoanForm::NewCountAndPay(int Item) {
     // and leave the rest to one oversized last payment: the rest takes the installments it needs.
     if (t.Rate <= 0) {
       if (t.MonthPay <= Currency()) return false;
-      const int64_t needed = (rest.raw + t.MonthPay.raw - 1) / t.MonthPay.raw;
+      // Rounded up without adding first: a rest near the range's end would wrap round.
+      const int64_t needed = rest.raw / t.MonthPay.raw + (rest.raw % t.MonthPay.raw > 0 ? 1 : 0);
       t.Count = static_cast<int>(std::clamp<int64_t>(needed, 2, 1000));
       return true;
     }

@@ -108,8 +108,8 @@ QStringList MakePFolioList(const QStringList& InvestRows, TPFolioType Type, int 
       // value whichever sign the list gives them (so it gets no wedge); its profit keeps the
       // list's sign, a loss staying a loss.
       q = -std::abs(q);
-      i = Currency::FromRaw(-std::abs(i.raw));
-      m = Currency::FromRaw(-std::abs(m.raw));
+      if (i.raw > 0) i = -i;
+      if (m.raw > 0) m = -m;
     }
     const Currency v = Order == 1 ? m : i;
     if (Type == pfBrand) {

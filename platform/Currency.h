@@ -1,11 +1,19 @@
 #pragma once
 // Money amounts: a signed 64-bit count of ten-thousandths, as every record and list stores them.
-// Arithmetic is exact; the only rounding is the conversion from floating values (half away from
-// zero at the fourth decimal). Display rounding by the data set's mode lives with the number
-// helpers, not here.
+// Arithmetic is exact within the range; a sum, difference, product or negation that would leave
+// it stops at the end of the range on the side it left, never wrapping round to the other sign
+// (two stored lines of 900,000,000,000,000 make a total past the range), and the stop is noted
+// into the thread's open stop record (platform/SumStops.h), whose owner tells the user. The only
+// rounding is the conversion from floating values (half away from zero at the fourth decimal).
+// Display rounding by the data set's mode lives with the number helpers, not here.
 #include <cmath>
 #include <compare>
 #include <cstdint>
+#include <type_traits>
+
+namespace nk {
+void NoteSumStopped();  // platform/SumStops.h
+}
 
 struct Currency {
   int64_t raw = 0;  // amount x 10000
@@ -14,7 +22,7 @@ struct Currency {
 
   constexpr Currency() = default;
   static constexpr Currency FromRaw(int64_t r) { Currency c; c.raw = r; return c; }
-  static constexpr Currency FromInt(int64_t whole) { return FromRaw(whole * kScale); }
+  static constexpr Currency FromInt(int64_t whole) { return FromRaw(whole) * kScale; }
   // Nearest ten-thousandth, halves away from zero, into out; false, and out left as it was, when v
   // is not a number or lies beyond what a Currency holds. Every amount taken from what a user
   // typed, pasted or multiplied goes through this one, so that such an amount is refused.
@@ -39,12 +47,34 @@ struct Currency {
   constexpr double ToDouble() const { return static_cast<double>(raw) / kScale; }
   constexpr bool IsZero() const { return raw == 0; }
 
-  constexpr Currency operator-() const { return FromRaw(-raw); }
-  constexpr Currency operator+(Currency o) const { return FromRaw(raw + o.raw); }
-  constexpr Currency operator-(Currency o) const { return FromRaw(raw - o.raw); }
-  constexpr Currency& operator+=(Currency o) { raw += o.raw; return *this; }
-  constexpr Currency& operator-=(Currency o) { raw -= o.raw; return *this; }
-  constexpr Currency operator*(int64_t n) const { return FromRaw(raw * n); }
+  constexpr Currency operator-() const {
+    if (raw != INT64_MIN) [[likely]] return FromRaw(-raw);
+    return Stopped(true);
+  }
+  constexpr Currency operator+(Currency o) const {
+    int64_t r = 0;
+    if (!__builtin_add_overflow(raw, o.raw, &r)) [[likely]] return FromRaw(r);
+    return Stopped(o.raw > 0);
+  }
+  constexpr Currency operator-(Currency o) const {
+    int64_t r = 0;
+    if (!__builtin_sub_overflow(raw, o.raw, &r)) [[likely]] return FromRaw(r);
+    return Stopped(o.raw < 0);
+  }
+  constexpr Currency& operator+=(Currency o) { return *this = *this + o; }
+  constexpr Currency& operator-=(Currency o) { return *this = *this - o; }
+  constexpr Currency operator*(int64_t n) const {
+    int64_t r = 0;
+    if (!__builtin_mul_overflow(raw, n, &r)) [[likely]] return FromRaw(r);
+    return Stopped((raw < 0) == (n < 0));
+  }
   constexpr auto operator<=>(const Currency&) const = default;
   constexpr bool operator==(const Currency&) const = default;
+
+ private:
+  // The end of the range on the positive side or the negative one, noted as a stopped sum.
+  static constexpr Currency Stopped(bool Positive) {
+    if (!std::is_constant_evaluated()) nk::NoteSumStopped();
+    return FromRaw(Positive ? INT64_MAX : INT64_MIN);
+  }
 };

@@ -1,7 +1,7 @@
 #pragma once
-// Sums of amounts that may leave the range of Currency: amounts read from outside files, whose
-// totals the program has not yet kept within range. The plain operators of Currency assume
-// amounts that stay within it. Each stop is noted into the thread's open SumStopRecord.
+// Sums of amounts that may leave the range of Currency, where the caller needs to know: whether a
+// sum fits (CheckedAdd), or whether it stopped (SaturatedAdd's flag). They stop by the same rule
+// as the plain operators of Currency. Each stop is noted into the thread's open SumStopRecord.
 #include <cstdint>
 #include <type_traits>
 

@@ -283,9 +283,10 @@ bool ReadPassword(const QString& file, QString& password) {
 
 // Yen with up to four decimals, no trailing zeros: "-1234.5", "0.0001", "300000".
 QString YenText(Currency value) {
-  const int64_t magnitude = value.raw < 0 ? -value.raw : value.raw;
+  // Unsigned: the negative end of the range has no positive counterpart in 64 signed bits.
+  const uint64_t magnitude = value.raw < 0 ? uint64_t(0) - uint64_t(value.raw) : uint64_t(value.raw);
   QString text = QString::number(magnitude / Currency::kScale);
-  if (const int64_t fraction = magnitude % Currency::kScale; fraction != 0) {
+  if (const uint64_t fraction = magnitude % Currency::kScale; fraction != 0) {
     QString digits = QStringLiteral("%1").arg(fraction, 4, 10, QLatin1Char('0'));
     while (digits.endsWith(QLatin1Char('0'))) digits.chop(1);
     text += QLatin1Char('.') + digits;

@@ -73,10 +73,9 @@ TypePlace PlaceOfType(const QString& type) {
 
 QString WithPrefix(QChar mark, QChar level, const QString& line) { return QString(mark) + level + line; }
 
-// Amount of a line's field as ten-thousandths.
-Currency AmountOf(const QString& line, int field) { return Currency::FromDouble(ParseFloat(GetTabField(line, field))); }
-
 }  // namespace
+
+Currency ReportLineAmount(const QString& Line, int Field) { return Currency::FromDouble(ParseFloat(GetTabField(Line, Field))); }
 
 bool AccountsByType(const nk::repo::ReportCall& Request) {
   return Request.Kind == nk::ReportKind::AccountTotals && Request.Order1 == 1;
@@ -247,7 +246,7 @@ void InsertNetAssetLines(QStringList& Out, const QString& TopRow, NetAssets& Net
   const QChar cls = TopRow[0];
   if (cls != u'1' && cls != u'2') return;
   auto& amounts = cls == u'1' ? Net.assets : Net.liabilities;
-  for (int i = 0; i < 5; ++i) amounts[i] = AmountOf(TopRow, 6 + i);
+  for (int i = 0; i < 5; ++i) amounts[i] = ReportLineAmount(TopRow, 6 + i);
   if (!Net.due) {
     Net.due = true;
     return;

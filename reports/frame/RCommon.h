@@ -33,6 +33,11 @@ inline QChar LineChar(const QString& Line, int Index) {
   return Index >= 0 && Index < Line.size() ? Line[Index] : QChar();
 }
 
+// The amount in Field of a report line, as the data step wrote it (decimal text). A total the
+// data step stopped at the end of the range ("922337203685477.5807") reads back as that end,
+// never wrapping round to the other sign.
+Currency ReportLineAmount(const QString& Line, int Field);
+
 // Whether Request asks for the account totals by type (ORDER1 = 1).
 bool AccountsByType(const nk::repo::ReportCall& Request);
 // Level character of a key in a keyed list (its row's second character); for the account totals

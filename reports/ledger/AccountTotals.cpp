@@ -13,7 +13,7 @@ namespace nk::repo {
 namespace {
 
 Currency AmountTotals(const QString& Line, int Field) {
-  return Currency::FromRaw(std::llround(double(ParseFloat(GetTabField(Line, Field))) * 10000.0));
+  return ReportLineAmount(Line, Field);
 }
 // Rows a line takes with its 'M' line.
 int RowsWithOwnLine(const QStringList& List, int Index) {

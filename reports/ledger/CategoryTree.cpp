@@ -24,7 +24,7 @@ bool IsCatGroupLine(const QString& Line) {
 bool IsCatGrandTotal(const QString& Line) { return LineChar(Line, 0) == u'T' && LineChar(Line, 1) == u'1' && LineChar(Line, 2) == u'9'; }
 
 Currency CatFieldValue(const QString& Line, int Field) {
-  return Currency::FromRaw(std::llround(double(ParseFloat(GetTabField(Line, Field))) * 10000.0));
+  return ReportLineAmount(Line, Field);
 }
 
 bool CatLineShown(const QStringList& List, int Index, bool AmountsOnly, QStringView Absent) {

@@ -23,7 +23,7 @@ QString Period01File(const ReportCall& Request) { return nk::PeriodText(Request.
 bool Sylk01File() { return ReportFileType <= rfSylk; }
 bool Html01File() { return ReportFileType == rfHtml; }
 Currency Amount01File(const QString& Line, int Field) {
-  return Currency::FromRaw(std::llround(double(ParseFloat(GetTabField(Line, Field))) * 10000.0));
+  return ReportLineAmount(Line, Field);
 }
 QString CurrencyName(const QString& MType) {
   if (MTypeList == nullptr) return {};

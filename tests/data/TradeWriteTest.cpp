@@ -321,5 +321,19 @@ TEST_F(TradeWriteTest, TradeLineOfEveryTypeWithoutLineHasNoSides) {
   }
 }
 
+// A quantity beyond what an amount holds (an increase of 10^16 shares) stops at the range's end on
+// its own side in the line's quantity, never wrapping round to a decrease.
+TEST_F(TradeWriteTest, AQuantityPastTheAmountRangeStopsAtItsEnd) {
+  const struct {
+    TTRType type;
+    int64_t raw;
+  } cases[] = {{ttInc, INT64_MAX}, {ttDec, -INT64_MAX}, {ttBuy, INT64_MAX}};
+  for (const auto& c : cases) {
+    TActData line;
+    TradeToActData(line, Trade("2024/05/01", c.type, "10001", 1e16, 10, 100), Currency());
+    EXPECT_EQ(line.CValue.raw, c.raw) << int(c.type);
+  }
+}
+
 }  // namespace
 }  // namespace nktest

@@ -131,6 +131,10 @@ TEST(ActualLayout, TotalsOfDebtAndExpenseRegisters) {
               QString::fromLatin1(c.text));
   }
   EXPECT_EQ(nk::RegisterTotalText(u"2A000007"_qs, Currency(), Currency::FromInt(-2480), 0), u"--- ");
+  // A debt's running total stopped at the negative end of the range shows as the positive end.
+  const QString top = nk::RegisterTotalText(u"1A000001"_qs, Currency::FromInt(1), Currency::FromRaw(INT64_MAX), 0);
+  EXPECT_TRUE(top.startsWith(u"922,337,203,685,47")) << top.toStdString();
+  EXPECT_EQ(nk::RegisterTotalText(u"2A000007"_qs, Currency::FromInt(1), Currency::FromRaw(INT64_MIN), 0), top);
 }
 
 TEST(ActualLayout, ColumnTitles) {

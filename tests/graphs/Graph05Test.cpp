@@ -283,6 +283,37 @@ TEST_F(BudgetGraphTest, FirstAndLastPageKeysOnTheirPageBringTheLegendBack) {
   }
 }
 
+// An income budgeted at 900,000,000,000,000 that came in at -900,000,000,000,000: the tip's
+// difference passes the amount range and stops at its negative end, never wrapping round to a
+// positive figure.
+TEST_F(BudgetGraphTest, ADifferencePastTheAmountRangeStopsAtItsEnd) {
+  Budget(QStringLiteral("2024/05"), QStringLiteral("6A000001"), 9e14);
+  Store(Line(QStringLiteral("2024/05/20"), QStringLiteral("1A000001"), QStringLiteral("6A000001"), -9e14));
+  engine_->ViewerMake(false);
+  PrepareQuarter();
+  TGraph05Form form(request_, work_);
+  form.setWindowState(Qt::WindowNoState);
+  form.resize(1000, 700);
+  QStringList lines;
+  RunModal(&form, {
+      [&] {},
+      [&] {
+        const TRect r = form.BarRect(0, 1);
+        const QPoint at(std::min(r.Left, r.Right) + 4, (r.Top + r.Bottom) / 2);
+        for (int i = 0; i < 200 && !form.TipShown(); ++i) {
+          UserMove(form.GraphPaintBox, at + QPoint(i % 2, 0));
+          QTest::qWait(10);
+        }
+        for (int i = 0; i < 3; ++i) lines << form.TipLine(i).simplified();
+        Shot(&form, QStringLiteral("予算実績_ヒント_範囲の端.png"));
+      },
+  });
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_TRUE(lines[0].section(u' ', -1).startsWith(u"900,000,000,"));
+  EXPECT_TRUE(lines[1].section(u' ', -1).startsWith(u"-899,999,999,"));
+  EXPECT_EQ(lines[2].section(u' ', -1), QStringLiteral("-922,337,203,685,478")) << lines.join(u'|').toStdString();
+}
+
 // The user's steps inside the window's own loop: the hover tip and its placement, the page keys,
 // a resize that lowers the page count.
 TEST_F(BudgetGraphTest, UserHoversPagesAndResizes) {

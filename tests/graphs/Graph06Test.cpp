@@ -409,5 +409,20 @@ TEST_F(AccountPieTest, AGroupTotalPastTheAmountRangeStopsAtItsEnd) {
   EXPECT_EQ(form->TipShareText(0), QStringLiteral("(97.58%)"));
 }
 
+// An account whose balance stopped at the negative end of the range (two lines of
+// -900,000,000,000,000) ranks after an account of 5,000,000, as the smallest, never first.
+TEST_F(AccountPieTest, ABalanceStoppedAtTheNegativeEndRanksLast) {
+  Balances(QStringLiteral("2024/04/05"), {-9e14, 5000000});
+  Balances(QStringLiteral("2024/05/05"), {-9e14});
+  Prepare(kAccShare, {AccKey(0), AccKey(1)}, QStringLiteral("2024/06/30"), QString());
+  const auto at = [&](const QString& code) {
+    for (qsizetype i = 0; i < work_.KeyList.size(); ++i)
+      if (work_.KeyList[i].startsWith(code)) return i;
+    return qsizetype(-1);
+  };
+  ASSERT_GE(at(Acc(0)), 0) << work_.KeyList.join(u'|').toStdString();
+  EXPECT_LT(at(Acc(1)), at(Acc(0))) << work_.KeyList.join(u'|').toStdString();
+}
+
 }  // namespace
 }  // namespace nktest

@@ -191,6 +191,55 @@ TEST_F(YearOverYearTest, ATipNearTheTopStaysInsideThePaintBox) {
   EXPECT_GT(tip.bottom(), top + 4);
 }
 
+// Twelve months of 100,000,000,000,000 spent in the later year against a refund of
+// 900,000,000,000,000 in the earlier one, 累積 ticked: from the tenth month the running total
+// stops at the range's end, its bars stand above zero, and the tip's 差 past the range stops there
+// too; none wraps round to the other sign.
+TEST_F(YearOverYearTest, RunningTotalsPastTheAmountRangeStopAtItsEnd) {
+  for (int m = 0; m < 12; ++m) {
+    const QString date = QStringLiteral("%1/%2/03").arg(m < 9 ? 2024 : 2025).arg((m + 3) % 12 + 1, 2, 10, QLatin1Char('0'));
+    Store(Line(date, QStringLiteral("1A000001"), QStringLiteral("7A000001"), -1e14));
+  }
+  Store(Line(QStringLiteral("2023/04/03"), QStringLiteral("1A000001"), QStringLiteral("7A000001"), 9e14));
+  engine_->ViewerMake(false);
+  Prepare(kYearOverYear, {Key(QStringLiteral("7A000001"))}, QStringLiteral("2024/01/01"), QString());
+  TGraph08Form form(request_, work_);
+  form.setWindowState(Qt::WindowNoState);
+  form.resize(1000, 600);
+  QString later, difference;
+  std::vector<TGraph08Form::TValueArray> values;
+  Currency axisMax;
+  RunModal(&form, {
+      [&] { UserClick(form.TotalCheckBox); },
+      [&] {
+        values = form.Values();
+        axisMax = form.AxisMax();
+        const TRect r = form.BarRect(11, 1);
+        const QPoint at(r.Left + 1, std::min(r.Top, r.Bottom) + 2);
+        QTest::qWaitFor(
+            [&, k = 0]() mutable {
+              UserMove(form.GraphPaintBox, at + QPoint(++k % 2, 0));
+              return form.TipShown() && form.HoverPeriod() == 11;
+            },
+            3000);
+        later = form.TipLine(1).simplified();
+        difference = form.TipLine(2).simplified();
+        Shot(&form, QStringLiteral("月別前年比_累積_範囲の端.png"));
+      },
+  });
+  const Currency end = Currency::FromRaw(INT64_MAX);
+  ASSERT_EQ(values.size(), 12u);
+  for (int m = 0; m < 12; ++m) {
+    EXPECT_GT(values[m][1], Currency()) << m;
+    if (m >= 9) EXPECT_EQ(values[m][1], end) << m;
+  }
+  EXPECT_LT(values[0][0], Currency());
+  EXPECT_GE(axisMax, values[11][1]);
+  // The later year's total and the difference both stand at the range's end.
+  EXPECT_EQ(difference.section(u' ', 1), later.section(u' ', 1)) << difference.toStdString();
+  EXPECT_FALSE(difference.contains(u'-')) << difference.toStdString();
+}
+
 TEST_F(YearOverYearTest, PrintedPagesNameTheYearsAndMonths) {
   ScopedPdfPrinter printer(600, QMarginsF(5, 5, 5, 5));
   const QString pdf = UserPath + QStringLiteral("yoy.pdf");

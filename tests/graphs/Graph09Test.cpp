@@ -93,6 +93,26 @@ TEST(LoanGraphRules, BalanceAxisHoldsABalanceNearTheRangesEnd) {
   }
 }
 
+// A month whose interest and principal are each 900,000,000,000,000: the stacked bar's sum stops
+// at the range's end, the left axis reaches it, nothing lies below zero and the bar stays in the
+// plot.
+TEST(LoanGraphRules, AStackedBarPastTheAmountRangeStaysInThePlot) {
+  const Currency huge = Currency::FromInt(900'000'000'000'000);
+  TLoanPlot plot;
+  plot.Values = {{huge, huge, huge}, {Currency::FromInt(1000), Currency::FromInt(2000), huge}};
+  plot.LayOut(800, 400);
+  EXPECT_EQ(plot.Max1.raw, INT64_MAX);
+  EXPECT_EQ(plot.Min1, Currency());
+  const TRect& g = plot.Rect;
+  for (int bar = 0; bar < 2; ++bar) {
+    SCOPED_TRACE(bar);
+    const TRect r = plot.BarRect(0, bar);
+    EXPECT_GE(std::min(r.Top, r.Bottom), g.Top);
+    EXPECT_LE(std::max(r.Top, r.Bottom), g.Bottom);
+  }
+  EXPECT_LT(plot.BarRect(0, 0).Top, plot.BarRect(0, 1).Top);  // interest stacked over principal
+}
+
 class LoanGraphTest : public BarTest {
  protected:
   void SetUp() override {

@@ -246,6 +246,7 @@ TEST(LoanCalcTest, AnInstallmentOrInterestPastTheRangeStopsAtItsEnd) {
   } cases[] = {
       {"one payment of 900 trillion at 99 %", CalcPayValue(1, 0, 0, Yen(900000000000000), 99, 0), top},
       {"a rate of 10^20 %", CalcPayValue(12, 0, 0, Yen(3000000), 1e20, 0), top},
+      {"one equal-principal payment of the largest loan, rounded up", CalcPayValue(1, 1, 0, top, 1.0, 0), top},
       {"a month's interest at 10^20 %", CalcLoanInterest(1, 0, 1, 1e20, Yen(3000000)), top},
       {"the raw amount cut below the range", nk::CutToUnit(-1e30L, 0), Currency::FromRaw(INT64_MIN)},
       {"not a number", nk::CutToUnit(std::nanl(""), 0), top},

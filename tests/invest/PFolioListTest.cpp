@@ -74,6 +74,23 @@ TEST_F(PFolioListTest, GroupingsSumByKindAndRiskAndSkipEmptyClasses) {
             QStringList({"2\t中ﾘｽｸ\t101\t151000\t180900\t29900", "1\t高ﾘｽｸ\t80\t450000\t470000\t20000"}));
 }
 
+// Two stock holdings of 900,000,000,000,000 each: the kind's total stops at the range's end,
+// positive, as do its investment and market value; none wraps round to a negative figure.
+TEST_F(PFolioListTest, AKindTotalPastTheAmountRangeStopsAtItsEnd) {
+  QStringList held;
+  for (int brand : {0, 1}) {
+    QStringList f = Holding('1', brand, 100, 0, 0, 0).split(u'\t');
+    f[9] = f[14] = QStringLiteral("900000000000000");
+    held << f.join(u'\t');
+  }
+  for (int order : {0, 1}) {
+    const QStringList rows = nk::MakePFolioList(held, pfBType, order);
+    ASSERT_EQ(rows.size(), 1) << order;
+    EXPECT_EQ(GetTabField(rows[0], 2), QStringLiteral("株式"));
+    for (int field : {4, 5}) EXPECT_TRUE(GetTabField(rows[0], field).startsWith(u"922337203685477")) << rows[0].toStdString();
+  }
+}
+
 TEST_F(PFolioListTest, WedgesRunClockwiseFromNoonLargestFirst) {
   // Ascending rows: a short position, a sliver of 0.05 %, then 100, 300 and 600 (thousands).
   const QStringList rows = {"50000\t売り\t-1\t-5000\t-5000\t0", "10004\t端数\t1\t500\t500\t0",

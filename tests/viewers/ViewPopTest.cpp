@@ -9,6 +9,7 @@
 #include "common/DrawnTexts.h"
 #include "common/UserInput.h"
 #include "controls/FileGrid.h"
+#include "data/RegisterRows.h"
 #include "platform/Application.h"
 #include "platform/Fonts.h"
 #include "store/Common.h"
@@ -76,6 +77,10 @@ TEST(ViewPopRules, BalancesAndTitles) {
   std::vector<QString> qty = {"", "1.5;1.5", "0.25;0"};
   RecalcPopBalances(qty, 1, true);
   EXPECT_EQ(qty[2], QStringLiteral("0.25;1.75"));
+  // Two lines of 900,000,000,000,000 moved: the balance stops at the range's end, positive.
+  std::vector<QString> huge = {"", "5;5", "900000000000000;900000000000005", "900000000000000;900000000000005"};
+  RecalcPopBalances(huge, 2, false);
+  EXPECT_EQ(huge[3], QStringLiteral("900000000000000;") + nk::CurrencyText(Currency::FromRaw(INT64_MAX)));
   const struct {
     const char* code;
     const char* title;

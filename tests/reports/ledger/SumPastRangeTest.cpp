@@ -2,15 +2,27 @@
 // viewers' message, when it is reached as a request reaches it (the dispatcher's data step, then
 // the window): an account report, a budget comparison and a period comparison over two journal
 // lines of 900,000,000,000,000 each. The same reports over the fixture's small lines tell nothing.
+// The total stopped at the range's end reads back from the work table as that end: the report's
+// text file shows it with its own sign, never wrapped round to the most negative amount.
+#include <algorithm>
+
 #include <QDialog>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest/QTest>
 
 #include "common/UserInput.h"
 #include "data/AmountRange.h"
+#include "platform/Cp932.h"
 #include "reports/frame/DrillDownList.h"
+#include "reports/frame/RCommon.h"
 #include "reports/frame/ReportDispatch.h"
 #include "reports/frame/ReportLayout.h"
+#include "reports/ledger/CategoryTree.h"
 #include "reports/ledger/LedgerReports.h"
+#include "reports/ledger/Report01File.h"
+#include "reports/ledger/Report07File.h"
+#include "reports/ledger/Report09File.h"
 #include "shell/PrnMenuRules.h"
 #include "controls/ProgBar.h"
 #include "tests/reports/ledger/LedgerFixture.h"
@@ -28,15 +40,18 @@ struct Case {
   bool accounts;  // the key list of the accounts, else of the categories
   const char *date1, *date2, *sdate1, *sdate2;
   bool huge;
+  bool (*write)(const ReportCall&, const ReportWork&, const QString&, QString&);  // its text file
+  const char* total;  // the caption of the file's line that carries the stopped total
+  int field;          // and its field of that total
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 const Case kCases[] = {
-    {"AccountTotalsPast", "アカウント(口座)の合計　報告書", "REPORT01", true, "2024/03/01", "2024/03/31", "", "", true},
-    {"AccountTotalsSmall", "アカウント(口座)の合計　報告書", "REPORT01", true, "2024/03/01", "2024/03/31", "", "", false},
-    {"BudgetActualPast", "予算・実績対比", "REPORT07", false, "2024/03", "2024/03", "", "", true},
-    {"BudgetActualSmall", "予算・実績対比", "REPORT07", false, "2024/03", "2024/03", "", "", false},
-    {"PeriodComparePast", "期間比較表", "REPORT09", false, "2024/03/01", "2024/03/31", "2024/02/01", "2024/02/29", true},
-    {"PeriodCompareSmall", "期間比較表", "REPORT09", false, "2024/03/01", "2024/03/31", "2024/02/01", "2024/02/29", false},
+    {"AccountTotalsPast", "アカウント(口座)の合計　報告書", "REPORT01", true, "2024/03/01", "2024/03/31", "", "", true, WriteReport01File, "資 産 の 合 計", 4},
+    {"AccountTotalsSmall", "アカウント(口座)の合計　報告書", "REPORT01", true, "2024/03/01", "2024/03/31", "", "", false, WriteReport01File, "資 産 の 合 計", 4},
+    {"BudgetActualPast", "予算・実績対比", "REPORT07", false, "2024/03", "2024/03", "", "", true, WriteReport07File, "収 入 の 合 計", 3},
+    {"BudgetActualSmall", "予算・実績対比", "REPORT07", false, "2024/03", "2024/03", "", "", false, WriteReport07File, "収 入 の 合 計", 3},
+    {"PeriodComparePast", "期間比較表", "REPORT09", false, "2024/03/01", "2024/03/31", "2024/02/01", "2024/02/29", true, WriteReport09File, "収 入 の 合 計", 2},
+    {"PeriodCompareSmall", "期間比較表", "REPORT09", false, "2024/03/01", "2024/03/31", "2024/02/01", "2024/02/29", false, WriteReport09File, "収 入 の 合 計", 2},
 };
 
 class LedgerSumPastRangeTest : public LedgerReportTest, public ::testing::WithParamInterface<Case> {
@@ -118,6 +133,50 @@ TEST_P(LedgerSumPastRangeTest, AStoppedSumIsToldOnceOverTheWindowAndNoneOtherwis
   EXPECT_TRUE(ran);
   EXPECT_EQ(toldOverWindow, c.huge);
   EXPECT_EQ(TimesTold(messages), c.huge ? 1 : 0) << messages.Texts().join(u'\n').toStdString();
+  // The text file, from the lines the data step and the window left.
+  const QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("report.txt"));
+  QString error;
+  ASSERT_TRUE(c.write(request_, work_, path, error)) << error.toStdString();
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  const QString text = bytes.startsWith("\xFF\xFE")
+                           ? QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2)
+                           : nk::FromAnsi(bytes.constData(), bytes.size());
+  const QString caption = QString::fromUtf8(c.total) + u'\t';
+  const QStringList lines = text.split(u'\n');
+  const auto line = std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(caption); });
+  ASSERT_NE(line, lines.end()) << text.toStdString();
+  // Two lines of 900,000,000,000,000 (or the small ones): the total at the range's end, positive.
+  EXPECT_EQ(line->split(u'\t').value(c.field - 1) == QStringLiteral("922,337,203,685,478"), c.huge) << line->toStdString();
+}
+
+// Amounts as the data step writes them into a report line, read back: the ends of the range and
+// beyond stay on their own side (the number reader's precision aside: the negative end comes
+// back within a ten-thousandth of a yen of its exact value); what is no number reads as 0.
+TEST(ReportLineAmounts, ReadBackWithinTheRangeOnTheirOwnSide) {
+  const struct {
+    const char* text;
+    int64_t raw, within;
+  } cases[] = {
+      {"922337203685477.5807", INT64_MAX, 0},
+      {"-922337203685477.5808", INT64_MIN, 10},
+      {"99999999999999999999", INT64_MAX, 0},
+      {"-99999999999999999999", INT64_MIN, 0},
+      {"12000", 120000000, 0},
+      {"-0.5", -5000, 0},
+      {"1234.5678", 12345678, 0},
+      {"", 0, 0},
+      {"abc", 0, 0},
+  };
+  for (const auto& c : cases) {
+    const QString line = QStringLiteral(".36A000001\t基本給\t6A000001\t1\t") + QString::fromLatin1(c.text);
+    EXPECT_LE(static_cast<__int128>(ReportLineAmount(line, 5).raw) - c.raw, c.within) << c.text;
+    EXPECT_GE(static_cast<__int128>(ReportLineAmount(line, 5).raw) - c.raw, -c.within) << c.text;
+    EXPECT_LE(static_cast<__int128>(CatFieldValue(line, 5).raw) - c.raw, c.within) << c.text;
+    EXPECT_GE(static_cast<__int128>(CatFieldValue(line, 5).raw) - c.raw, -c.within) << c.text;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, LedgerSumPastRangeTest, ::testing::ValuesIn(kCases),
