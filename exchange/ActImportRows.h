@@ -3,7 +3,9 @@
 // rows, the column roles, and the conversion of one raw row into an import row with its checks.
 //
 // Files: the encoding comes from the byte-order mark (UTF-8, UTF-16 LE/BE), else CP932; a line
-// ends at CR LF, LF or CR; a line that is empty after trimming U+0000..U+0020 is blank and is
+// ends at CR LF, LF or CR outside quotes (a file written on another system ends its lines with LF
+// alone: ended at CR LF only, the whole file would be one row; a spreadsheet's break inside a
+// quoted cell stays in its line); a line that is empty after trimming U+0000..U+0020 is blank and is
 // neither a row nor counted. The rows are held in memory, so a line of any length is kept.
 //
 // Import rows (cells):

@@ -274,6 +274,9 @@ bool UnpackArchive(const QString& ZipFile, const QString& Folder, const QString&
   QDir(Folder).removeRecursively();
   if (!QDir().mkpath(Folder)) return fail();
   const QString root = QDir(Folder).canonicalPath() + QLatin1Char('/');
+  // The program meant to run is known by where it lands, not by how its entry is spelled: a second
+  // entry written over it ("a/./b") takes its own permissions, never the updater's.
+  const QString runTarget = RunEntry.isEmpty() ? QString() : QDir::cleanPath(root + RunEntry);
   qint64 total = 0;
   for (zip_int64_t i = 0; i < count; ++i) {
     const QString name = QString::fromUtf8(zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS));
@@ -297,7 +300,7 @@ bool UnpackArchive(const QString& ZipFile, const QString& Folder, const QString&
     ok = ok && got == 0;
     zip_fclose(entry);
     out.close();
-    if (ok && !RunEntry.isEmpty() && name == RunEntry) ok = out.setPermissions(RunPermissions(archive, i));
+    if (ok && !runTarget.isEmpty() && target == runTarget) ok = out.setPermissions(RunPermissions(archive, i));
     if (!ok) return fail();
   }
   zip_discard(archive);

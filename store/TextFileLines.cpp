@@ -15,21 +15,37 @@ struct ReadTextScope {
   ~ReadTextScope() { CloseReadText(); }
 };
 
+// The longest text a record joined over line breaks may hold. A quoted cell is a memo or a
+// name, never this long: a quote left open by mistake near the start of a large file would
+// otherwise gather the rest of the file in memory, or into one record if another quote closed it.
+constexpr qsizetype kMaxJoinedChars = 64 * 1024;
+
 // Follows the quotes of a record as its text comes, line by line and break by break.
 class QuoteScan {
  public:
+  enum State {
+    Closed,  // every quote has closed
+    Open,    // the text stops inside a quoted text
+    Broken,  // a quoted text that ran over a line break closed inside its cell
+  };
   explicit QuoteScan(TRecordQuotes Quotes) : quotes_(Quotes) {}
-  // Reads Text on from where the last call stopped; true when it stops inside a quoted text.
-  bool Feed(QStringView Text) {
+  // Reads Text on from where the last call stopped.
+  State Feed(QStringView Text) {
     for (qsizetype i = 0; i < Text.size(); ++i) {
       const QChar c = Text[i];
       if (inQuote_) {
+        if (c == u'\r' || c == u'\n') crossed_ = true;
         if (c != u'"') continue;
         if (i + 1 < Text.size() && Text[i + 1] == u'"') {
           ++i;  // a doubled quote stands for one
           continue;
         }
         inQuote_ = false;
+        // A quote that held a line break must end its cell as a spreadsheet writes it: a text
+        // running on after it shows the quote belonged to another cell (one left open by
+        // mistake, closed by the next quoted cell), and the lines are not one record.
+        if (crossed_ && i + 1 < Text.size() && !CellEnd(Text[i + 1])) return Broken;
+        crossed_ = false;
         // Text after a closing quote starts a new comma cell; in a tab cell it runs to the TAB.
         cellStart_ = quotes_ == TRecordQuotes::Comma;
         continue;
@@ -38,18 +54,23 @@ class QuoteScan {
         inQuote_ = true;
         continue;
       }
-      cellStart_ = quotes_ == TRecordQuotes::Tab ? c == u'\t' : c == u',' || (c.unicode() >= 1 && c.unicode() < 0x20);
+      cellStart_ = CellEnd(c);
     }
-    return inQuote_;
+    return inQuote_ ? Open : Closed;
   }
   void Restart() {
-    inQuote_ = false;
+    inQuote_ = crossed_ = false;
     cellStart_ = true;
   }
 
  private:
+  // A character after which the next cell starts.
+  bool CellEnd(QChar c) const {
+    return quotes_ == TRecordQuotes::Tab ? c == u'\t' : c == u',' || (c.unicode() >= 1 && c.unicode() < 0x20);
+  }
   TRecordQuotes quotes_;
   bool inQuote_ = false;
+  bool crossed_ = false;  // the open quote has run over a line break
   bool cellStart_ = true;
 };
 
@@ -60,23 +81,37 @@ bool ForEachTextRecord(const QString& FileName, TRecordQuotes Quotes, const std:
   if (UnclosedLine) *UnclosedLine = 0;
   QuoteScan scan(Quotes);
   // The lines of the record being joined, with the break that ended each, and the number of the
-  // first: when the file ends inside its quote they are handed over one by one after all.
+  // first: when its quote does not close as a cell's end they are handed over one by one after all.
   struct Line {
     QString text;
     QString end;
   };
   std::vector<Line> open;
+  qsizetype openChars = 0;
   int lineNo = 0, openedAt = 0;
+  bool lineByLine = false;  // a quote went wrong: from there on every line is a record
+  // Hands over the lines held and Line itself one by one, and reads the rest of the file so.
+  const auto giveUp = [&](QString& line) {
+    lineByLine = true;
+    if (UnclosedLine) *UnclosedLine = openedAt;
+    for (Line& l : open)
+      if (!Visit(l.text)) return false;
+    std::vector<Line>().swap(open);
+    return Visit(line);
+  };
   const auto visit = [&](QString& line) {
     ++lineNo;
+    if (lineByLine) return Visit(line);
     if (open.empty()) {
       scan.Restart();
-      if (!scan.Feed(line)) return Visit(line);
+      if (scan.Feed(line) == QuoteScan::Closed) return Visit(line);
       openedAt = lineNo;
+      openChars = 0;
     } else {
       scan.Feed(open.back().end);
-      const bool still = scan.Feed(line);
-      if (!still) {
+      const QuoteScan::State state = scan.Feed(line);
+      if (state == QuoteScan::Broken || openChars + line.size() > kMaxJoinedChars) return giveUp(line);
+      if (state == QuoteScan::Closed) {
         QString record;
         for (const Line& l : open) record += l.text + l.end;
         record += line;
@@ -84,6 +119,7 @@ bool ForEachTextRecord(const QString& FileName, TRecordQuotes Quotes, const std:
         return Visit(record);
       }
     }
+    openChars += line.size() + 2;
     open.push_back({std::move(line), ReadTextLastLineEnd()});
     return true;
   };
@@ -96,7 +132,7 @@ bool ForEachTextRecord(const QString& FileName, TRecordQuotes Quotes, const std:
 }
 
 QString UnclosedQuoteNote(int Line) {
-  return QStringLiteral("ファイルの %1 行目で「\"」で始まる項目が、ファイルの最後まで閉じられていません。\r\r"
+  return QStringLiteral("ファイルの %1 行目で「\"」で始まる項目が、正しく閉じられていません。\r\r"
                         "この行から後は、改行ごとに１行のデータとして読み込みました。内容を確かめてから取り込んでください。")
       .arg(Line);
 }

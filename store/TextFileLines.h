@@ -29,15 +29,18 @@ enum class TRecordQuotes {
   Tab,    // a cell starts the line or follows a TAB
 };
 
-// Where a quoted text opened and never closed: 0 when every quote closed, else the line (counted
-// from 1 over every line of the file, blank ones too) that opened it. From that line on the
-// records are the file's lines one by one, as a file without such quotes reads.
+// What an import says of a quoted text that did not close as a cell's end, opened on Line
+// (counted from 1 over every line of the file, blank ones too). From that line on the records are
+// the file's lines one by one, as a file without such quotes reads.
 QString UnclosedQuoteNote(int Line);
 
 // As ForEachTextLine, but hands Visit whole records: a line that ends inside a quoted text (Quotes)
 // is joined with the lines after it, each break kept as the file has it, until the quote closes.
-// When a quote never closes, no line is lost or joined unseen: the lines from the one that opened
-// it are handed over one by one and UnclosedLine (when given) is set to its number.
+// A quote that held a break must close at its cell's end (a separator or the line's end), within
+// 64 Ki characters. When one never closes, closes inside its cell (the next quoted cell closing a
+// quote left open) or runs too long, no line is lost or joined unseen: the lines from the one that
+// opened it to the file's end are handed over one by one and UnclosedLine (when given) is set to
+// its number; 0 when every quote closed.
 bool ForEachTextRecord(const QString& FileName, TRecordQuotes Quotes, const std::function<bool(QString&)>& Visit,
                        const std::function<bool(qint64)>& Progress = {}, bool* LastLineCut = nullptr,
                        int* UnclosedLine = nullptr);

@@ -96,6 +96,12 @@ TEST(ActImportRows, BreaksInsideQuotedCells) {
       {"tab text, quote inside a cell", "a.txt", "1\t5\"\t2\r\n3\t4", {"1\t5\"\t2", "3\t4"}, 0},
       {"tab text, a comma is no cell start", "a.txt", "1,\"x\r\n3", {"1,\"x", "3"}, 0},
       {"never closes", "a.csv", "1,2\r\n\r\n3,\"x\r\n4,5\r\n6", {"1,2", "3,\"x", "4,5", "6"}, 3},
+      // A quote left open by mistake is closed by the next quoted cell: the text after that quote
+      // shows the lines are no record; they stand alone, and so does every line after them.
+      {"a later quoted cell closes a stray quote", "a.csv", "1,\"x\r\n2,y\r\n3,\"z\",4\r\n5,\"a\nb\"\r\n6",
+       {"1,\"x", "2,y", "3,\"z\",4", "5,\"a", "b\"", "6"}, 1},
+      {"tab text, a later quoted cell closes a stray quote", "a.txt", "1\t\"x\r\n2\ty\r\n3\t\"z\"\r\n4",
+       {"1\t\"x", "2\ty", "3\t\"z\"", "4"}, 1},
   };
   for (const auto& c : cases) {
     const QString path = nktest::MakeScratchSubdir(QStringLiteral("quotes")) + "/" + c.file;
@@ -106,6 +112,22 @@ TEST(ActImportRows, BreaksInsideQuotedCells) {
   }
   // The cells of a joined record keep the break inside the quoted one.
   EXPECT_EQ(nk::SplitImportLine(QStringLiteral("1,\"朝\r\n昼\",2"), true, 3), QStringList({"1", "朝\r\n昼", "2"}));
+}
+
+// A large file with one stray quote near its start: a quote much further on that happens to close
+// at a cell's end does not make the lines between one record; every line stays and the user is told.
+TEST(ActImportRows, StrayQuoteInALargeFile) {
+  QStringList lines{QStringLiteral("2025/01/01,食費,\"朝")};
+  for (int i = 0; i < 5000; ++i) lines << QStringLiteral("2025/01/02,食費,%1").arg(i);
+  lines << QStringLiteral("2025/01/03,食費\",100") << QStringLiteral("2025/01/04,食費,200");
+  const QString text = lines.join(QStringLiteral("\r\n"));
+  const QString path = nktest::MakeScratchSubdir(QStringLiteral("quotes")) + "/large.csv";
+  ASSERT_TRUE(nktest::WriteAllBytes(path, nk::ToAnsi(text)));
+  int unclosed = 0;
+  const QStringList read = nk::ReadImportLines(path, {}, nullptr, &unclosed);
+  EXPECT_EQ(read.size(), lines.size());  // joined, the lines would be one
+  EXPECT_TRUE(read == lines);
+  EXPECT_EQ(unclosed, 1);
 }
 
 // A line of NULs is blank; a NUL inside a line stands as DEL, in every encoding: taken out, it

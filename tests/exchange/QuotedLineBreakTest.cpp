@@ -96,7 +96,7 @@ TEST_F(QuotedLineBreakTest, EveryTextImportKeepsABreakInsideQuotesInItsRecord) {
 // A quote that opens and never closes: every line is still read, as the file's lines, and the
 // window says which line opened it. Files with bare LF line ends read as before.
 TEST_F(QuotedLineBreakTest, QuoteThatNeverClosesIsToldAndLosesNoLine) {
-  const QString note = QStringLiteral("ファイルの 2 行目で「\"」で始まる項目が、ファイルの最後まで閉じられていません。");
+  const QString note = QStringLiteral("ファイルの 2 行目で「\"」で始まる項目が、正しく閉じられていません。");
   const struct {
     const char* name;
     const char* fileName;

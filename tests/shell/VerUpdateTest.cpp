@@ -241,6 +241,19 @@ TEST_F(VerUpdate, OnlyTheUpdaterIsUnpackedExecutable) {
   }
 }
 
+// A second entry that lands on the updater's place under another spelling writes its own text
+// with its own mode: the updater's execute permission does not pass to it.
+TEST_F(VerUpdate, EntryOverTheUpdaterDoesNotInheritItsPermission) {
+  const QString updater = QStringLiteral("nk6_update/NKUpdate610100.exe");
+  const QString zip = nktest::MakeScratchSubdir(QStringLiteral("twice")) + QStringLiteral("/u.zip");
+  const QString folder = UserPath + QStringLiteral("twice");
+  ASSERT_TRUE(nktest::WriteAllBytes(zip, MakeZip({{updater, "#!/bin/sh\n", false, 0755},
+                                                  {QStringLiteral("nk6_update/./NKUpdate610100.exe"), "other", false, 0644}})));
+  ASSERT_TRUE(nk::UnpackArchive(zip, folder, updater));
+  EXPECT_EQ(nktest::ReadAllBytes(folder + '/' + updater), QByteArray("other"));
+  EXPECT_FALSE(QFileInfo(folder + '/' + updater).isExecutable());
+}
+
 // An archive whose updater cannot run prepares nothing and says so; a download that fails is told.
 TEST_F(VerUpdate, UpdaterThatCannotRunOrArchiveNotFetchedIsTold) {
   const QByteArray archive = MakeZip({{QStringLiteral("nk6_update/NKUpdate610100.exe"), "#!/bin/sh\n", false, 0644}});
