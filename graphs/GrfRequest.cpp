@@ -101,6 +101,11 @@ void DropEmptyKeyLines(QStringList& Keys) {
 }
 
 QString GraphPeriodFault(const GraphRequest& graph) {
+  // The composition pie's one date is its evaluation date; the period's end the menu hands on
+  // with it is no end the user set, so an evaluation date past it is no fault (each must still
+  // be a date).
+  if (graph.Is({Kind::AccountShareGraph}) && nk::IsRequestDateText(graph.Date2) && graph.Date2 < graph.Date1)
+    return nk::RequestPeriodFault(graph.Date1, QString(), graph.SDate1, graph.SDate2);
   return nk::RequestPeriodFault(graph.Date1, graph.Date2, graph.SDate1, graph.SDate2);
 }
 
@@ -110,9 +115,12 @@ void SetEndRateMode(GraphRequest& graph) {
 
 void PruneKeyList(const GraphRequest& graph, QStringList& Keys) {
   if (!graph.Is({Kind::AccountTrendGraph, Kind::AccountShareTrendGraph, Kind::AccountShareGraph, Kind::LoanGraph})) return;
-  // The composition pie's request has only its one date, REPORTDATE1: compared with an empty
+  // A request with only its one date, REPORTDATE1, is held against that: compared with an empty
   // period end every account would be left out.
-  const QString periodEnd = graph.Date2.isEmpty() ? graph.Date1 : graph.Date2;
+  QString periodEnd = graph.Date2.isEmpty() ? graph.Date1 : graph.Date2;
+  // The composition pie shows the balances at its evaluation date, which the user may set past
+  // the period's end that the menu hands on with it: an account opened by that date has its share.
+  if (graph.Is({Kind::AccountShareGraph}) && graph.Date1 > periodEnd) periodEnd = graph.Date1;
   // One pass that keeps the order: the list may be long.
   Keys.removeIf([&periodEnd](const QString& line) {
     const QString code = GetTabField(line, 1);

@@ -676,10 +676,23 @@ bool TReportForm::FormKeyDown(int Key, Qt::KeyboardModifiers Modifiers) {
 // the in-place editor has the focus (the page moving would leave the editor over other text).
 void TReportForm::WheelStep(bool Down) { FormKeyDown(Down ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier); }
 
+// A step for each whole notch turned: a touchpad or a fine wheel sends a notch in parts, and a
+// fast turn several notches in one event.
+void TReportForm::WheelTurned(int AngleDelta) {
+  FWheelPending += AngleDelta;
+  while (FWheelPending <= -QWheelEvent::DefaultDeltasPerStep) {
+    FWheelPending += QWheelEvent::DefaultDeltasPerStep;
+    WheelStep(true);
+  }
+  while (FWheelPending >= QWheelEvent::DefaultDeltasPerStep) {
+    FWheelPending -= QWheelEvent::DefaultDeltasPerStep;
+    WheelStep(false);
+  }
+}
+
 void TReportForm::wheelEvent(QWheelEvent* event) {
   // A wheel over the rest of the window (the status bar, the form itself) scrolls the page too.
-  const int dy = event->angleDelta().y();
-  if (dy != 0) WheelStep(dy < 0);
+  WheelTurned(event->angleDelta().y());
   event->accept();
 }
 
@@ -700,11 +713,9 @@ bool TReportForm::eventFilter(QObject* watched, QEvent* event) {
       if (FormKeyDown(k->key(), k->modifiers())) return true;
       break;
     }
-    case QEvent::Wheel: {
-      const int dy = static_cast<QWheelEvent*>(event)->angleDelta().y();
-      if (dy != 0) WheelStep(dy < 0);
+    case QEvent::Wheel:
+      WheelTurned(static_cast<QWheelEvent*>(event)->angleDelta().y());
       return true;
-    }
     case QEvent::MouseButtonRelease:
       // A click on the button bar beside its buttons ends the edit, as one on the page does.
       if (watched == BtnPanel && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) EndLabelEdit();

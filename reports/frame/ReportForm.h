@@ -377,6 +377,7 @@ class TReportForm : public QDialog {
   void ScrollBy(QScrollBar* Bar, int Delta, int ClientExtent);
   bool FormKeyDown(int Key, Qt::KeyboardModifiers Modifiers);
   void WheelStep(bool Down);
+  void WheelTurned(int AngleDelta);
   void TitlePanelMouseEnter();
   void TitlePanelMouseLeave();
   void TitlePaintBoxMouseMove(int X, int Y);
@@ -399,6 +400,7 @@ class TReportForm : public QDialog {
   bool FPeriodEdited = false;  // the period was edited in place: FPeriodText holds until closing
   QString FPeriodText;
   int FEditTag = 0;            // the column whose title the editor edits
+  int FWheelPending = 0;       // wheel turned short of a whole notch (a touchpad, a fine wheel)
 };
 
 // Width in characters of CharWidth of the column between two splitters' lefts: the nearest whole

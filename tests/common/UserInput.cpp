@@ -74,10 +74,14 @@ void UserRelease(QWidget* widget, QPoint pos, Qt::MouseButton button) { Deliver(
 void UserMove(QWidget* widget, QPoint pos) { Deliver(Mouse::Move, widget, pos, Qt::NoButton); }
 
 void UserWheel(QWidget* widget, int notches, QPoint pos) {
+  UserWheelAngle(widget, notches * QWheelEvent::DefaultDeltasPerStep, pos);
+}
+
+void UserWheelAngle(QWidget* widget, int angleDelta, QPoint pos) {
   QWindow* window = WindowAt(widget, pos);
   if (!window) return;
   const QPointF global = window->mapToGlobal(pos.toPointF());
-  QWheelEvent event(pos.toPointF(), global, QPoint(), QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep),
+  QWheelEvent event(pos.toPointF(), global, QPoint(), QPoint(0, angleDelta),
                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   // Delivered as the window system's own event, as X11 gives it: a widget that ignores the
   // wheel passes it on to its parent (Qt propagates only such wheel events, and sendEvent would

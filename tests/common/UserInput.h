@@ -27,6 +27,9 @@ void UserMove(QWidget* widget, QPoint pos = QPoint(-1, -1));
 // One turn of the mouse wheel by `notches` steps (positive away from the user, as scrolling up)
 // with the pointer at `pos` of `widget`, delivered to its window as the window system does.
 void UserWheel(QWidget* widget, int notches, QPoint pos = QPoint(-1, -1));
+// A turn of `angleDelta` eighths of a degree (120 a notch), as a touchpad or a fine wheel sends a
+// notch in parts and a fast turn sends several in one event.
+void UserWheelAngle(QWidget* widget, int angleDelta, QPoint pos = QPoint(-1, -1));
 // A key pressed and released in the window of `widget` (a pop-up's window while one is open).
 // The key comes with the text X11 gives it: Delete U+007F, Backspace "\b", Enter and Return
 // "\r", Esc "\x1b", Tab "\t", Ctrl with a letter its control character, a printable key its

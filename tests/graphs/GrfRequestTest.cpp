@@ -118,6 +118,11 @@ TEST_F(GraphRequestTest, PeriodsThatAreNoneAreRefusedWithTheirReason) {
       {kCatTrend, "2020/3/1", "2020/03/31", "", "", "正しい日付ではありません"},
       // The pie and the year-over-year graph need only their first date.
       {kAccShare, "2020/03/31", "", "", "", ""},
+      // The pie's evaluation date may lie past the period's end the menu hands on with it; a
+      // date that is none is still refused.
+      {kAccShare, "2020/04/05", "2020/03/31", "", "", ""},
+      {kAccShare, "2020/02/30", "2020/03/31", "", "", "出力開始日「2020/02/30」は正しい日付ではありません。"},
+      {kAccShare, "2020/03/05", "2020/13/31", "", "", "出力終了日「2020/13/31」は正しい日付ではありません。"},
       {kYearOverYear, "2020/01/01", "", "", "", ""},
       {kYearOverYear, "abc", "", "", "", "出力開始日「abc」"},
       {kCompare, "2020/03/01", "2020/03/31", "2019/03/01", "2019/03/31", ""},
@@ -204,6 +209,7 @@ TEST_F(GraphRequestTest, PruningLeavesOutAccountsOpeningAfterThePeriod) {
     const QString* name;
     const char* date2;
     QStringList kept;
+    const char* date1 = "2020/03/01";
   } cases[] = {
       // 1A000011 opens 2020/04/01: kept on its start date, dropped the day before. The brand row
       // goes with its investment account, which opens in 2021. An account the list lacks stays.
@@ -212,17 +218,20 @@ TEST_F(GraphRequestTest, PruningLeavesOutAccountsOpeningAfterThePeriod) {
       {&kAccShare, "2020/03/31", {"1A000001", "1A000099", "2A000007"}},
       // The pie has one date only: its accounts are held against that one.
       {&kAccShare, "", {"1A000001", "1A000099", "2A000007"}},
+      // Its evaluation date set past the period's end: an account opened by that date takes part.
+      {&kAccShare, "2020/03/31", {"1A000001", "1A000011", "1A000099", "2A000007"}, "2020/04/05"},
+      {&kAccShare, "", {"1A000001", "1A000011", "1A000099", "2A000007"}, "2020/04/01"},
       {&kLoan, "2020/03/31", {"1A000001", "1A000099", "2A000007"}},
       {&kAccShareTrend, "2021/06/01", {"1A000001", "1A000011", "1A500004", "1A000099", "2A000007"}},
       // The other graphs are never pruned.
       {&kBudget, "2020/03/31", {"1A000001", "1A000011", "1A500004", "1A000099", "2A000007"}},
   };
   for (const auto& c : cases) {
-    Request(*c.name, QStringLiteral("2020/03/01"), QString::fromLatin1(c.date2), keys);
+    Request(*c.name, QString::fromLatin1(c.date1), QString::fromLatin1(c.date2), keys);
     ASSERT_TRUE(PrepareRequest());
     QStringList codes;
     for (const QString& line : work_.KeyList) codes << line.left(8);
-    EXPECT_EQ(codes, c.kept) << c.name->toStdString() << ' ' << c.date2;
+    EXPECT_EQ(codes, c.kept) << c.name->toStdString() << ' ' << c.date1 << ' ' << c.date2;
   }
 }
 

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include "ReportFormFixture.h"
 #include "common/TestSupport.h"
@@ -280,6 +281,52 @@ TEST_F(ReportFormTest, TheWheelStepsAsTheArrowKeysAndRestsWhileTheEditorIsOpen) 
         EXPECT_EQ(f->VReportBar->value(), 72) << "after the edit";
         UserWheel(f, 1, f->ReportPanel->geometry().center());
         EXPECT_EQ(f->VReportBar->value(), 48);
+      },
+  });
+  EXPECT_TRUE(ran);
+}
+
+// A notch sent in parts (a touchpad, a fine wheel) is one step once whole, and a fast turn of
+// several notches in one event is as many steps, wherever over the window the wheel turns.
+TEST_F(ReportFormTest, TheWheelStepsOncePerWholeNotch) {
+  UseAccounts(SixAccounts());
+  const bool ran = RunSample(request_, work_, {
+      [](QWidget* w) { w->resize(900, 600); },
+      [](QWidget* w) {
+        TSampleReportForm* f = Form(w);
+        ASSERT_FALSE(f->VReportBar->isHidden());
+        const struct {
+          const char* what;
+          std::vector<int> deltas;
+          int scrolled;
+        } cases[] = {
+            {"a notch in thirds", {-40, -40, -40}, 24},
+            {"two thirds only", {-40, -40}, 0},
+            {"two notches at once", {-240}, 48},
+            {"a notch and a half, then its other half", {-180, -60}, 48},
+            {"back up in quarters", {-120, 30, 30, 30, 30}, 0},
+        };
+        const struct {
+          const char* where;
+          QWidget* widget;
+          QPoint at;
+        } places[] = {
+            {"the grid", f, f->ReportPanel->geometry().center()},
+            {"the status bar", f->StatusPanel, QPoint(5, 5)},
+        };
+        for (const auto& p : places) {
+          for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(p.where) + ": " + c.what);
+            for (const int d : c.deltas) nktest::UserWheelAngle(p.widget, d, p.at);
+            EXPECT_EQ(f->VReportBar->value(), c.scrolled);
+            // What is left of a part turn is undone before the next case.
+            int left = 0;
+            for (const int d : c.deltas) left += d;
+            left %= QWheelEvent::DefaultDeltasPerStep;
+            if (left != 0) nktest::UserWheelAngle(p.widget, -left, p.at);
+            f->VReportBar->setValue(0);
+          }
+        }
       },
   });
   EXPECT_TRUE(ran);
