@@ -438,10 +438,15 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 }
 
 // A move alone changes the normal placement too; without this a window moved and then
-// maximized would come back at its old place.
+// maximized would come back at its old place. Once the money viewer's layout keeps the size, a
+// move takes only the place, with the size that layout last kept.
 void TMainForm::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
-  if (FormResizeAttached) FormResize(this);
+  if (FormResizeAttached) return FormResize(this);
+  if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  QRect kept = nk::ParseFormBounds(MainFormBounds, geometry());
+  kept.moveTopLeft(geometry().topLeft());
+  MainFormBounds = nk::FormBoundsText(kept);
 }
 
 void TMainForm::FormResize(QObject*) {

@@ -60,7 +60,7 @@ class TMainForm : public QMainWindow {
   void FormDestroy(QObject* Sender);
   void FormResize(QObject* Sender);
   // The window's own resizes and moves reach FormResize until a data set's settings are read;
-  // from then on only the money viewer's layout calls it.
+  // from then on only the money viewer's layout calls it (a move still takes the place).
   bool FormResizeAttached = true;
 
   // --- Frames and keys (MainFormFrames.cpp, MainFormKeys.cpp) ---

@@ -68,16 +68,16 @@ TEST_F(MainFormBulk, PeriodicEntryFromTheMoneyViewerOpensAndClosesItsRegister) {
 TEST_F(MainFormBulk, CtrlGInTheMoneyViewerOpensThePeriodicEntryWithNoMenuOpenedBefore) {
   TMainForm& f = MakeForm();
   f.FrameTypeChange(ftViewer, vtBase);
-  bool dialogShown = false;
+  bool opened = false, dialogShown = false;
   RunWindow([&] {
-    QObject context;  // the answer goes with this step when no dialog opened
-    QTimer::singleShot(100, &context, [&] {
-      auto* dialog = qobject_cast<TFixationForm*>(QApplication::activeModalWidget());
-      dialogShown = dialog != nullptr;
-      if (dialog) nktest::UserClick(dialog->CancelBtn);
-    });
-    nktest::UserKey(&f, Qt::Key_G, Qt::ControlModifier);
+    opened = nktest::RunOnModal([&] { nktest::UserKey(&f, Qt::Key_G, Qt::ControlModifier); },
+                                {[&](QWidget* modal) {
+                                  auto* dialog = qobject_cast<TFixationForm*>(modal);
+                                  dialogShown = dialog != nullptr;
+                                  if (dialog) nktest::UserClick(dialog->CancelBtn);
+                                }});
   });
+  EXPECT_TRUE(opened);
   EXPECT_TRUE(dialogShown);
   EXPECT_EQ(FrameType, ftViewer);
 }

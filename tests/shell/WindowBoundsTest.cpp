@@ -37,5 +37,29 @@ TEST_F(FileMenuTest, OnceADataSetIsOpenTheBoundsAreThoseOfTheMoneyViewersLayout)
   EXPECT_EQ(MainFormBounds, resize(760, 520));
 }
 
+// A move changes no layout, yet the window's place is part of its normal bounds: a window
+// moved and then maximized comes back where it was moved to, at the size the viewer laid out
+// for, whatever view is shown at the move.
+TEST_F(FileMenuTest, OnceADataSetIsOpenAMoveStillTakesTheWindowsPlace) {
+  const QString a = DataSet("a.bts");
+  MakeWindow();
+  OpenInWindow(a);
+  ASSERT_EQ(ViewType, vtBase);
+  form->resize(800, 600);
+  QApplication::processEvents();
+  const QRect laidOut = form->geometry();
+  ASSERT_EQ(MainFormBounds, nk::FormBoundsText(laidOut));
+  for (const TViewType view : {vtBase, vtInfo}) {
+    SCOPED_TRACE(int(view));
+    form->FrameTypeChange(ftViewer, view);
+    QApplication::processEvents();
+    const QPoint to = form->pos() + QPoint(37, 23);
+    form->move(to);
+    QApplication::processEvents();
+    ASSERT_EQ(form->pos(), to);
+    EXPECT_EQ(MainFormBounds, nk::FormBoundsText(QRect(form->geometry().topLeft(), laidOut.size())));
+  }
+}
+
 }  // namespace
 }  // namespace nktest
