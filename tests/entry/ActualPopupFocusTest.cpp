@@ -3,8 +3,6 @@
 // window took the focus. Back in the register, typed keys reach the cell's editor without a click.
 #include <QProcess>
 
-#include "controls/CompoEsCal.h"
-#include "controls/CompoEsCalc.h"
 #include "controls/CompoEsPopup.h"
 #include "tests/common/XServer.h"
 #include "tests/entry/ActualFixture.h"
