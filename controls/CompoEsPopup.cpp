@@ -6,7 +6,6 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QCursor>
 #include <QWindow>
 
@@ -72,7 +71,6 @@ PopupForm::PopupForm(QWidget* parent) : QWidget(parent, Qt::Popup | Qt::Frameles
 PopupForm::~PopupForm() = default;
 
 bool PopupForm::Run(const QPoint& topLeft, QWidget* calledForm) {
-  const QPointer<QWidget> field = QApplication::focusWidget();
   move(topLeft);
   show();
   if (calledForm) calledForm->repaint();
@@ -85,11 +83,6 @@ bool PopupForm::Run(const QPoint& topLeft, QWidget* calledForm) {
     FLoop = nullptr;
   }
   hide();
-  // Without a choice the field keeps the keys, as after Esc, also when another program's window
-  // closed the pop-up: Qt gives them back only while the program is active, and the field's
-  // window would otherwise come back with no field for the keys.
-  if (!FChosen && field && field->isVisible() && field->isEnabled() && field->window()->focusWidget() != field)
-    field->setFocus(Qt::PopupFocusReason);
   // Posted, so they reach whichever field has the keys once the caller has applied the choice.
   QWindow* const target = calledForm != nullptr ? calledForm->window()->windowHandle() : nullptr;
   for (std::unique_ptr<QKeyEvent>& key : FLateKeys)

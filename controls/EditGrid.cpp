@@ -148,6 +148,9 @@ TEditGridFrame::TEditGridFrame(QWidget* AOwner) : QFrame(AOwner) {
   Btn->setIcon(DropIcon());
   Btn->setIconSize(QSize(12, 12));
   Btn->setFocusPolicy(Qt::NoFocus);
+  // A press on the button leaves the keys with the editor: a button that takes no focus would
+  // otherwise hand the press's focus on to the grid under it, and the editor would be left.
+  Btn->setFocusProxy(Edit);
   Btn->resize(nk::kEditGridButtonWidth, 20);
   Btn->hide();
   connect(Btn, &QToolButton::clicked, this, [this] { BtnClick(); });

@@ -20,10 +20,11 @@
 namespace nk {
 
 int PickListCentredTop(int middleY, int height, const TRect& workArea) {
-  int top = std::max(middleY - height / 2, kPickTopMargin);
-  // A panel at the screen's top (or a monitor below the primary one) puts the margin out of
-  // reach: the list then keeps to its work area.
-  top = std::max(top, workArea.Top);
+  int top = std::max(middleY - height / 2, workArea.Top);
+  // The margin counts from the screen's top. A panel at the screen's top or a monitor below the
+  // primary one puts it out of reach, and the work area's top bounds the list; on a monitor above
+  // the primary one it lies past the work area and would push the list away from its field.
+  if (workArea.Top <= kPickTopMargin && kPickTopMargin < workArea.Bottom) top = std::max(top, kPickTopMargin);
   if (top + height > workArea.Bottom) top = workArea.Bottom - height;
   return top;
 }

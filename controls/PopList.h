@@ -41,8 +41,9 @@ constexpr TColor kPickHeaderColor = 0x02A0A0A0;
 // Rows of the plain pick list that fit into a work area that high.
 constexpr int PopListFitRows(int workAreaHeight) { return (workAreaHeight - kPickFrameHeight) / kPickRowHeight; }
 
-// Top of a list `height` high centred on `middleY`, at least kPickTopMargin and not above the
-// work area's top, moved up so that it does not pass the work area's bottom.
+// Top of a list `height` high centred on `middleY`, not above the work area's top and, where the
+// work area reaches it, at least kPickTopMargin; moved up so that it does not pass the work
+// area's bottom.
 int PickListCentredTop(int middleY, int height, const TRect& workArea);
 
 // Where a list `width` wide opens for a field whose top-left screen corner is `lt`, opening at

@@ -213,6 +213,9 @@ TActualFrame::TActualFrame(QWidget* AOwner) : QFrame(AOwner) {
   Btn = new QToolButton(Panel);
   Btn->setIcon(QPixmap::fromImage(nk::RegisterPicture(QStringLiteral("Btn_Popup.Bmp"))));
   Btn->setFocusPolicy(Qt::NoFocus);
+  // A press on the button leaves the keys with the editor: a button that takes no focus would
+  // otherwise hand the press's focus on to the grid under it, and the editor would be left.
+  Btn->setFocusProxy(Edit);
   lay->addWidget(Edit, 1);
   lay->addWidget(Btn);
   Panel->hide();

@@ -181,6 +181,9 @@ void TInvViewFrame::BuildForecastEditor() {
   Edit->setPalette(pal);
   Edit->SetEnterKeyNextFocus(false);  // Enter stays with the forecast (GridEditKeyPress)
   Btn = nk::MakeFieldButton(Panel, nk::FieldGlyph::Calculator);
+  // A press on the button leaves the keys with the editor: a button that takes no focus would
+  // otherwise hand the press's focus on to the grid under it, and the entry would be left.
+  Btn->setFocusProxy(Edit);
   Panel->hide();
   Edit->OnChange = [this](QObject*) { GridEditChange(); };
   Edit->OnExit = [this](QObject*) { GridEditExit(); };

@@ -64,4 +64,20 @@ void ExpectPassesOnXServer(const QString& filter) {
   }
 }
 
+void XDoTool(const QStringList& args) {
+  const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+  ASSERT_FALSE(tool.isEmpty()) << "xdotool is not installed; it is listed in scripts/packages.txt";
+  QProcess p;
+  p.start(tool, args);
+  ASSERT_TRUE(p.waitForStarted(30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, kWindowWaitMs));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
+void StartOtherProgram(QProcess& program) {
+  const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+  ASSERT_FALSE(python.isEmpty()) << "python3 is not installed; it is listed in scripts/packages.txt";
+  program.start(python, {QStringLiteral(NK_FIXTURE_DIR "/other_program.py")});
+}
+
 }  // namespace nktest

@@ -4,7 +4,9 @@
 // pop-up that holds the mouse, a click that closes it, a window manager activating a window)
 // only a window system shows what happens; Xvfb and openbox are in scripts/packages.txt, so a
 // missing one fails the test rather than skipping it.
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 
 namespace nktest {
 
@@ -14,5 +16,13 @@ bool OnXServer();
 // Starts the X server and the window manager, runs this test program there with `filter` as its
 // gtest filter, and checks (as a gtest expectation) that every test it selects passes.
 void ExpectPassesOnXServer(const QString& filter);
+
+// Runs xdotool with `args` (real input through the X server) while this program's loop turns,
+// and checks that it succeeded.
+void XDoTool(const QStringList& args);
+
+// Starts another program on the X server (tests/fixtures/other_program.py): it maps a window of
+// its own, which the window manager activates, and stays until `program`'s input is closed.
+void StartOtherProgram(QProcess& program);
 
 }  // namespace nktest

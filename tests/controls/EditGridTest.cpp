@@ -212,6 +212,40 @@ TEST_F(EditGridFixture, EnterStoresTheEditAndARefusedValueKeepsTheEditorOpen) {
   EXPECT_EQ(checks, 2);
 }
 
+// A click on the editor's button opens the owner's sub-window with the editor keeping the keys and
+// what was typed still unchecked in it: the button takes no focus, so the editor is not left and
+// no refusal of a half-typed value comes before the sub-window.
+TEST_F(EditGridFixture, TheEditorsButtonOpensTheSubWindowWithTheEditorKeepingTheKeys) {
+  Fill(1);
+  frame->OnShowGridEdit = [this](QObject*, int c, int r, const TRect& rect, TEditType type) {
+    frame->F_ShowGridEdit(rect, type, grid->Cells(c, r), 20, 0, "", 1, imClose);
+  };
+  frame->OnCheckGridCell = [&](QObject*, int c, int r, QString& msg) {
+    if (grid->Cells(c, r) != "bad") return false;
+    msg = "摘要が正しくありません。";
+    return true;
+  };
+  int subWindows = 0;
+  bool editorHadKeys = false;
+  frame->OnShowSubForms = [&](QObject*, int, int) {
+    ++subWindows;
+    editorHadKeys = frame->Edit->hasFocus();
+  };
+  At(2, 1);
+  Focus();
+  ASSERT_TRUE(frame->EditorShown());
+  ASSERT_TRUE(frame->Btn->isVisible());
+  nktest::ScopedMessageResponder responder;
+  frame->Edit->selectAll();
+  QTest::keyClicks(frame->Edit, "bad");
+  nktest::UserClick(frame->Btn);
+  EXPECT_EQ(subWindows, 1);
+  EXPECT_TRUE(editorHadKeys);
+  EXPECT_TRUE(frame->Edit->hasFocus());
+  EXPECT_TRUE(responder.Texts().isEmpty()) << responder.Texts().join(u'|').toStdString();
+  EXPECT_EQ(frame->Edit->text(), "bad");
+}
+
 // A column sized while the editor is open: the typed text is stored in its cell, the editor is
 // away during the drag and stands over its cell again, moved with it, after the release.
 TEST_F(EditGridFixture, TheEditorFollowsAColumnSizedByTheUser) {

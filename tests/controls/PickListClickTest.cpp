@@ -8,10 +8,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QTest>
 #include <QWindow>
 
@@ -42,17 +40,6 @@ class InputCounter : public QObject {
     return false;
   }
 };
-
-// Runs xdotool with `args` while this program's loop turns.
-void XDoTool(const QStringList& args) {
-  const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-  ASSERT_FALSE(tool.isEmpty()) << "xdotool is not installed; it is listed in scripts/packages.txt";
-  QProcess p;
-  p.start(tool, args);
-  ASSERT_TRUE(p.waitForStarted(30000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, nktest::kWindowWaitMs));
-  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-}
 
 // Shown, framed by the window manager and active.
 void ShowActive(QWidget* w) {
@@ -141,14 +128,14 @@ TEST(PickListsOnX, AClickElsewhereClosesTheListAndWorksThereOnce) {
         ASSERT_FALSE(list->geometry().contains(at));
         const QString x = QString::number(at.x()), y = QString::number(at.y());
         if (slow)
-          XDoTool({"mousemove", "--sync", x, y, "mousedown", "1", "sleep", "0.06", "mouseup", "1"});
+          nktest::XDoTool({"mousemove", "--sync", x, y, "mousedown", "1", "sleep", "0.06", "mouseup", "1"});
         else
-          XDoTool({"mousemove", "--sync", x, y, "click", "1"});
+          nktest::XDoTool({"mousemove", "--sync", x, y, "click", "1"});
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, nktest::kWindowWaitMs));
         EXPECT_TRUE(QTest::qWaitFor([&] { return counter.Releases[t.widget] >= 1 && t.worked(); }, 5000));
         // Every event of the click has been read once a later pointer move has come through.
         const QPoint mark = t.widget->window()->mapToGlobal(QPoint(t.widget->window()->width() - 30, 5));
-        XDoTool({"mousemove", "--sync", QString::number(mark.x()), QString::number(mark.y())});
+        nktest::XDoTool({"mousemove", "--sync", QString::number(mark.x()), QString::number(mark.y())});
         EXPECT_TRUE(QTest::qWaitFor([&] { return counter.LastMove == mark; }, nktest::kWindowWaitMs));
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(counter.Presses[t.widget], 1);

@@ -38,6 +38,8 @@ TEST(PopListGeometry, FitRowsAndCentring) {
       {"thin panel at the top: the margin still holds", TRect(0, 2, 1280, 1000), 10, 4},
       {"panel taller than the margin: the work area's top", TRect(0, 24, 1280, 1000), 10, 24},
       {"monitor below the primary one: its own top", TRect(0, 1024, 1280, 2048), 1030, 1024},
+      {"monitor above the primary one: centred on its field", TRect(0, -1024, 1280, 0), -500, -537},
+      {"monitor above the primary one, near its top", TRect(0, -1024, 1280, 0), -1020, -1024},
   };
   for (const AreaCase& c : areas) EXPECT_EQ(nk::PickListCentredTop(c.middle, 74, c.area), c.top) << c.what;
 }

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -21,24 +20,11 @@
 
 namespace {
 
-// Runs xdotool with `args` while this program's loop turns.
-void XDoTool(const QStringList& args) {
-  const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-  ASSERT_FALSE(tool.isEmpty()) << "xdotool is not installed; it is listed in scripts/packages.txt";
-  QProcess p;
-  p.start(tool, args);
-  ASSERT_TRUE(p.waitForStarted(30000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, nktest::kWindowWaitMs));
-  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-}
-
 TEST(PopupFocusOnX, APopUpClosedByAnotherProgramLeavesTheKeysWithItsField) {
   if (!nktest::OnXServer()) {
     nktest::ExpectPassesOnXServer(QStringLiteral("PopupFocusOnX.*"));
     return;
   }
-  const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-  ASSERT_FALSE(python.isEmpty()) << "python3 is not installed; it is listed in scripts/packages.txt";
   TCalEs days(nullptr);
   TMCalEs months(nullptr);
   TCalcEs calculator(nullptr);
@@ -68,7 +54,7 @@ TEST(PopupFocusOnX, APopUpClosedByAnotherProgramLeavesTheKeysWithItsField) {
     QProcess program;
     QTimer::singleShot(0, [&] {
       EXPECT_NE(nktest::OpenPopup(), nullptr);
-      program.start(python, {QStringLiteral(NK_FIXTURE_DIR "/other_program.py")});
+      nktest::StartOtherProgram(program);
     });
     c.open(&window, field);
     EXPECT_EQ(nktest::OpenPopup(), nullptr);
@@ -76,10 +62,10 @@ TEST(PopupFocusOnX, APopUpClosedByAnotherProgramLeavesTheKeysWithItsField) {
                                 nktest::kWindowWaitMs))
         << program.readAllStandardError().toStdString();
     // The user comes back to the program through the window manager and types.
-    XDoTool({"windowactivate", "--sync", QString::number(window.winId())});
+    nktest::XDoTool({"windowactivate", "--sync", QString::number(window.winId())});
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window, nktest::kWindowWaitMs));
     field->clear();
-    XDoTool({"key", "7"});
+    nktest::XDoTool({"key", "7"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return field->text() == QStringLiteral("7"); }, 5000))
         << "the keys reached " << (QApplication::focusWidget() ? "another widget" : "no widget");
     program.closeWriteChannel();

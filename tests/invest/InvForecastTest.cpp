@@ -233,6 +233,39 @@ TEST_F(InvForecastTest, DownOpensTheCalculatorWhoseResultBecomesTheEntry) {
   CalcPopup = saved;
 }
 
+// The editor's calculator button: its press neither leaves nor stores the entry being typed,
+// and the keys stay with the entry while the calculator opens on the release.
+TEST_F(InvForecastTest, TheCalculatorButtonLeavesTheKeysWithTheEntry) {
+  const int sony = GridRow("+2 ソニーグループ");
+  TCalcEs calc;
+  TCalcEs* const saved = CalcPopup;
+  CalcPopup = &calc;
+  Act({ClickCell(12, sony)});
+  ASSERT_TRUE(EditorOn(12, sony));
+  // The window is active, as under the user's hand (off screen the type box's list, a pop-up,
+  // took the activation with it).
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return frame_->Edit->hasFocus(); }, kWindowWaitMs));
+  QString storedAfterPress;
+  QWidget* keysAfterPress = nullptr;
+  int opened = 0;
+  Act({Type("40"), [&] {
+         UserPress(frame_->Btn);
+         storedAfterPress = Field(sony, 13);
+         keysAfterPress = QApplication::focusWidget();
+         AnswerPopup([&calc] { return static_cast<QWidget*>(calc.Form()); },
+                     [&](QWidget* form) {
+                       ++opened;
+                       UserKey(form, Qt::Key_Escape);
+                     },
+                     [&] { UserRelease(frame_->Btn); });
+       }});
+  EXPECT_EQ(storedAfterPress, "100") << "the press stored nothing";
+  EXPECT_EQ(keysAfterPress, frame_->Edit);
+  EXPECT_EQ(opened, 1);
+  CalcPopup = saved;
+}
+
 TEST_F(InvForecastTest, ARefusedEntryRestoresTheTextAndStillRecomputes) {
   const int sony = GridRow("+2 ソニーグループ");
   const int open = GridRow(".3 2024/04/01");  // margin sell of 1,000, 300 bought back
