@@ -19,6 +19,7 @@
 
 #include "common/TestSupport.h"
 #include "common/UserInput.h"
+#include "common/XServer.h"
 #include "controls/HelpDisp.h"
 #include "controls/KLHTML.h"
 #include "store/TypeDef.h"
@@ -186,49 +187,7 @@ TEST(HelpWindowPlace, FrameStandsAtTheScreensRightEdge) {
 // The same under a real window manager (openbox on an Xvfb screen of 1280 x 1024): this test
 // program runs the test above there.
 TEST(HelpWindowPlace, FrameStandsAtTheScreensRightEdgeUnderAWindowManager) {
-  const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-  const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-  ASSERT_FALSE(xvfb.isEmpty()) << "Xvfb is not installed; it is listed in scripts/packages.txt";
-  ASSERT_FALSE(openbox.isEmpty()) << "openbox is not installed; it is listed in scripts/packages.txt";
-  QProcess server;
-  // The server picks a free display and writes its number on its standard output.
-  server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                      QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-  ASSERT_TRUE(server.waitForStarted(30000));
-  QByteArray number;
-  while (!number.contains('\n') && server.state() == QProcess::Running && server.waitForReadyRead(30000))
-    number += server.readAllStandardOutput();
-  ASSERT_TRUE(number.contains('\n')) << "Xvfb gave no display: " << server.readAllStandardError().toStdString();
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("DISPLAY"), u':' + QString::fromLatin1(number.trimmed()));
-  // The window manager runs its start-up command once it manages the screen: the test window is
-  // shown only then (shown before, on a loaded machine, it could stay unframed).
-  QTemporaryDir scratch;
-  ASSERT_TRUE(scratch.isValid());
-  const QString ready = scratch.filePath(QStringLiteral("ready"));
-  QProcess manager;
-  manager.setProcessEnvironment(env);
-  manager.start(openbox, {QStringLiteral("--sm-disable"), QStringLiteral("--startup"), QStringLiteral("touch ") + ready});
-  ASSERT_TRUE(manager.waitForStarted(30000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(ready); }, nktest::kWindowWaitMs))
-      << "openbox did not start: " << manager.readAllStandardError().toStdString();
-
-  QProcess test;
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  test.setProcessEnvironment(env);
-  test.setProcessChannelMode(QProcess::MergedChannels);
-  test.start(QCoreApplication::applicationFilePath(),
-             {QStringLiteral("--gtest_filter=HelpWindowPlace.FrameStandsAtTheScreensRightEdge")});
-  const bool finished = test.waitForFinished(120000);
-  const QByteArray output = test.readAll();
-  EXPECT_TRUE(finished && test.exitStatus() == QProcess::NormalExit && test.exitCode() == 0) << output.toStdString();
-  EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
-  if (!finished) test.kill();
-  for (QProcess* p : {&manager, &server}) {
-    p->terminate();
-    if (!p->waitForFinished(10000)) p->kill();
-    p->waitForFinished(10000);
-  }
+  nktest::ExpectPassesOnXServer(QStringLiteral("HelpWindowPlace.FrameStandsAtTheScreensRightEdge"));
 }
 
 }  // namespace
