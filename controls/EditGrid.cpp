@@ -126,8 +126,7 @@ TEditGridFrame::TEditGridFrame(QWidget* AOwner) : QFrame(AOwner) {
   nk::OnTypedCharacter(Grid, [this](QKeyEvent* key) { return TypeIntoEditor(key); });
   // While the user sizes a column the editor is away; the release places it over its cell again.
   Grid->OnColSized = [this](QObject*) {
-    if (!EditorShown()) return;
-    HideEditor();
+    if (!EditorShown() || !HideEditor()) return;
     FPlaceAfterSizing = true;
   };
 
@@ -163,7 +162,7 @@ TEditGridFrame::TEditGridFrame(QWidget* AOwner) : QFrame(AOwner) {
     FLeaving = true;
     Grid->setFocus();
     FLeaving = false;
-    if (StoreEdit()) return true;  // refused: the editor stays on its cell
+    if (StoreEdit(true)) return true;  // refused: the editor stays on its cell
     HideEditor();
     focusNextPrevChild(next);
     return true;
@@ -202,7 +201,7 @@ void TEditGridFrame::FrameInit(const std::vector<TEditType>& PEditTypes, const s
 }
 
 void TEditGridFrame::FrameShow() {
-  HideEditor();
+  DiscardEditor();
   CurrentRow = -1;
 }
 
@@ -228,7 +227,7 @@ void TEditGridFrame::GridRowAdd() {
   const int last = Grid->RowCount() - 1;
   int target = last;
   if (!(KeyCol >= 0 && last >= Grid->FixedRows() && Grid->Cells(KeyCol, last).isEmpty())) {
-    HideEditor();
+    if (!HideEditor()) DiscardEditor();
     target = last + 1;
     Grid->SetRowCount(target + 1);
     BlankRow(target);
@@ -242,7 +241,7 @@ void TEditGridFrame::GridRowAdd() {
 void TEditGridFrame::GridRowDel(int Row) {
   const int fixed = Grid->FixedRows();
   if (Row < fixed || Row >= Grid->RowCount()) return;
-  HideEditor();
+  if (!HideEditor()) DiscardEditor();
   if (Grid->RowCount() - fixed > 1) {
     for (int r = Row; r < Grid->RowCount() - 1; ++r)
       for (int c = 0; c < Grid->ColCount(); ++c) Grid->SetCells(c, r, Grid->Cells(c, r + 1));
@@ -262,7 +261,7 @@ void TEditGridFrame::GridRowDel(int Row) {
 void TEditGridFrame::GridRowExchange(int Row1, int Row2) {
   const int fixed = Grid->FixedRows();
   if (Row1 < fixed || Row1 >= Grid->RowCount() || Row2 < fixed || Row2 >= Grid->RowCount()) return;
-  HideEditor();
+  if (!HideEditor()) DiscardEditor();
   QStringList a, b;
   for (int c = 0; c < Grid->ColCount(); ++c) {
     a << Grid->Cells(c, Row1);
@@ -292,7 +291,7 @@ void TEditGridFrame::NextColSet(int Col, int NxCol) {
 // --- The cell cursor ---------------------------------------------------------------------------
 
 void TEditGridFrame::GridNextCell(int Key, bool Editable) {
-  HideEditor();
+  if (!HideEditor()) return;  // refused: the editor stays on its cell
   const int c = Grid->Col();
   const int r = Grid->Row();
   const int fixed = Grid->FixedRows();
@@ -381,16 +380,28 @@ TEditType TEditGridFrame::CellEditType(int ACol, int ARow) const {
 
 bool TEditGridFrame::EditorShown() const { return Panel->isVisibleTo(Grid->viewport()); }
 
-void TEditGridFrame::HideEditor() {
-  if (!EditorShown()) return;
-  // A pending change is stored into the editor's own cell before the editor goes: through the
-  // exit handler when the editor had the focus, else here.
-  if (Edit->hasFocus()) Grid->setFocus();
-  if (EditModified) StoreEdit();
+bool TEditGridFrame::HideEditor() {
+  if (!EditorShown()) return true;
+  // A pending change is stored into the editor's own cell before the editor goes; a value the
+  // owner refuses keeps the editor open on its cell (one message, from StoreEdit).
+  if (EditModified && StoreEdit()) return false;
+  if (Edit->hasFocus()) {
+    FLeaving = true;  // stored above: the exit handler has nothing left to do
+    Grid->setFocus();
+    FLeaving = false;
+  }
   Panel->hide();
   FEditCol = -1;
   FEditRow = -1;
   EditModified = false;
+  FRefused = false;
+  return true;
+}
+
+void TEditGridFrame::DiscardEditor() {
+  EditModified = false;
+  FRefused = false;
+  HideEditor();
 }
 
 void TEditGridFrame::RequestPlacement() {
@@ -435,8 +446,13 @@ void TEditGridFrame::PlaceEditor() {
   const bool wasHidden = !EditorShown();
   FEditCol = col;
   FEditRow = row;
+  FEditTopRow = Grid->TopRow();
+  FEditLeftCol = Grid->LeftCol();
   if (OnShowGridEdit) OnShowGridEdit(this, col, row, rect, type);
-  if (wasHidden) EditModified = false;
+  if (wasHidden) {
+    EditModified = false;
+    FRefused = false;
+  }
   Panel->show();
   Panel->raise();
   Edit->setFocus();
@@ -474,34 +490,52 @@ void TEditGridFrame::EditChange() {
   if (FSettingUp || FEditRow < 0) return;
   SameKeyNameChange = true;
   const QString value = EditValue();
+  if (FRefused && value != FRefusedValue) FRefused = false;
   if (value == Grid->Cells(FEditCol, FEditRow)) return;
   MarkChanged(FEditRow);
   EditModified = true;
 }
 
 // Stores a changed value into the editor's own cell; true when validation failed and the
-// editor stays open on it.
-bool TEditGridFrame::StoreEdit() {
+// editor stays open on it. The owner's check reads the value from the cell; a refused value then
+// leaves the cell again (the cell keeps its last accepted value, so nothing that reads the grid
+// takes it), and stays in the editor, still pending. A value already refused and unchanged since
+// is refused again without a second message, unless Repeat (a key that commits the editor asks
+// anew).
+bool TEditGridFrame::StoreEdit(bool Repeat) {
   if (!EditModified || FEditRow < 0) return false;
   const int col = FEditCol;
   const int row = FEditRow;
   SameKeyNameChange = false;
   const QString value = EditValue();
-  if (value != Grid->Cells(col, row)) Grid->SetCells(col, row, value);
+  if (FRefused && value == FRefusedValue && !Repeat) {
+    KeepRefusedEditor(col, row);
+    return true;
+  }
+  const QString before = Grid->Cells(col, row);
+  if (value != before) Grid->SetCells(col, row, value);
   if (OnResetGridCell) OnResetGridCell(this, col, row, value);
   EditModified = false;
   Grid->InvalidateCell(col, row);
   QString message;
   if (OnCheckGridCell && OnCheckGridCell(this, col, row, message)) {
-    FEditCol = col;
-    FEditRow = row;
-    Panel->show();
-    Edit->setFocus();
-    EditModified = true;
+    if (Grid->Cells(col, row) != before) Grid->SetCells(col, row, before);
+    FRefused = true;
+    FRefusedValue = value;
+    KeepRefusedEditor(col, row);
     MessageDlg(message, mtError, mbOK);
     return true;
   }
+  FRefused = false;
   return false;
+}
+
+void TEditGridFrame::KeepRefusedEditor(int col, int row) {
+  FEditCol = col;
+  FEditRow = row;
+  Panel->show();
+  Edit->setFocus();
+  EditModified = true;
 }
 
 void TEditGridFrame::EditExit() {
@@ -532,7 +566,7 @@ void TEditGridFrame::LeaveEditor(int Key) {
   Grid->setFocus();
   FLeaving = false;
   if (modified) {
-    if (!StoreEdit()) HideEditor();
+    if (!StoreEdit(true)) HideEditor();
     return;
   }
   HideEditor();
@@ -589,11 +623,10 @@ void TEditGridFrame::GridClick(QObject*) {
   const int row = Grid->Row();
   if (FEditRow >= 0 && (FEditCol != Grid->Col() || FEditRow != row)) {
     // A refused value keeps the cursor and the editor on its cell.
-    if (EditModified && StoreEdit()) {
+    if (!HideEditor()) {
       Grid->MoveTo(FEditCol, FEditRow);
       return;
     }
-    HideEditor();
   }
   if (row != CurrentRow) {
     const int old = CurrentRow;
@@ -629,7 +662,18 @@ void TEditGridFrame::GridMouseUp(QObject*, TMouseButton, TShiftState, int X, int
 }
 
 void TEditGridFrame::GridTopLeftChanged(QObject*) {
-  HideEditor();
+  if (FScrollingBack) return;
+  if (!HideEditor()) {
+    // Refused (wheel, scroll bar, any scroll): the grid goes back to where the editor stands
+    // over its cell, and the editor stays.
+    FScrollingBack = true;
+    Grid->SetLeftCol(FEditLeftCol);
+    Grid->SetTopRow(FEditTopRow);
+    FScrollingBack = false;
+    const QSignalBlocker block(Bar);
+    Bar->setValue(Grid->TopRow() - Grid->FixedRows() + 1);
+    return;
+  }
   {
     const QSignalBlocker block(Bar);
     Bar->setValue(Grid->TopRow() - Grid->FixedRows() + 1);

@@ -212,6 +212,66 @@ TEST_F(EditGridFixture, EnterStoresTheEditAndARefusedValueKeepsTheEditorOpen) {
   EXPECT_EQ(checks, 2);
 }
 
+// A refused value keeps the editor on its cell whatever would hide it: a wheel turn over the
+// grid, a click in the scroll bar, on another cell or on another control. The message shows once
+// (doing it again adds none), the grid stays where the editor stands, and the cell keeps its last
+// accepted value, so that nothing reading the grid (an owner's OK) takes the refused one.
+TEST_F(EditGridFixture, ARefusedValueStaysInItsEditorWhateverWouldHideIt) {
+  struct Case {
+    const char* name;
+    std::function<void(EditGridFixture&)> act;
+  } cases[] = {
+      {"wheel over the grid", [](EditGridFixture& f) { nktest::UserWheel(f.grid->viewport(), -1); }},
+      {"click in the bar's trough",
+       [](EditGridFixture& f) { nktest::UserClick(f.frame->Bar, QPoint(f.frame->Bar->width() / 2, f.frame->Bar->height() - 24)); }},
+      {"click on another cell",
+       [](EditGridFixture& f) { nktest::UserClick(f.grid->viewport(), f.grid->CellRect(1, 3).ToQRect().center()); }},
+      {"click on another control", [](EditGridFixture& f) { nktest::UserClick(f.after); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fill(60);
+    frame->SetBarSize();
+    frame->OnCheckGridCell = [this](QObject*, int col, int row, QString& msg) {
+      if (grid->Cells(col, row) != "bad") return false;
+      msg = "摘要が正しくありません。";
+      return true;
+    };
+    At(2, 1);
+    Focus();
+    ASSERT_TRUE(frame->EditorShown());
+    nktest::ScopedMessageResponder responder;
+    for (int key : {Qt::Key_B, Qt::Key_A, Qt::Key_D}) nktest::UserKey(frame->Edit, key);
+    ASSERT_EQ(frame->Edit->text(), "bad");
+    for (int time = 0; time < 2; ++time) {
+      c.act(*this);
+      QApplication::processEvents();
+    }
+    EXPECT_EQ(responder.Texts(), QStringList{"摘要が正しくありません。"});
+    EXPECT_TRUE(frame->EditorShown());
+    EXPECT_EQ(std::make_pair(frame->EditCol(), frame->EditRow()), std::make_pair(2, 1));
+    EXPECT_EQ(Cell(), std::make_pair(2, 1));
+    EXPECT_EQ(grid->TopRow(), 1);
+    EXPECT_EQ(frame->Bar->value(), 1);
+    EXPECT_TRUE(frame->Edit->hasFocus());
+    EXPECT_EQ(frame->Edit->text(), "bad");
+    EXPECT_TRUE(frame->EditModified);
+    EXPECT_EQ(grid->Cells(2, 1), "row 1");
+    // An owner's OK commits the editor first: refused, nothing taken.
+    EXPECT_FALSE(frame->CommitEditor());
+    EXPECT_EQ(grid->Cells(2, 1), "row 1");
+    // Enter asks again; a value the owner takes then goes into the cell.
+    nktest::UserKey(frame->Edit, Qt::Key_Return);
+    EXPECT_EQ(responder.Texts().size(), 2);
+    frame->Edit->selectAll();
+    for (int key : {Qt::Key_O, Qt::Key_K}) nktest::UserKey(frame->Edit, key);
+    EXPECT_TRUE(frame->CommitEditor());
+    EXPECT_EQ(grid->Cells(2, 1), "ok");
+    frame->FrameShow();
+    grid->setFocus();
+  }
+}
+
 // A column sized while the editor is open: the typed text is stored in its cell, the editor is
 // away during the drag and stands over its cell again, moved with it, after the release.
 TEST_F(EditGridFixture, TheEditorFollowsAColumnSizedByTheUser) {
