@@ -490,7 +490,8 @@ void TEditGridFrame::EditChange() {
   if (FSettingUp || FEditRow < 0) return;
   SameKeyNameChange = true;
   const QString value = EditValue();
-  if (FRefused && value != FRefusedValue) FRefused = false;
+  // Entering and leaving the field rewrite its text in normal form: that is no new value.
+  if (!Edit->Normalizing()) FRefused = false;
   if (value == Grid->Cells(FEditCol, FEditRow)) return;
   MarkChanged(FEditRow);
   EditModified = true;
@@ -508,7 +509,7 @@ bool TEditGridFrame::StoreEdit(bool Repeat) {
   const int row = FEditRow;
   SameKeyNameChange = false;
   const QString value = EditValue();
-  if (FRefused && value == FRefusedValue && !Repeat) {
+  if (FRefused && !Repeat) {
     KeepRefusedEditor(col, row);
     return true;
   }
@@ -521,7 +522,6 @@ bool TEditGridFrame::StoreEdit(bool Repeat) {
   if (OnCheckGridCell && OnCheckGridCell(this, col, row, message)) {
     if (Grid->Cells(col, row) != before) Grid->SetCells(col, row, before);
     FRefused = true;
-    FRefusedValue = value;
     KeepRefusedEditor(col, row);
     MessageDlg(message, mtError, mbOK);
     return true;

@@ -167,8 +167,7 @@ class TEditGridFrame : public QFrame {
   bool FPlacementQueued = false;
   bool FLeaving = false;       // a key is moving the focus out of the editor
   bool FPlaceAfterSizing = false;  // a column sizing hid the editor
-  bool FRefused = false;           // the owner refused the editor's value, FRefusedValue
-  QString FRefusedValue;
+  bool FRefused = false;           // the owner refused the editor's text, not edited since
   int FEditTopRow = 0;             // the grid's top row and left column when the editor was placed
   int FEditLeftCol = 0;
   bool FScrollingBack = false;     // a refused value is moving the grid back under its editor
