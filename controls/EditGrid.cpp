@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -55,6 +56,24 @@ class PressOnly : public QObject {
 
  private:
   TFileGrid* grid_;
+};
+
+// A press on another control moves the focus before the press itself reaches that control. When
+// leaving the editor then shows a refusal, the box takes the release, and the press, delivered
+// after the box closed, would leave the control drawn pressed (a button) with no release to
+// come. This drops that one stale press; it goes with the event loop's next turn otherwise.
+class StalePress : public QObject {
+ public:
+  StalePress() {
+    qApp->installEventFilter(this);
+    QTimer::singleShot(0, this, [this] { deleteLater(); });
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
+    qApp->removeEventFilter(this);
+    deleteLater();
+    return true;
+  }
 };
 
 TColor g_cellColor = clWhite;
@@ -540,7 +559,11 @@ void TEditGridFrame::KeepRefusedEditor(int col, int row) {
 
 void TEditGridFrame::EditExit() {
   if (FLeaving) return;
-  if (StoreEdit()) return;
+  const bool pressing = QGuiApplication::mouseButtons() != Qt::NoButton;
+  if (StoreEdit()) {
+    if (pressing && QGuiApplication::mouseButtons() == Qt::NoButton) new StalePress;
+    return;
+  }
   QWidget* focus = QApplication::focusWidget();
   if (focus && focus != Edit && focus != Grid && !Edit->isAncestorOf(focus)) {
     HideEditor();

@@ -2,10 +2,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <vector>
 
@@ -269,6 +275,115 @@ TEST_F(EditGridFixture, ARefusedValueStaysInItsEditorWhateverWouldHideIt) {
     EXPECT_EQ(grid->Cells(2, 1), "ok");
     frame->FrameShow();
     grid->setFocus();
+  }
+}
+
+// On a real window system: a press on a button of the window while the editor holds a value the
+// owner refuses. The message box opens from the focus change of that press and takes the release;
+// once it is answered the editor is still on its cell, there was one box, and the button is not
+// left drawn pressed (nor clicked). Run by the test below under Xvfb and openbox with xdotool.
+TEST_F(EditGridFixture, DISABLED_ARefusedValueAndAPressOnAButtonUnderAWindowSystem) {
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+  ASSERT_FALSE(xdotool.isEmpty());
+  // The real box, as the user gets it (tests answer boxes without showing them).
+  qputenv("NK_NO_MODAL", "0");
+  auto* ok = new QPushButton(QStringLiteral("OK"), &window);
+  ok->setGeometry(200, 345, 90, 26);
+  int clicks = 0;
+  QObject::connect(ok, &QPushButton::clicked, [&] { ++clicks; });
+  Fill(3);
+  frame->OnCheckGridCell = [this](QObject*, int col, int row, QString& msg) {
+    if (grid->Cells(col, row) != "bad") return false;
+    msg = "摘要が正しくありません。";
+    return true;
+  };
+  At(2, 1);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, nktest::kWindowWaitMs));
+  grid->setFocus();
+  QApplication::processEvents();
+  frame->PlaceEditor();
+  ASSERT_TRUE(frame->EditorShown());
+  QTest::keyClicks(frame->Edit, "bad");
+  // Each box that opens is answered with Enter by the window system's keyboard.
+  int boxes = 0;
+  QPointer<QWidget> answered;
+  QProcess key;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || box == answered || !box->isActiveWindow() || key.state() != QProcess::NotRunning) return;
+    answered = box;
+    ++boxes;
+    key.start(xdotool, {QStringLiteral("key"), QStringLiteral("Return")});
+  });
+  watch.start(50);
+  const QPoint at = ok->mapToGlobal(ok->rect().center());
+  QProcess click;
+  click.start(xdotool, {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                        QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return click.state() == QProcess::NotRunning && key.state() == QProcess::NotRunning && boxes > 0 &&
+                   QApplication::activeModalWidget() == nullptr; },
+      nktest::kWindowWaitMs));
+  QTest::qWait(300);
+  watch.stop();
+  EXPECT_EQ(boxes, 1);
+  EXPECT_TRUE(frame->EditorShown());
+  EXPECT_EQ(std::make_pair(frame->EditCol(), frame->EditRow()), std::make_pair(2, 1));
+  EXPECT_EQ(frame->Edit->text(), "bad");
+  EXPECT_EQ(grid->Cells(2, 1), "row 1");
+  EXPECT_FALSE(ok->isDown()) << "the button is left drawn pressed";
+  EXPECT_EQ(clicks, 0);
+  frame->DiscardEditor();
+  qputenv("NK_NO_MODAL", "1");
+}
+
+// Runs the test above on an Xvfb screen managed by openbox.
+TEST(EditGridOnAWindowSystem, ARefusedValueAndAPressOnAButton) {
+  const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+  const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+  ASSERT_FALSE(xvfb.isEmpty()) << "Xvfb is not installed; it is listed in scripts/packages.txt";
+  ASSERT_FALSE(openbox.isEmpty()) << "openbox is not installed; it is listed in scripts/packages.txt";
+  ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+      << "xdotool is not installed; it is listed in scripts/packages.txt";
+  QProcess server;
+  server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                      QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+  ASSERT_TRUE(server.waitForStarted(30000));
+  QByteArray number;
+  while (!number.contains('\n') && server.state() == QProcess::Running && server.waitForReadyRead(30000))
+    number += server.readAllStandardOutput();
+  ASSERT_TRUE(number.contains('\n')) << "Xvfb gave no display: " << server.readAllStandardError().toStdString();
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), u':' + QString::fromLatin1(number.trimmed()));
+  QTemporaryDir scratch;
+  ASSERT_TRUE(scratch.isValid());
+  const QString ready = scratch.filePath(QStringLiteral("ready"));
+  QProcess manager;
+  manager.setProcessEnvironment(env);
+  manager.start(openbox, {QStringLiteral("--sm-disable"), QStringLiteral("--startup"), QStringLiteral("touch ") + ready});
+  ASSERT_TRUE(manager.waitForStarted(30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(ready); }, nktest::kWindowWaitMs))
+      << "openbox did not start: " << manager.readAllStandardError().toStdString();
+  QProcess test;
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  test.setProcessEnvironment(env);
+  test.setProcessChannelMode(QProcess::MergedChannels);
+  test.start(QCoreApplication::applicationFilePath(),
+             {QStringLiteral("--gtest_also_run_disabled_tests"),
+              QStringLiteral("--gtest_filter=EditGridFixture.DISABLED_ARefusedValueAndAPressOnAButtonUnderAWindowSystem")});
+  const bool finished = test.waitForFinished(120000);
+  const QByteArray output = test.readAll();
+  EXPECT_TRUE(finished && test.exitStatus() == QProcess::NormalExit && test.exitCode() == 0) << output.toStdString();
+  EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+  if (!finished) test.kill();
+  for (QProcess* p : {&manager, &server}) {
+    p->terminate();
+    if (!p->waitForFinished(10000)) p->kill();
+    p->waitForFinished(10000);
   }
 }
 
