@@ -278,11 +278,13 @@ TEST_F(EditGridFixture, ARefusedValueStaysInItsEditorWhateverWouldHideIt) {
   }
 }
 
-// On a real window system: a press on a button of the window while the editor holds a value the
-// owner refuses. The message box opens from the focus change of that press and takes the release;
-// once it is answered the editor is still on its cell, there was one box, and the button is not
-// left drawn pressed (nor clicked). Run by the test below under Xvfb and openbox with xdotool.
+// On a real window system: a press on a button of the window, or in the scroll bar's trough,
+// while the editor holds a value the owner refuses. The message box opens from that press (the
+// focus change, or the scroll) and takes the release; once it is answered the editor is still on
+// its cell, there was one box, the button is not left drawn pressed (nor clicked) and the bar
+// does not go on paging. Run by the test below under Xvfb and openbox with xdotool.
 TEST_F(EditGridFixture, DISABLED_ARefusedValueAndAPressOnAButtonUnderAWindowSystem) {
+  const int target = qEnvironmentVariableIntValue("NK_PRESS_TARGET");  // 0 a button, 1 the bar's trough
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
   const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
   ASSERT_FALSE(xdotool.isEmpty());
@@ -292,7 +294,8 @@ TEST_F(EditGridFixture, DISABLED_ARefusedValueAndAPressOnAButtonUnderAWindowSyst
   ok->setGeometry(200, 345, 90, 26);
   int clicks = 0;
   QObject::connect(ok, &QPushButton::clicked, [&] { ++clicks; });
-  Fill(3);
+  Fill(60);
+  frame->SetBarSize();
   frame->OnCheckGridCell = [this](QObject*, int col, int row, QString& msg) {
     if (grid->Cells(col, row) != "bad") return false;
     msg = "摘要が正しくありません。";
@@ -320,7 +323,8 @@ TEST_F(EditGridFixture, DISABLED_ARefusedValueAndAPressOnAButtonUnderAWindowSyst
     key.start(xdotool, {QStringLiteral("key"), QStringLiteral("Return")});
   });
   watch.start(50);
-  const QPoint at = ok->mapToGlobal(ok->rect().center());
+  const QPoint at = target == 0 ? ok->mapToGlobal(ok->rect().center())
+                                 : frame->Bar->mapToGlobal(QPoint(frame->Bar->width() / 2, frame->Bar->height() - 24));
   QProcess click;
   click.start(xdotool, {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
                         QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
@@ -337,6 +341,9 @@ TEST_F(EditGridFixture, DISABLED_ARefusedValueAndAPressOnAButtonUnderAWindowSyst
   EXPECT_EQ(grid->Cells(2, 1), "row 1");
   EXPECT_FALSE(ok->isDown()) << "the button is left drawn pressed";
   EXPECT_EQ(clicks, 0);
+  // The bar does not go on paging once the box is answered.
+  EXPECT_EQ(grid->TopRow(), 1);
+  EXPECT_EQ(frame->Bar->value(), 1);
   frame->DiscardEditor();
   qputenv("NK_NO_MODAL", "1");
 }
@@ -368,18 +375,22 @@ TEST(EditGridOnAWindowSystem, ARefusedValueAndAPressOnAButton) {
   ASSERT_TRUE(manager.waitForStarted(30000));
   ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(ready); }, nktest::kWindowWaitMs))
       << "openbox did not start: " << manager.readAllStandardError().toStdString();
-  QProcess test;
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  test.setProcessEnvironment(env);
-  test.setProcessChannelMode(QProcess::MergedChannels);
-  test.start(QCoreApplication::applicationFilePath(),
-             {QStringLiteral("--gtest_also_run_disabled_tests"),
-              QStringLiteral("--gtest_filter=EditGridFixture.DISABLED_ARefusedValueAndAPressOnAButtonUnderAWindowSystem")});
-  const bool finished = test.waitForFinished(120000);
-  const QByteArray output = test.readAll();
-  EXPECT_TRUE(finished && test.exitStatus() == QProcess::NormalExit && test.exitCode() == 0) << output.toStdString();
-  EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
-  if (!finished) test.kill();
+  for (const char* target : {"0", "1"}) {
+    SCOPED_TRACE(target[0] == '0' ? "a button" : "the bar's trough");
+    QProcess test;
+    env.insert(QStringLiteral("NK_PRESS_TARGET"), QString::fromLatin1(target));
+    test.setProcessEnvironment(env);
+    test.setProcessChannelMode(QProcess::MergedChannels);
+    test.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_also_run_disabled_tests"),
+                QStringLiteral("--gtest_filter=EditGridFixture.DISABLED_ARefusedValueAndAPressOnAButtonUnderAWindowSystem")});
+    const bool finished = test.waitForFinished(120000);
+    const QByteArray output = test.readAll();
+    EXPECT_TRUE(finished && test.exitStatus() == QProcess::NormalExit && test.exitCode() == 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    if (!finished) test.kill();
+  }
   for (QProcess* p : {&manager, &server}) {
     p->terminate();
     if (!p->waitForFinished(10000)) p->kill();
