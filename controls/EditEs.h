@@ -169,6 +169,6 @@ class TEditEs : public QLineEdit {
   QString TempText;          // the text as it stood when the field last gained the focus
   bool FInChange = false;    // the text is being regrouped
   int FTypingLimit = -1;     // the length limit while a longer text set whole stands, else -1
-  bool FNormalizing = false;
+  bool FNormalizing = false;  // the text is being rewritten in normal form on entering or leaving
   bool FEntered = false;     // entered and not left (switching windows or a pop-up is no leaving)
 };
