@@ -356,7 +356,11 @@ void TEditEs::SetTextKeepModified(const QString& value) {
   setModified(modified);
 }
 
-void TEditEs::Normalize() { SetTextKeepModified(nk::NormalizedEditText(FFormat, text())); }
+void TEditEs::Normalize() {
+  FNormalizing = true;
+  SetTextKeepModified(nk::NormalizedEditText(FFormat, text()));
+  FNormalizing = false;
+}
 
 uint32_t TEditEs::Ticks() const { return TickSource ? TickSource() : SteadyTicks(); }
 
@@ -375,7 +379,9 @@ void TEditEs::DoEnter() {
 void TEditEs::DoExit() {
   QString t = nk::NormalizedEditText(FFormat, text());
   if (FFormat.EditType == etStr) t = TrimRightSpaces(t);
+  FNormalizing = true;
   SetTextKeepModified(t);
+  FNormalizing = false;
   if (text() != TempText) setModified(true);
   deselect();
   FEntered = false;

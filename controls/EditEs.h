@@ -73,6 +73,9 @@ class TEditEs : public QLineEdit {
   explicit TEditEs(QWidget* parent = nullptr);
 
   TEditType EditType() const { return FFormat.EditType; }
+  // True while entering or leaving the field rewrites its text in normal form (the same value,
+  // not an edit).
+  bool Normalizing() const { return FNormalizing; }
   // Right-justifies amounts, left-justifies everything else.
   void SetEditType(TEditType value);
   uint8_t Decimal() const { return FFormat.Decimal; }
@@ -166,5 +169,6 @@ class TEditEs : public QLineEdit {
   QString TempText;          // the text as it stood when the field last gained the focus
   bool FInChange = false;    // the text is being regrouped
   int FTypingLimit = -1;     // the length limit while a longer text set whole stands, else -1
+  bool FNormalizing = false;  // the text is being rewritten in normal form on entering or leaving
   bool FEntered = false;     // entered and not left (switching windows or a pop-up is no leaving)
 };

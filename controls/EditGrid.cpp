@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -55,6 +56,24 @@ class PressOnly : public QObject {
 
  private:
   TFileGrid* grid_;
+};
+
+// A press on another control moves the focus before the press itself reaches that control. When
+// leaving the editor then shows a refusal, the box takes the release, and the press, delivered
+// after the box closed, would leave the control drawn pressed (a button) with no release to
+// come. This drops that one stale press; it goes with the event loop's next turn otherwise.
+class StalePress : public QObject {
+ public:
+  StalePress() {
+    qApp->installEventFilter(this);
+    QTimer::singleShot(0, this, [this] { deleteLater(); });
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
+    qApp->removeEventFilter(this);
+    deleteLater();
+    return true;
+  }
 };
 
 TColor g_cellColor = clWhite;
@@ -126,8 +145,7 @@ TEditGridFrame::TEditGridFrame(QWidget* AOwner) : QFrame(AOwner) {
   nk::OnTypedCharacter(Grid, [this](QKeyEvent* key) { return TypeIntoEditor(key); });
   // While the user sizes a column the editor is away; the release places it over its cell again.
   Grid->OnColSized = [this](QObject*) {
-    if (!EditorShown()) return;
-    HideEditor();
+    if (!EditorShown() || !HideEditor()) return;
     FPlaceAfterSizing = true;
   };
 
@@ -166,7 +184,7 @@ TEditGridFrame::TEditGridFrame(QWidget* AOwner) : QFrame(AOwner) {
     FLeaving = true;
     Grid->setFocus();
     FLeaving = false;
-    if (StoreEdit()) return true;  // refused: the editor stays on its cell
+    if (StoreEdit(true)) return true;  // refused: the editor stays on its cell
     HideEditor();
     focusNextPrevChild(next);
     return true;
@@ -205,7 +223,7 @@ void TEditGridFrame::FrameInit(const std::vector<TEditType>& PEditTypes, const s
 }
 
 void TEditGridFrame::FrameShow() {
-  HideEditor();
+  DiscardEditor();
   CurrentRow = -1;
 }
 
@@ -231,7 +249,7 @@ void TEditGridFrame::GridRowAdd() {
   const int last = Grid->RowCount() - 1;
   int target = last;
   if (!(KeyCol >= 0 && last >= Grid->FixedRows() && Grid->Cells(KeyCol, last).isEmpty())) {
-    HideEditor();
+    if (!HideEditor()) DiscardEditor();
     target = last + 1;
     Grid->SetRowCount(target + 1);
     BlankRow(target);
@@ -245,7 +263,7 @@ void TEditGridFrame::GridRowAdd() {
 void TEditGridFrame::GridRowDel(int Row) {
   const int fixed = Grid->FixedRows();
   if (Row < fixed || Row >= Grid->RowCount()) return;
-  HideEditor();
+  if (!HideEditor()) DiscardEditor();
   if (Grid->RowCount() - fixed > 1) {
     for (int r = Row; r < Grid->RowCount() - 1; ++r)
       for (int c = 0; c < Grid->ColCount(); ++c) Grid->SetCells(c, r, Grid->Cells(c, r + 1));
@@ -265,7 +283,7 @@ void TEditGridFrame::GridRowDel(int Row) {
 void TEditGridFrame::GridRowExchange(int Row1, int Row2) {
   const int fixed = Grid->FixedRows();
   if (Row1 < fixed || Row1 >= Grid->RowCount() || Row2 < fixed || Row2 >= Grid->RowCount()) return;
-  HideEditor();
+  if (!HideEditor()) DiscardEditor();
   QStringList a, b;
   for (int c = 0; c < Grid->ColCount(); ++c) {
     a << Grid->Cells(c, Row1);
@@ -295,7 +313,7 @@ void TEditGridFrame::NextColSet(int Col, int NxCol) {
 // --- The cell cursor ---------------------------------------------------------------------------
 
 void TEditGridFrame::GridNextCell(int Key, bool Editable) {
-  HideEditor();
+  if (!HideEditor()) return;  // refused: the editor stays on its cell
   const int c = Grid->Col();
   const int r = Grid->Row();
   const int fixed = Grid->FixedRows();
@@ -384,16 +402,28 @@ TEditType TEditGridFrame::CellEditType(int ACol, int ARow) const {
 
 bool TEditGridFrame::EditorShown() const { return Panel->isVisibleTo(Grid->viewport()); }
 
-void TEditGridFrame::HideEditor() {
-  if (!EditorShown()) return;
-  // A pending change is stored into the editor's own cell before the editor goes: through the
-  // exit handler when the editor had the focus, else here.
-  if (Edit->hasFocus()) Grid->setFocus();
-  if (EditModified) StoreEdit();
+bool TEditGridFrame::HideEditor() {
+  if (!EditorShown()) return true;
+  // A pending change is stored into the editor's own cell before the editor goes; a value the
+  // owner refuses keeps the editor open on its cell (one message, from StoreEdit).
+  if (EditModified && StoreEdit()) return false;
+  if (Edit->hasFocus()) {
+    FLeaving = true;  // stored above: the exit handler has nothing left to do
+    Grid->setFocus();
+    FLeaving = false;
+  }
   Panel->hide();
   FEditCol = -1;
   FEditRow = -1;
   EditModified = false;
+  FRefused = false;
+  return true;
+}
+
+void TEditGridFrame::DiscardEditor() {
+  EditModified = false;
+  FRefused = false;
+  HideEditor();
 }
 
 void TEditGridFrame::RequestPlacement() {
@@ -438,8 +468,13 @@ void TEditGridFrame::PlaceEditor() {
   const bool wasHidden = !EditorShown();
   FEditCol = col;
   FEditRow = row;
+  FEditTopRow = Grid->TopRow();
+  FEditLeftCol = Grid->LeftCol();
   if (OnShowGridEdit) OnShowGridEdit(this, col, row, rect, type);
-  if (wasHidden) EditModified = false;
+  if (wasHidden) {
+    EditModified = false;
+    FRefused = false;
+  }
   Panel->show();
   Panel->raise();
   Edit->setFocus();
@@ -477,39 +512,61 @@ void TEditGridFrame::EditChange() {
   if (FSettingUp || FEditRow < 0) return;
   SameKeyNameChange = true;
   const QString value = EditValue();
+  // Entering and leaving the field rewrite its text in normal form: that is no new value.
+  if (!Edit->Normalizing()) FRefused = false;
   if (value == Grid->Cells(FEditCol, FEditRow)) return;
   MarkChanged(FEditRow);
   EditModified = true;
 }
 
 // Stores a changed value into the editor's own cell; true when validation failed and the
-// editor stays open on it.
-bool TEditGridFrame::StoreEdit() {
+// editor stays open on it. The owner's check reads the value from the cell; a refused value then
+// leaves the cell again (the cell keeps its last accepted value, so nothing that reads the grid
+// takes it), and stays in the editor, still pending. A value already refused and unchanged since
+// is refused again without a second message, unless Repeat (a key that commits the editor asks
+// anew).
+bool TEditGridFrame::StoreEdit(bool Repeat) {
   if (!EditModified || FEditRow < 0) return false;
   const int col = FEditCol;
   const int row = FEditRow;
   SameKeyNameChange = false;
   const QString value = EditValue();
-  if (value != Grid->Cells(col, row)) Grid->SetCells(col, row, value);
+  if (FRefused && !Repeat) {
+    KeepRefusedEditor(col, row);
+    return true;
+  }
+  const QString before = Grid->Cells(col, row);
+  if (value != before) Grid->SetCells(col, row, value);
   if (OnResetGridCell) OnResetGridCell(this, col, row, value);
   EditModified = false;
   Grid->InvalidateCell(col, row);
   QString message;
   if (OnCheckGridCell && OnCheckGridCell(this, col, row, message)) {
-    FEditCol = col;
-    FEditRow = row;
-    Panel->show();
-    Edit->setFocus();
-    EditModified = true;
+    if (Grid->Cells(col, row) != before) Grid->SetCells(col, row, before);
+    FRefused = true;
+    KeepRefusedEditor(col, row);
     MessageDlg(message, mtError, mbOK);
     return true;
   }
+  FRefused = false;
   return false;
+}
+
+void TEditGridFrame::KeepRefusedEditor(int col, int row) {
+  FEditCol = col;
+  FEditRow = row;
+  Panel->show();
+  Edit->setFocus();
+  EditModified = true;
 }
 
 void TEditGridFrame::EditExit() {
   if (FLeaving) return;
-  if (StoreEdit()) return;
+  const bool pressing = QGuiApplication::mouseButtons() != Qt::NoButton;
+  if (StoreEdit()) {
+    if (pressing && QGuiApplication::mouseButtons() == Qt::NoButton) new StalePress;
+    return;
+  }
   QWidget* focus = QApplication::focusWidget();
   if (focus && focus != Edit && focus != Grid && !Edit->isAncestorOf(focus)) {
     HideEditor();
@@ -535,7 +592,7 @@ void TEditGridFrame::LeaveEditor(int Key) {
   Grid->setFocus();
   FLeaving = false;
   if (modified) {
-    if (!StoreEdit()) HideEditor();
+    if (!StoreEdit(true)) HideEditor();
     return;
   }
   HideEditor();
@@ -592,11 +649,10 @@ void TEditGridFrame::GridClick(QObject*) {
   const int row = Grid->Row();
   if (FEditRow >= 0 && (FEditCol != Grid->Col() || FEditRow != row)) {
     // A refused value keeps the cursor and the editor on its cell.
-    if (EditModified && StoreEdit()) {
+    if (!HideEditor()) {
       Grid->MoveTo(FEditCol, FEditRow);
       return;
     }
-    HideEditor();
   }
   if (row != CurrentRow) {
     const int old = CurrentRow;
@@ -632,7 +688,18 @@ void TEditGridFrame::GridMouseUp(QObject*, TMouseButton, TShiftState, int X, int
 }
 
 void TEditGridFrame::GridTopLeftChanged(QObject*) {
-  HideEditor();
+  if (FScrollingBack) return;
+  if (!HideEditor()) {
+    // Refused (wheel, scroll bar, any scroll): the grid goes back to where the editor stands
+    // over its cell, and the editor stays.
+    FScrollingBack = true;
+    Grid->SetLeftCol(FEditLeftCol);
+    Grid->SetTopRow(FEditTopRow);
+    FScrollingBack = false;
+    const QSignalBlocker block(Bar);
+    Bar->setValue(Grid->TopRow() - Grid->FixedRows() + 1);
+    return;
+  }
   {
     const QSignalBlocker block(Bar);
     Bar->setValue(Grid->TopRow() - Grid->FixedRows() + 1);

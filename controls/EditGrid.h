@@ -118,6 +118,8 @@ class TEditGridFrame : public QFrame {
   // Takes a pending edit into its cell as leaving the editor does; false when the cell's check
   // refused it and the editor stays on the cell.
   bool CommitEditor();
+  // Hides the editor and drops a pending change (the cell keeps its accepted value).
+  void DiscardEditor();
   void EditKeyDown(QObject* Sender, int& Key, TShiftState Shift);
   void EditChange();
   void GridClick(QObject* Sender);
@@ -148,12 +150,15 @@ class TEditGridFrame : public QFrame {
   TEditType CellEditType(int ACol, int ARow) const;
   void RequestPlacement();
   bool TypeIntoEditor(QKeyEvent* Key);
-  void HideEditor();
+  // Hides the editor, storing a pending change first; false when the owner refused it and the
+  // editor stays on its cell.
+  bool HideEditor();
+  void KeepRefusedEditor(int col, int row);
   void BlankRow(int Row);
   void MarkChanged(int Row);
   void RepaintRow(int Row);
   QString EditValue();
-  bool StoreEdit();
+  bool StoreEdit(bool Repeat = false);
   void LeaveEditor(int Key);
 
   int FEditCol = -1;           // cell of the open editor
@@ -162,4 +167,8 @@ class TEditGridFrame : public QFrame {
   bool FPlacementQueued = false;
   bool FLeaving = false;       // a key is moving the focus out of the editor
   bool FPlaceAfterSizing = false;  // a column sizing hid the editor
+  bool FRefused = false;           // the owner refused the editor's text, not edited since
+  int FEditTopRow = 0;             // the grid's top row and left column when the editor was placed
+  int FEditLeftCol = 0;
+  bool FScrollingBack = false;     // a refused value is moving the grid back under its editor
 };

@@ -13,6 +13,7 @@
 #include <functional>
 #include <utility>
 
+#include "controls/DropLine.h"
 #include "controls/TreeRows.h"
 #include "store/Funcs.h"
 #include "store/FuncsScreen.h"
@@ -235,18 +236,11 @@ TShutGridFrame::TShutGridFrame(QWidget* AOwner) : QFrame(AOwner) {
   Bar = new TRowScrollBar(this);
   connect(Bar, &QScrollBar::valueChanged, this, [this] { BarChange(); });
 
-  // The drop lines of a row move: olive strips laid over the grid while a drag runs.
-  for (QWidget** line : {&MovLine1, &MovLine2}) {
-    *line = new QWidget(Grid->viewport());
-    (*line)->setAttribute(Qt::WA_TransparentForMouseEvents);
-    (*line)->setAutoFillBackground(true);
-    QPalette pal = (*line)->palette();
-    QColor olive = nk::ToQColor(clOlive);
-    olive.setAlpha(160);
-    pal.setColor(QPalette::Window, olive);
-    (*line)->setPalette(pal);
-    (*line)->hide();
-  }
+  // The drop lines of a row move: olive strips combined with the grid beneath while a drag runs.
+  MovLine1 = new TDropLine(Grid->viewport());
+  MovLine2 = new TDropLine(Grid->viewport());
+  MovLine1->setObjectName(QStringLiteral("MovLine1"));
+  MovLine2->setObjectName(QStringLiteral("MovLine2"));
   DownCell.Clear();
   SelectCell.Clear();
 }

@@ -795,6 +795,9 @@ void TAccountForm::SetConfirmLocked(bool locked) {
 // Flow
 
 void TAccountForm::NextBtnClick() {
+  // A holding value the grid refused keeps the page, with the editor on its cell.
+  if (FPage == AccPage::Inve && !InvFrame->CommitEditor()) return;
+  if (nk::IsConfirmPage(FPage) && SType == u"13" && !InvFrameI->CommitEditor()) return;
   switch (FPage) {
     case AccPage::Menu: {
       QString chosen;

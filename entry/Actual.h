@@ -224,6 +224,9 @@ class TActualFrame : public QFrame {
   void GridClick();
   void GridEnter();
   void GridExit();
+  // After a bulk command disabled the frame (which took the focus off the grid): the line that
+  // was current (Was) is current again; returns the line the command must leave unstored.
+  int KeepCurrentLine(int Was);
   void BarChange(int value);
   void GridTopLeftChanged();
   bool StoreLine(int Row);

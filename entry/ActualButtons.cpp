@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "controls/DropLine.h"
 #include "controls/TStringListEs.h"
 #include "data/AccInfo.h"
 #include "data/CatalogueAccess.h"
@@ -50,25 +51,13 @@ QString LineType(TFileGrid* Grid, int Top) {
   return t;
 }
 
-// The olive frame that marks where a dragged line will land.
-class DropFrame : public QWidget {
- public:
-  explicit DropFrame(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setObjectName(QStringLiteral("DropFrame"));
-    hide();
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    const QColor olive(0x80, 0x80, 0x00);
-    p.fillRect(0, 0, width(), kDragEdge, olive);
-    p.fillRect(0, height() - kDragEdge, width(), kDragEdge, olive);
-    p.fillRect(0, 0, kDragEdge, height(), olive);
-    p.fillRect(width() - kDragEdge, 0, kDragEdge, height(), olive);
-  }
-};
+// The olive frame that marks where a dragged line will land, combined with the lines beneath.
+QWidget* NewDropFrame(QWidget* parent) {
+  auto* frame = new TDropLine(parent);
+  frame->setObjectName(QStringLiteral("DropFrame"));
+  frame->SetFrameEdge(kDragEdge);
+  return frame;
+}
 
 }  // namespace
 
@@ -264,7 +253,7 @@ void TActualFrame::DragLineBegin() {
     DragTimer->setInterval(kDragScrollInterval);
     connect(DragTimer, &QTimer::timeout, this, [this] { DragTimerTick(); });
   }
-  if (findChild<QWidget*>(QStringLiteral("DropFrame")) == nullptr) new DropFrame(Grid->viewport());
+  if (findChild<QWidget*>(QStringLiteral("DropFrame")) == nullptr) NewDropFrame(Grid->viewport());
   DragState = vmHide;
   DragRow = -1;
 }

@@ -337,9 +337,24 @@ void TActualFrame::AllLineCheckOffPopMenuClick(int Tag) {
                   [Tag](int mark) { return mark != 0 && (Tag == 0 || mark == Tag); });
 }
 
+// Disabling the frame takes the focus off the grid, whose exit handler gives the current line up
+// (as when the user clicks elsewhere). A bulk command is no leaving of the line: the line stays
+// current, keeps its pending change and is stored when the user leaves it, not in the loop (where
+// its store would ask about a date before the start date in the middle of the command).
+int TActualFrame::KeepCurrentLine(int Was) {
+  if (Was > 0 && CurrentRow <= 0) {
+    CurrentRow = Was;
+    if (PendingRow == Was) PendingRow = -1;
+    RepaintGridRow(Was);
+  }
+  return CurrentRow > 0 ? CurrentRow : PendingRow;
+}
+
 void TActualFrame::SetAllLineMarks(const QString& Caption, QChar Mark, const std::function<bool(int mark)>& Changes) {
   HideEditor();
+  const int was = CurrentRow;
   nk::DisabledScope disabled(this);
+  const int current = KeepCurrentLine(was);
   const int lines = LineCount();
   ProgBarOpen(window(), Caption, lines, 25, false);
   {
@@ -353,7 +368,7 @@ void TActualFrame::SetAllLineMarks(const QString& Caption, QChar Mark, const std
       if (IsSysLine(Grid->Cells(0, top), 0)) continue;
       if (!Changes(GetActCheckNo(LineActType(Grid, top)))) continue;
       SetLineMark(top, Mark);
-      if (top == CurrentRow) ActLineModified = true;
+      if (top == current) ActLineModified = true;
       else if (!IsZeroText(Grid->Cells(0, top))) StoreOtherLine(top, true);
     }
     QApplication::processEvents();
@@ -406,7 +421,9 @@ void TActualFrame::CatRepSelected(int Index) {
   QString code = CatList[Index].mid(2, 8);
   // The frame is disabled and the progress window opened before anything else, the new
   // category's dialog included.
+  const int was = CurrentRow;
   nk::DisabledScope disabled(this);
+  const int current = KeepCurrentLine(was);
   const int lines = LineCount();
   ProgBarOpen(window(),
               all ? QStringLiteral("アクチュアルデータのカテゴリーを一括変更しています。")
@@ -459,7 +476,7 @@ void TActualFrame::CatRepSelected(int Index) {
       GetActDirection(QStringLiteral("0"), code, dir, a);
       Grid->SetCells(5, top + 1, dir);
       CachedRow = -1;
-      if (top == CurrentRow) ActLineModified = true;
+      if (top == current) ActLineModified = true;
       else if (!IsZeroText(Grid->Cells(0, top))) StoreOtherLine(top, true);
       RepaintGridRow(top);
     }

@@ -110,8 +110,8 @@ QString TEdyLoadForm::DefaultCategory(QChar Cls, bool Make) {
 }
 
 void TEdyLoadForm::AccessBtnClick() {
-  if (ActFrame->EditorShown()) ActFrame->EditExit();
-  if (EdyFrame->EditorShown()) EdyFrame->EditExit();
+  // A value a grid refused keeps the window on its cell: nothing is taken in.
+  if (!ActFrame->CommitEditor() || !EdyFrame->CommitEditor()) return;
   setEnabled(false);
   // Enabled again on every way out, an error raised while storing included.
   const auto enable = qScopeGuard([this] { setEnabled(true); });

@@ -249,7 +249,7 @@ void TLoanForm::finishWith(int result) {
 }
 
 void TLoanForm::OKBtnClick() {
-  if (LoanFrame->EditorShown()) LoanFrame->EditExit();
+  if (!LoanFrame->CommitEditor()) return;  // refused: the schedule stays open on the cell
   if (EditMode == emDel) return finishWith(mrOk);
   if (!LoanModified) return finishWith(mrIgnore);
   Currency rest = S_LoanTotal;

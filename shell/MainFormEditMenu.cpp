@@ -240,14 +240,17 @@ bool TMainForm::EditShortcutOverride(const QKeyEvent* Event) {
 }
 
 void TMainForm::UndoMenuClick() {
-  // The register's and the investment analysis' own undo join with their in-grid editors; an
-  // edit that can undo its last change does so.
-  bool done = UndoRegisterEdit();
-  if (!done && FrameType == ftViewer && ViewType == vtInv) {
-    const auto& undo = nk::MainFormServices().InvViewUndoEdit;
-    done = undo && undo();
+  // Undo works from the buffer only: the register's and the investment analysis' in-grid
+  // editors leave their last change there. With nothing buffered a focused field keeps what was
+  // typed into it (its own undo belongs to the buffered grid edit, not to the menu item).
+  QString name, text;
+  Integer col = 0, row = 0;
+  GetUndoInfo(name, text, col, row);
+  if (name == u"ActGridEditChange") {
+    UndoRegisterEdit();
+  } else if (name == u"InvGridEditChange" && FrameType == ftViewer && ViewType == vtInv) {
+    if (const auto& undo = nk::MainFormServices().InvViewUndoEdit) undo();
   }
-  if (QLineEdit* edit = FocusedEdit(this); !done && edit != nullptr && edit->isUndoAvailable()) edit->undo();
   ClearUndoInfo();
 }
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "controls/DropLine.h"
 #include "controls/TStringListEs.h"
 #include "platform/ErrorText.h"
 #include "platform/MessageDlg.h"
@@ -50,15 +51,8 @@ void TBaseViewFrame::BuildInteraction() {
   }
   // The drop line of a row drag: two olive bars over the grids (the horizontal one as wide as
   // the name column, the vertical one as high as the grid).
-  for (QWidget** line : {&movLine1_, &movLine2_}) {
-    *line = new QWidget(GridPanel);
-    (*line)->setAttribute(Qt::WA_TransparentForMouseEvents);
-    (*line)->setAutoFillBackground(true);
-    QPalette pal = (*line)->palette();
-    pal.setColor(QPalette::Window, nk::ToQColor(kMoveLineColor));
-    (*line)->setPalette(pal);
-    (*line)->hide();
-  }
+  movLine1_ = new TDropLine(GridPanel, kMoveLineColor);
+  movLine2_ = new TDropLine(GridPanel, kMoveLineColor);
   autoScroll_ = new QTimer(this);
   autoScroll_->setInterval(kAutoScrollMs);
   connect(autoScroll_, &QTimer::timeout, this, [this] { AutoScrollStep(); });

@@ -7,6 +7,7 @@
 
 #include "controls/ShutGrid.h"
 #include "controls/TStringListEs.h"
+#include "controls/TreeRows.h"
 #include "data/Catalogue.h"
 #include "platform/EnterKey.h"
 #include "store/Common.h"
@@ -42,6 +43,31 @@ QString InfoAccStrAfter(const QString& Old, QChar AccType, const QStringList& Ma
   }
   (AccType == u'1' ? assets : liabilities).append(Marked);
   return (assets + liabilities).join(u';');
+}
+
+// Each account row carries its own stored mark, so the group rule of a click must not push a
+// left-out account's state onto the rows below it (a holding of a left-out investment account is
+// kept on its own). Only the folders, which hold no choice of their own, follow their members.
+std::vector<uint8_t> InfoSetStartMarks(const QStringList& Lines) {
+  std::vector<uint8_t> marks(static_cast<size_t>(Lines.size()), 0);
+  for (int i = 0; i < Lines.size(); ++i)
+    if (IsAccountRow(Lines.at(i)) && GetTabField(Lines.at(i), 4).isEmpty()) marks[static_cast<size_t>(i)] = 1;
+  for (int g = static_cast<int>(Lines.size()) - 2; g >= 0; --g) {
+    if (IsAccountRow(Lines.at(g))) continue;
+    const int end = TreeSubtreeEnd(Lines, g);
+    if (end <= g + 1) continue;
+    const QChar direct = TreeLevel(Lines.at(g + 1));
+    bool anyOut = false;
+    bool anyIn = false;
+    for (int m = g + 1; m < end; ++m) {
+      if (TreeLevel(Lines.at(m)) != direct) continue;
+      const uint8_t state = marks[static_cast<size_t>(m)];
+      if (state == 0 || state == 3) anyOut = true;
+      if (state == 1 || state == 3) anyIn = true;
+    }
+    marks[static_cast<size_t>(g)] = !anyOut ? 1 : (anyIn ? 3 : 0);
+  }
+  return marks;
 }
 
 }  // namespace nk
@@ -102,11 +128,7 @@ void TInfoSetForm::showEvent(QShowEvent* event) {
   if (event->spontaneous()) return;
   Lines.clear();
   for (int i = 0; i < AccList->Count(); ++i) Lines.append((*AccList)[i]);
-  AccFrame->SelectList.assign(static_cast<size_t>(Lines.size()), 0);
-  for (int i = 0; i < Lines.size(); ++i)
-    if (IsAccountRow(Lines.at(i)) && GetTabField(Lines.at(i), 4).isEmpty()) AccFrame->SelectList[static_cast<size_t>(i)] = 1;
-  for (int i = 0; i < Lines.size(); ++i)
-    if (IsAccountRow(Lines.at(i))) nk::PropagateCheck(Lines, AccFrame->SelectList, i);
+  AccFrame->SelectList = nk::InfoSetStartMarks(Lines);
   AccFrame->FrameInit(kGridRows);
   AccFrame->Grid->setFocus();
 }

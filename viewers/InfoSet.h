@@ -5,6 +5,9 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <cstdint>
+#include <vector>
+
 class QPushButton;
 class TShutGridFrame;
 class TStringListEs;
@@ -13,6 +16,9 @@ namespace nk {
 // The InfoAccStr text after the accounts of class AccType were chosen: the codes of Marked (rows
 // of that class left out) joined with those of the other class kept from Old, assets first.
 QString InfoAccStrAfter(const QString& Old, QChar AccType, const QStringList& Marked);
+// The check states the choice opens with: every account row whose field 4 is empty is checked,
+// the others not; a folder row is checked when all its members are, partly when some are.
+std::vector<uint8_t> InfoSetStartMarks(const QStringList& Lines);
 }  // namespace nk
 
 class TInfoSetForm : public QDialog {

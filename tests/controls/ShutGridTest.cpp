@@ -350,6 +350,53 @@ TEST_F(ShutFixture, DraggingAmongSiblings) {
   EXPECT_TRUE(moves.empty());
 }
 
+// The drop lines are olive combined with what lies beneath them (the pixels below ANDed with
+// olive): over a white cell and over a grey level row alike the line shows, and never as a
+// strip of the viewport's white.
+TEST_F(ShutFixture, DropLinesShowOliveOverWhatLiesBeneath) {
+  lines = {".1H0001\t支出", ".2L0001\t外食", ".2L0002\t食材", ".2L0003\t菓子", ".2L0004\t家賃"};
+  frame->SelectList.assign(5, 0);
+  frame->CellMovable = true;
+  frame->MoveKeyLen = 1;
+  frame->FrameInit(8);
+  window.resize(400, 300);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, nktest::kWindowWaitMs));
+  QWidget* viewport = frame->Grid->viewport();
+  auto* across = viewport->findChild<QWidget*>(QStringLiteral("MovLine1"));
+  auto* down = viewport->findChild<QWidget*>(QStringLiteral("MovLine2"));
+  ASSERT_TRUE(across && down);
+  nktest::UserPress(viewport, QPoint(100, Mid(2)));
+  nktest::UserMove(viewport, QPoint(100, Mid(2) + 1));
+  nktest::UserMove(viewport, QPoint(100, Mid(4) + 2));
+  QApplication::processEvents();
+  const int y = frame->DropLineY();
+  ASSERT_GT(y, 0);
+  ASSERT_TRUE(across->isVisible());
+  const QImage during = viewport->grab().toImage();
+  // The same moment without the lines, for what lies beneath them.
+  across->hide();
+  down->hide();
+  const QImage beneath = viewport->grab().toImage();
+  across->show();
+  down->show();
+  nktest::UserRelease(viewport, QPoint(100, Mid(4) + 2));
+  const auto anded = [](QRgb below) { return qRgb(qRed(below) & 0x80, qGreen(below) & 0x80, 0); };
+  // Along the horizontal line, and down the vertical one over the grey heading row and the cells.
+  for (int x = 30; x < 260; x += 23) {
+    const QPoint at(x, y + 1);
+    EXPECT_EQ(during.pixel(at), anded(beneath.pixel(at))) << "horizontal line at x " << x;
+  }
+  const int lineX = down->x() + 1;
+  for (int yy = 2; yy < Mid(5); yy += 7) {
+    const QPoint at(lineX, yy);
+    EXPECT_EQ(during.pixel(at), anded(beneath.pixel(at))) << "vertical line at y " << yy;
+  }
+  EXPECT_EQ(during.pixel(QPoint(150, y + 1)), qRgb(0x80, 0x80, 0)) << "olive over a white cell";
+  during.save(QStringLiteral("/tmp/shut_drop_lines.png"));
+}
+
 // A group line, open or closed, is dragged like any other line when pressed right of its indent.
 TEST_F(ShutFixture, AGroupLineIsDraggedToo) {
   const QStringList groups[] = {

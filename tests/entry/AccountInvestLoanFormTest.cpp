@@ -381,6 +381,43 @@ TEST_F(AccountInvestLoanFormTest, NegativeHoldingValuesBecomePositive) {
   }
 }
 
+// A quantity past the amount range: the wheel over the holdings and 次へ leave the editor on its
+// cell with one message, the page stays, and the cell keeps no refused figure.
+TEST_F(AccountInvestLoanFormTest, AHoldingPastTheRangeKeepsThePageOnItsCell) {
+  ScopedMessageResponder answers(mrOk);
+  TAccountForm f;
+  f.CalledForm = "Viewer";
+  TEditGridFrame* grid = f.InvFrame;
+  nk::AccPage page = nk::AccPage::Menu;
+  bool shown = false;
+  QString cell;
+  RunModal(&f, ToHoldingsBrandList(f, {
+                [&] { ChooseInPopList("10001"); },
+                [&] {
+                  GridKey(grid, Qt::Key_Return);
+                  GridType(grid, "2023/12/01");
+                  GridType(grid, "100");
+                  ASSERT_EQ(grid->Grid->Col(), nk::kHoldPrice);
+                  ASSERT_TRUE(grid->EditorShown());
+                  QGuiApplication::clipboard()->setText("1e20");
+                  grid->Edit->selectAll();
+                  UserKey(grid->Edit, Qt::Key_V, Qt::ControlModifier);
+                  UserWheel(grid->Grid->viewport(), -1);
+                  QTest::qWait(30);
+                  UserClick(f.NextBtn);
+                  QTest::qWait(30);
+                  page = f.Page();
+                  shown = grid->EditorShown() && grid->EditCol() == nk::kHoldPrice && grid->EditRow() == 1;
+                  cell = grid->Grid->Cells(nk::kHoldPrice, 1);
+                  grid->DiscardEditor();
+                  f.reject();
+                }}));
+  EXPECT_EQ(page, nk::AccPage::Inve);
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(cell.contains(u"e20") || cell.size() > 15) << cell.toStdString();
+  EXPECT_EQ(answers.Texts(), QStringList{nk::AmountBeyondRangeMessage()});
+}
+
 // The brand and trade editors show their whole text (a brand's name from its start), and
 // Shift+Tab from an editor leaves the grid for the previous control.
 TEST_F(AccountInvestLoanFormTest, HoldingsEditorsShowTheirTextAndShiftTabLeavesTheGrid) {

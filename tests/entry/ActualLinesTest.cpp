@@ -362,6 +362,60 @@ TEST_F(ActualLinesTest, BulkChangeToANewCategoryDisablesFirstAndCancelUndoesIt) 
   EXPECT_EQ(frame_->Grid->Cells(2, row), category);
 }
 
+// The bulk mark and category commands store every changed line but the one being edited: that
+// line keeps its pending change (and asks nothing) until the user leaves it.
+TEST_F(ActualLinesTest, BulkCommandsLeaveTheLineBeingEditedToBeStoredWhenLeft) {
+  struct Case {
+    const char* name;
+    std::function<void()> choose;  // with the register's pop-up menu open
+    QChar otherMark;               // the mark stored on another line
+    QString otherCategory;         // the category shown on another line
+  } cases[] = {
+      {"全行にチェックマークを付ける",
+       [] {
+         ChooseMenu("AllLineCheckOnPopMenu");
+         ChooseMenu("AllLineCheck1OnPopMenu");
+       },
+       u'1', u"7A000001"_qs},
+      {"全行のカテゴリーの一括変更",
+       [] {
+         ChooseMenu("AllLineCatRepPopMenu");
+         ChooseCode(u"7A800000"_qs);
+       },
+       u'0', u"7A800000"_qs},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    ScopedMessageResponder boxes;
+    Open();
+    const int current = RowOf(u"-1280"_qs);
+    const int other = RowOf(u"-820"_qs);
+    ASSERT_GT(current, 0);
+    const QString otherNo = frame_->Grid->Cells(0, other);
+    Run({
+        [&] { UserClick(frame_->Grid->viewport(), CellCentre(5, current)); },
+        [&] {
+          ASSERT_EQ(frame_->EditCol, 5);
+          Type(u"1500"_qs);
+          Press(Qt::Key_Return);
+        },
+        [&] { UserClick(frame_->Grid->viewport(), CellCentre(0, current), Qt::RightButton); },
+        [&] { c.choose(); },
+        [&] {},
+    });
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
+    EXPECT_EQ(frame_->CurrentRow, current);
+    EXPECT_TRUE(frame_->ActLineModified);
+    EXPECT_TRUE(StoredAmounts().contains(u"2024/05/07 -1280"_qs)) << "the line being edited is not stored yet";
+    EXPECT_EQ(StoredType(otherNo).at(1), c.otherMark);
+    EXPECT_EQ(frame_->Grid->Cells(2, other), c.otherCategory);
+    ASSERT_TRUE(frame_->Closed());
+    EXPECT_TRUE(StoredAmounts().contains(u"2024/05/07 -1500"_qs)) << "stored when left";
+  }
+}
+
 TEST_F(ActualLinesTest, CategoryReplacementByMark) {
   ScopedMessageResponder boxes;
   Open();

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -15,6 +17,7 @@
 #include "controls/EditEs.h"
 #include "controls/EditGrid.h"
 #include "controls/FileGrid.h"
+#include "data/AmountRange.h"
 #include "data/CatalogueNames.h"
 #include "data/LineRecords.h"
 #include "platform/PaintBox.h"
@@ -186,6 +189,50 @@ TEST_F(EdyLoadFormTest, ReadBalanceEditAndStoreInDateOrder) {
                               "Edyﾁｬｰｼﾞ:" + Card() + "\t" + charge.CatNo}));
   EXPECT_EQ(IniReadInteger(nk::WorkSettingsFile(), "SYSTEM", "EdyOrder" + Card(), -1), 7);
   EXPECT_EQ(sounds_, QStringList({ResourcePath + "EdyRead.wav"}));
+}
+
+// An account amount past the range: the wheel over the grid keeps the editor on its cell with
+// one message, and 取り込み takes nothing while it stands there.
+TEST_F(EdyLoadFormTest, AnAmountPastTheRangeIsNeitherScrolledAwayNorTakenIn) {
+  StoreExpense("2024/05/01", 300);
+  StoreExpense("2024/05/03", 200);
+  Tables({Card() + "\t" + kEdyAcc}, {"ｺﾝﾋﾞﾆ:" + Card() + "\t7A000001"});
+  Script({"2 2000 3 " + History("one", {"2024/05/02\tｺﾝﾋﾞﾆ\t0\t500"})});
+  const int storedBefore = static_cast<int>(Keys().size());
+  TEdyLoadForm form(nullptr);
+  nktest::ScopedMessageResponder answers(mrOk);
+  QString cell, before;
+  bool shown = false;
+  QStringList texts;
+  RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] {
+        TFileGrid* a = form.ActGrid();
+        before = a->Cells(4, 2);
+        UserClick(a->viewport(), CellPoint(a, 4, 2));
+      },
+      [&] {
+        ASSERT_TRUE(form.ActFrame->EditorShown());
+        TEditEs* edit = form.ActFrame->Edit;
+        // An exponent pasted in goes past the range.
+        QGuiApplication::clipboard()->setText("1e20");
+        edit->selectAll();
+        UserKey(edit, Qt::Key_V, Qt::ControlModifier);
+        nktest::UserWheel(form.ActGrid()->viewport(), -1);
+      },
+      [&] { UserClick(form.AccessBtn); },
+      [&] {
+        shown = form.ActFrame->EditorShown() && form.ActFrame->EditRow() == 2;
+        cell = form.ActGrid()->Cells(4, 2);
+        texts = answers.Texts();
+        form.ActFrame->DiscardEditor();
+        form.reject();
+      },
+  });
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(cell, before);
+  EXPECT_EQ(texts, QStringList{nk::AmountBeyondRangeMessage()});
+  EXPECT_EQ(static_cast<int>(Keys().size()), storedBefore);
 }
 
 // An account line the user adds stands at the grid's end whatever its date: one dated between

@@ -1,8 +1,10 @@
 // The loan window driven like a user: it runs its own loop under ExecuteLoan while the steps
 // click its buttons, its check column and its pages; the results are what the caller gets back.
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QLabel>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 #include "controls/EditEs.h"
 #include "controls/EditGrid.h"
 #include "controls/FileGrid.h"
+#include "data/AmountRange.h"
 #include "invest/Loan.h"
 #include "invest/LoanCalc.h"
 #include "platform/Fonts.h"
@@ -546,6 +549,46 @@ TEST_F(LoanFormTest, TypedPrincipalRecomputesTotalsAndBalances) {
     EXPECT_TRUE(f.LoanModified);
     Click(f.CancelBtn);
   });
+}
+
+// A principal past the amount range: the wheel over the schedule keeps the editor on its cell
+// with one message, the cell keeps its figure, and OK does not take the schedule.
+TEST_F(LoanFormTest, APrincipalPastTheRangeIsNeitherScrolledAwayNorTakenByOk) {
+  ScopedMessageResponder responder(mrNo);
+  QString cell;
+  QStringList texts;
+  bool open = false;
+  const int result = Run(emRep, EqualPrincipal().Text(), [&](TLoanForm& f) {
+    f.SLoanData = EqualPrincipal().Text();
+    f.MakeNewSchedule(f.SLoanData);
+    f.LoanModified = false;
+    TFileGrid* g = f.Grid();
+    g->setFocus();
+    g->MoveTo(3, 3);
+    QApplication::processEvents();
+    f.LoanFrame->PlaceEditor();
+    ASSERT_TRUE(f.LoanFrame->EditorShown());
+    const QString before = g->Cells(3, 3);
+    // The field takes ten figures; an exponent pasted in goes past the range.
+    QGuiApplication::clipboard()->setText("1e20");
+    f.LoanFrame->Edit->selectAll();
+    UserKey(f.LoanFrame->Edit, Qt::Key_V, Qt::ControlModifier);
+    UserWheel(g->viewport(), -1);
+    QApplication::processEvents();
+    UserClick(f.OKBtn);
+    QApplication::processEvents();
+    open = f.isVisible();
+    cell = g->Cells(3, 3) == before ? QStringLiteral("kept") : g->Cells(3, 3);
+    texts = responder.Texts();
+    EXPECT_TRUE(f.LoanFrame->EditorShown());
+    EXPECT_EQ(f.LoanFrame->EditRow(), 3);
+    f.LoanFrame->DiscardEditor();
+    Click(f.CancelBtn);
+  });
+  EXPECT_TRUE(open) << "OK closed the window";
+  EXPECT_EQ(cell, "kept");
+  EXPECT_EQ(texts, QStringList{nk::AmountBeyondRangeMessage()});
+  EXPECT_EQ(result, mrCancel);
 }
 
 // Deleting an equal-payment loan, its rate choice shows enabled with the second item chosen.

@@ -13,6 +13,7 @@
 #include "controls/EditEs.h"
 #include "controls/EditGrid.h"
 #include "controls/FileGrid.h"
+#include "data/AmountRange.h"
 #include "invest/Rate.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -209,6 +210,41 @@ TEST_F(RateDialogTest, CancelInTheQuestionKeepsTheDialogOpenAndTheAccountOkStore
   EXPECT_DOUBLE_EQ(form_->GetMRate("US", "2024/05/10"), 180);
   EXPECT_EQ(reshows, 0) << "the wizard redraws itself";
   EXPECT_TRUE(answers.Texts().isEmpty());
+}
+
+// A price past the amount range with a history long enough to scroll: the wheel keeps the editor
+// on its cell with one message, the grid where it was, and OK stores nothing.
+TEST_F(RateDialogTest, APricePastTheRangeIsNeitherScrolledAwayNorTakenByOk) {
+  nktest::ScopedMessageResponder answers(mrNo);
+  for (int day = 1; day <= 20; ++day)
+    form_->PutBRate("10001", FormatDateText(QStringLiteral("yyyy/mm/dd"), D(2024, 4, day)), 1000 + day);
+  int topBefore = -1, topAfter = -2;
+  bool open = false, shown = false;
+  QStringList texts;
+  WhenShown<TRateForm>([&](TRateForm& f) {
+    TEditEs* e = Editor(f);
+    ASSERT_TRUE(f.RateFrame->EditorShown());
+    topBefore = f.RateFrame->Grid->TopRow();
+    ASSERT_GT(topBefore, 1);
+    QGuiApplication::clipboard()->setText("1e20");
+    e->selectAll();
+    nktest::UserKey(e, Qt::Key_V, Qt::ControlModifier);
+    nktest::UserWheel(f.RateFrame->Grid->viewport(), 1);
+    QCoreApplication::processEvents();
+    topAfter = f.RateFrame->Grid->TopRow();
+    Click(f.OKBtn);
+    open = f.isVisible();
+    shown = f.RateFrame->EditorShown();
+    texts = answers.Texts();
+    f.RateFrame->DiscardEditor();
+    Click(f.CancelBtn);
+  });
+  ExecuteRate("Viewer", rtBrand, "10001", D(2024, 5, 10));
+  EXPECT_EQ(topAfter, topBefore);
+  EXPECT_TRUE(open);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(texts, QStringList{nk::AmountBeyondRangeMessage()});
+  EXPECT_DOUBLE_EQ(form_->GetBRate("10001", "2024/05/10"), 1020) << "the last stored price";
 }
 
 TEST_F(RateDialogTest, EscWhileTypingAValueDiscardsItWithoutAsking) {

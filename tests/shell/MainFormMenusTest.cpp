@@ -451,7 +451,12 @@ TEST_F(MainFormMenus, InvestmentReportAndUndoGoToTheAnalysisWhileItIsShown) {
 TEST_F(MainFormMenus, EditShortcutsReachTheMenuItemsWithoutTheMenuOpening) {
   TMainForm& f = MakeForm();
   WireStandInFrames();
+  // As the analysis: it undoes only its own buffered edit.
   nk::MainFormServices().InvViewUndoEdit = [this] {
+    QString name, text;
+    Integer col = 0, row = 0;
+    GetUndoInfo(name, text, col, row);
+    if (name != u"InvGridEditChange") return false;
     Log(QStringLiteral("InvUndo"));
     return true;
   };
@@ -463,16 +468,19 @@ TEST_F(MainFormMenus, EditShortcutsReachTheMenuItemsWithoutTheMenuOpening) {
     const char* what;
     bool buffered;    // the undo buffer holds an analysis edit
     bool focusEdit;   // the edit (text "食費", all selected) has the focus
+    bool typeFirst;   // "a" is typed into the edit over its selection first
     int key;
     const char* logged;
     const char* editText;
     bool bufferKept;
   };
   const Case cases[] = {
-      {"Ctrl+Z with an edit buffered", true, false, Qt::Key_Z, "InvUndo", "食費", false},
-      {"Ctrl+Z with nothing buffered", false, false, Qt::Key_Z, "", "食費", false},
-      {"Ctrl+X in the edit", true, true, Qt::Key_X, "", "", false},
-      {"Ctrl+C on the window without an edit", true, false, Qt::Key_C, "", "食費", true},
+      {"Ctrl+Z with an edit buffered", true, false, false, Qt::Key_Z, "InvUndo", "食費", false},
+      {"Ctrl+Z with nothing buffered", false, false, false, Qt::Key_Z, "", "食費", false},
+      // Undo works only from the buffer: a field's own typing stays when nothing is buffered.
+      {"Ctrl+Z in the edit after typing, nothing buffered", false, true, true, Qt::Key_Z, "", "a", false},
+      {"Ctrl+X in the edit", true, true, false, Qt::Key_X, "", "", false},
+      {"Ctrl+C on the window without an edit", true, false, false, Qt::Key_C, "", "食費", true},
   };
   for (const Case& c : cases) {
     log.clear();
@@ -485,6 +493,7 @@ TEST_F(MainFormMenus, EditShortcutsReachTheMenuItemsWithoutTheMenuOpening) {
       if (c.focusEdit) edit->setFocus();
       else f.centralWidget()->setFocus();
       QTest::qWait(20);
+      if (c.typeFirst) nktest::UserKey(edit, Qt::Key_A);
       nktest::UserKey(&f, c.key, Qt::ControlModifier);
     });
     EXPECT_EQ(log.join(u','), QLatin1String(c.logged)) << c.what;

@@ -131,6 +131,53 @@ TEST_F(InfoSetTest, UncheckedAccountsAreStoredAndAnUnchangedChoiceStoresNothing)
   EXPECT_EQ(Stored(), liabilities);
 }
 
+// A holding left out alone makes its investment account partly chosen, which is stored as left
+// out; opening the choice again must not carry that onto the holding kept under it.
+TEST_F(InfoSetTest, AHoldingKeptUnderALeftOutInvestmentAccountStaysChecked) {
+  EXPECT_EQ(Choose(u'1', [&](TInfoSetForm* form) {
+              // The investment account opens as a closed group: select it and open it by Right.
+              TShutGridFrame* frame = form->AccFrame;
+              const int line = nk::IndexOfCode(*form->AccList, QStringLiteral("1A000004"));
+              for (size_t r = 0; r < frame->IndexList.size(); ++r)
+                if (frame->IndexList[r] == line) {
+                  const TRect cell = frame->Grid->CellRect(0, static_cast<int>(r));
+                  nktest::UserClick(frame->Grid->viewport(), QPoint(cell.Left + 120, (cell.Top + cell.Bottom) / 2));
+                }
+              nktest::UserKey(frame->Grid, Qt::Key_Right);
+              ClickBox(form, "1A400004");
+              nktest::UserClick(form->OkBtn);
+            }),
+            1);
+  const QString stored = Stored();
+  EXPECT_TRUE(stored.split(u';').contains(QStringLiteral("1A400004"))) << stored.toStdString();
+  EXPECT_FALSE(stored.split(u';').contains(QStringLiteral("1A500004"))) << stored.toStdString();
+
+  DataChanged = false;
+  std::vector<uint8_t> marks;
+  int kept = -1;
+  int folder = -1;
+  int top = -1;
+  EXPECT_EQ(Choose(u'1', [&](TInfoSetForm* form) {
+              marks = form->AccFrame->SelectList;
+              kept = nk::IndexOfCode(*form->AccList, "1A500004");
+              folder = nk::IndexOfCode(*form->AccList, "1F300000");
+              top = nk::IndexOfCode(*form->AccList, "1H900000");
+              form->grab().save(QStringLiteral("/tmp/info_set_holding.png"));
+              nktest::UserClick(form->OkBtn);
+            }),
+            2);
+  ASSERT_GE(kept, 0);
+  ASSERT_GE(folder, 0);
+  ASSERT_GE(top, 0);
+  EXPECT_TRUE(marks[static_cast<size_t>(kept)] == 1 || marks[static_cast<size_t>(kept)] == 2);
+  // The folders follow their direct members: the investment folder's only account is left out,
+  // the assets hold some accounts that count.
+  EXPECT_EQ(marks[static_cast<size_t>(folder)], 0);
+  EXPECT_EQ(marks[static_cast<size_t>(top)], 3);
+  EXPECT_EQ(Stored(), stored);
+  EXPECT_FALSE(DataChanged);
+}
+
 TEST_F(InfoSetTest, NoAccountOfTheClassSaysSoAndOpensNothing) {
   TStringListEs list;
   list.KeyPos = 3;
