@@ -152,6 +152,7 @@ class TBudViewFrame : public QFrame {
   bool ColSizeOutdated() const;
   void GridKeyPress(QChar Key);
   bool IsCellSelectable(int Row, int PCol, bool InBudGrid) const;
+  bool IsColumnSelectable(int PCol, bool InBudGrid) const;
   bool GetSelectObjRec(TObjRec& Rec, bool& Budget) const;
   void OpenSelectRegister();
   // The pop-up list of the selected cell.
