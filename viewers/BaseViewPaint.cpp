@@ -184,7 +184,9 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
     if (beforeStart || (!main && !selected && !hover) || (main && side == 0 && IsEmptyFolder(F))) back = kNameBack;
     cv->Brush.Color = back;
     cv->FillRect(Rect);
-    if (F.State == u'-') cv->Font.Color = clGray;
+    // An open folder's amounts are its children's sum: grey, but for the cell the user points
+    // at or has chosen, which shows the amount in its own colour.
+    if (F.State == u'-' && !selected && !hover) cv->Font.Color = clGray;
   }
 
   // Decoration: the white edge of headings and the first period column, tree marks, the
@@ -195,7 +197,8 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
   if (!heading && ((main && ACol == grid->LeftCol() && ACol >= 2) || (!main && ACol == 0)))
     DrawLine(*cv, clSilver, 1, Rect.Left, Rect.Top, Rect.Left, Rect.Bottom);
   if (ViewLineMode == 2 || ViewLineMode == 3) {
-    if (heading && ((main && ACol > 2) || (!main && ACol > 0)))
+    // The column edges part the heading rows; the title band runs through unbroken.
+    if (F.Level == u'1' && ((main && ACol > 2) || (!main && ACol > 0)))
       DrawLine(*cv, clWhite, 1, Rect.Left, Rect.Top, Rect.Left, Rect.Bottom);
     else if (!heading && (nameCol || carryCol)) {
       DrawLine(*cv, clWhite, 1, Rect.Left, Rect.Top, Rect.Left, Rect.Bottom);

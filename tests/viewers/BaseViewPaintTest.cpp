@@ -180,6 +180,82 @@ TEST_F(BaseViewPaintTest, TheNameCellOfTheRowUnderTheMouseLightsUp) {
   }
 }
 
+// An open folder's plain amounts are grey; the selected cell and the cell under the mouse show
+// the amount in its own colour.
+TEST_F(BaseViewPaintTest, AnOpenFolderGreysOnlyItsPlainCells) {
+  frame->FrameInit();
+  QApplication::setActiveWindow(frame);
+  Run([] {});
+  TDrawGrid* g = frame->CatGrid;
+  const int folder = GridRowOf("7F000001", true);
+  ASSERT_GT(folder, 0);
+  ASSERT_EQ((*CategoryList)[CatIndexList[std::size_t(folder)]].at(0), u'-');
+  // The first whole period column where the folder shows an amount, and another one beside it.
+  int col = -1;
+  for (int c = g->LeftCol(); c < g->ColCount() && col < 0; ++c)
+    if (g->CellRect(c, folder).Right <= g->viewport()->width() && !CellTexts(g, c, folder).isEmpty()) col = c;
+  ASSERT_GE(col, 0);
+  const int elsewhere = col == g->LeftCol() ? col + 1 : col - 1;
+  const auto colourOf = [&] {
+    const QRect cell = g->CellRect(col, folder).ToQRect();
+    for (const nktest::DrawnText& t : nktest::TextsDrawnBy(g->viewport()))
+      if (cell.contains(t.at.toPoint()) && !t.text.trimmed().isEmpty()) return t.color;
+    return QColor();
+  };
+  const struct {
+    const char* state;
+    std::function<void()> act;
+    QColor colour;
+  } cases[] = {
+      {"plain", [] {}, QColor(128, 128, 128)},
+      {"under the mouse", [&] { nktest::UserMove(g->viewport(), Centre(g, col, folder)); }, QColor(Qt::black)},
+      {"selected", [&] { nktest::UserClick(g->viewport(), Centre(g, col, folder)); }, QColor(Qt::black)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    Run([&] { nktest::UserMove(g->viewport(), Centre(g, elsewhere, folder + 1)); });
+    Run(c.act);
+    EXPECT_EQ(colourOf(), c.colour);
+  }
+  Run([&] { nktest::UserMove(g->viewport(), Centre(g, elsewhere, folder + 1)); });
+  EXPECT_EQ(frame->SelectCell.Col, col);
+  EXPECT_EQ(colourOf(), QColor(Qt::black)) << "selected, the mouse elsewhere";
+}
+
+// With vertical lines on, white left edges part the period columns and the summary columns on the
+// heading rows; the title band runs through, with a white edge only at the name column (and the
+// first period column).
+TEST_F(BaseViewPaintTest, WhiteColumnEdgesStandOnHeadingRowsNotInTheTitleBand) {
+  frame->FrameInit();
+  Run([] {});
+  ASSERT_EQ(ViewLineMode, 3);
+  TDrawGrid* acc = frame->AccGrid;
+  const int heading = GridRowOf("1H900000", false);
+  ASSERT_GT(heading, 0);
+  const int period = std::max(acc->LeftCol() + 1, 3);
+  const struct {
+    const char* what;
+    TDrawGrid* grid;
+    int col;
+    int row;
+    bool white;
+  } cases[] = {
+      {"title, a later period", acc, period, 0, false},
+      {"title, a later summary column", frame->AccGridS, 1, 0, false},
+      {"title of the other side, a later period", frame->CatGrid, period, 0, false},
+      {"title, the name column", acc, 0, 0, true},
+      {"heading, a later period", acc, period, heading, true},
+      {"heading, a later summary column", frame->AccGridS, 1, heading, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TRect r = c.grid->CellRect(c.col, c.row);
+    ASSERT_FALSE(r.IsEmpty());
+    const QImage image = c.grid->viewport()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(r.Left, (r.Top + r.Bottom) / 2 + 3) == QColor(Qt::white), c.white);
+  }
+}
+
 // With horizontal lines on, a row below a deeper row gets a dotted line along its top across the
 // whole name cell, the panel left of the tree mark included.
 TEST_F(BaseViewPaintTest, TheDottedRowLineCrossesTheWholeNameCell) {
