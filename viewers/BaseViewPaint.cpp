@@ -17,6 +17,7 @@
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
+#include "store/ViewerPictures.h"
 #include "viewers/BaseView.h"
 #include "viewers/BaseViewCells.h"
 #include "viewers/BaseViewRules.h"
@@ -291,16 +292,9 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
       if (grid == AccGridS) {
         // The total arrows: open (a kind before this one is hidden) and close (all but the last).
         const int prevKind = ACol > 0 ? GetTotalColKind(TDispUnit(DispUnit), TotalMode, ACol - 1) : -1;
-        p.setPen(Qt::NoPen);
-        p.setBrush(Q(clWhite));
-        if (HasOpenArrow(kind, prevKind, DispUnit == duWeekly)) {
-          const QRect a = TotalArrowRect(Rect, true);
-          p.drawPolygon(QPolygon({a.topLeft(), QPoint(a.right(), a.center().y()), a.bottomLeft()}));
-        }
-        if (ACol < grid->ColCount() - 1) {
-          const QRect a = TotalArrowRect(Rect, false);
-          p.drawPolygon(QPolygon({a.topRight(), QPoint(a.left(), a.center().y()), a.bottomRight()}));
-        }
+        if (HasOpenArrow(kind, prevKind, DispUnit == duWeekly))
+          p.drawImage(TotalArrowRect(Rect, true).topLeft(), TotalArrowPicture(true));
+        if (ACol < grid->ColCount() - 1) p.drawImage(TotalArrowRect(Rect, false).topLeft(), TotalArrowPicture(false));
         if (arrowHover_.Col == ACol) {
           // The arrow under the mouse: a raised frame one pixel round its picture.
           const QRect f = TotalArrowRect(Rect, arrowHover_.Open).adjusted(-1, -1, 1, 1);
@@ -493,12 +487,8 @@ void TBaseViewFrame::DatePaintBoxPaint(QPainter& P) {
       if (i == 0 || day == 1)
         text(QStringLiteral("%1月").arg(m), TRect(x + 6, CharHeight, x + 6 + 4 * CharWidth + 4, 2 * CharHeight), DT_LEFT | DT_VCENTER,
              FontSize - 1, 0, clBlack);
-      // The diary mark: a small book, filled when the day has a diary title.
-      const QRect mark(x + ValueColWidth - 22, 8, 16, 14);
-      P.setPen(Q(clGray));
-      P.setBrush(DiaryTitles[std::size_t(k)].isEmpty() ? Q(clWhite) : Q(RGBColor(255, 200, 90)));
-      P.drawRect(mark.adjusted(0, 0, -1, -1));
-      P.drawLine(mark.left() + 3, mark.top(), mark.left() + 3, mark.bottom() - 1);
+      // The diary mark, the written one when the day has a diary title.
+      P.drawImage(x + ValueColWidth - 22, 8, DiaryMarkPicture(!DiaryTitles[std::size_t(k)].isEmpty()));
       if (k == diaryHover_) {
         // The button under the mouse: a 3-D frame, sunken while pressed.
         const QRect b(ValueColWidth * (i + 1) - 24, 4, 20, 24);

@@ -25,6 +25,7 @@
 #include "store/DataLifecycle.h"
 #include "store/Funcs.h"
 #include "store/FuncsScreen.h"
+#include "store/ViewerPictures.h"
 #include "viewers/ClickTail.h"
 #include "viewers/GridSlide.h"
 #include "viewers/PeriodArrows.h"
@@ -98,7 +99,7 @@ void TBudViewFrame::BuildControls() {
   PrevDateBtn = button("PrevDateBtn", QString(), QString());
   NextDateBtn = button("NextDateBtn", QString(), QString());
   CloseBtn = button("CloseBtn", QStringLiteral("×"), QStringLiteral("ビュアー画面に戻ります"));
-  OpenBtn = button("OpenBtn", QStringLiteral("»"), QStringLiteral("合計列を閉じる"));
+  OpenBtn = button("OpenBtn", QString(), QString());
   PrevDateBtn->OnClick = [this](QObject*) { PrevDateClick(); };
   NextDateBtn->OnClick = [this](QObject*) { NextDateClick(); };
   CloseBtn->OnClick = [this](QObject*) { CloseBtnClick(); };
@@ -335,8 +336,7 @@ void TBudViewFrame::FrameInit() {
   DownCell.Clear();
   SelectCell.Clear();
   GridSOpened = IniReadInteger(nk::WorkSettingsFile(), QStringLiteral("SYSTEM"), QStringLiteral("GridSOpened"), 0) == 1 ? 1 : 0;
-  OpenBtn->setToolTip(GridSOpened == 1 ? QStringLiteral("合計列を開く") : QStringLiteral("合計列を閉じる"));
-  OpenBtn->SetSCaption(GridSOpened == 1 ? QStringLiteral("«") : QStringLiteral("»"));
+  ShowOpenBtnState();
   for (int m = 0; m < 6; ++m) ModeItems[std::size_t(m)]->setChecked(m == BudActMode);
   MakeBudList();
   // A fresh start at the top of the tree.
@@ -477,11 +477,20 @@ void TBudViewFrame::BudActModePopMenuClick(int Mode) {
   DispUnitChange();
 }
 
+// The summary button shows the money viewer's arrow pictures: the open arrow while the columns
+// are collapsed, the close arrow while they show.
+void TBudViewFrame::ShowOpenBtnState() {
+  const bool collapsed = GridSOpened == 1;
+  OpenBtn->setToolTip(collapsed ? QStringLiteral("合計列を開く") : QStringLiteral("合計列を閉じる"));
+  const QImage picture = TotalArrowPicture(collapsed);
+  OpenBtn->setIcon(QIcon(QPixmap::fromImage(picture)));
+  OpenBtn->setIconSize(picture.size());
+}
+
 void TBudViewFrame::OpenBtnClick() {
   ClearUndoInfo();
   GridSOpened = 1 - GridSOpened;
-  OpenBtn->setToolTip(GridSOpened == 1 ? QStringLiteral("合計列を開く") : QStringLiteral("合計列を閉じる"));
-  OpenBtn->SetSCaption(GridSOpened == 1 ? QStringLiteral("«") : QStringLiteral("»"));
+  ShowOpenBtnState();
   // A selection in the summary columns stays while they are collapsed: Enter still opens its
   // register, and it shows again in its column when they open.
   ColSizeChange();

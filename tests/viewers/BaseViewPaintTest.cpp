@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "common/DrawnTexts.h"
+#include "common/Pixels.h"
 #include "common/TextPrinters.h"
 #include "common/UserInput.h"
 #include "data/AmountRange.h"
@@ -13,6 +14,9 @@
 #include "platform/Fonts.h"
 #include "platform/SumStops.h"
 #include "store/FuncsScreen.h"
+#include "store/TypeDef.h"
+#include "store/ViewerPictures.h"
+#include "viewers/DiaryGlyphs.h"
 #include "viewers/ViewerMatrices.h"
 #include "viewers/ViewerRules.h"
 
@@ -254,6 +258,75 @@ TEST_F(BaseViewPaintTest, WhiteColumnEdgesStandOnHeadingRowsNotInTheTitleBand) {
     const QImage image = c.grid->viewport()->grab().toImage();
     EXPECT_EQ(image.pixelColor(r.Left, (r.Top + r.Bottom) / 2 + 3) == QColor(Qt::white), c.white);
   }
+}
+
+// The date header's diary marks, the summary titles' arrows and the period buttons show the
+// pictures of their names: the installation's files as start-up reads them, and where it has none
+// the drawings that stand for them, the diary marks the same as in the jump calendar.
+TEST_F(BaseViewPaintTest, HeaderArrowsAndButtonsDrawTheirNamedPictures) {
+  const QString savedPath = ResourcePath;
+  const auto savedDiary = DiaryMarkBmp;
+  const auto savedTotal = TotalArrowBmp;
+  const auto savedDate = DateButtonBmp;
+  ResourcePath = nktest::MakeScratchSubdir(QStringLiteral("pictures")) + u'/';
+  // A file of each name: a square of its own colour on a white ground that is left transparent.
+  int shade = 0;
+  const auto ship = [&](const char* name, QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 1; y < size.height() - 1; ++y)
+      for (int x = 1; x < size.width() - 1; ++x) image.setPixel(x, y, qRgb(40 + 20 * shade, 90, 200 - 20 * shade));
+    ++shade;
+    EXPECT_TRUE(image.save(ResourcePath + QLatin1String(name), "BMP"));
+    return nk::LoadResourceBmp(QLatin1String(name));
+  };
+  for (const bool shipped : {false, true}) {
+    SCOPED_TRACE(shipped ? "the installation's files" : "no files");
+    if (shipped) {
+      DiaryMarkBmp = {ship("Btn_DiaryEmpty.Bmp", {18, 20}), ship("Btn_DiaryFull.Bmp", {18, 20})};
+      TotalArrowBmp = {ship("Arrow_TotalOpen.Bmp", {8, 10}), ship("Arrow_TotalClose.Bmp", {8, 10})};
+      DateButtonBmp = {ship("Btn_NextDate.Bmp", {22, 18}), ship("Btn_NextDateS.Bmp", {22, 18}),
+                       ship("Btn_PrevDate.Bmp", {22, 18}), ship("Btn_PrevDateS.Bmp", {22, 18})};
+    } else {
+      DiaryMarkBmp = {};
+      TotalArrowBmp = {};
+      DateButtonBmp = {};
+    }
+    frame->FrameInit();
+    Run([] {});
+    const QImage full = nk::DiaryGlyph(QStringLiteral("Btn_DiaryFull.Bmp")).toImage();
+    const QImage empty = nk::DiaryGlyph(QStringLiteral("Btn_DiaryEmpty.Bmp")).toImage();
+    if (shipped) EXPECT_EQ(full.convertToFormat(QImage::Format_ARGB32), DiaryMarkBmp[1].convertToFormat(QImage::Format_ARGB32));
+    ASSERT_NE(full, empty);
+    const QImage header = frame->DatePaintBox->grab().toImage();
+    frame->grab().save(QStringLiteral("/tmp/nk_baseview_pictures_%1.png").arg(shipped ? u"shipped" : u"drawn"));
+    const int left = frame->AccGrid->LeftCol();
+    for (const auto& [day, written] : {std::pair{"2024/01/08", true}, std::pair{"2024/01/09", false}}) {
+      SCOPED_TRACE(day);
+      int k = 0;
+      while (k < ColSize && ColDates[std::size_t(k)] != nktest::ParsedDate(day)) ++k;
+      ASSERT_GE(k, left - 2) << "the day is in sight";
+      const QPoint at((k - (left - 2)) * ValueColWidth + ValueColWidth - 22, 8);
+      EXPECT_TRUE(nktest::ShowsPicture(header, at, written ? full : empty));
+    }
+    const QImage titles = frame->AccGridS->viewport()->grab().toImage();
+    const TRect first = frame->AccGridS->CellRect(0, 0);
+    EXPECT_TRUE(nktest::ShowsPicture(titles, TotalArrowRect(first, false).topLeft(), TotalArrowPicture(false)));
+    const TRect second = frame->AccGridS->CellRect(1, 0);
+    if (HasOpenArrow(GetTotalColKind(TDispUnit(DispUnit), TotalMode, 1), GetTotalColKind(TDispUnit(DispUnit), TotalMode, 0), false)) {
+      EXPECT_TRUE(nktest::ShowsPicture(titles, TotalArrowRect(second, true).topLeft(), TotalArrowPicture(true)));
+    }
+    for (const auto& [button, next] : {std::pair{frame->PrevDateBtn, false}, std::pair{frame->NextDateBtn, true}}) {
+      SCOPED_TRACE(next ? "next" : "previous");
+      const bool period = next ? frame->AccGrid->LeftCol() >= frame->LeftColMax : frame->AccGrid->LeftCol() <= 2;
+      const QImage picture = DateButtonPicture(next, period).convertToFormat(QImage::Format_ARGB32);
+      EXPECT_EQ(button->icon().pixmap(picture.size()).toImage().convertToFormat(QImage::Format_ARGB32), picture);
+    }
+  }
+  ResourcePath = savedPath;
+  DiaryMarkBmp = savedDiary;
+  TotalArrowBmp = savedTotal;
+  DateButtonBmp = savedDate;
 }
 
 // With horizontal lines on, a row below a deeper row gets a dotted line along its top across the

@@ -10,6 +10,7 @@
 #include "common/DrawnTexts.h"
 #include "common/Steps.h"
 #include "platform/SumStops.h"
+#include "store/ViewerPictures.h"
 #include "viewers/BudViewRules.h"
 
 namespace {
@@ -423,6 +424,20 @@ TEST_F(BudViewFrameTest, CollapsingTheSummaryColumnsKeepsTheirSelection) {
   EXPECT_EQ(frame->SelectCell.Grid(), s);
   EXPECT_EQ(frame->SelectCell.Col(), 1);
   EXPECT_EQ(frame->SelectCell.Row(), pay);
+}
+
+// The summary button shows the money viewer's arrow pictures: the close arrow while the summary
+// columns show, the open arrow while they are collapsed.
+TEST_F(BudViewFrameTest, TheSummaryButtonShowsTheTotalArrowPictures) {
+  Open(duYearly);
+  for (const bool collapsed : {false, true}) {
+    SCOPED_TRACE(collapsed ? "collapsed" : "shown");
+    if ((frame->GridSOpened == 1) != collapsed) Run([&] { nktest::UserClick(frame->OpenBtn); });
+    ASSERT_EQ(frame->GridSOpened == 1, collapsed);
+    const QImage picture = TotalArrowPicture(collapsed).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(frame->OpenBtn->icon().pixmap(picture.size()).toImage().convertToFormat(QImage::Format_ARGB32), picture);
+    EXPECT_TRUE(frame->OpenBtn->SCaption().isEmpty());
+  }
 }
 
 TEST_F(BudViewFrameTest, ShiftArrowsCrossTheFiscalYearAtTheEdges) {
