@@ -457,6 +457,51 @@ TEST_F(InfoFrameTest, HoveringThePieHighlightsTheSliceUnderThePointer) {
   EXPECT_EQ(frame_->GraphIndex, -1);
 }
 
+// The hover label stands over the screen at the pointer's upper right, a window of its own: with
+// the pointer in the pie's top rows the category's name still shows above the pie's box, the box
+// itself stays as drawn, and leaving the pie or closing the view takes the label away.
+TEST_F(InfoFrameTest, ThePiesHoverLabelStandsOverTheScreenAboveThePointer) {
+  frame_->FrameInit();
+  Run({TypeDate(QStringLiteral("2024/05/20"))});
+  TPaintBoxEs* box = frame_->GraphPaintBox;
+  const QPoint centre(nk::kPieCenterX, box->height() / 2);
+  const auto label = []() -> QWidget* {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QLatin1String("PieHoverLabel")) return w;
+    return nullptr;
+  };
+  const auto shown = [&] { return label() != nullptr && label()->isVisible(); };
+  const struct {
+    const char* where;
+    QPoint at;
+  } cases[] = {{"six pixels below the pie's top", centre + QPoint(5, -70)}, {"inside the pie", centre + QPoint(30, -30)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    Run({[&] { nktest::UserMove(box, c.at); }});
+    ASSERT_EQ(frame_->GraphIndex, 0);  // 住居
+    ASSERT_TRUE(shown());
+    QWidget* l = label();
+    EXPECT_TRUE(l->isWindow());
+    EXPECT_EQ(l->geometry(), QRect(box->mapToGlobal(c.at) + QPoint(2, -26 - 2), QSize(400, 26)));
+    const std::vector<nktest::DrawnText> lines = nktest::TextsDrawnBy(l);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].text.endsWith(QStringLiteral("住居"))) << lines[0].text.toStdString();
+    EXPECT_LT(lines[0].at.y(), 13);
+    EXPECT_TRUE(lines[1].text.contains(QStringLiteral("%)")));
+    EXPECT_TRUE(nktest::TextsDrawnBy(box).empty()) << "nothing written into the pie's box";
+  }
+  Run({[&] { nktest::UserMove(box, centre + QPoint(5, -70)); }});
+  ASSERT_TRUE(shown());
+  EXPECT_LT(label()->geometry().top(), box->mapToGlobal(QPoint(0, 0)).y()) << "above the box, not cut at it";
+  Run({[&] { nktest::UserMove(box, centre + QPoint(200, 0)); }});
+  EXPECT_FALSE(shown()) << "off the pie";
+  EXPECT_EQ(frame_->GraphIndex, -1);
+  Run({[&] { nktest::UserMove(box, centre + QPoint(30, -30)); }});
+  ASSERT_TRUE(shown());
+  Run({[&] { nktest::UserClick(frame_->CloseBtn); }});
+  EXPECT_FALSE(shown()) << "closing the view";
+}
+
 // In a window smaller than the page the page scrolls: the horizontal bar brings the buttons at
 // the right into view, the vertical bar the pie chart; in a larger window no bar shows and the button
 // panel stands at the right edge.
