@@ -473,6 +473,7 @@ void TInfoViewFrame::FrameReshow() {
   FillOverBudget();
   FillTopFive();
   ClearHover();
+  GraphPaintBox->update();
 }
 
 void TInfoViewFrame::FillOverBudget() {

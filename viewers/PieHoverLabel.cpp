@@ -44,7 +44,7 @@ void PieHoverLabel::ShowAt(const QPoint& Pointer, const QString& Name, const QSt
       QPainter p(&shape);
       DrawLines(p);
     }
-    QBitmap bits = QBitmap::fromImage(shape.createMaskFromColor(qRgb(255, 255, 255), Qt::MaskOutColor));
+    QBitmap bits = QBitmap::fromImage(shape.createMaskFromColor(qRgb(255, 255, 255), Qt::MaskInColor));
     setMask(bits.isNull() ? QRegion(0, 0, 1, 1) : QRegion(bits));
     update();
   }
