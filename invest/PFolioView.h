@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "controls/CompoEsControls.h"
+#include "controls/ScreenHint.h"
 #include "invest/InvView.h"
 #include "invest/PieWedges.h"
 #include "platform/Currency.h"
@@ -60,6 +61,8 @@ class TPFolioView : public TPanelEs {
   TRect PFolioGraphRect;
   int GraphIndex = -1;
   TCrystalBmp GraphBmp;
+  // The hint, shown over the screen at the pointer.
+  TScreenHint* Hint = nullptr;
 
   void PFolioShow();
   void PFolioLayout();
@@ -79,6 +82,7 @@ class TPFolioView : public TPanelEs {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void PanelLayout();
