@@ -1,18 +1,17 @@
 #pragma once
-// The hover label of today's status pie: two lines of black text (the category and its amount
-// with its share) over whatever lies on the screen at the pointer's upper right, as the original
-// laid a white-masked bitmap onto the screen. A window of its own, shaped to the text's pixels:
-// it is not cut at the pie's box (a pointer near the pie's top keeps the category's name), the
-// screen shows through between the letters, the pointer passes through it, and hiding it gives
-// back what was under it.
+// The hover label of today's status pie: two lines of black text (the category, and its amount
+// with its share) laid over the screen at the pointer's upper right, as the original laid a
+// white-masked bitmap onto the screen. A hint window of its own (TScreenHint): a pointer near the
+// pie's top keeps the category's name, and the screen shows between the letters.
 #include <QString>
-#include <QWidget>
+
+#include "controls/ScreenHint.h"
 
 namespace nk {
 
-class PieHoverLabel : public QWidget {
+class PieHoverLabel : public TScreenHint {
  public:
-  static constexpr int kWidth = 400;   // the label bitmap of the original
+  static constexpr int kWidth = 400;  // the label bitmap of the original
   static constexpr int kHeight = 26;
   static constexpr int kLineHeight = 13;
 
@@ -23,12 +22,7 @@ class PieHoverLabel : public QWidget {
   QString Name() const { return name_; }
   QString Amount() const { return amount_; }
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
  private:
-  QFont LabelFont() const;
-  void DrawLines(class QPainter& p) const;
   QString name_, amount_;
 };
 

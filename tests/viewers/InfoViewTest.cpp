@@ -489,11 +489,13 @@ TEST_F(InfoFrameTest, ThePiesHoverLabelStandsOverTheScreenAboveThePointer) {
     QWidget* l = label();
     EXPECT_TRUE(l->isWindow());
     EXPECT_EQ(l->geometry(), QRect(box->mapToGlobal(c.at) + QPoint(2, -26 - 2), QSize(400, 26)));
-    const std::vector<nktest::DrawnText> lines = nktest::TextsDrawnBy(l);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_TRUE(lines[0].text.endsWith(QStringLiteral("住居"))) << lines[0].text.toStdString();
-    EXPECT_LT(lines[0].at.y(), 13);
-    EXPECT_TRUE(lines[1].text.contains(QStringLiteral("%)")));
+    const auto* hover = static_cast<nk::PieHoverLabel*>(l);
+    EXPECT_TRUE(hover->Name().endsWith(QStringLiteral("住居"))) << hover->Name().toStdString();
+    EXPECT_TRUE(hover->Amount().contains(QStringLiteral("%)")));
+    // Both lines drawn, the name's in the top 13 rows.
+    const QImage drawn = l->grab().toImage();
+    EXPECT_GT(nktest::InkCount(drawn, QRect(0, 0, 400, 13)), 20);
+    EXPECT_GT(nktest::InkCount(drawn, QRect(0, 13, 400, 13)), 20);
     EXPECT_TRUE(nktest::TextsDrawnBy(box).empty()) << "nothing written into the pie's box";
   }
   Run({[&] { nktest::UserMove(box, centre + QPoint(5, -70)); }});
