@@ -51,9 +51,11 @@ QPixmap DrawnGlyph(FieldGlyph glyph) {
 
 }  // namespace
 
-QPixmap TitleMark() {
+QPixmap TitleMark(int Side) {
   QPixmap image = ResourceImage(QStringLiteral("Mark_Title.Bmp"));
   if (!image.isNull()) return image;
+  // Drawn at 32 pixels and made smaller for a smaller place: one drawing at every size.
+  if (Side != 32) return TitleMark(32).scaled(Side, Side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   QPixmap mark(32, 32);
   mark.fill(Qt::transparent);
   QPainter p(&mark);

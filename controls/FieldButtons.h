@@ -16,8 +16,9 @@ namespace nk {
 // The glyphs of the buttons beside fields: pick list, calendar, calculator.
 enum class FieldGlyph { Popup, Calendar, Calculator };
 
-// ResourcePath + "Mark_Title.Bmp", or a mark drawn here when the installation lacks it.
-QPixmap TitleMark();
+// ResourcePath + "Mark_Title.Bmp" as the installation ships it, or else the one mark drawn here
+// that stands for it in every dialog: a blue disc with a white chart line, Side pixels square.
+QPixmap TitleMark(int Side = 32);
 // The glyph of a field button (the installation's bitmap, or one drawn here).
 QIcon FieldGlyphIcon(FieldGlyph glyph);
 // A flat 17 x 21 button with the glyph (the installation's bitmap, or one drawn here).

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "controls/CompoEsControls.h"
+#include "controls/FieldButtons.h"
 #include "controls/ShutGrid.h"
 #include "platform/EnterKey.h"
 #include "store/Common.h"
@@ -24,21 +25,7 @@ QPixmap Resource(const QString& name) {
 
 }  // namespace
 
-QPixmap EntryTitleMark() {
-  QPixmap image = Resource(QStringLiteral("Mark_Title.Bmp"));
-  if (!image.isNull()) return image;
-  QPixmap mark(24, 24);
-  mark.fill(Qt::transparent);
-  QPainter p(&mark);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor(0, 64, 128), 1.5));
-  p.setBrush(QColor(64, 128, 200));
-  p.drawEllipse(QRectF(2, 2, 20, 20));
-  p.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(QPointF(7, 12), QPointF(11, 16));
-  p.drawLine(QPointF(11, 16), QPointF(17, 8));
-  return mark;
-}
+QPixmap EntryTitleMark() { return TitleMark(24); }
 
 QPixmap EntryArrowMark() {
   QPixmap image = Resource(QStringLiteral("Arrow_Down.Bmp"));

@@ -22,7 +22,8 @@ constexpr int kEntryButtonWidth = 84;
 constexpr int kEntryButtonHeight = 26;
 constexpr int kEntryMargin = 12;
 
-// ResourcePath + "Mark_Title.Bmp" (or a mark drawn here), and "Arrow_Down.Bmp" likewise.
+// "Mark_Title.Bmp" as every dialog shows it (TitleMark) in the header's 24-pixel place, and
+// ResourcePath + "Arrow_Down.Bmp" (or a mark drawn here).
 QPixmap EntryTitleMark();
 QPixmap EntryArrowMark();
 // The header band of dialog (object name "HeaderPanel"), width wide, with the title mark at the

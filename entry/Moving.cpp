@@ -15,6 +15,7 @@
 #include "controls/CompoEsCalc.h"
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
+#include "controls/FieldButtons.h"
 #include "controls/HelpDisp.h"
 #include "controls/LPopList.h"
 #include "controls/TStringListEs.h"
@@ -158,23 +159,6 @@ QToolButton* FieldButton(QWidget* parent, bool calculator) {
   return b;
 }
 
-// The title mark of the two-currency note: the resource picture, else drawn.
-QPixmap TitleMark() {
-  QImage image(nk::ResolveFileCase(ResourcePath + QStringLiteral("Mark_Title.Bmp")));
-  if (!image.isNull()) return QPixmap::fromImage(image);
-  QPixmap mark(24, 24);
-  mark.fill(Qt::transparent);
-  QPainter p(&mark);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor(0, 64, 128), 2));
-  p.setBrush(QColor(64, 128, 200));
-  p.drawEllipse(QRectF(2, 2, 20, 20));
-  p.setPen(QPen(Qt::white, 2));
-  p.drawLine(QPointF(12, 7), QPointF(12, 13));
-  p.drawPoint(QPointF(12, 17));
-  return mark;
-}
-
 void SetFormColour(TEditEs* e, bool formColour) {
   QPalette pal = e->palette();
   pal.setColor(QPalette::Base, formColour ? e->parentWidget()->palette().color(QPalette::Window) : QColor(Qt::white));
@@ -270,7 +254,7 @@ void TMovingForm::BuildControls() {
   Bevel0->setFrameShadow(QFrame::Sunken);
   Bevel0->setGeometry(8, y, width() - 16, 4);
   Image4 = new QLabel(this);
-  Image4->setPixmap(TitleMark());
+  Image4->setPixmap(nk::TitleMark(24));
   Image4->setGeometry(kLabelX, y + 12, 24, 24);
   ExchangeLabel = new QLabel(
       QStringLiteral("移動元の口座と移動先の口座の通貨が異なります。移動元の金額と、移動先の金額（両替後）を入力して下さい。"), this);

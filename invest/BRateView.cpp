@@ -220,6 +220,7 @@ TBRateView::TBRateView(TInvViewFrame* Frame) : TPanelEs(Frame), FFrame(Frame) {
   BRatePaintBox->lower();
   GraphBmp.SetSize(kHintWidth, kHintHeight);
   GraphBmp.Init(clWhite, SRCAND);
+  Hint = new TScreenHint(this);
   ClearChoice();
 }
 
@@ -524,7 +525,6 @@ void TBRateView::RateGraphPaintBoxPaint(QObject* Sender) {
       cv.LineTo(xOf(i + 1), yOf(values[i + 1]));
     }
   }
-  if (FHintBox == Sender) GraphBmp.SaveDraw(FHintX, FHintY, &image);
   target->Draw(0, 0, image);
 }
 
@@ -559,15 +559,22 @@ void TBRateView::RateGraphPaintBoxMouseMove(QObject* Sender, TShiftState, int X,
   if (FHintX + textWidth > box->width()) FHintX = X - textWidth - 10;
   FHintY = Y - 2 - GraphBmp.Height();
   FHintBox = Sender;
-  box->update();
+  // Over the screen, not into the graph's box: near the box's top it would be cut.
+  Hint->ShowImage(box->mapToGlobal(QPoint(FHintX, FHintY)), hint);
 }
 
 void TBRateView::RateGraphPaintBoxMouseLeave(QObject*) { RemoveHint(); }
 
+// Leaving the analysis, or the window closing, takes the hint with it.
+void TBRateView::hideEvent(QHideEvent* event) {
+  RemoveHint();
+  TPanelEs::hideEvent(event);
+}
+
 void TBRateView::RemoveHint() {
   if (!FHintBox) return;
   GraphBmp.Restore();
-  static_cast<QWidget*>(FHintBox)->update();
+  Hint->hide();
   FHintBox = nullptr;
   FHintText.clear();
 }

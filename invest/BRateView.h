@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "controls/CompoEsControls.h"
+#include "controls/ScreenHint.h"
 #include "invest/BRateAxis.h"
 #include "invest/InvView.h"
 
@@ -76,6 +77,8 @@ class TBRateView : public TPanelEs {
   int BRateDecimals = 0, MRateDecimals = 2;
   TRect BRateGraphRect, MRateGraphRect;
   TCrystalBmp GraphBmp;
+  // The hint, shown over the screen at the pointer.
+  TScreenHint* Hint = nullptr;
 
   // Clears the choice (no brand, the base currency).
   void ClearChoice();
@@ -102,6 +105,7 @@ class TBRateView : public TPanelEs {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void ChooseBrand(int Index);

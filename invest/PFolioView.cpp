@@ -223,6 +223,7 @@ TPFolioView::TPFolioView(TInvViewFrame* Frame) : TPanelEs(Frame), FFrame(Frame) 
   PFolioPaintBox->lower();
   GraphBmp.SetSize(kHintWidth, kHintHeight);
   GraphBmp.Init(clWhite, SRCAND);
+  Hint = new TScreenHint(this);
 }
 
 TPFolioView::~TPFolioView() { delete FList; }
@@ -411,7 +412,6 @@ void TPFolioView::PFolioGraphPaintBoxPaint(QObject*) {
     // The pulled-out wedge last, so that no neighbour's erasing covers it.
     DrawPieWedge(cv, GraphIndex);
   }
-  if (FHintShown) GraphBmp.SaveDraw(FHintX, FHintY, &FPieImage);
   target->Draw(0, 0, FPieImage);
 }
 
@@ -479,11 +479,20 @@ void TPFolioView::DrawPFolioHint(int X, int Y) {
   FHintX = X;
   FHintY = Y;
   FHintShown = true;
+  // Over the screen, not into the pie's box: near the box's top it would be cut.
+  Hint->ShowImage(PFolioGraphPaintBox->mapToGlobal(QPoint(X, Y)), image);
+}
+
+// Leaving the analysis, or the window closing, takes the hint with it.
+void TPFolioView::hideEvent(QHideEvent* event) {
+  RemoveHint();
+  TPanelEs::hideEvent(event);
 }
 
 void TPFolioView::RemoveHint() {
   if (!FHintShown) return;
   GraphBmp.Restore();
+  Hint->hide();
   FHintShown = false;
   FHintLines.clear();
   PFolioGraphPaintBox->update();

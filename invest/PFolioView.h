@@ -15,6 +15,7 @@
 
 #include "controls/CompoEsControls.h"
 #include "controls/RowScrollBar.h"
+#include "controls/ScreenHint.h"
 #include "invest/InvView.h"
 #include "invest/PieWedges.h"
 #include "platform/Currency.h"
@@ -61,6 +62,8 @@ class TPFolioView : public TPanelEs {
   TRect PFolioGraphRect;
   int GraphIndex = -1;
   TCrystalBmp GraphBmp;
+  // The hint, shown over the screen at the pointer.
+  TScreenHint* Hint = nullptr;
 
   void PFolioShow();
   void PFolioLayout();
@@ -80,6 +83,7 @@ class TPFolioView : public TPanelEs {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void PanelLayout();

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "controls/FieldButtons.h"
 #include "store/Common.h"
 #include "store/TypeDef.h"
 
@@ -32,20 +33,6 @@ QLabel* MakeDialogHeader(QWidget* dialog, const QString& caption, int width, int
   return header;
 }
 
-QPixmap DialogTitleMark() {
-  QImage image(ResolveFileCase(ResourcePath + QStringLiteral("Mark_Title.Bmp")));
-  if (!image.isNull()) return QPixmap::fromImage(image);
-  QPixmap mark(32, 32);
-  mark.fill(Qt::transparent);
-  QPainter painter(&mark);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(0, 64, 128), 2));
-  painter.setBrush(QColor(64, 128, 200));
-  painter.drawEllipse(QRectF(3, 3, 26, 26));
-  painter.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
-  painter.drawLine(QPointF(10, 16), QPointF(15, 22));
-  painter.drawLine(QPointF(15, 22), QPointF(23, 10));
-  return mark;
-}
+QPixmap DialogTitleMark() { return TitleMark(); }
 
 }  // namespace nk

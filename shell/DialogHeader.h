@@ -13,7 +13,7 @@ namespace nk {
 // the caption indented by indent pixels, and with rule a sunken line right below it.
 QLabel* MakeDialogHeader(QWidget* dialog, const QString& caption, int width, int height, int indent, bool rule);
 
-// The title mark of a header: the installation's "Mark_Title.Bmp", or one drawn here.
+// The title mark of a header: "Mark_Title.Bmp" as every dialog shows it (TitleMark).
 QPixmap DialogTitleMark();
 
 }  // namespace nk

@@ -17,6 +17,7 @@
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
+#include "store/ViewerPictures.h"
 #include "viewers/BaseView.h"
 #include "viewers/BaseViewCells.h"
 #include "viewers/BaseViewRules.h"
@@ -184,7 +185,9 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
     if (beforeStart || (!main && !selected && !hover) || (main && side == 0 && IsEmptyFolder(F))) back = kNameBack;
     cv->Brush.Color = back;
     cv->FillRect(Rect);
-    if (F.State == u'-') cv->Font.Color = clGray;
+    // An open folder's amounts are its children's sum: grey, but for the cell the user points
+    // at or has chosen, which shows the amount in its own colour.
+    if (F.State == u'-' && !selected && !hover) cv->Font.Color = clGray;
   }
 
   // Decoration: the white edge of headings and the first period column, tree marks, the
@@ -195,7 +198,8 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
   if (!heading && ((main && ACol == grid->LeftCol() && ACol >= 2) || (!main && ACol == 0)))
     DrawLine(*cv, clSilver, 1, Rect.Left, Rect.Top, Rect.Left, Rect.Bottom);
   if (ViewLineMode == 2 || ViewLineMode == 3) {
-    if (heading && ((main && ACol > 2) || (!main && ACol > 0)))
+    // The column edges part the heading rows; the title band runs through unbroken.
+    if (F.Level == u'1' && ((main && ACol > 2) || (!main && ACol > 0)))
       DrawLine(*cv, clWhite, 1, Rect.Left, Rect.Top, Rect.Left, Rect.Bottom);
     else if (!heading && (nameCol || carryCol)) {
       DrawLine(*cv, clWhite, 1, Rect.Left, Rect.Top, Rect.Left, Rect.Bottom);
@@ -288,16 +292,9 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
       if (grid == AccGridS) {
         // The total arrows: open (a kind before this one is hidden) and close (all but the last).
         const int prevKind = ACol > 0 ? GetTotalColKind(TDispUnit(DispUnit), TotalMode, ACol - 1) : -1;
-        p.setPen(Qt::NoPen);
-        p.setBrush(Q(clWhite));
-        if (HasOpenArrow(kind, prevKind, DispUnit == duWeekly)) {
-          const QRect a = TotalArrowRect(Rect, true);
-          p.drawPolygon(QPolygon({a.topLeft(), QPoint(a.right(), a.center().y()), a.bottomLeft()}));
-        }
-        if (ACol < grid->ColCount() - 1) {
-          const QRect a = TotalArrowRect(Rect, false);
-          p.drawPolygon(QPolygon({a.topRight(), QPoint(a.left(), a.center().y()), a.bottomRight()}));
-        }
+        if (HasOpenArrow(kind, prevKind, DispUnit == duWeekly))
+          p.drawImage(TotalArrowRect(Rect, true).topLeft(), TotalArrowPicture(true));
+        if (ACol < grid->ColCount() - 1) p.drawImage(TotalArrowRect(Rect, false).topLeft(), TotalArrowPicture(false));
         if (arrowHover_.Col == ACol) {
           // The arrow under the mouse: a raised frame one pixel round its picture.
           const QRect f = TotalArrowRect(Rect, arrowHover_.Open).adjusted(-1, -1, 1, 1);
@@ -490,26 +487,22 @@ void TBaseViewFrame::DatePaintBoxPaint(QPainter& P) {
       if (i == 0 || day == 1)
         text(QStringLiteral("%1月").arg(m), TRect(x + 6, CharHeight, x + 6 + 4 * CharWidth + 4, 2 * CharHeight), DT_LEFT | DT_VCENTER,
              FontSize - 1, 0, clBlack);
-      // The diary mark: a small book, filled when the day has a diary title; none on a day the
-      // program does not hold (the week round 1980/01/01 or 2099/12/31).
-      const QRect mark(x + ValueColWidth - 22, 8, 16, 14);
+      // The diary mark, the written one when the day has a diary title; none on a day the program
+      // does not hold (the week round 1980/01/01 or 2099/12/31).
       if (nk::IsHeldDay(d)) {
-      P.setPen(Q(clGray));
-      P.setBrush(DiaryTitles[std::size_t(k)].isEmpty() ? Q(clWhite) : Q(RGBColor(255, 200, 90)));
-      P.drawRect(mark.adjusted(0, 0, -1, -1));
-      P.drawLine(mark.left() + 3, mark.top(), mark.left() + 3, mark.bottom() - 1);
-      if (k == diaryHover_) {
-        // The button under the mouse: a 3-D frame, sunken while pressed.
-        const QRect b(ValueColWidth * (i + 1) - 24, 4, 20, 24);
-        const QColor light = DiaryBtnDown ? Q(clGray) : Q(clWhite), dark = DiaryBtnDown ? Q(clWhite) : Q(clGray);
-        P.setBrush(Qt::NoBrush);
-        P.setPen(light);
-        P.drawLine(b.topLeft(), b.topRight());
-        P.drawLine(b.topLeft(), b.bottomLeft());
-        P.setPen(dark);
-        P.drawLine(b.bottomLeft(), b.bottomRight());
-        P.drawLine(b.topRight(), b.bottomRight());
-      }
+        P.drawImage(x + ValueColWidth - 22, 8, DiaryMarkPicture(!DiaryTitles[std::size_t(k)].isEmpty()));
+        if (k == diaryHover_) {
+          // The button under the mouse: a 3-D frame, sunken while pressed.
+          const QRect b(ValueColWidth * (i + 1) - 24, 4, 20, 24);
+          const QColor light = DiaryBtnDown ? Q(clGray) : Q(clWhite), dark = DiaryBtnDown ? Q(clWhite) : Q(clGray);
+          P.setBrush(Qt::NoBrush);
+          P.setPen(light);
+          P.drawLine(b.topLeft(), b.topRight());
+          P.drawLine(b.topLeft(), b.bottomLeft());
+          P.setPen(dark);
+          P.drawLine(b.bottomLeft(), b.bottomRight());
+          P.drawLine(b.topRight(), b.bottomRight());
+        }
       }
     } else if (DispUnit == duYearly) {
       const QString label = GetMonthName(d);

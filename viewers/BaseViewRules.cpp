@@ -9,6 +9,7 @@
 #include "data/Periods.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
+#include "store/ViewerPictures.h"
 
 namespace {
 
@@ -239,9 +240,10 @@ bool HasOpenArrow(int Kind, int PrevKind, bool Weekly) {
 }
 
 QRect TotalArrowRect(const TRect& Cell, bool Open) {
-  const int top = (Cell.Top + Cell.Bottom - kTotalArrowHeight) / 2;
-  const int left = Open ? Cell.Left + 2 : Cell.Right - 2 - kTotalArrowWidth;
-  return QRect(left, top, kTotalArrowWidth, kTotalArrowHeight);
+  const QSize size = TotalArrowPicture(Open).size();
+  const int top = (Cell.Top + Cell.Bottom - size.height()) / 2;
+  const int left = Open ? Cell.Left + 2 : Cell.Right - 2 - size.width();
+  return QRect(QPoint(left, top), size);
 }
 
 QRect DateColumnMarkRect(int ColLeft, int ColWidth, int CharHeight, int BoxWidth, int BoxHeight) {

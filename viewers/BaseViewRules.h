@@ -78,10 +78,9 @@ int FldLenItemTag(int FldLength);
 // The total arrows of the account summary grid's title row: an open arrow stands at the left
 // of a column whose kind Kind follows PrevKind (-1 for the first column) with a kind between
 // them hidden (the month total counts only in the weekly unit); a close arrow at the right of
-// every column but the last. TotalArrowRect: the arrow's place in a title cell.
+// every column but the last. TotalArrowRect: the arrow picture's place in a title cell, 2 pixels
+// from the cell's left (open) or right (close) edge, centred in its height.
 bool HasOpenArrow(int Kind, int PrevKind, bool Weekly);
-constexpr int kTotalArrowWidth = 7;
-constexpr int kTotalArrowHeight = 9;
 QRect TotalArrowRect(const TRect& Cell, bool Open);
 
 // The mark of the hovered period column in the date header: a bar CharHeight div 3 high along

@@ -25,6 +25,7 @@
 #include "store/DataLifecycle.h"
 #include "store/Funcs.h"
 #include "store/FuncsScreen.h"
+#include "store/ViewerPictures.h"
 #include "viewers/ClickTail.h"
 #include "viewers/GridSlide.h"
 #include "viewers/PeriodArrows.h"
@@ -98,7 +99,7 @@ void TBudViewFrame::BuildControls() {
   PrevDateBtn = button("PrevDateBtn", QString(), QString());
   NextDateBtn = button("NextDateBtn", QString(), QString());
   CloseBtn = button("CloseBtn", QStringLiteral("×"), QStringLiteral("ビュアー画面に戻ります"));
-  OpenBtn = button("OpenBtn", QStringLiteral("»"), QStringLiteral("合計列を閉じる"));
+  OpenBtn = button("OpenBtn", QString(), QString());
   PrevDateBtn->OnClick = [this](QObject*) { PrevDateClick(); };
   NextDateBtn->OnClick = [this](QObject*) { NextDateClick(); };
   CloseBtn->OnClick = [this](QObject*) { CloseBtnClick(); };
@@ -335,8 +336,7 @@ void TBudViewFrame::FrameInit() {
   DownCell.Clear();
   SelectCell.Clear();
   GridSOpened = IniReadInteger(nk::WorkSettingsFile(), QStringLiteral("SYSTEM"), QStringLiteral("GridSOpened"), 0) == 1 ? 1 : 0;
-  OpenBtn->setToolTip(GridSOpened == 1 ? QStringLiteral("合計列を開く") : QStringLiteral("合計列を閉じる"));
-  OpenBtn->SetSCaption(GridSOpened == 1 ? QStringLiteral("«") : QStringLiteral("»"));
+  ShowOpenBtnState();
   for (int m = 0; m < 6; ++m) ModeItems[std::size_t(m)]->setChecked(m == BudActMode);
   MakeBudList();
   // A fresh start at the top of the tree.
@@ -477,12 +477,22 @@ void TBudViewFrame::BudActModePopMenuClick(int Mode) {
   DispUnitChange();
 }
 
+// The summary button shows the money viewer's arrow pictures: the open arrow while the columns
+// are collapsed, the close arrow while they show.
+void TBudViewFrame::ShowOpenBtnState() {
+  const bool collapsed = GridSOpened == 1;
+  OpenBtn->setToolTip(collapsed ? QStringLiteral("合計列を開く") : QStringLiteral("合計列を閉じる"));
+  const QImage picture = TotalArrowPicture(collapsed);
+  OpenBtn->setIcon(QIcon(QPixmap::fromImage(picture)));
+  OpenBtn->setIconSize(picture.size());
+}
+
 void TBudViewFrame::OpenBtnClick() {
   ClearUndoInfo();
   GridSOpened = 1 - GridSOpened;
-  OpenBtn->setToolTip(GridSOpened == 1 ? QStringLiteral("合計列を開く") : QStringLiteral("合計列を閉じる"));
-  OpenBtn->SetSCaption(GridSOpened == 1 ? QStringLiteral("«") : QStringLiteral("»"));
-  if (GridSOpened == 1 && SelectCell.Grid() == BudGridS) SelectCell.Clear();
+  ShowOpenBtnState();
+  // A selection in the summary columns stays while they are collapsed: Enter still opens its
+  // register, and it shows again in its column when they open.
   ColSizeChange();
   FrameReshow();
   IniWriteInteger(nk::WorkSettingsFile(), QStringLiteral("SYSTEM"), QStringLiteral("GridSOpened"), GridSOpened);
@@ -585,15 +595,24 @@ void TBudViewFrame::ScrollBudGridCols(int Steps, int Width, bool ToLeft) {
 
 // --- cells and the selection --------------------------------------------------------------
 
+// The column's share of the rule, which the period titles follow alone: a budget or actual
+// column of the grid, in BudGrid of a period that ends after the data set's start.
+bool TBudViewFrame::IsColumnSelectable(int PCol, bool InBudGrid) const {
+  if (InBudGrid && (PCol < 2 || PCol >= BudGrid->ColCount())) return false;
+  if (!InBudGrid && (GridSOpened == 1 || PCol < 0 || PCol >= BudGridS->ColCount())) return false;
+  const nk::TBudColKind kind = nk::BudColKind(BudActMode, PCol, InBudGrid);
+  if (kind == nk::bkDifference || kind == nk::bkRate) return false;
+  if (!InBudGrid) return true;
+  // A period from 2100 on holds no line: no register opens on it.
+  const std::size_t k = std::size_t(GetColIndex(PCol));
+  return DateL[k] > SystemStartDate && DateL[k - 1] < ViewEndDate();
+}
+
 bool TBudViewFrame::IsCellSelectable(int Row, int PCol, bool InBudGrid) const {
-  if (Row < 1) return false;
-  if (InBudGrid && PCol < 2) return false;
-  if (!InBudGrid && GridSOpened == 1) return false;
+  if (Row < 1 || !IsColumnSelectable(PCol, InBudGrid)) return false;
   const QString line = GetRowData(Row);
   if (line.isEmpty()) return false;
   const TDateTime end = DateL[std::size_t(GetColIndex(PCol))];
-  // A period from 2100 on holds no line: no register opens on it.
-  if (InBudGrid && DateL[std::size_t(GetColIndex(PCol) - 1)] >= ViewEndDate()) return false;
   return nk::BudCellSelectable(line, nk::BudColKind(BudActMode, PCol, InBudGrid), InBudGrid, end);
 }
 
@@ -639,7 +658,8 @@ void TBudViewFrame::ShowSelectPopup() {
   bool budget = false;
   if (!GetSelectObjRec(rec, budget) || !nk::BudViewServices().ViewPopShow) return;
   TDrawGrid* g = SelectCell.Grid();
-  const TRect c = g->CellRect(SelectCell.Col(), SelectCell.Row());
+  // A summary cell kept while its columns are collapsed: beside the one column they leave.
+  const TRect c = g->CellRect(std::min(SelectCell.Col(), g->ColCount() - 1), SelectCell.Row());
   QRect rect(g->viewport()->mapToGlobal(QPoint(c.Left, c.Top)), QSize(c.Right - c.Left, c.Bottom - c.Top));
   if (SelectCell.Row() == 0) rect.setTop(DatePaintBox->mapToGlobal(QPoint(0, 0)).y());
   DownCell.Clear();
@@ -811,10 +831,16 @@ void TBudViewFrame::MoveSelection(int Key, TShiftState Shift) {
   const bool inBudGrid = g == BudGrid;
   const bool ctrl = (Shift & ssCtrl) != 0;
   const int lastCol = g->ColCount() - 1;
+  // A period or summary title moves along its title row by the columns alone; a line's cell also
+  // by what the line allows.
+  const auto stop = [&](int Row, int Col, bool InBudGrid) {
+    return Row == 0 ? IsColumnSelectable(Col, InBudGrid) : IsCellSelectable(Row, Col, InBudGrid);
+  };
+  // The last column the selection may take in its row (the current one when none).
   const auto lastValue = [&] {
-    int c = lastCol;
-    while (c > (inBudGrid ? 2 : 0) && !IsCellSelectable(SelectCell.Row(), c, inBudGrid)) --c;
-    return c;
+    for (int c = lastCol; c >= (inBudGrid ? 2 : 0); --c)
+      if (stop(SelectCell.Row(), c, inBudGrid)) return c;
+    return SelectCell.Col();
   };
   int col = SelectCell.Col(), row = SelectCell.Row();
   if (inBudGrid && DispUnit == duYearly && ((ctrl && Key == Qt::Key_Left) || Key == Qt::Key_PageDown)) {
@@ -842,7 +868,7 @@ void TBudViewFrame::MoveSelection(int Key, TShiftState Shift) {
     SelectCell.Clear();
     const int last = BudGrid->ColCount() - 1;
     for (int c = last; c >= std::max(last - 2, 2); --c)
-      if (IsCellSelectable(row, c, true)) {
+      if (stop(row, c, true)) {
         SetSelect(BudGrid, c, row);
         break;
       }
@@ -854,7 +880,7 @@ void TBudViewFrame::MoveSelection(int Key, TShiftState Shift) {
     BudGrid->SetLeftCol(std::max(LeftColMax, 2));
     NextDateClick();
     SelectCell.Clear();
-    if (IsCellSelectable(row, 2, true)) SetSelect(BudGrid, 2, row);
+    if (stop(row, 2, true)) SetSelect(BudGrid, 2, row);
     return;
   }
   if (Shift & (ssCtrl | ssShift)) return;
@@ -866,14 +892,14 @@ void TBudViewFrame::MoveSelection(int Key, TShiftState Shift) {
     case Qt::Key_End: col = lastValue(); break;
     case Qt::Key_Left:
       for (int c = col - 1; c >= (inBudGrid ? 2 : 0); --c)
-        if (IsCellSelectable(row, c, inBudGrid)) {
+        if (stop(row, c, inBudGrid)) {
           col = c;
           break;
         }
       break;
     case Qt::Key_Right:
       for (int c = col + 1; c <= lastCol; ++c)
-        if (IsCellSelectable(row, c, inBudGrid)) {
+        if (stop(row, c, inBudGrid)) {
           col = c;
           break;
         }

@@ -152,6 +152,8 @@ class TBudViewFrame : public QFrame {
   bool ColSizeOutdated() const;
   void GridKeyPress(QChar Key);
   bool IsCellSelectable(int Row, int PCol, bool InBudGrid) const;
+  bool IsColumnSelectable(int PCol, bool InBudGrid) const;
+  void ShowOpenBtnState();
   bool GetSelectObjRec(TObjRec& Rec, bool& Budget) const;
   void OpenSelectRegister();
   // The pop-up list of the selected cell.

@@ -295,12 +295,11 @@ void TCalendarForm::CalGridDrawCell(int col, int row, const TRect& rect, unsigne
     p.drawLine(hot.bottomLeft(), hot.bottomRight());
   }
   p.setFont(PixelFont(12, false));
+  // The holiday's and the rokuyo's names alike: the day number already shows the holiday in red.
   const QColor textColour = selected ? QColor(Qt::black) : QColor(128, 128, 128);
-  if (!holiday.isEmpty()) {
-    p.setPen(Qt::red);
-    p.drawText(QRect(r.left() + 2, r.top() + 32, r.width() - 4, 14), Qt::AlignLeft | Qt::AlignTop, holiday);
-  }
   p.setPen(textColour);
+  if (!holiday.isEmpty())
+    p.drawText(QRect(r.left() + 2, r.top() + 32, r.width() - 4, 14), Qt::AlignLeft | Qt::AlignTop, holiday);
   p.drawText(QRect(r.left() + 2, r.top() + 18, r.width() - 26, 14), Qt::AlignLeft | Qt::AlignTop, GetRokuyo(date));
 }
 

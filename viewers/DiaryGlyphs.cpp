@@ -6,8 +6,10 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include "controls/FieldButtons.h"
 #include "store/Common.h"
 #include "store/TypeDef.h"
+#include "store/ViewerPictures.h"
 
 namespace nk {
 namespace {
@@ -63,21 +65,6 @@ QPixmap Calendar() {
   return p;
 }
 
-// A note book: lines written in it when full.
-QPixmap DiaryBook(bool full) {
-  QPixmap p = Blank(16, 18);
-  QPainter g(&p);
-  g.setPen(QColor(96, 64, 32));
-  g.setBrush(full ? QColor(255, 244, 200) : QColor(250, 250, 250));
-  g.drawRect(2, 1, 12, 15);
-  g.fillRect(3, 2, 2, 14, full ? QColor(200, 80, 40) : QColor(190, 190, 190));
-  if (full) {
-    g.setPen(QColor(60, 60, 140));
-    for (int y = 5; y <= 13; y += 3) g.drawLine(7, y, 12, y);
-  }
-  return p;
-}
-
 QPixmap Report() {
   QPixmap p = Blank(20, 20);
   QPainter g(&p);
@@ -90,30 +77,24 @@ QPixmap Report() {
   return p;
 }
 
-QPixmap TitleMark() {
-  QPixmap p = Blank(16, 16);
-  QPainter g(&p);
-  g.fillRect(3, 3, 10, 10, QColor(0, 0, 160));
-  g.fillRect(6, 6, 4, 4, Qt::white);
-  return p;
-}
-
 QPixmap Drawn(const QString& lower) {
   if (lower == QLatin1String("mark_prevyear.bmp")) return Arrows(true, 2);
   if (lower == QLatin1String("mark_prevmonth.bmp")) return Arrows(true, 1);
   if (lower == QLatin1String("mark_nextmonth.bmp")) return Arrows(false, 1);
   if (lower == QLatin1String("mark_nextyear.bmp")) return Arrows(false, 2);
   if (lower == QLatin1String("btn_editcal.bmp")) return Calendar();
-  if (lower == QLatin1String("btn_diaryfull.bmp")) return DiaryBook(true);
-  if (lower == QLatin1String("btn_diaryempty.bmp")) return DiaryBook(false);
   if (lower == QLatin1String("btn_report.bmp")) return Report();
-  if (lower == QLatin1String("mark_title.bmp")) return TitleMark();
   return {};
 }
 
 }  // namespace
 
 QPixmap DiaryGlyph(const QString& fileName) {
+  // The diary marks stand in the viewer's date header too: both take them from one place.
+  const QString lower = fileName.toLower();
+  if (lower == QLatin1String("btn_diaryfull.bmp") || lower == QLatin1String("btn_diaryempty.bmp"))
+    return QPixmap::fromImage(DiaryMarkPicture(lower == QLatin1String("btn_diaryfull.bmp")));
+  if (lower == QLatin1String("mark_title.bmp")) return TitleMark(16);
   QPixmap loaded = LoadFromResource(fileName);
   return loaded.isNull() ? Drawn(fileName.toLower()) : loaded;
 }

@@ -8,8 +8,9 @@
 namespace nk {
 
 // "Mark_PrevYear.Bmp", "Mark_PrevMonth.Bmp", "Mark_NextMonth.Bmp", "Mark_NextYear.Bmp",
-// "Btn_EditCal.Bmp", "Btn_Report.Bmp", "Mark_Title.Bmp", "Btn_DiaryFull.Bmp",
-// "Btn_DiaryEmpty.Bmp"; an unknown name without a file gives an empty picture.
+// "Btn_EditCal.Bmp", "Btn_Report.Bmp"; an unknown name without a file gives an empty picture.
+// "Btn_DiaryFull.Bmp" and "Btn_DiaryEmpty.Bmp" are the viewers' (DiaryMarkPicture) and
+// "Mark_Title.Bmp" the dialogs' (TitleMark) at 16 x 16, so that each looks the same everywhere.
 QPixmap DiaryGlyph(const QString& fileName);
 
 }  // namespace nk

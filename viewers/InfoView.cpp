@@ -29,6 +29,7 @@
 #include "store/Funcs.h"
 #include "store/TypeDef.h"
 #include "viewers/DiaryGlyphs.h"
+#include "viewers/PieHoverLabel.h"
 #include "data/AmountRange.h"
 #include "viewers/InfoSet.h"
 #include "viewers/ViewSum.h"
@@ -295,6 +296,7 @@ void TInfoViewFrame::BuildControls() {
   GraphPaintBox->OnPaint = [this](QObject*) { GraphPaintBoxPaint(); };
   GraphPaintBox->OnMouseMove = [this](QObject*, TShiftState, int X, int Y) { GraphPaintBoxMouseMove(X, Y); };
   GraphPaintBox->OnMouseLeave = [this](QObject*) { GraphPaintBoxMouseLeave(); };
+  HoverLabel = new nk::PieHoverLabel(this);
   for (int r = 0; r < 6; ++r) {
     const int y = 40 + r * 24;
     QLabel* box = Text(top, QString(), QRect(428, y + 4, 14, 14));
@@ -470,8 +472,7 @@ void TInfoViewFrame::FrameReshow() {
   if (stopped) nk::TellSumBeyondRange();
   FillOverBudget();
   FillTopFive();
-  GraphIndex = -1;
-  HoverPoint = QPoint(-1, -1);
+  ClearHover();
   GraphPaintBox->update();
 }
 
@@ -595,8 +596,7 @@ void TInfoViewFrame::BtnLabelClick(QChar AccType) {
 }
 
 void TInfoViewFrame::CloseBtnClick() {
-  GraphIndex = -1;
-  HoverPoint = QPoint(-1, -1);
+  ClearHover();
   if (ReturnToViewer) ReturnToViewer();
 }
 
@@ -656,36 +656,41 @@ void TInfoViewFrame::GraphPaintBoxPaint() {
   p.setRenderHint(QPainter::Antialiasing, false);
   p.fillRect(GraphPaintBox->rect(), Qt::white);
   for (int i = nk::kPieSlices - 1; i >= 0; --i) DrawSlice(p, i, i == GraphIndex);
-  if (GraphIndex >= 0 && HoverPoint.x() >= 0) {
-    // The hover label, blended onto the chart (white adds nothing, black text stays).
-    const std::size_t n = std::size_t(GraphIndex);
-    QString name = QStringLiteral("その他");
-    QFont f = nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9, fsBold);
-    f.setPixelSize(12);
-    if (GraphIndex < 5) FitTextWidth(GetCatName(GCatNo[n], QStringLiteral("/")), 192, f, name, u'/');
-    const long double share = TotalValue.raw != 0 ? ValueList[n].ToExtended() * 100 / TotalValue.ToExtended() : 0;
-    const QString line2 = QStringLiteral("    ") + MoneyText(ValueList[n]) + QStringLiteral(" (") +
-                          FormatValueZero(QString(), 2, 2, share, QStringLiteral("f"), QString()) + QStringLiteral("%)");
-    const QRect label(HoverPoint.x() + 2, HoverPoint.y() - kInfoHoverHeight - 2, kInfoHoverWidth, kInfoHoverHeight);
-    p.setCompositionMode(QPainter::CompositionMode_Multiply);
-    p.setFont(f);
-    p.setPen(Qt::black);
-    p.drawText(label.adjusted(0, 0, 0, -13), Qt::AlignLeft | Qt::AlignVCenter, name);
-    p.drawText(label.adjusted(0, 13, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, line2);
-  }
   p.restore();
 }
 
 void TInfoViewFrame::GraphPaintBoxMouseMove(int X, int Y) {
   const int dx = X - nk::kPieCenterX, dy = Y - GraphPaintBox->height() / 2;
   const int hit = nk::PieHitTest(dx, dy, ValueList, TotalValue, GraphIndex);
+  if (hit < 0) {
+    ClearHover();
+    return;
+  }
+  if (hit != GraphIndex) GraphPaintBox->update();
   GraphIndex = hit;
-  HoverPoint = hit >= 0 ? QPoint(X, Y) : QPoint(-1, -1);
-  GraphPaintBox->update();
+  HoverPoint = QPoint(X, Y);
+  const std::size_t n = std::size_t(hit);
+  QString name = QStringLiteral("その他");
+  QFont f = nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), 9, fsBold);
+  f.setPixelSize(12);
+  if (hit < 5) FitTextWidth(GetCatName(GCatNo[n], QStringLiteral("/")), 192, f, name, u'/');
+  const long double share = TotalValue.raw != 0 ? ValueList[n].ToExtended() * 100 / TotalValue.ToExtended() : 0;
+  const QString line2 = QStringLiteral("    ") + MoneyText(ValueList[n]) + QStringLiteral(" (") +
+                        FormatValueZero(QString(), 2, 2, share, QStringLiteral("f"), QString()) + QStringLiteral("%)");
+  HoverLabel->ShowAt(GraphPaintBox->mapToGlobal(QPoint(X, Y)), name, line2);
 }
 
-void TInfoViewFrame::GraphPaintBoxMouseLeave() {
+void TInfoViewFrame::GraphPaintBoxMouseLeave() { ClearHover(); }
+
+void TInfoViewFrame::ClearHover() {
+  HoverLabel->hide();
+  if (GraphIndex >= 0) GraphPaintBox->update();
   GraphIndex = -1;
   HoverPoint = QPoint(-1, -1);
-  GraphPaintBox->update();
+}
+
+// A view switched away, or a window closed, takes its label with it.
+void TInfoViewFrame::hideEvent(QHideEvent* event) {
+  ClearHover();
+  QFrame::hideEvent(event);
 }

@@ -26,14 +26,15 @@ class TPaintBoxEs;
 class TPanelEs;
 class TSpeedButtonEs;
 class TStringListEs;
+namespace nk {
+class PieHoverLabel;
+}
 
 // Geometry of the view.
 inline constexpr int kInfoBodyWidth = 753;    // the body panel
 inline constexpr int kInfoButtonWidth = 81;   // the button panel
 inline constexpr int kInfoHeaderHeight = 34;
 inline constexpr int kInfoGraphHeight = 180;  // the pie chart's paint box
-inline constexpr int kInfoHoverWidth = 400;   // the hover label
-inline constexpr int kInfoHoverHeight = 26;
 
 class TInfoViewFrame : public QFrame {
   Q_OBJECT
@@ -108,9 +109,12 @@ class TInfoViewFrame : public QFrame {
   // The colour of a rank's colour box: its series colour, white while the rank is empty.
   TColor BoxColor(int Rank) const;
   TPaintBoxEs* GraphPaintBox = nullptr;
+  // The pie's hover label, over the screen at the pointer (a window of its own).
+  nk::PieHoverLabel* HoverLabel = nullptr;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void BuildControls();
@@ -123,5 +127,7 @@ class TInfoViewFrame : public QFrame {
   void GraphPaintBoxPaint();
   void GraphPaintBoxMouseMove(int X, int Y);
   void GraphPaintBoxMouseLeave();
+  // Takes the hover label down (what it covered shows again) and un-highlights the slice.
+  void ClearHover();
   void DrawSlice(QPainter& p, int i, bool highlighted);
 };

@@ -1,6 +1,6 @@
 #pragma once
-// The glyphs of the viewers' period buttons: one arrow while the button scrolls the period
-// columns, two while it moves to another period.
+// The glyphs of the viewers' period buttons: "Btn_PrevDate.Bmp" / "Btn_NextDate.Bmp" while the
+// button scrolls the period columns, the "S" pictures while it moves to another period.
 #include <QIcon>
 
 namespace nk {

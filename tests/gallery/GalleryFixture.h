@@ -18,6 +18,7 @@
 #include "tests/tour/HouseholdFixture.h"
 #include "viewers/InfoView.h"
 #include "viewers/InfoViewRules.h"
+#include "viewers/PieHoverLabel.h"
 #include "viewers/ViewPop.h"
 
 namespace nktest {
@@ -248,6 +249,8 @@ class Gallery : public HouseholdTest {
       UserMove(box, centre + QPoint(30, -30));
       QTest::qWait(50);
       Take(name + QStringLiteral("_status_highlighted_slice"));
+      // The hover label stands in a window of its own over the view, not in the view's picture.
+      if (info->HoverLabel->isVisible()) shots_->Take(info->HoverLabel, name + QStringLiteral("_status_hover_label"));
       UserMove(box, centre + QPoint(-30, 30));
       QTest::qWait(50);
       Take(name + QStringLiteral("_status_highlighted_slice_2"));

@@ -160,13 +160,18 @@ TEST_F(BRateViewTest, ThePointerOverAGraphShowsTheDaysValue) {
   const int y = (g.Top + g.Bottom) / 2;
   const QString today = nk::FormatDateTime(u"yy/mm/dd", nk::Today());
   QImage shown;
-  Run({[&] { Hover(box, QPoint(g.Right, y)); }, [&] { shown = box->grab().toImage(); }});
+  Run({[&] { Hover(box, QPoint(g.Right, y)); }, [&] { shown = v->Hint->grab().toImage(); }});
   EXPECT_EQ(v->HintText(), today + " 1,800");
   Save("brate_hint");
-  // The hint lies over the graph left of the pointer (it would pass the right edge).
+  // The hint stands over the screen just above the pointer and left of it (it would pass the
+  // right edge), its text drawn.
+  ASSERT_TRUE(v->Hint->isVisible());
+  const QRect hint = v->Hint->geometry();
+  EXPECT_EQ(hint.bottom(), box->mapToGlobal(QPoint(0, y - 3)).y());
+  EXPECT_LT(hint.left(), box->mapToGlobal(QPoint(g.Right, 0)).x() - 60);
   bool dark = false;
-  for (int x = g.Right - 100; x < g.Right; ++x)
-    for (int yy = y - 18; yy < y - 2; ++yy) dark |= qGray(shown.pixel(x, yy)) < 80;
+  for (int x = 0; x < shown.width(); ++x)
+    for (int yy = 0; yy < shown.height(); ++yy) dark |= qGray(shown.pixel(x, yy)) < 80;
   EXPECT_TRUE(dark);
 
   // The first day from just left of the plot; nothing far outside it.
@@ -176,6 +181,7 @@ TEST_F(BRateViewTest, ThePointerOverAGraphShowsTheDaysValue) {
   EXPECT_EQ(v->HintText(), "");
   Run({[&] { Hover(box, QPoint(g.Right, y)); }, [&] { Leave(box); }});
   EXPECT_EQ(v->HintText(), "");
+  EXPECT_FALSE(v->Hint->isVisible());
 }
 
 // The notes under the summary have room for their wrapped lines: the first one's third line is

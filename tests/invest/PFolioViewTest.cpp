@@ -50,6 +50,10 @@ TEST_F(PFolioViewTest, PointingPullsAWedgeOutAndTheCentreKeepsIt) {
   EXPECT_TRUE(v->HintLines()[0].startsWith(Names().last() + "   "));
   EXPECT_TRUE(v->HintLines()[2].startsWith("  総投資額"));
   Save("pfolio_hint");
+  // The hint stands over the screen at (x + 2, y - 67), a window of its own that no box cuts.
+  ASSERT_TRUE(v->Hint->isVisible());
+  EXPECT_TRUE(v->Hint->isWindow());
+  EXPECT_EQ(v->Hint->geometry().topLeft(), box->mapToGlobal(Centre(4, -100) + QPoint(2, -67)));
   // At the centre the highlight stays; outside the pie it goes.
   Run({[&] { QTest::mouseMove(box, Centre(1, 2)); }});
   EXPECT_EQ(v->GraphIndex, 0);
@@ -62,6 +66,7 @@ TEST_F(PFolioViewTest, PointingPullsAWedgeOutAndTheCentreKeepsIt) {
   Run({[&] { Hover(box, Centre(4, -100)); }, [&] { Leave(box); }});
   EXPECT_EQ(v->GraphIndex, -1);
   EXPECT_TRUE(v->HintLines().isEmpty());
+  EXPECT_FALSE(v->Hint->isVisible());
 }
 
 // The wedge's hint is drawn in the analysis overlay's font, ＭＳ ゴシック 10 point: the ink of its first

@@ -13,11 +13,16 @@
 #include <memory>
 
 #include "common/TestSupport.h"
+#include "controls/FieldButtons.h"
+#include "entry/AccGraph.h"
+#include "entry/Moving.h"
 #include "shell/About.h"
 #include "shell/Mente.h"
 #include "shell/Skeleton.h"
 #include "shell/VerUpdate.h"
 #include "store/Common.h"
+#include "viewers/DiarySet.h"
+#include "viewers/InfoSet.h"
 
 namespace {
 
@@ -88,6 +93,52 @@ TEST_F(InstallationPictures, TheUpdateCheckDrawsTheSameTitleMarkAsItsSiblings) {
   ASSERT_FALSE(rebuild.isNull());
   EXPECT_EQ(Shown(Update().picture), rebuild);
   EXPECT_EQ(Shown(SkeletonCopy().picture), rebuild);
+}
+
+// With no "Mark_Title.Bmp" installed, every dialog that shows it shows the one drawing that stands
+// for it, made smaller where the dialog's place for it is smaller.
+TEST_F(InstallationPictures, EveryDialogDrawsTheOneTitleMark) {
+  // The first picture a dialog shows: its title mark.
+  const auto firstPicture = [](QWidget* dialog) -> QLabel* {
+    for (QLabel* l : dialog->findChildren<QLabel*>())
+      if (!l->pixmap().isNull()) return l;
+    return nullptr;
+  };
+  const struct Case {
+    const char* window;
+    std::function<Shot()> open;
+  } cases[] = {
+      {"data rebuild", Rebuild},
+      {"update check", Update},
+      {"transfer", [] {
+         auto* f = new TMovingForm;
+         return Shot{std::unique_ptr<QWidget>(f), f->Image4};
+       }},
+      {"balance graph settings", [&] {
+         auto* f = new TAccGraphForm;
+         return Shot{std::unique_ptr<QWidget>(f), firstPicture(f)};
+       }},
+      {"today's status accounts", [&] {
+         auto* f = new TInfoSetForm;
+         return Shot{std::unique_ptr<QWidget>(f), firstPicture(f)};
+       }},
+      {"diary list", [&] {
+         auto* f = new TDiarySetForm;
+         return Shot{std::unique_ptr<QWidget>(f), firstPicture(f)};
+       }},
+  };
+  const QPixmap drawn = nk::TitleMark();
+  ASSERT_EQ(drawn.size(), QSize(32, 32));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    const Shot shot = c.open();
+    ASSERT_NE(shot.picture, nullptr);
+    const int side = std::min(shot.picture->width(), shot.picture->height());
+    const QImage wanted = drawn.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(Shown(shot.picture), wanted) << side << " pixels";
+  }
 }
 
 }  // namespace

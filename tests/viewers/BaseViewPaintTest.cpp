@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "common/DrawnTexts.h"
+#include "common/Pixels.h"
 #include "common/TextPrinters.h"
 #include "common/UserInput.h"
 #include "data/AmountRange.h"
@@ -13,6 +14,9 @@
 #include "platform/Fonts.h"
 #include "platform/SumStops.h"
 #include "store/FuncsScreen.h"
+#include "store/TypeDef.h"
+#include "store/ViewerPictures.h"
+#include "viewers/DiaryGlyphs.h"
 #include "viewers/ViewerMatrices.h"
 #include "viewers/ViewerRules.h"
 
@@ -178,6 +182,151 @@ TEST_F(BaseViewPaintTest, TheNameCellOfTheRowUnderTheMouseLightsUp) {
     QApplication::processEvents();
     EXPECT_NE(frame->AccGrid->viewport()->grab().toImage().pixelColor(name.Right - 6, name.Top + 3), hover);
   }
+}
+
+// An open folder's plain amounts are grey; the selected cell and the cell under the mouse show
+// the amount in its own colour.
+TEST_F(BaseViewPaintTest, AnOpenFolderGreysOnlyItsPlainCells) {
+  frame->FrameInit();
+  QApplication::setActiveWindow(frame);
+  Run([] {});
+  TDrawGrid* g = frame->CatGrid;
+  const int folder = GridRowOf("7F000001", true);
+  ASSERT_GT(folder, 0);
+  ASSERT_EQ((*CategoryList)[CatIndexList[std::size_t(folder)]].at(0), u'-');
+  // The first whole period column where the folder shows an amount, and another one beside it.
+  int col = -1;
+  for (int c = g->LeftCol(); c < g->ColCount() && col < 0; ++c)
+    if (g->CellRect(c, folder).Right <= g->viewport()->width() && !CellTexts(g, c, folder).isEmpty()) col = c;
+  ASSERT_GE(col, 0);
+  const int elsewhere = col == g->LeftCol() ? col + 1 : col - 1;
+  const auto colourOf = [&] {
+    const QRect cell = g->CellRect(col, folder).ToQRect();
+    for (const nktest::DrawnText& t : nktest::TextsDrawnBy(g->viewport()))
+      if (cell.contains(t.at.toPoint()) && !t.text.trimmed().isEmpty()) return t.color;
+    return QColor();
+  };
+  const struct {
+    const char* state;
+    std::function<void()> act;
+    QColor colour;
+  } cases[] = {
+      {"plain", [] {}, QColor(128, 128, 128)},
+      {"under the mouse", [&] { nktest::UserMove(g->viewport(), Centre(g, col, folder)); }, QColor(Qt::black)},
+      {"selected", [&] { nktest::UserClick(g->viewport(), Centre(g, col, folder)); }, QColor(Qt::black)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    Run([&] { nktest::UserMove(g->viewport(), Centre(g, elsewhere, folder + 1)); });
+    Run(c.act);
+    EXPECT_EQ(colourOf(), c.colour);
+  }
+  Run([&] { nktest::UserMove(g->viewport(), Centre(g, elsewhere, folder + 1)); });
+  EXPECT_EQ(frame->SelectCell.Col, col);
+  EXPECT_EQ(colourOf(), QColor(Qt::black)) << "selected, the mouse elsewhere";
+}
+
+// With vertical lines on, white left edges part the period columns and the summary columns on the
+// heading rows; the title band runs through, with a white edge only at the name column (and the
+// first period column).
+TEST_F(BaseViewPaintTest, WhiteColumnEdgesStandOnHeadingRowsNotInTheTitleBand) {
+  frame->FrameInit();
+  Run([] {});
+  ASSERT_EQ(ViewLineMode, 3);
+  TDrawGrid* acc = frame->AccGrid;
+  const int heading = GridRowOf("1H900000", false);
+  ASSERT_GT(heading, 0);
+  const int period = std::max(acc->LeftCol() + 1, 3);
+  const struct {
+    const char* what;
+    TDrawGrid* grid;
+    int col;
+    int row;
+    bool white;
+  } cases[] = {
+      {"title, a later period", acc, period, 0, false},
+      {"title, a later summary column", frame->AccGridS, 1, 0, false},
+      {"title of the other side, a later period", frame->CatGrid, period, 0, false},
+      {"title, the name column", acc, 0, 0, true},
+      {"heading, a later period", acc, period, heading, true},
+      {"heading, a later summary column", frame->AccGridS, 1, heading, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TRect r = c.grid->CellRect(c.col, c.row);
+    ASSERT_FALSE(r.IsEmpty());
+    const QImage image = c.grid->viewport()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(r.Left, (r.Top + r.Bottom) / 2 + 3) == QColor(Qt::white), c.white);
+  }
+}
+
+// The date header's diary marks, the summary titles' arrows and the period buttons show the
+// pictures of their names: the installation's files as start-up reads them, and where it has none
+// the drawings that stand for them, the diary marks the same as in the jump calendar.
+TEST_F(BaseViewPaintTest, HeaderArrowsAndButtonsDrawTheirNamedPictures) {
+  const QString savedPath = ResourcePath;
+  const auto savedDiary = DiaryMarkBmp;
+  const auto savedTotal = TotalArrowBmp;
+  const auto savedDate = DateButtonBmp;
+  ResourcePath = nktest::MakeScratchSubdir(QStringLiteral("pictures")) + u'/';
+  // A file of each name: a square of its own colour on a white ground that is left transparent.
+  int shade = 0;
+  const auto ship = [&](const char* name, QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 1; y < size.height() - 1; ++y)
+      for (int x = 1; x < size.width() - 1; ++x) image.setPixel(x, y, qRgb(40 + 20 * shade, 90, 200 - 20 * shade));
+    ++shade;
+    EXPECT_TRUE(image.save(ResourcePath + QLatin1String(name), "BMP"));
+    return nk::LoadResourceBmp(QLatin1String(name));
+  };
+  for (const bool shipped : {false, true}) {
+    SCOPED_TRACE(shipped ? "the installation's files" : "no files");
+    if (shipped) {
+      DiaryMarkBmp = {ship("Btn_DiaryEmpty.Bmp", {18, 20}), ship("Btn_DiaryFull.Bmp", {18, 20})};
+      TotalArrowBmp = {ship("Arrow_TotalOpen.Bmp", {8, 10}), ship("Arrow_TotalClose.Bmp", {8, 10})};
+      DateButtonBmp = {ship("Btn_NextDate.Bmp", {22, 18}), ship("Btn_NextDateS.Bmp", {22, 18}),
+                       ship("Btn_PrevDate.Bmp", {22, 18}), ship("Btn_PrevDateS.Bmp", {22, 18})};
+    } else {
+      DiaryMarkBmp = {};
+      TotalArrowBmp = {};
+      DateButtonBmp = {};
+    }
+    frame->FrameInit();
+    Run([] {});
+    const QImage full = nk::DiaryGlyph(QStringLiteral("Btn_DiaryFull.Bmp")).toImage();
+    const QImage empty = nk::DiaryGlyph(QStringLiteral("Btn_DiaryEmpty.Bmp")).toImage();
+    if (shipped) EXPECT_EQ(full.convertToFormat(QImage::Format_ARGB32), DiaryMarkBmp[1].convertToFormat(QImage::Format_ARGB32));
+    ASSERT_NE(full, empty);
+    const QImage header = frame->DatePaintBox->grab().toImage();
+    frame->grab().save(QStringLiteral("/tmp/nk_baseview_pictures_%1.png").arg(shipped ? u"shipped" : u"drawn"));
+    const int left = frame->AccGrid->LeftCol();
+    for (const auto& [day, written] : {std::pair{"2024/01/08", true}, std::pair{"2024/01/09", false}}) {
+      SCOPED_TRACE(day);
+      int k = 0;
+      while (k < ColSize && ColDates[std::size_t(k)] != nktest::ParsedDate(day)) ++k;
+      ASSERT_GE(k, left - 2) << "the day is in sight";
+      const QPoint at((k - (left - 2)) * ValueColWidth + ValueColWidth - 22, 8);
+      EXPECT_TRUE(nktest::ShowsPicture(header, at, written ? full : empty));
+    }
+    const QImage titles = frame->AccGridS->viewport()->grab().toImage();
+    const TRect first = frame->AccGridS->CellRect(0, 0);
+    EXPECT_TRUE(nktest::ShowsPicture(titles, TotalArrowRect(first, false).topLeft(), TotalArrowPicture(false)));
+    const TRect second = frame->AccGridS->CellRect(1, 0);
+    if (HasOpenArrow(GetTotalColKind(TDispUnit(DispUnit), TotalMode, 1), GetTotalColKind(TDispUnit(DispUnit), TotalMode, 0), false)) {
+      EXPECT_TRUE(nktest::ShowsPicture(titles, TotalArrowRect(second, true).topLeft(), TotalArrowPicture(true)));
+    }
+    for (const auto& [button, next] : {std::pair{frame->PrevDateBtn, false}, std::pair{frame->NextDateBtn, true}}) {
+      SCOPED_TRACE(next ? "next" : "previous");
+      const bool period = next ? frame->AccGrid->LeftCol() >= frame->LeftColMax : frame->AccGrid->LeftCol() <= 2;
+      const QImage picture = DateButtonPicture(next, period).convertToFormat(QImage::Format_ARGB32);
+      EXPECT_EQ(button->icon().pixmap(picture.size()).toImage().convertToFormat(QImage::Format_ARGB32), picture);
+    }
+  }
+  ResourcePath = savedPath;
+  DiaryMarkBmp = savedDiary;
+  TotalArrowBmp = savedTotal;
+  DateButtonBmp = savedDate;
 }
 
 // With horizontal lines on, a row below a deeper row gets a dotted line along its top across the

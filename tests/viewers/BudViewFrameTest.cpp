@@ -10,6 +10,7 @@
 #include "common/DrawnTexts.h"
 #include "common/Steps.h"
 #include "platform/SumStops.h"
+#include "store/ViewerPictures.h"
 #include "viewers/BudViewRules.h"
 
 namespace {
@@ -348,6 +349,95 @@ TEST_F(BudViewFrameTest, KeysMoveOverValueColumnsAndHomeGoesToTheFirstPeriod) {
   EXPECT_EQ(frame->SelectCell.Col(), 5);  // the rate column 4 skipped
   Run([&] { QTest::keyClick(g, Qt::Key_End); });
   EXPECT_EQ(frame->SelectCell.Col(), 12 * 3);  // the last actual column
+}
+
+// A clicked period or summary title moves along the title row: Right and Left by one column over
+// difference and rate columns, End to the last budget or actual column of the year without
+// scrolling back, and Down from there into the same column.
+TEST_F(BudViewFrameTest, KeysFromAClickedTitleMoveAlongTheTitles) {
+  const struct Case {
+    int mode;
+    int end;    // the column End takes in the period grid (12 months)
+    int right;  // how far Right moves from a budget column
+  } cases[] = {
+      {5, 36, 1},  // budget, actual, rate: the rate column skipped
+      {4, 36, 1},  // budget, actual, difference
+      {3, 24, 2},  // budget, rate
+      {0, 13, 1},  // budget only
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    BudActMode = c.mode;
+    Open(duYearly);
+    TGridEs* g = frame->BudGrid;
+    TGridEs* s = frame->BudGridS;
+    const int left = g->LeftCol();
+    ASSERT_EQ(nk::BudColKind(c.mode, left, true), nk::bkBudget);
+    Run([&] {
+      nktest::UserClick(g->viewport(), Cell(g, left, 0));
+      nktest::UserKey(g, Qt::Key_Right);
+    });
+    EXPECT_EQ(frame->SelectCell.Col(), left + c.right);
+    EXPECT_EQ(frame->SelectCell.Row(), 0);
+    Run([&] { nktest::UserKey(g, Qt::Key_Left); });
+    EXPECT_EQ(frame->SelectCell.Col(), left);
+    Run([&] { nktest::UserKey(g, Qt::Key_End); });
+    EXPECT_EQ(frame->SelectCell.Grid(), g);
+    EXPECT_EQ(frame->SelectCell.Col(), c.end);
+    EXPECT_EQ(frame->SelectCell.Row(), 0);
+    EXPECT_EQ(frame->DateL[0], D("2024/04/01"));
+    EXPECT_EQ(ViewDate, D("2025/03/01"));
+    EXPECT_LT(c.end, g->LeftCol() + g->VisibleColCount()) << "the last month is in sight";
+    Run([&] { nktest::UserKey(g, Qt::Key_Down); });
+    EXPECT_EQ(frame->SelectCell.Col(), c.end);
+    EXPECT_EQ(frame->SelectCell.Row(), RowOf("6H900000"));
+
+    // The summary titles the same way, within their own grid.
+    const int lastSum = s->ColCount() - 1 - (nk::BudColKind(c.mode, s->ColCount() - 1, false) >= nk::bkDifference ? 1 : 0);
+    Run([&] {
+      nktest::UserClick(s->viewport(), Cell(s, 0, 0));
+      nktest::UserKey(s, Qt::Key_End);
+    });
+    EXPECT_EQ(frame->SelectCell.Grid(), s);
+    EXPECT_EQ(frame->SelectCell.Col(), lastSum);
+    EXPECT_EQ(frame->SelectCell.Row(), 0);
+    Run([&] { nktest::UserKey(s, Qt::Key_Left); });
+    EXPECT_EQ(frame->SelectCell.Col(), 0);
+  }
+}
+
+// Collapsing the summary columns keeps a selection there: Enter opens its register, and it shows
+// in its column again when they open.
+TEST_F(BudViewFrameTest, CollapsingTheSummaryColumnsKeepsTheirSelection) {
+  Open(duYearly);
+  TGridEs* s = frame->BudGridS;
+  const int pay = RowOf("6A000001");
+  Run([&] {
+    nktest::UserClick(s->viewport(), Cell(s, 1, pay));
+    nktest::UserClick(frame->OpenBtn);
+  });
+  ASSERT_EQ(frame->GridSOpened, 1);
+  Run([&] { nktest::UserKey(s, Qt::Key_Return); });
+  EXPECT_EQ(log, QStringList({QStringLiteral("register 6A000001 actual 2024/04/01 2025/04/01")}));
+  Run([&] { nktest::UserClick(frame->OpenBtn); });
+  ASSERT_EQ(frame->GridSOpened, 0);
+  EXPECT_EQ(frame->SelectCell.Grid(), s);
+  EXPECT_EQ(frame->SelectCell.Col(), 1);
+  EXPECT_EQ(frame->SelectCell.Row(), pay);
+}
+
+// The summary button shows the money viewer's arrow pictures: the close arrow while the summary
+// columns show, the open arrow while they are collapsed.
+TEST_F(BudViewFrameTest, TheSummaryButtonShowsTheTotalArrowPictures) {
+  Open(duYearly);
+  for (const bool collapsed : {false, true}) {
+    SCOPED_TRACE(collapsed ? "collapsed" : "shown");
+    if ((frame->GridSOpened == 1) != collapsed) Run([&] { nktest::UserClick(frame->OpenBtn); });
+    ASSERT_EQ(frame->GridSOpened == 1, collapsed);
+    const QImage picture = TotalArrowPicture(collapsed).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(frame->OpenBtn->icon().pixmap(picture.size()).toImage().convertToFormat(QImage::Format_ARGB32), picture);
+    EXPECT_TRUE(frame->OpenBtn->SCaption().isEmpty());
+  }
 }
 
 TEST_F(BudViewFrameTest, ShiftArrowsCrossTheFiscalYearAtTheEdges) {

@@ -171,6 +171,39 @@ TEST_F(CalendarTest, DiaryWindowOutlivesTheCalendar) {
   EXPECT_EQ(TDiaryForm::Windows().first()->CalledControl, nullptr);
 }
 
+// A holiday's name is written as the rokuyo name above it: black in the selected day, grey in the
+// others, never red (the red of the day number already tells the holiday).
+TEST_F(CalendarTest, HolidayNamesAreBlackWhenSelectedAndGreyOtherwise) {
+  nk::InstallFontSubstitutions();
+  TDateTime date = ParsedDate("2024/05/03");
+  QImage shot;
+  TRect selected, other;
+  Run(date, [&](TCalendarForm* f) {
+    int col = 0, row = 0;
+    nk::CalendarCellOfDay(ParsedDate("2024/05/03"), col, row);
+    selected = f->CalGrid->CellRect(col, row);
+    nk::CalendarCellOfDay(ParsedDate("2024/05/06"), col, row);  // 振替休日, a Monday
+    other = f->CalGrid->CellRect(col, row);
+    shot = f->CalGrid->viewport()->grab().toImage();
+  });
+  ASSERT_FALSE(shot.isNull());
+  shot.save(QStringLiteral("/tmp/calendar_holidays.png"));
+  const auto black = [](QRgb p) { return qGray(p) < 60; };
+  const auto grey = [](QRgb p) { return qGray(p) < 200 && qRed(p) == qGreen(p) && qGreen(p) == qBlue(p); };
+  const struct {
+    const TRect* cell;
+    bool black;
+  } cases[] = {{&selected, true}, {&other, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.black ? "selected" : "not selected");
+    const QRect name(c.cell->Left + 2, c.cell->Top + 32, c.cell->Right - c.cell->Left - 4, 14);
+    EXPECT_EQ(nktest::InkCount(shot, name, nktest::IsRed), 0);
+    EXPECT_GT(nktest::InkCount(shot, name, grey), 10);
+    if (c.black) EXPECT_GT(nktest::InkCount(shot, name, black), 10);
+    else EXPECT_EQ(nktest::InkCount(shot, name, black), 0);
+  }
+}
+
 // The month as drawn: a day with a diary shows the written-diary mark, a day without one the empty
 // mark; the mark under the pointer stands raised; Sunday's number is red, a weekday's is not.
 // NK_SCREENSHOT keeps the picture.

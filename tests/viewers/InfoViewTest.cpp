@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QLabel>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QTimer>
@@ -15,6 +18,8 @@
 
 #include "common/DateText.h"
 #include "common/DrawnTexts.h"
+#include "common/Pixels.h"
+#include "common/RealScreen.h"
 #include "common/Steps.h"
 #include "common/UserInput.h"
 #include "controls/CompoEsCombo.h"
@@ -35,6 +40,7 @@
 #include "viewers/InfoViewRules.h"
 #include "viewers/AccCarries.h"
 #include "viewers/InfoView.h"
+#include "viewers/PieHoverLabel.h"
 #include "data/AmountRange.h"
 #include "tests/viewers/InfoFixture.h"
 
@@ -455,6 +461,128 @@ TEST_F(InfoFrameTest, HoveringThePieHighlightsTheSliceUnderThePointer) {
   EXPECT_EQ(frame_->GraphIndex, 5);  // the last slice, just before twelve
   Run({[&] { nktest::UserMove(box, centre + QPoint(200, 0)); }});
   EXPECT_EQ(frame_->GraphIndex, -1);
+}
+
+// The hover label stands over the screen at the pointer's upper right, a window of its own: with
+// the pointer in the pie's top rows the category's name still shows above the pie's box, the box
+// itself stays as drawn, and leaving the pie or closing the view takes the label away.
+TEST_F(InfoFrameTest, ThePiesHoverLabelStandsOverTheScreenAboveThePointer) {
+  frame_->FrameInit();
+  Run({TypeDate(QStringLiteral("2024/05/20"))});
+  TPaintBoxEs* box = frame_->GraphPaintBox;
+  const QPoint centre(nk::kPieCenterX, box->height() / 2);
+  const auto label = []() -> QWidget* {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QLatin1String("PieHoverLabel")) return w;
+    return nullptr;
+  };
+  const auto shown = [&] { return label() != nullptr && label()->isVisible(); };
+  const struct {
+    const char* where;
+    QPoint at;
+  } cases[] = {{"six pixels below the pie's top", centre + QPoint(5, -70)}, {"inside the pie", centre + QPoint(30, -30)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    Run({[&] { nktest::UserMove(box, c.at); }});
+    ASSERT_EQ(frame_->GraphIndex, 0);  // 住居
+    ASSERT_TRUE(shown());
+    QWidget* l = label();
+    EXPECT_TRUE(l->isWindow());
+    EXPECT_EQ(l->geometry(), QRect(box->mapToGlobal(c.at) + QPoint(2, -26 - 2), QSize(400, 26)));
+    const auto* hover = static_cast<nk::PieHoverLabel*>(l);
+    EXPECT_TRUE(hover->Name().endsWith(QStringLiteral("住居"))) << hover->Name().toStdString();
+    EXPECT_TRUE(hover->Amount().contains(QStringLiteral("%)")));
+    // Both lines drawn, the name's in the top 13 rows.
+    const QImage drawn = l->grab().toImage();
+    EXPECT_GT(nktest::InkCount(drawn, QRect(0, 0, 400, 13)), 20);
+    EXPECT_GT(nktest::InkCount(drawn, QRect(0, 13, 400, 13)), 20);
+    EXPECT_TRUE(nktest::TextsDrawnBy(box).empty()) << "nothing written into the pie's box";
+  }
+  Run({[&] { nktest::UserMove(box, centre + QPoint(5, -70)); }});
+  ASSERT_TRUE(shown());
+  EXPECT_LT(label()->geometry().top(), box->mapToGlobal(QPoint(0, 0)).y()) << "above the box, not cut at it";
+  Run({[&] { nktest::UserMove(box, centre + QPoint(200, 0)); }});
+  EXPECT_FALSE(shown()) << "off the pie";
+  EXPECT_EQ(frame_->GraphIndex, -1);
+  Run({[&] { nktest::UserMove(box, centre + QPoint(30, -30)); }});
+  ASSERT_TRUE(shown());
+  Run({[&] { nktest::UserClick(frame_->CloseBtn); }});
+  EXPECT_FALSE(shown()) << "closing the view";
+}
+
+// On a screen: the label's letters stand over what lies there (the panel above the pie shows
+// between them, no white box covers it), and when the pointer leaves the pie the screen is as it
+// was. The pointer is moved by the X server (xdotool) on a real screen, by the window's own input
+// elsewhere, where only the label's shape can be read.
+TEST_F(InfoFrameTest, ThePiesHoverLabelShowsTheScreenBetweenItsLetters) {
+  const bool realScreen = QGuiApplication::platformName() == QLatin1String("xcb");
+  frame_->FrameInit();
+  Run({TypeDate(QStringLiteral("2024/05/20"))});
+  if (realScreen) ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get(), nktest::kWindowWaitMs));
+  TPaintBoxEs* box = frame_->GraphPaintBox;
+  const QPoint centre(nk::kPieCenterX, box->height() / 2);
+  const QPoint near = box->mapToGlobal(centre + QPoint(5, -70));  // six pixels below the pie's top
+  const QRect area(near + QPoint(2, -28), QSize(400, 26));
+  const auto pointTo = [&](const QPoint& local) {
+    if (realScreen) {
+      const QPoint at = box->mapToGlobal(local);
+      ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())}), 0)
+          << "xdotool is listed in scripts/packages.txt";
+    } else {
+      nktest::UserMove(box, local);
+    }
+  };
+  const auto screen = [&] { return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage(); };
+  // The screen before the pointer comes, once the pie is drawn there (its rim shows at the
+  // bottom of the area) and the picture holds still.
+  QImage before;
+  if (realScreen) {
+    const auto rimShows = [](const QImage& i) {
+      for (int x = 0; x < i.width(); ++x)
+        if (qGray(i.pixel(x, i.height() - 1)) < 160) return true;
+      return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      const QImage now = screen();
+      const bool still = now == before && rimShows(now);
+      before = now;
+      return still;
+    }, nktest::kWindowWaitMs));
+  }
+  Run({[&] { pointTo(centre + QPoint(5, -70)); }});
+  QWidget* label = frame_->HoverLabel;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return label->isVisible(); }, nktest::kWindowWaitMs));
+  ASSERT_EQ(label->geometry(), area);
+  // The shape: the letters' pixels only, the name's in the top line.
+  const QImage drawn = label->grab().toImage();
+  const QRegion shape = label->mask();
+  int inShape = 0;
+  for (const QRect& r : shape) {
+    inShape += r.width() * r.height();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) EXPECT_EQ(QColor(drawn.pixel(x, y)), QColor(Qt::black));
+  }
+  EXPECT_GT(inShape, 50);
+  EXPECT_LT(inShape, 400 * 26 / 4);
+  EXPECT_FALSE((shape & QRect(0, 0, 400, 13)).isEmpty()) << "the name's line";
+  if (realScreen) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nktest::InkCount(screen(), QRect(0, 0, 400, 13), [](QRgb p) { return qGray(p) == 0; }) > 20; },
+                                nktest::kWindowWaitMs));
+    const QImage over = screen();
+    // Above the pie's box: the panel's green between the letters, no white.
+    const int aboveBox = box->mapToGlobal(QPoint(0, 0)).y() - area.y();
+    ASSERT_GT(aboveBox, 2);
+    const QRect band(0, 0, 400, aboveBox);
+    EXPECT_EQ(nktest::InkCount(over, band, [](QRgb p) { return p == qRgb(255, 255, 255); }), 0);
+    EXPECT_GT(nktest::InkCount(over, band, [&](QRgb p) { return p == before.pixel(0, 0); }), 400 * aboveBox / 2);
+  }
+  Run({[&] { pointTo(centre + QPoint(200, 0)); }});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !label->isVisible(); }, nktest::kWindowWaitMs));
+  if (realScreen) EXPECT_TRUE(QTest::qWaitFor([&] { return screen() == before; }, nktest::kWindowWaitMs)) << "the screen is back";
+}
+
+TEST(PieHoverLabelOnScreen, ShowsTheScreenBetweenItsLettersUnderAWindowManager) {
+  nktest::RunOnRealScreen(QStringLiteral("InfoFrameTest.ThePiesHoverLabelShowsTheScreenBetweenItsLetters"));
 }
 
 // In a window smaller than the page the page scrolls: the horizontal bar brings the buttons at
