@@ -19,7 +19,7 @@
 #include "common/DateText.h"
 #include "common/DrawnTexts.h"
 #include "common/Pixels.h"
-#include "common/RealScreen.h"
+#include "common/XServer.h"
 #include "common/Steps.h"
 #include "common/UserInput.h"
 #include "controls/CompoEsCombo.h"
@@ -582,7 +582,7 @@ TEST_F(InfoFrameTest, ThePiesHoverLabelShowsTheScreenBetweenItsLetters) {
 }
 
 TEST(PieHoverLabelOnScreen, ShowsTheScreenBetweenItsLettersUnderAWindowManager) {
-  nktest::RunOnRealScreen(QStringLiteral("InfoFrameTest.ThePiesHoverLabelShowsTheScreenBetweenItsLetters"));
+  nktest::ExpectPassesOnXServer(QStringLiteral("InfoFrameTest.ThePiesHoverLabelShowsTheScreenBetweenItsLetters"));
 }
 
 // In a window smaller than the page the page scrolls: the horizontal bar brings the buttons at
