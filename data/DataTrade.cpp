@@ -31,7 +31,6 @@
 #include "store/DataLifecycle.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
-#include "platform/DateTime.h"
 #include "store/FuncsScreen.h"
 
 namespace {
@@ -588,9 +587,10 @@ void TDataForm::TradeBrandWrite(const QString& AAccNo, const QString& BrandData)
   QString depositNo;
   GetTradeAccNo(AAccNo, QStringLiteral("00000"), ttNone, depositNo);
   for (const nk::AccInfoHolding& h : nk::AccInfoHoldings(BrandData)) {
-    // A date of another length would shift the line number inside the key; a day the program
-    // does not hold is refused by the account window and never stored.
-    if (nk::HeldDateTextFault(h.Date) != nk::HeldDateFault::None) continue;
+    // A date of another length would shift the line number inside the key. A day before 1980 or
+    // from 2100 on, which the account window now refuses, is kept as an older data set stored it:
+    // dropped here, a rebuild would lose the holding.
+    if (h.Date.size() != 10) continue;
     const TTRType type = h.TRType == ttPossSell || h.TRType == ttPossBuy ? h.TRType : ttPoss;
     const QString lineNo = AAccNo + nk::FormatNumber(ParseInt(h.No), 4);
     QString posKey;

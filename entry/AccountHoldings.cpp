@@ -18,7 +18,6 @@
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
-#include "store/HeldDays.h"
 #include "store/IndexRepair.h"
 
 namespace nk {
@@ -206,6 +205,14 @@ bool HoldingsRowFits(const QStringList& row) {
          AmountTextFits(Cell(row, kHoldAmount)) && AmountTextFits(Cell(row, kHoldFees));
 }
 
+QString AcquisitionDateRefusal(const QString& dateText) {
+  const TDateTime date = ParseDate(dateText);
+  if (date == 0) return {};
+  if (date < FirstHeldDay()) return QStringLiteral("1980年より前の日付は設定できません。");
+  if (date >= NoHeldDay()) return QStringLiteral("2100年以降の日付は設定できません。");
+  return {};
+}
+
 HoldingsCheck CheckHoldingsFrom(const std::vector<QStringList>& rows, const QString& accMType, int from) {
   const QString head = QStringLiteral("保有銘柄｢");
   for (int i = std::max(0, from); i < static_cast<int>(rows.size()); ++i) {
@@ -215,7 +222,7 @@ HoldingsCheck CheckHoldingsFrom(const std::vector<QStringList>& rows, const QStr
     const QString name = BrandNameOf(brand);
     if (!HoldingsRowFits(row)) return {5, i, AmountBeyondRangeMessage()};
     if (Cell(row, kHoldDate).isEmpty()) return {1, i, head + name + QStringLiteral("｣の取得日を設定してください。")};
-    if (const QString refusal = HeldDayRefusal(ParseDate(Cell(row, kHoldDate)), QString()); !refusal.isEmpty())
+    if (const QString refusal = AcquisitionDateRefusal(Cell(row, kHoldDate)); !refusal.isEmpty())
       return {1, i, head + name + QStringLiteral("｣の取得日：\r\r") + refusal};
     if (ParseFloat(Cell(row, kHoldQty)) == 0) return {2, i, head + name + QStringLiteral("｣の数量を設定してください。")};
     const bool priced = ParseFloat(Cell(row, kHoldPrice)) != 0;

@@ -77,6 +77,10 @@ bool ConvertHoldingAmount(QStringList& row, const QString& accMType, const QStri
 // amount holds.
 bool HoldingsRowFits(const QStringList& row);
 
+// The account window's words for an acquisition date it does not take (as for its start date:
+// "1980年より前の日付は設定できません。" ...); empty for a held day or no date.
+QString AcquisitionDateRefusal(const QString& dateText);
+
 // The holdings checks (rows 0-based as the caller passes them; the grid's row is index + 1).
 struct HoldingsCheck {
   int number = 0;     // 1 .. 5 (5: an amount beyond the range); 0 when every row passed

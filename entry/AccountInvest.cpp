@@ -26,7 +26,6 @@
 #include "platform/MessageDlg.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
-#include "store/HeldDays.h"
 
 using nk::AccPage;
 
@@ -178,7 +177,7 @@ void TAccountForm::SetupInvFrame(TEditGridFrame* frame) {
     }
     // An acquisition date is a held day: the starting trade is stored on it.
     if (const QString date = frame->Grid->Cells(c, r).trimmed(); c == nk::kHoldDate && !date.isEmpty()) {
-      message = nk::HeldDayRefusal(ParseDate(date));
+      message = ParseDate(date) == 0 ? QStringLiteral("日付を入力してください。") : nk::AcquisitionDateRefusal(date);
       if (!message.isEmpty()) return true;
     }
     CheckGridCell(frame, c, r);

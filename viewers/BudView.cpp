@@ -187,7 +187,7 @@ int TBudViewFrame::GetLeftCol() const {
 }
 
 void TBudViewFrame::ColSizeChange() {
-  FColSize = std::clamp(GetColSize(DispUnit, ViewDate), 1, kColDatesCount - 5);
+  FColSize = std::clamp(GetColSize(DispUnit, ViewDate), 1, kColDatesCount - 1);
   FColSizeS = nk::BudGroupSize(BudActMode);
   if (SelectCell.Grid() == BudGrid && SelectCell.Col() > FColSize * FColSizeS + 1)
     SelectCell.SetCol(FColSize * FColSizeS + 1);
@@ -208,7 +208,7 @@ int TBudViewFrame::NameWidthFor(int W) const {
 void TBudViewFrame::DateChange() {
   // Not before the data set's start, and never into the years no line may carry.
   ViewDate = ViewDateInRange(ViewDate);
-  if (std::clamp(GetColSize(DispUnit, ViewDate), 1, kColDatesCount - 5) != FColSize) ColSizeChange();
+  if (std::clamp(GetColSize(DispUnit, ViewDate), 1, kColDatesCount - 1) != FColSize) ColSizeChange();
   nk::BudPeriodDates(DispUnit, ViewDate, FColSize, std::span<TDateTime>(DateL.data(), DateL.size()));
   DatePaintBox->update();
   UpdateDateButtons();
@@ -507,7 +507,7 @@ void TBudViewFrame::CloseBtnClick() {
 
 bool TBudViewFrame::ColSizeOutdated() const {
   if (DispUnit != duQuarter && DispUnit != duHalfYear && DispUnit != duAllYear) return false;
-  return std::clamp(GetColSize(DispUnit, ViewDate), 1, kColDatesCount - 5) != FColSize;
+  return std::clamp(GetColSize(DispUnit, ViewDate), 1, kColDatesCount - 1) != FColSize;
 }
 
 void TBudViewFrame::DispUnitComboSelected(int Index, bool FromUser) {

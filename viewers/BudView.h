@@ -105,7 +105,9 @@ class TBudViewFrame : public QFrame {
   TKeyDownCell DownCell;         // the cell pressed
   TSelectCell SelectCell;        // the selected cell
   TDispUnit DispUnit = duYearly;
-  std::array<TDateTime, kColDatesCount> DateL{};
+  // The period dates and, after them, one fiscal year more (BudPeriodDates): as many periods
+  // as the money viewer holds.
+  std::array<TDateTime, kColDatesCount + 4> DateL{};
   int FColSize = 1;              // number of period columns
   int FColSizeS = 1;             // grid columns per period
 

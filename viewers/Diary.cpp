@@ -408,7 +408,10 @@ void TDiaryForm::OpenDateCalendar() {
   CalendarPopup->Execute(this, DateEdit, [this](QObject*, TDateTime day) {
     DateEdit->SetAsDateTime(day);
     DateEdit->selectAll();
-    DiaryMemo->setFocus();  // leaving the field loads the day
+    // Leaving the field loads the day; opened from the button, which takes no focus, the field
+    // may never have had it, so it is left here.
+    DateEditExit();
+    DiaryMemo->setFocus();
   });
 }
 

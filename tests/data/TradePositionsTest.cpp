@@ -101,6 +101,15 @@ TEST_F(TradePositionsTest, StartingHoldingsComeFromTheAccountEntry) {
                                " 1A400003 00000000  30 1600 320 48000 0 0 0",
                            PosKey("20001", ttPoss) + "2019/07/01 1A0000030003 00 1A400003 00000000  4 2.5 0 10 0 0 0",
                        }));
+  // A holding an older data set keeps on a day before 1980 or from 2100 on (the account window
+  // now refuses such days) is written as it stands: a rebuild loses none of them.
+  form_->TradeBrandWrite(kInv, QStringList{"2", "1", "10001", "1979/12/31", "00", "100", "1500", "1000", "5",
+                                           "2", "20001", "2100/01/01", "00", "4", "2.5", "0", "0"}
+                                   .join('\t'));
+  EXPECT_EQ(Records(), QStringList({
+                           PosKey("10001", ttPoss) + "1979/12/31 1A0000030001 00 1A400003 00000000  100 1500 1000 150000 5 0 0",
+                           PosKey("20001", ttPoss) + "2100/01/01 1A0000030002 00 1A400003 00000000  4 2.5 0 10 0 0 0",
+                       }));
   // A damaged count or a missing entry leaves no holding.
   for (const char* info : {"", "x\t1\t10001", "-2", "5\t1\t10001\t2019/05/01"}) {
     form_->TradeBrandWrite(kInv, info);

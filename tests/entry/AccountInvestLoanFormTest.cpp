@@ -254,8 +254,8 @@ TEST_F(AccountInvestLoanFormTest, AnAcquisitionDateOutsideTheDaysHeldIsRefused) 
     const char* refusal;
   };
   const Case cases[] = {
-      {"2100/01/01", "2100年以降の日付は登録できません。"},
-      {"1979/12/31", "1980年より前の日付は登録できません。"},
+      {"2100/01/01", "2100年以降の日付は設定できません。"},
+      {"1979/12/31", "1980年より前の日付は設定できません。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.date);

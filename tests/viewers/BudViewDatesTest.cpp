@@ -207,3 +207,43 @@ TEST_F(BudViewDatesTest, TheYearViewStopsAtTheYearThatHolds2099December) {
 }
 
 }  // namespace
+
+namespace {
+
+// The long units hold every fiscal year from the data set's first up to the one holding
+// 2099/12/31, as the money viewer does: with years from April and data from 1980/01/01 that is
+// fiscal 1979 to 2099, whose last quarters the next button reaches before it greys.
+TEST_F(BudViewDatesTest, TheLongUnitsReachThePeriodHoldingTheLastDayHeld) {
+  nk::GridSlides().On = false;
+  SystemStartDate = D("1980/01/01");
+  nk::ViewerServices().LastDataDate = [] { return D("2099/12/31"); };
+  ViewDate = D("2099/06/01");
+  struct Case {
+    const char* name;
+    int unit;
+    const char* lastStart;  // the period holding 2099/12/31
+  };
+  const Case cases[] = {
+      {"quarters", duQuarter, "2099/10/01"},
+      {"half-years", duHalfYear, "2099/10/01"},
+      {"years", duAllYear, "2099/04/01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(c.unit);
+    TGridEs* g = frame->BudGrid;
+    g->SetLeftCol(std::max(frame->LeftColMax - 2 * frame->FColSizeS, 2));
+    int clicks = 0;
+    Run([&] {
+      while (frame->NextDateBtn->isEnabled() && clicks++ < 20) QTest::mouseClick(frame->NextDateBtn, Qt::LeftButton, {}, QPoint(5, 5));
+    });
+    EXPECT_FALSE(frame->NextDateBtn->isEnabled());
+    EXPECT_EQ(g->LeftCol(), frame->LeftColMax);
+    bool shown = false;
+    for (int col = g->LeftCol(); col < g->ColCount(); col += frame->FColSizeS)
+      shown = shown || frame->DateL[std::size_t(frame->GetColIndex(col) - 1)] == D(c.lastStart);
+    EXPECT_TRUE(shown) << "last column from " << nk::DateToText(frame->DateL[std::size_t(frame->FColSize - 1)]).toStdString();
+  }
+}
+
+}  // namespace

@@ -16,6 +16,7 @@
 #include "common/DateText.h"
 #include "common/Pixels.h"
 #include "common/UserInput.h"
+#include "controls/CompoEsCal.h"
 #include "controls/EditEs.h"
 #include "platform/Fonts.h"
 #include "platform/IniFile.h"
@@ -294,6 +295,57 @@ TEST_F(DiaryWindowTest, TheDayButtonsAndTheDateFieldKeepToTheDaysHeld) {
     EXPECT_EQ(TDiaryForm::Windows().size(), 1);
     for (TDiaryForm* d : TDiaryForm::Windows()) delete d;
   }
+}
+
+}  // namespace
+}  // namespace nktest
+
+namespace nktest {
+namespace {
+
+// A day picked from the calendar of the date button loads as a typed one does, also while the
+// memo has the focus (the button takes none): the memo's text stays with its own day, and a
+// picked day outside the days held is refused with the date message.
+TEST_F(DiaryWindowTest, ADayPickedFromTheCalendarButtonLoadsOrIsRefused) {
+  TCalEs calendar;
+  TCalEs* const saved = CalendarPopup;
+  CalendarPopup = &calendar;
+  struct Case {
+    const char* name;
+    int key;              // moves the calendar's day one way
+    const char* shown;    // the window's day afterwards
+    const char* refusal;  // the message, none when the day loads
+  };
+  const Case cases[] = {
+      {"a day held", Qt::Key_Right, "1980/01/03", nullptr},
+      {"the day before the first", Qt::Key_Left, "1980/01/02", "1980年より前の日付は登録できません。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedMessageResponder answers;
+    InLoop([&] { ExecuteDiary(nullptr, ParsedDate("1980/01/02")); });
+    ASSERT_EQ(TDiaryForm::Windows().size(), 1);
+    TDiaryForm* w = TDiaryForm::Windows().first();
+    InLoop([&] {
+      w->DiaryMemo->setFocus();
+      TypeText(w->DiaryMemo, u"二日の話"_qs);
+    });
+    RunSteps(w, {
+                    [&] { UserClick(w->DateBtn); },
+                    [&] {
+                      ASSERT_NE(qobject_cast<nk::DayCalForm*>(OpenPopup()), nullptr);
+                      UserKey(OpenPopup(), c.key);
+                      if (c.key == Qt::Key_Left) UserKey(OpenPopup(), c.key);  // 1980/01/01, then 1979/12/31
+                      UserKey(OpenPopup(), Qt::Key_Return);
+                    },
+                });
+    EXPECT_EQ(w->DateEdit->text(), QString::fromLatin1(c.shown));
+    EXPECT_EQ(answers.Texts(), c.refusal ? QStringList{QString::fromUtf8(c.refusal)} : QStringList{});
+    EXPECT_TRUE(Lines(u"1979/12/31"_qs).isEmpty());
+    if (!c.refusal) EXPECT_EQ(Lines(u"1980/01/02"_qs), QStringList{u"二日の話"_qs});
+    for (TDiaryForm* d : TDiaryForm::Windows()) delete d;
+  }
+  CalendarPopup = saved;
 }
 
 }  // namespace
