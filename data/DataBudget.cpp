@@ -23,6 +23,7 @@
 #include "data/Periods.h"
 #include "data/MasterListLinks.h"
 #include "data/RegisterRows.h"
+#include "platform/WideSum.h"
 #include "store/Common.h"
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
@@ -44,12 +45,18 @@ QString MemoCode(const QString& CatNo) {
   return code;
 }
 
-// Amount / Years to the nearest ten-thousandth, ties to the even one (exact, no floating step).
-Currency DivideToEven(Currency Amount, int Years) {
-  const int64_t q = Amount.raw / Years, rest = Amount.raw % Years;  // rest takes the amount's sign
-  const int64_t twice = 2 * (rest < 0 ? -rest : rest);
-  if (twice > Years || (twice == Years && q % 2 != 0)) return Currency::FromRaw(q + (Amount.raw < 0 ? -1 : 1));
-  return Currency::FromRaw(q);
+// Sum / Years to the nearest ten-thousandth, ties to the even one (exact, no floating step). The
+// sum is worked in 128 bits: three years of lines may add up past what an amount holds while
+// their yearly average still fits, and that average is the proposal. An average beyond the range
+// stops at its end.
+Currency DivideToEven(const nk::WideSum& Sum, int Years) {
+  const __int128 q = Sum.raw / Years, rest = Sum.raw % Years;  // rest takes the sum's sign
+  const __int128 twice = 2 * (rest < 0 ? -rest : rest);
+  nk::WideSum average;
+  average.raw = q;
+  if (twice > Years || (twice == Years && q % 2 != 0)) average.raw += Sum.raw < 0 ? -1 : 1;
+  bool stopped = false;
+  return average.Within(stopped);
 }
 
 int MonthIndex(TDateTime date) {
@@ -384,6 +391,7 @@ QString TDataForm::GetBudgetCatFirstMonth(const QString& CatNo) {
 Integer TDataForm::BudgetDataMake(const TStringListEs& CatList, TDateTime BDate, const QString& CatSelStr,
                                   std::vector<Currency>& BudMakeValue) {
   BudMakeValue.assign(static_cast<size_t>(CatList.Count()) * 12, Currency());
+  std::vector<nk::WideSum> sums(BudMakeValue.size());
   const TDateTime from = GetPeriodDate(duYearly, -3, BDate);
   const TDateTime to = GetPeriodDate(duYearly, 0, BDate);
   const int base = MonthIndex(from);
@@ -400,18 +408,17 @@ Integer TDataForm::BudgetDataMake(const TStringListEs& CatList, TDateTime BDate,
       if (row < 0) continue;
       ++counted;
       const int month = ((MonthIndex(GetPeriodDate(duMonthly, 0, nk::TextToDate(line.JDate))) - base) % 12 + 12) % 12;
-      BudMakeValue[static_cast<size_t>(row) * 12 + month] += line.AValue;
-      while (GetParentIndex(CatList, u'2', row)) BudMakeValue[static_cast<size_t>(row) * 12 + month] += line.AValue;
+      sums[static_cast<size_t>(row) * 12 + month] += line.AValue;
+      while (GetParentIndex(CatList, u'2', row)) sums[static_cast<size_t>(row) * 12 + month] += line.AValue;
     }
   }
   // Months before the data set began hold fewer years of data: divide by the years there are.
   const int first = MonthIndex(SystemStartDate);
   for (int i = 0; i < 12; ++i) {
     const int years = base + i >= first ? 3 : base + i + 12 >= first ? 2 : 1;
-    if (years == 1) continue;
     for (int row = 0; row < CatList.Count(); ++row) {
-      Currency& v = BudMakeValue[static_cast<size_t>(row) * 12 + i];
-      v = DivideToEven(v, years);
+      const size_t at = static_cast<size_t>(row) * 12 + i;
+      BudMakeValue[at] = DivideToEven(sums[at], years);
     }
   }
   return counted;

@@ -11,6 +11,7 @@
 #include "data/LineRecords.h"
 #include "data/Periods.h"
 #include "data/RegisterRows.h"
+#include "platform/WideSum.h"
 #include "store/Common.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
@@ -62,7 +63,10 @@ Integer TDataForm::BudgetRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
   Grid->SetFixedRows(0);
   Grid->SetRowCount(1);
   int row = 1, lines = 0;
-  Currency total;
+  // Worked wide: lines past the range's end and back leave every later total exact; a total
+  // beyond the range shows at its end.
+  nk::WideSum total;
+  bool stopped = false;
   {
     const bool withNotes = NotesMode <= 0;
     nk::OpenedTable budget(*BudgetTable, 1);
@@ -85,7 +89,7 @@ Integer TDataForm::BudgetRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
       if (GetObjRecKeyValue(ObjRec, line.CatNo, value, line.Value)) {
         total += value;
         ++lines;
-        const QString valueItem = JoinSemicolonFields(CurrencyText(value), CurrencyText(total));
+        const QString valueItem = JoinSemicolonFields(CurrencyText(value), CurrencyText(total.Within(stopped)));
         if (ReadType == rtAct) {
           ActGridSetLine(Grid, row, KeyNumberBudgetRead(key), line.BDate, line.CatNo, kNoAccount, CurrencyText(line.Value), {},
                          valueItem, {}, {}, JoinSemicolonFields(line.NotNo, line.Notes), {}, {}, {},
@@ -109,7 +113,8 @@ Integer TDataForm::BudgetSearchRead(TFileGrid* ActGrid, const TSearchInfo& Searc
   const QString first = CalendarMonth(SearchInfo.Date1);
   const QString last = CalendarMonth(SearchInfo.Date2);
   int row = 1, lines = 0;
-  Currency total;
+  nk::WideSum total;  // as the budget read's
+  bool stopped = false;
   {
     nk::OpenedTable budget(*BudgetTable, 1);
     nk::OpenedTable notes(*NotesTable, 2);
@@ -128,7 +133,7 @@ Integer TDataForm::BudgetSearchRead(TFileGrid* ActGrid, const TSearchInfo& Searc
         total += line.Value;
         ++lines;
         ActGridSetLine(ActGrid, row, KeyNumberBudgetRead(key), line.BDate, line.CatNo, {}, CurrencyText(line.Value), {},
-                       JoinSemicolonFields(CurrencyText(line.Value), CurrencyText(total)), {}, {},
+                       JoinSemicolonFields(CurrencyText(line.Value), CurrencyText(total.Within(stopped))), {}, {},
                        JoinSemicolonFields(line.NotNo, line.Notes), {}, {}, {}, QStringLiteral("0"));
         row += 2;
       }

@@ -32,6 +32,7 @@
 #include "data/MoneyConvert.h"
 #include "data/RegisterRows.h"
 #include "platform/Cp932.h"
+#include "platform/WideSum.h"
 #include "store/AsciiField.h"
 #include "store/BTree2Run.h"
 #include "store/Data.h"
@@ -298,7 +299,13 @@ struct TReader {
   QString RegMType;      // register currency
   bool BrandRegister = false;
   nk::AccBalances Entries;  // the balance records of the register's accounts
-  Currency Balance;
+  // The running balance, worked wide: lines that take it past the range's end and back leave every
+  // later balance exact; a balance beyond the range shows at its end.
+  nk::WideSum Running;
+  Currency Balance() const {
+    bool stopped = false;
+    return Running.Within(stopped);
+  }
   double RunQty = 0;
   Currency In, Out, Gain, Loss, StartTotal, ValGain, ValLoss;
   double Increase = 0, Decrease = 0, StartQty = 0;
@@ -347,9 +354,9 @@ struct TReader {
   }
   void AddSysAmount(const QString& Key, const QString& DateText, const QString& Label, const QString& AccCode,
                     Currency V) {
-    Balance += V;
-    Carry(Row, V, Balance, 0);
-    AddSysLine(Key, DateText, Label, AccCode, CurrencyText(V), CurrencyText(Balance));
+    Running += V;
+    Carry(Row, V, Balance(), 0);
+    AddSysLine(Key, DateText, Label, AccCode, CurrencyText(V), CurrencyText(Balance()));
   }
   void AddSysQty(const QString& Key, const QString& DateText, const QString& Label, const QString& AccCode, double V) {
     RunQty += V;
@@ -500,7 +507,7 @@ struct TReader {
       else Ahead.Start += e.Value;
     }
     Ahead.Known = true;
-    Balance += Ahead.Start;
+    Running += Ahead.Start;
     RunQty += Ahead.Qty;
     if (!OpeningWritten && Ahead.Applied()) {
       Ahead.Room = true;
@@ -669,7 +676,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
           r.RunQty += line.BCount;
           quantityItem = JoinSemicolonFields(QuantityText(line.BCount), QuantityText(r.RunQty));
         } else {
-          r.Balance += value;
+          r.Running += value;
         }
         ++r.LineCount;
         const QString tradeCode = TRTypeToCode(line.TRType);
@@ -686,8 +693,8 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
           cells.Amounts(line.AValue, line.CValue);
           cells.Amounts(line.IValue, line.BValue);
           if (quantities) cells.Cell(quantityItem);
-          else cells.Amounts(value, r.Balance);
-          r.Carry(r.Row, value, r.Balance, r.LineCount);
+          else cells.Amounts(value, r.Balance());
+          r.Carry(r.Row, value, r.Balance(), r.LineCount);
           ActGridSetRowViews(Grid, r.Row, cells.Views());
           const bool plainZero = line.BCount == 0 && !std::signbit(line.BCount);
           cells.Start();
@@ -710,7 +717,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
           }
           ActGridSetRow(Grid, r.Row, actNoText, line.JDate,
                         JoinSemicolonFields(line.CatNo, line.ActType, line.Brand, tradeCode), line.AccNo,
-                        CurrencyText(amount), quantities ? quantityItem : CurrencyPairText(value, r.Balance), memo);
+                        CurrencyText(amount), quantities ? quantityItem : CurrencyPairText(value, r.Balance()), memo);
           r.Row += 1;
         }
       }

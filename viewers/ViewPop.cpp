@@ -18,10 +18,13 @@
 #include "data/CatalogueCodes.h"
 #include "data/CatalogueNames.h"
 #include "data/CatalogueTrees.h"
+#include "data/AmountText.h"
 #include "data/RegisterRows.h"
+#include "platform/CurrencyChecked.h"
 #include "platform/ErrorText.h"
 #include "platform/Fonts.h"
 #include "platform/MessageDlg.h"
+#include "platform/WideSum.h"
 #include "store/Common.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
@@ -111,6 +114,22 @@ TPopPlacement PlacePopList(const QRect& Cell, const QRect& Work, std::array<int,
   return p;
 }
 
+namespace {
+// The balance of row R: the row above's and R's amount. A balance above that stands at the
+// range's end is no true figure to go on from (lines past the end may come back inside it): the
+// balance is then summed wide from the first row, as the list's read summed it.
+Currency RunningBalance(const std::vector<QString>& Col5, int R) {
+  const QString above = R > 1 ? GetSemicolonField(Col5[std::size_t(R - 1)], 2) : QString();
+  const QString value = GetSemicolonField(Col5[std::size_t(R)], 1);
+  Currency known;
+  if (R <= 1 || (nk::ReadCurrencyText(above, known) && !nk::AtRangeEnd(known))) return Money(above) + Money(value);
+  nk::WideSum run;
+  for (int r = 1; r <= R; ++r) run += Money(GetSemicolonField(Col5[std::size_t(r)], 1));
+  bool stopped = false;
+  return run.Within(stopped);
+}
+}  // namespace
+
 void RecalcPopBalances(std::vector<QString>& Col5, int From, bool Quantity) {
   for (int r = std::max(From, 1); r < int(Col5.size()); ++r) {
     const QString above = r > 1 ? GetSemicolonField(Col5[std::size_t(r - 1)], 2) : QString();
@@ -119,8 +138,7 @@ void RecalcPopBalances(std::vector<QString>& Col5, int From, bool Quantity) {
       const double run = double(ParseFloat(above)) + double(ParseFloat(value));
       Col5[std::size_t(r)] = value + u';' + QString::number(run, 'g', 15);
     } else {
-      const Currency run = Money(above) + Money(value);
-      Col5[std::size_t(r)] = value + u';' + nk::CurrencyText(run);
+      Col5[std::size_t(r)] = value + u';' + nk::CurrencyText(RunningBalance(Col5, r));
     }
   }
 }

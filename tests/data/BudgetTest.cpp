@@ -319,6 +319,25 @@ TObjRec BudgetCell(const QString& keys, TDateTime date1, TDateTime date2) {
   return o;
 }
 
+// Budget lines of +900 trillion twice, then -900 trillion twice: the running total passes the
+// range's end (shown at the end, positive) and comes back, exact again, in the register and the
+// drill-down list.
+TEST_F(BudgetTest, ARunningTotalPastTheRangeAndBackIsExactAgain) {
+  constexpr int64_t big = 900000000000000;
+  for (const char* month : {"2021/04", "2021/05"}) Add(QString::fromLatin1(month), "6A000001", big);
+  for (const char* month : {"2021/06", "2021/07"}) Add(QString::fromLatin1(month), "6A000001", -big);
+  const TObjRec cell = BudgetCell("6A000001", nk::EncodeDate(2021, 4, 1), nk::EncodeDate(2021, 8, 1));
+  const QString top = nk::CurrencyText(Currency::FromRaw(INT64_MAX));
+  TFileGrid g;
+  ASSERT_EQ(form_->BudgetRead(nullptr, rtAct, &g, cell, 0), 8);
+  EXPECT_EQ(QStringList({g.Cells(6, 3), g.Cells(6, 5), g.Cells(6, 7)}),
+            QStringList({"900000000000000;" + top, "-900000000000000;900000000000000", "-900000000000000;0"}));
+  TFileGrid pop;
+  ASSERT_EQ(form_->BudgetRead(nullptr, rtPop, &pop, cell, 0), 4);
+  EXPECT_EQ(QStringList({pop.Cells(5, 2), pop.Cells(5, 3), pop.Cells(5, 4)}),
+            QStringList({"900000000000000;" + top, "-900000000000000;900000000000000", "-900000000000000;0"}));
+}
+
 TEST_F(BudgetTest, ReadListsTheCellsMonthsWithoutTheEndMonth) {
   Add("2021/03", "7A000001", -100);
   const QString april = Add("2021/04", "7A000001", -200, "lunch");

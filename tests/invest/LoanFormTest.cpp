@@ -878,3 +878,38 @@ TEST_F(LoanFormTest, CheckMarksStayWhenTheScheduleIsScrolledSideways) {
 
 }  // namespace
 }  // namespace nktest
+
+namespace nktest {
+namespace {
+
+// A loan of 900,000,000,000,000 at 5 % over 35 years pays back past what an amount holds: the
+// summary's total and the graph's running interest stop at the range's end, positive, and no
+// figure of the schedule turns negative.
+TEST_F(LoanFormTest, FiguresOfALoanPastTheAmountRangeKeepTheirSign) {
+  ScopedMessageResponder responder(mrNo);
+  LoanRow l = EqualPrincipal();
+  l.total = "900000000000000";
+  l.method = "0";
+  l.count = "420";
+  l.rate = "5";
+  l.monthPay = "4600000000000";
+  Run(emAdd, l.Text(), [&](TLoanForm& f) {
+    ClickTab(f, 1);
+    EXPECT_EQ(f.LoanPage->currentIndex(), 1);
+    const QString total = f.PayTotalText->text();
+    EXPECT_TRUE(total.startsWith(u"922,337,203,685,47") || total == QString(total.size(), u'#'))
+        << total.toStdString() << ' ' << f.Grid()->RowCount() << ' ' << responder.Texts().join(u'/').toStdString();
+    ClickTab(f, 6);
+    ASSERT_FALSE(f.ValueList2.empty());
+    EXPECT_EQ(f.ValueList2.back(), Currency::FromRaw(INT64_MAX)) << nk::CurrencyText(f.ValueList2.back()).toStdString();
+    for (const Currency v : f.ValueList3) EXPECT_GE(v, Currency());
+    TFileGrid* g = f.Grid();
+    for (int row = 2; row < g->RowCount(); ++row)
+      for (int col = 3; col <= 6; ++col) EXPECT_FALSE(g->Cells(col, row).startsWith(u'-')) << row << ' ' << col;
+    ClickTab(f, 0);
+    Click(f.CancelBtn);
+  });
+}
+
+}  // namespace
+}  // namespace nktest

@@ -81,6 +81,12 @@ TEST(ViewPopRules, BalancesAndTitles) {
   std::vector<QString> huge = {"", "5;5", "900000000000000;900000000000005", "900000000000000;900000000000005"};
   RecalcPopBalances(huge, 2, false);
   EXPECT_EQ(huge[3], QStringLiteral("900000000000000;") + nk::CurrencyText(Currency::FromRaw(INT64_MAX)));
+  // Past the range's end and back: the balances after the stopped one are exact again.
+  std::vector<QString> back = {"", "5;5", "900000000000000;900000000000005", "900000000000000;922337203685477.5807",
+                               "-900000000000000;900000000000005", "-900000000000000;5"};
+  RecalcPopBalances(back, 1, false);
+  EXPECT_EQ(back[4], QStringLiteral("-900000000000000;900000000000005"));
+  EXPECT_EQ(back[5], QStringLiteral("-900000000000000;5"));
   const struct {
     const char* code;
     const char* title;
