@@ -21,6 +21,7 @@
 #include <algorithm>
 
 #include "controls/AmountFit.h"
+#include "platform/Currency.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
@@ -87,6 +88,11 @@ QString NormalizedEditText(const EditFormat& format, const QString& text) {
     case etNum: {
       if (TrimControls(text).isEmpty()) return QString();
       const long double v = ParseShownAmount(text);
+      // A figure past what an amount holds is left as it was typed: written out whole it would
+      // read back as another number (only its first twenty characters are read), and each
+      // leaving would change it again. The window that takes it refuses it with its message.
+      Currency within;
+      if (!Currency::FromDoubleChecked(v, within)) return text;
       if (format.DisplayFormat.isEmpty()) return FormatValue(format.Decimal, format.LargeDecimal, kThousands, v, QString());
       const QString zero = format.DisplayFormat == QLatin1String("0") ? QString() : format.DisplayFormat;
       return FormatValueZero(zero, format.Decimal, format.LargeDecimal, v, kThousands, QString());

@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 
 #include "controls/EditEs.h"
@@ -435,6 +437,48 @@ TEST_F(EditFixture, ALongAmountSetByTheWindowIsKeptWhole) {
   Enter();
   Type("1234567890123456789");
   EXPECT_LE(field->text().size(), 15) << field->text().toStdString();
+}
+
+// A figure past what an amount holds, typed or pasted, shows as it went in however often the
+// field is left and entered: written out whole it used to read back one digit shorter each time.
+// It still reads as a figure past the range, for the window to refuse.
+TEST_F(EditFixture, AnAmountPastTheRangeIsNeverRewrittenOnLeaving) {
+  struct Case {
+    const char* name;
+    std::function<void()> put;
+    QString shown;
+  } cases[] = {
+      {"pasted 1e20",
+       [this] {
+         QApplication::clipboard()->setText(QStringLiteral("1e20"));
+         nktest::UserKey(field, Qt::Key_V, Qt::ControlModifier);
+       },
+       "1,e20"},  // grouped as it went in, like any typed figure
+      {"typed twenty-one digits", [this] { Type("100000000000000000000"); }, "100,000,000,000,000,000,000"},
+      {"typed with a sign and decimals", [this] { Type("-12345678901234567.5"); }, "-12,345,678,901,234,567.5"},
+  };
+  field->SetEditType(etNum);
+  field->SetDecimal(0);
+  field->SetLargeDecimal(2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    field->setText(QString());
+    Enter();
+    c.put();
+    for (int time = 0; time < 3; ++time) {
+      Leave();
+      EXPECT_EQ(field->text(), c.shown) << "left " << time + 1;
+      Enter();
+      EXPECT_EQ(field->text(), c.shown) << "entered " << time + 1;
+    }
+    EXPECT_GE(std::fabs(field->AsFloat()), 1e16L);
+  }
+  // Within the range leaving still writes the figure out.
+  field->setText(QString());
+  Enter();
+  Type("922337203685477");
+  Leave();
+  EXPECT_EQ(field->text(), "922,337,203,685,477");
 }
 
 TEST_F(EditFixture, EnterMovesToTheNextControlOrNormalises) {

@@ -2,14 +2,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -19,6 +17,7 @@
 #include "controls/FileGrid.h"
 #include "tests/common/TestSupport.h"
 #include "tests/common/UserInput.h"
+#include "tests/common/XServer.h"
 
 namespace {
 
@@ -316,120 +315,89 @@ TEST_F(EditGridFixture, ARefusedValueStaysInItsEditorWhateverWouldHideIt) {
 // while the editor holds a value the owner refuses. The message box opens from that press (the
 // focus change, or the scroll) and takes the release; once it is answered the editor is still on
 // its cell, there was one box, the button is not left drawn pressed (nor clicked) and the bar
-// does not go on paging. Run by the test below under Xvfb and openbox with xdotool.
-TEST_F(EditGridFixture, DISABLED_ARefusedValueAndAPressOnAButtonUnderAWindowSystem) {
-  const int target = qEnvironmentVariableIntValue("NK_PRESS_TARGET");  // 0 a button, 1 the bar's trough
-  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+// does not go on paging. Off the X server the test runs itself there (Xvfb, openbox, xdotool).
+TEST_F(EditGridFixture, ARefusedValueAndAPressOnAButtonOnAWindowSystem) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("EditGridFixture.ARefusedValueAndAPressOnAButtonOnAWindowSystem"));
+    return;
+  }
   const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-  ASSERT_FALSE(xdotool.isEmpty());
+  ASSERT_FALSE(xdotool.isEmpty()) << "xdotool is not installed; it is listed in scripts/packages.txt";
   // The real box, as the user gets it (tests answer boxes without showing them).
   qputenv("NK_NO_MODAL", "0");
   auto* ok = new QPushButton(QStringLiteral("OK"), &window);
   ok->setGeometry(200, 345, 90, 26);
   int clicks = 0;
   QObject::connect(ok, &QPushButton::clicked, [&] { ++clicks; });
-  Fill(60);
-  frame->SetBarSize();
   frame->OnCheckGridCell = [this](QObject*, int col, int row, QString& msg) {
     if (grid->Cells(col, row) != "bad") return false;
     msg = "摘要が正しくありません。";
     return true;
   };
-  At(2, 1);
+  struct Target {
+    const char* name;
+    std::function<QPoint()> at;
+  } targets[] = {
+      {"a button", [&] { return ok->mapToGlobal(ok->rect().center()); }},
+      {"the bar's trough",
+       [&] { return frame->Bar->mapToGlobal(QPoint(frame->Bar->width() / 2, frame->Bar->height() - 24)); }},
+  };
   window.show();
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window, nktest::kWindowWaitMs));
-  grid->setFocus();
-  QApplication::processEvents();
-  frame->PlaceEditor();
-  ASSERT_TRUE(frame->EditorShown());
-  QTest::keyClicks(frame->Edit, "bad");
-  // Each box that opens is answered with Enter by the window system's keyboard.
-  int boxes = 0;
-  QPointer<QWidget> answered;
-  QProcess key;
-  QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || box == answered || !box->isActiveWindow() || key.state() != QProcess::NotRunning) return;
-    answered = box;
-    ++boxes;
-    key.start(xdotool, {QStringLiteral("key"), QStringLiteral("Return")});
-  });
-  watch.start(50);
-  const QPoint at = target == 0 ? ok->mapToGlobal(ok->rect().center())
-                                 : frame->Bar->mapToGlobal(QPoint(frame->Bar->width() / 2, frame->Bar->height() - 24));
-  QProcess click;
-  click.start(xdotool, {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-                        QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return click.state() == QProcess::NotRunning && key.state() == QProcess::NotRunning && boxes > 0 &&
-                   QApplication::activeModalWidget() == nullptr; },
-      nktest::kWindowWaitMs));
-  QTest::qWait(300);
-  watch.stop();
-  EXPECT_EQ(boxes, 1);
-  EXPECT_TRUE(frame->EditorShown());
-  EXPECT_EQ(std::make_pair(frame->EditCol(), frame->EditRow()), std::make_pair(2, 1));
-  EXPECT_EQ(frame->Edit->text(), "bad");
-  EXPECT_EQ(grid->Cells(2, 1), "row 1");
-  EXPECT_FALSE(ok->isDown()) << "the button is left drawn pressed";
-  EXPECT_EQ(clicks, 0);
-  // The bar does not go on paging once the box is answered.
-  EXPECT_EQ(grid->TopRow(), 1);
-  EXPECT_EQ(frame->Bar->value(), 1);
-  frame->DiscardEditor();
+  for (const Target& t : targets) {
+    SCOPED_TRACE(t.name);
+    clicks = 0;
+    Fill(60);
+    frame->SetBarSize();
+    At(2, 1);
+    grid->setFocus();
+    QApplication::processEvents();
+    frame->PlaceEditor();
+    ASSERT_TRUE(frame->EditorShown());
+    QTest::keyClicks(frame->Edit, "bad");
+    ASSERT_EQ(frame->Edit->text(), "bad");
+    // Each box that opens is answered with Enter by the window system's keyboard.
+    int boxes = 0;
+    QPointer<QWidget> answered;
+    QProcess key;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || box == answered || !box->isActiveWindow() || key.state() != QProcess::NotRunning) return;
+      answered = box;
+      ++boxes;
+      key.start(xdotool, {QStringLiteral("key"), QStringLiteral("Return")});
+    });
+    watch.start(50);
+    const QPoint at = t.at();
+    // The click runs beside the loop: the box it opens turns a loop of its own until answered.
+    QProcess click;
+    click.start(xdotool, {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                          QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return click.state() == QProcess::NotRunning && key.state() == QProcess::NotRunning && boxes > 0 &&
+                     QApplication::activeModalWidget() == nullptr; },
+        nktest::kWindowWaitMs));
+    // Every event of the click and the key has been read once a later pointer move has come through.
+    const QPoint mark = window.mapToGlobal(QPoint(window.width() - 30, 5));
+    nktest::XDoTool({"mousemove", "--sync", QString::number(mark.x()), QString::number(mark.y())});
+    QTest::qWait(300);
+    watch.stop();
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(frame->EditorShown());
+    EXPECT_EQ(std::make_pair(frame->EditCol(), frame->EditRow()), std::make_pair(2, 1));
+    EXPECT_EQ(frame->Edit->text(), "bad");
+    EXPECT_EQ(grid->Cells(2, 1), "row 1");
+    EXPECT_FALSE(ok->isDown()) << "the button is left drawn pressed";
+    EXPECT_EQ(clicks, 0);
+    // The bar does not go on paging once the box is answered.
+    EXPECT_EQ(grid->TopRow(), 1);
+    EXPECT_EQ(frame->Bar->value(), 1);
+    frame->DiscardEditor();
+    frame->FrameShow();
+  }
   qputenv("NK_NO_MODAL", "1");
-}
-
-// Runs the test above on an Xvfb screen managed by openbox.
-TEST(EditGridOnAWindowSystem, ARefusedValueAndAPressOnAButton) {
-  const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-  const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-  ASSERT_FALSE(xvfb.isEmpty()) << "Xvfb is not installed; it is listed in scripts/packages.txt";
-  ASSERT_FALSE(openbox.isEmpty()) << "openbox is not installed; it is listed in scripts/packages.txt";
-  ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-      << "xdotool is not installed; it is listed in scripts/packages.txt";
-  QProcess server;
-  server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                      QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-  ASSERT_TRUE(server.waitForStarted(30000));
-  QByteArray number;
-  while (!number.contains('\n') && server.state() == QProcess::Running && server.waitForReadyRead(30000))
-    number += server.readAllStandardOutput();
-  ASSERT_TRUE(number.contains('\n')) << "Xvfb gave no display: " << server.readAllStandardError().toStdString();
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("DISPLAY"), u':' + QString::fromLatin1(number.trimmed()));
-  QTemporaryDir scratch;
-  ASSERT_TRUE(scratch.isValid());
-  const QString ready = scratch.filePath(QStringLiteral("ready"));
-  QProcess manager;
-  manager.setProcessEnvironment(env);
-  manager.start(openbox, {QStringLiteral("--sm-disable"), QStringLiteral("--startup"), QStringLiteral("touch ") + ready});
-  ASSERT_TRUE(manager.waitForStarted(30000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(ready); }, nktest::kWindowWaitMs))
-      << "openbox did not start: " << manager.readAllStandardError().toStdString();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  for (const char* target : {"0", "1"}) {
-    SCOPED_TRACE(target[0] == '0' ? "a button" : "the bar's trough");
-    QProcess test;
-    env.insert(QStringLiteral("NK_PRESS_TARGET"), QString::fromLatin1(target));
-    test.setProcessEnvironment(env);
-    test.setProcessChannelMode(QProcess::MergedChannels);
-    test.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_also_run_disabled_tests"),
-                QStringLiteral("--gtest_filter=EditGridFixture.DISABLED_ARefusedValueAndAPressOnAButtonUnderAWindowSystem")});
-    const bool finished = test.waitForFinished(120000);
-    const QByteArray output = test.readAll();
-    EXPECT_TRUE(finished && test.exitStatus() == QProcess::NormalExit && test.exitCode() == 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
-    if (!finished) test.kill();
-  }
-  for (QProcess* p : {&manager, &server}) {
-    p->terminate();
-    if (!p->waitForFinished(10000)) p->kill();
-    p->waitForFinished(10000);
-  }
 }
 
 // A column sized while the editor is open: the typed text is stored in its cell, the editor is

@@ -394,7 +394,6 @@ TEST_F(ShutFixture, DropLinesShowOliveOverWhatLiesBeneath) {
     EXPECT_EQ(during.pixel(at), anded(beneath.pixel(at))) << "vertical line at y " << yy;
   }
   EXPECT_EQ(during.pixel(QPoint(150, y + 1)), qRgb(0x80, 0x80, 0)) << "olive over a white cell";
-  during.save(QStringLiteral("/tmp/shut_drop_lines.png"));
 }
 
 // A group line, open or closed, is dragged like any other line when pressed right of its indent.
