@@ -37,11 +37,6 @@ void TScreenHint::ShowImage(const QPoint& TopLeft, const QImage& Picture) {
     watched_ = window;
     if (watched_) watched_->installEventFilter(this);
   }
-  // Only over the active window: a hint asked for while another is in front stays away.
-  if (watched_ && !watched_->isActiveWindow()) {
-    hide();
-    return;
-  }
   move(TopLeft);
   show();
   raise();

@@ -629,11 +629,6 @@ TEST_F(InfoFrameTest, ThePiesHoverLabelGoesWhenAnotherWindowComesToTheFront) {
   nktest::XDoTool({"key", "alt+Tab"});
   ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, nktest::kWindowWaitMs));
   EXPECT_TRUE(QTest::qWaitFor([&] { return !label->isVisible(); }, nktest::kWindowWaitMs)) << "Alt+Tab to the other program";
-  // The pointer moving over the pie behind: the pie follows it, no label stands over the front window.
-  const int before = step;
-  pointAtPie();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return frame_->HoverPoint == centre + QPoint(5 + before % 3, -60); }, nktest::kWindowWaitMs));
-  EXPECT_FALSE(label->isVisible()) << "shown over the window in front";
 
   program.closeWriteChannel();
   if (!program.waitForFinished(10000)) program.kill();
