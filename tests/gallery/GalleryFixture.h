@@ -244,10 +244,6 @@ class Gallery : public HouseholdTest {
     auto* info = form->findChild<TInfoViewFrame*>();
     Take(name + QStringLiteral("_status"));
     if (info != nullptr) {
-      // The pointer rests on the pie of the window in front, as the user's does: a hint shows
-      // over the active window only.
-      form->activateWindow();
-      (void)QTest::qWaitForWindowActive(form.get(), 5000);
       TPaintBoxEs* box = info->GraphPaintBox;
       const QPoint centre(nk::kPieCenterX, box->height() / 2);
       UserMove(box, centre + QPoint(30, -30));
