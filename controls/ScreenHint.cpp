@@ -1,6 +1,7 @@
 #include "controls/ScreenHint.h"
 
 #include <QBitmap>
+#include <QEvent>
 #include <QPainter>
 
 TScreenHint::TScreenHint(QWidget* owner)
@@ -29,6 +30,13 @@ void TScreenHint::ShowImage(const QPoint& TopLeft, const QImage& Picture) {
     setMask(shape);
     update();
   }
+  // The owner's window as it stands now (the owner may have been placed in another since).
+  QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
+  if (window != watched_) {
+    if (watched_) watched_->removeEventFilter(this);
+    watched_ = window;
+    if (watched_) watched_->installEventFilter(this);
+  }
   move(TopLeft);
   show();
   raise();
@@ -37,4 +45,9 @@ void TScreenHint::ShowImage(const QPoint& TopLeft, const QImage& Picture) {
 void TScreenHint::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.drawImage(0, 0, picture_);
+}
+
+bool TScreenHint::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == watched_ && (event->type() == QEvent::WindowDeactivate || event->type() == QEvent::Hide)) hide();
+  return QWidget::eventFilter(watched, event);
 }

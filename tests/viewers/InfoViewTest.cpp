@@ -585,6 +585,55 @@ TEST(PieHoverLabelOnScreen, ShowsTheScreenBetweenItsLettersUnderAWindowManager) 
   nktest::ExpectPassesOnXServer(QStringLiteral("InfoFrameTest.ThePiesHoverLabelShowsTheScreenBetweenItsLetters"));
 }
 
+// Under a window manager, with the pointer moved by the X server: the label never takes the
+// focus from the window; when another program's window comes to the front, or the user switches
+// to it with Alt+Tab, while the pointer rests on the pie, the label goes (left up it would stand
+// over that window), and the next move over the pie in the window brought back shows it again.
+TEST_F(InfoFrameTest, ThePiesHoverLabelGoesWhenAnotherWindowComesToTheFront) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("InfoFrameTest.ThePiesHoverLabelGoesWhenAnotherWindowComesToTheFront"));
+    return;
+  }
+  frame_->FrameInit();
+  Run({TypeDate(QStringLiteral("2024/05/20"))});
+  window_->move(0, 0);
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), nktest::kWindowWaitMs));
+  TPaintBoxEs* box = frame_->GraphPaintBox;
+  const QPoint centre(nk::kPieCenterX, box->height() / 2);
+  QWidget* label = frame_->HoverLabel;
+  int step = 0;
+  const auto pointAtPie = [&] {
+    // A few pixels apart each time, so that the server sends a move.
+    const QPoint at = box->mapToGlobal(centre + QPoint(5 + step++ % 3, -60));
+    nktest::XDoTool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+    // The other program's window (tests/fixtures/other_program.py) leaves the pointer's place open.
+    ASSERT_FALSE(QRect(600, 500, 302, 202).contains(at)) << "the pie lies under the other program's window";
+  };
+  pointAtPie();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return label->isVisible(); }, nktest::kWindowWaitMs));
+  EXPECT_TRUE(window_->isActiveWindow()) << "the label took the activation";
+  EXPECT_EQ(QGuiApplication::focusWindow(), window_->windowHandle());
+
+  QProcess program;
+  nktest::StartOtherProgram(program);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, nktest::kWindowWaitMs))
+      << program.readAllStandardError().toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !label->isVisible(); }, nktest::kWindowWaitMs)) << "another program in front";
+
+  nktest::XDoTool({"windowactivate", "--sync", QString::number(window_->winId())});
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), nktest::kWindowWaitMs));
+  pointAtPie();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return label->isVisible(); }, nktest::kWindowWaitMs)) << "back in the window";
+
+  nktest::XDoTool({"key", "alt+Tab"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, nktest::kWindowWaitMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !label->isVisible(); }, nktest::kWindowWaitMs)) << "Alt+Tab to the other program";
+
+  program.closeWriteChannel();
+  if (!program.waitForFinished(10000)) program.kill();
+}
+
 // In a window smaller than the page the page scrolls: the horizontal bar brings the buttons at
 // the right into view, the vertical bar the pie chart; in a larger window no bar shows and the button
 // panel stands at the right edge.
