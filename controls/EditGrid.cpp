@@ -524,7 +524,8 @@ void TEditGridFrame::EditChange() {
 // leaves the cell again (the cell keeps its last accepted value, so nothing that reads the grid
 // takes it), and stays in the editor, still pending. A value already refused and unchanged since
 // is refused again without a second message, unless Repeat (a key that commits the editor asks
-// anew).
+// anew): a wheel turn or a held trough sends a burst of scrolls, each of which would bring the box
+// up again over the one just answered.
 bool TEditGridFrame::StoreEdit(bool Repeat) {
   if (!EditModified || FEditRow < 0) return false;
   const int col = FEditCol;
