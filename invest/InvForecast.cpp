@@ -9,7 +9,9 @@
 #include "controls/EditEs.h"
 #include "controls/FieldButtons.h"
 #include "controls/TStringListEs.h"
+#include "data/AmountRange.h"
 #include "data/CatalogueAccess.h"
+#include "data/MoneyConvert.h"
 #include "data/RegisterRows.h"
 #include "invest/InvGridCells.h"
 #include "invest/InvView.h"
@@ -86,6 +88,31 @@ QString ForecastEntryError(int ACol, long double Value, const QString& Row) {
     return kind + QStringLiteral("の残数量（") + Quantity(limit) + QStringLiteral("）を超えています。");
   }
   return QStringLiteral("保有数量を超えています。");
+}
+
+bool ForecastFigure(const QString& Shown, uint8_t Decimal, uint8_t LargeDecimal, long double& Value) {
+  Value = 0;
+  QString plain = Shown.trimmed();
+  plain.remove(u',');
+  if (plain.isEmpty()) return true;
+  // The figure's reading takes twenty characters: a longer one would lose its end.
+  if (plain.size() > 20) return false;
+  Value = ParseFloat(plain);
+  if (!AmountFits(Value)) return false;
+  // Stored, the figure must read back as the one shown.
+  const long double stored = ParseFloat(nk::QuantityText(static_cast<double>(Value)));
+  const EditFormat format{etNum, Decimal, LargeDecimal, QString()};
+  return NormalizedEditText(format, FormatValue(Decimal, LargeDecimal, kThousands, stored, QString())) ==
+         NormalizedEditText(format, Shown);
+}
+
+QString ForecastSaleError(int ACol, long double Value, const QString& Row) {
+  if (ACol != kSellCountCol && ACol != kSellPriceCol) return QString();
+  const long double count = ACol == kSellCountCol ? Value : ParseFloat(GetTabField(Row, 13));
+  const long double price = ACol == kSellPriceCol ? Value : ParseFloat(GetTabField(Row, 14));
+  double unit = Row.size() >= 13 ? GetBrandUnit(BrandList->Key(Row.mid(9, 4).toInt())) : 1;
+  if (unit == 0) unit = 1;
+  return AmountFits(count * (price / unit)) ? QString() : AmountBeyondRangeMessage();
 }
 
 bool NextForecastCell(bool Forward, int Col, int Row, int RowCount, const std::function<bool(int, int)>& Editable,
@@ -367,8 +394,12 @@ void TInvViewFrame::StoreForecastEntry() {
   // The cell's value before the change is the undo buffer, the entry accepted or refused: Undo
   // after a refusal puts back this cell's unchanged value, not an earlier cell's.
   SetUndoInfo(kUndoName, old, EditCol, EditRow);
-  const long double value = ParseFloat(typed);
-  const QString error = ForecastEntryError(EditCol, value, row);
+  // The whole figure as shown: a figure the row cannot keep as it stands is refused, not cut.
+  long double value = 0;
+  QString error;
+  if (!ForecastFigure(typed, Edit->Decimal(), Edit->LargeDecimal(), value)) error = nk::AmountBeyondRangeMessage();
+  if (error.isEmpty()) error = ForecastEntryError(EditCol, value, row);
+  if (error.isEmpty()) error = ForecastSaleError(EditCol, value, row);
   if (!error.isEmpty()) {
     Edit->SetAsString(old);
     ShowInfoMessage(error, ProgramTitle);
