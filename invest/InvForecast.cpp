@@ -459,7 +459,8 @@ void TInvViewFrame::InvestListReset(int UndoCol, int UndoRow, const QString& Und
   if (field == 0 || UndoRow < 1 || UndoRow >= static_cast<int>(IndexList.size())) return;
   const int index = IndexList[UndoRow];
   if (index < 0 || index >= InvestList->Count()) return;
-  const double value = static_cast<double>(ParseFloat(UndoText));
+  // The undo text is the cell as it showed, grouped: read whole, its separators aside.
+  const double value = static_cast<double>(ParseShownAmount(UndoText));
   InvestList->Put(index, SetTabField((*InvestList)[index], field, nk::QuantityText(value)));
   DataForm->InvestProfitCalc(InvKind, BaseMTypeCheckBox->isChecked(), InvestDate, *InvestList);
   InvestGrid->InvalidateGrid();

@@ -14,6 +14,7 @@
 #include "controls/CompoEsCalc.h"
 #include "common/UserInput.h"
 #include "data/CatalogueCodes.h"
+#include "data/RegisterRows.h"
 #include "invest/InvGridCells.h"
 #include "tests/invest/InvViewFixture.h"
 
@@ -208,6 +209,23 @@ TEST_F(InvForecastTest, ARefusedEntryBecomesTheUndoBufferAndTheAcceptedOneStays)
   EXPECT_EQ(Field(sony, 13), "40");
   EXPECT_EQ(Field(sony, 14), "13000");
   EXPECT_EQ(Field(sony, 15), "520000");
+}
+
+// Undo puts back the figure the cell showed, every digit of it: a price converted into the base
+// currency can be wider than the twenty characters a figure's reading takes with its separators.
+TEST_F(InvForecastTest, UndoPutsBackALongFigureWhole) {
+  const int sony = GridRow("+2 ソニーグループ");
+  ASSERT_GT(sony, 0);
+  const QString big = nk::QuantityText(1.5e17);
+  PutField(sony, 14, big);
+  Act({ClickCell(12, sony), ClickCell(13, sony)});
+  ASSERT_TRUE(EditorOn(13, sony));
+  ASSERT_EQ(frame_->Edit->text(), "150,000,000,000,000,000");
+  Act({Type("2000"), Key(Qt::Key_Return)});
+  ASSERT_EQ(Field(sony, 14), "2000");
+  Act({[this] { EXPECT_TRUE(frame_->UndoGridEdit()); }});
+  EXPECT_EQ(Field(sony, 14), big);
+  EXPECT_EQ(frame_->Edit->text(), "150,000,000,000,000,000");
 }
 
 TEST_F(InvForecastTest, DownOpensTheCalculatorWhoseResultBecomesTheEntry) {
