@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "common/DrawnTexts.h"
+#include "common/ProgramFonts.h"
 #include "common/TextPrinters.h"
 #include "controls/CompoEsCalc.h"
 #include "platform/Fonts.h"
@@ -228,7 +229,7 @@ TEST(CalcFormTest, EditMenuCutCopyPaste) {
 // "#" marks, never as its right end alone, and a key that shortens it or cannot add to it leaves
 // a whole figure, not its first 13 characters.
 TEST(CalcFormTest, AFigureWiderThanTheDisplayShowsMarksAndKeepsEveryDigit) {
-  nk::InstallFontSubstitutions();  // the display's font, as at the program's start
+  const nktest::ScopedProgramFonts fonts;  // the display's font, as at the program's start
   struct Case {
     const char* field;
     const char* clip;  // pasted after the keys when set

@@ -12,10 +12,10 @@
 #include <functional>
 
 #include "common/DrawnTexts.h"
+#include "common/ProgramFonts.h"
 #include "common/TextPrinters.h"
 #include "common/UserInput.h"
 #include "controls/CompoEsCalc.h"
-#include "platform/Fonts.h"
 #include "shell/Calc.h"
 
 namespace {
@@ -161,7 +161,7 @@ TEST_F(CalcTest, EditPanelCutCopyPasteAndAKeyOnlyHidesIt) {
 // than the display is drawn as "#" marks, never as its right end alone, and Back space takes its
 // last digit, not all past the thirteenth character.
 TEST_F(CalcTest, PasteKeepsEveryDigitOfTheValue) {
-  nk::InstallFontSubstitutions();  // the display's font, as at the program's start
+  const nktest::ScopedProgramFonts fonts;  // the display's font, as at the program's start
   const struct {
     const char* clip;
     const char* shown;
