@@ -255,7 +255,7 @@ TEST(CalcFormTest, AFigureWiderThanTheDisplayShowsMarksAndKeepsEveryDigit) {
     f.Engine().Start(QString::fromLatin1(k.field));
     const QString keys = QString::fromLatin1(k.keys);
     const qsizetype beforePaste = k.clip ? 1 : keys.size();
-    const auto press = [&f](QStringView part) { QTest::keyClicks(&f, part.toString()); };
+    const auto press = [&f](QStringView typed) { QTest::keyClicks(&f, typed.toString()); };
     press(QStringView(keys).left(beforePaste));
     if (k.clip) {
       clip->setText(QString::fromLatin1(k.clip));
