@@ -272,8 +272,7 @@ TEST(CalcFormTest, AFigureWiderThanTheDisplayShowsMarksAndKeepsEveryDigit) {
     for (const nktest::DrawnText& t : nktest::TextsDrawnBy(&f))
       if (f.DisplayRect().contains(QPoint(f.DisplayRect().center().x(), static_cast<int>(t.at.y()) - 4))) drawn += t.text;
     EXPECT_EQ(fits, !k.marks);
-    if (fits) EXPECT_EQ(drawn, f.Engine().Display());
-    else EXPECT_EQ(drawn, QString(drawn.size(), u'#')) << drawn.toStdString();
+    EXPECT_EQ(drawn, fits ? f.Engine().Display() : QString(drawn.size(), u'#')) << drawn.toStdString();
     EXPECT_FALSE(drawn.isEmpty());
   }
 }

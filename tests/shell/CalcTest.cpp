@@ -184,11 +184,13 @@ TEST_F(CalcTest, PasteKeepsEveryDigitOfTheValue) {
     EXPECT_EQ(Display(form), QString(c.shown)) << c.clip;
     QString drawn;
     for (const nktest::DrawnText& t : nktest::TextsDrawnBy(form->CalcNum)) drawn += t.text;
-    if (form->CalcNum->fontMetrics().horizontalAdvance(Display(form)) <= form->CalcNum->contentsRect().width())
-      EXPECT_EQ(drawn, Display(form)) << c.clip;
-    else
-      EXPECT_EQ(drawn, QString(std::max<qsizetype>(1, drawn.size()), u'#')) << c.clip;
-    if (QString(c.shown).size() > 20) EXPECT_TRUE(drawn.startsWith(u'#')) << c.clip;
+    // The figure when it fits the display, else nothing but "#" marks.
+    const bool fits =
+        form->CalcNum->fontMetrics().horizontalAdvance(Display(form)) <= form->CalcNum->contentsRect().width();
+    EXPECT_EQ(drawn, fits ? Display(form) : QString(std::max<qsizetype>(1, drawn.size()), u'#')) << c.clip;
+    if (QString(c.shown).size() > 20) {
+      EXPECT_FALSE(fits) << c.clip;
+    }
     WhileRunning([&] { nktest::UserKey(form, Qt::Key_Backspace); });
     EXPECT_EQ(Display(form), QString(c.afterBackSpace)) << c.clip;
     WhileRunning([&] {
