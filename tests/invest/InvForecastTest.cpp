@@ -452,7 +452,9 @@ TEST_F(InvForecastTest, AFigureTheRowCannotKeepIsRefusedWhole) {
     Act(steps);
     EXPECT_EQ(messages.Texts(), c.message.isEmpty() ? QStringList() : QStringList({c.message}));
     EXPECT_EQ(Field(sony, field), c.stored);
-    if (!c.message.isEmpty()) EXPECT_EQ(frame_->Edit->text(), before);
+    if (!c.message.isEmpty()) {
+      EXPECT_EQ(frame_->Edit->text(), before);
+    }
     QString name, text;
     Integer col = 0, row = 0;
     GetUndoInfo(name, text, col, row);
