@@ -77,6 +77,13 @@ QImage TotalArrowPicture(bool Open) {
   return TotalArrowBmp[i].isNull() ? drawn[i] : TotalArrowBmp[i];
 }
 
+QImage SummaryButtonPicture(bool Collapsed) {
+  // The money viewer's drawn open arrow points right and its close arrow left: the other way.
+  static const QImage drawn[2] = {DrawnTotalArrow(true), DrawnTotalArrow(false)};
+  const std::size_t i = Collapsed ? 0 : 1;
+  return TotalArrowBmp[i].isNull() ? drawn[Collapsed ? 1 : 0] : TotalArrowBmp[i];
+}
+
 QImage DateButtonPicture(bool Next, bool Period) {
   static const QImage drawn[4] = {DrawnDateButton(true, false), DrawnDateButton(true, true), DrawnDateButton(false, false),
                                   DrawnDateButton(false, true)};
