@@ -1,6 +1,9 @@
 #include "viewers/GraphTip.h"
 
+#include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -8,32 +11,28 @@
 
 namespace nk {
 
-GraphTipBox::GraphTipBox(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("AccGraphTip"));
-  setAttribute(Qt::WA_TransparentForMouseEvents);
-  setFont(MakeFont(QStringLiteral("ＭＳ ゴシック"), kFontPoints));
-  resize(kWidth, kHeight);
-  hide();
-}
+GraphTipBox::GraphTipBox(QWidget* owner) : TScreenHint(owner, false) { setObjectName(QStringLiteral("AccGraphTip")); }
 
-void GraphTipBox::ShowAt(const QPoint& At, const QString& Text) {
-  const QWidget* p = parentWidget();
-  const int x = std::clamp(At.x(), 0, std::max(0, p->width() - kWidth));
-  const int y = std::clamp(At.y(), 0, std::max(0, p->height() - kHeight));
-  if (Text != text_) {
-    text_ = Text;
-    update();
+void GraphTipBox::ShowAt(const QPoint& Pointer, const QString& Text) {
+  text_ = Text;
+  QImage box(kWidth, kHeight, QImage::Format_RGB32);
+  box.fill(Qt::white);
+  {
+    QPainter p(&box);
+    p.setFont(MakeFont(QStringLiteral("ＭＳ ゴシック"), kFontPoints));
+    p.setPen(Qt::black);
+    p.drawText(box.rect(), Qt::AlignCenter | Qt::TextSingleLine, Text);
   }
-  move(x, y);
-  raise();
-  show();
+  const QScreen* screen = QGuiApplication::screenAt(Pointer);
+  if (screen == nullptr && parentWidget() != nullptr) screen = parentWidget()->screen();
+  const QRect area = screen != nullptr ? screen->geometry() : QRect(Pointer, QSize(kWidth, kHeight));
+  ShowImage(GraphTipPlace(Pointer, area), box);
 }
 
-void GraphTipBox::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.fillRect(rect(), Qt::white);
-  p.setPen(Qt::black);
-  p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text_);
+QPoint GraphTipPlace(const QPoint& Pointer, const QRect& Screen) {
+  const int x = std::max(std::min(Pointer.x(), Screen.right() + 1 - GraphTipBox::kWidth), Screen.left());
+  const int y = std::max(std::min(Pointer.y(), Screen.bottom() + 1 - GraphTipBox::kHeight), Screen.top());
+  return QPoint(x, y);
 }
 
 }  // namespace nk

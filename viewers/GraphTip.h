@@ -1,28 +1,35 @@
 #pragma once
 // The balance graph's tip: a white 176 x 16 box with the date under the mouse and the balance of
-// that point, centred. It follows the pointer at once (a tool tip would wait for the pointer to
-// rest) and lets the mouse through to the graph under it.
+// that point, centred. It stands over the screen at the pointer, in a window of its own (a hint
+// over the screen, TScreenHint): not cut at the viewer's edge, moved only as far as it must to
+// stay whole on the screen. It follows the pointer at once (a tool tip would wait for the pointer
+// to rest), lets the mouse through to the graph under it, and shows only over the window in front.
+#include <QRect>
 #include <QString>
-#include <QWidget>
+
+#include "controls/ScreenHint.h"
 
 namespace nk {
 
-class GraphTipBox : public QWidget {
+class GraphTipBox : public TScreenHint {
  public:
   static constexpr int kWidth = 176;
   static constexpr int kHeight = 16;
   static constexpr int kFontPoints = 11;
 
-  explicit GraphTipBox(QWidget* parent);
-  // Shows Text with the box's top-left at At (parent coordinates), kept inside the parent.
-  void ShowAt(const QPoint& At, const QString& Text);
+  explicit GraphTipBox(QWidget* owner);
+  // Shows Text with the box's top-left at the pointer, Pointer (global coordinates), kept on the
+  // screen that holds it.
+  void ShowAt(const QPoint& Pointer, const QString& Text);
   QString Text() const { return text_; }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   QString text_;
 };
+
+// Where the tip's top-left stands for the pointer at Pointer: at the pointer, moved left or up
+// the least it must for the whole box to lie on Screen (and right or down where the screen starts
+// after the pointer).
+QPoint GraphTipPlace(const QPoint& Pointer, const QRect& Screen);
 
 }  // namespace nk

@@ -4,11 +4,14 @@
 #include "BaseViewFixture.h"
 
 #include <QLabel>
+#include <QScreen>
 
-#include "common/DrawnTexts.h"
+#include "common/Pixels.h"
 #include "common/UserInput.h"
+#include "common/XServer.h"
 
 #include "platform/DateTime.h"
+#include "viewers/GraphTip.h"
 
 namespace {
 
@@ -27,38 +30,110 @@ class BaseViewGraphTest : public BaseViewFrameTest {
   }
   // A point of the graph (its own coordinates) in the visible period column Col, a third in.
   QPoint GraphPoint(int Col) const { return QPoint(ValueColWidth * Col + ValueColWidth / 3, frame->AccGraphPaintBox->height() / 2); }
-  // The texts drawn over the frame within Area (the frame's coordinates), joined.
-  QString TextIn(const QRect& Area) {
-    QString text;
-    for (const nktest::DrawnText& t : nktest::TextsDrawnBy(frame))
-      if (Area.contains(t.at.toPoint())) text += t.text;
-    return text;
-  }
 };
 
+// The tip stands over the screen with its top-left at the pointer, in a window of its own, the
+// date under the pointer and its balance written in it.
 TEST_F(BaseViewGraphTest, TheTipFollowsThePointerAtOnceAndGoesWhenItLeaves) {
   QWidget* graph = frame->AccGraphPaintBox;
+  nk::GraphTipBox* tip = frame->AccGraphTip;
   ASSERT_TRUE(graph->isVisible());
   for (int col : {0, 1}) {
     SCOPED_TRACE(col);
     const QPoint at = GraphPoint(col);
     const TDateTime date = frame->GraphPosToDate(at.x());
     ASSERT_GT(date, 0);
-    QString shown;
     Run([&] {
       nktest::UserMove(graph, at);
-      shown = TextIn(QRect(graph->mapTo(frame, at) - QPoint(0, 40), QSize(200, 40)));
-      if (qEnvironmentVariableIsSet("NK_SCREENSHOT")) frame->grab().save(qEnvironmentVariable("NK_SCREENSHOT") + QStringLiteral("-graphtip.png"));
+      if (qEnvironmentVariableIsSet("NK_SCREENSHOT")) tip->grab().save(qEnvironmentVariable("NK_SCREENSHOT") + QStringLiteral("-graphtip.png"));
     });
-    EXPECT_EQ(shown, frame->GraphTipText(date));
-    EXPECT_TRUE(shown.startsWith(nk::FormatDateTime(u"m\"月\"d\"日\"", date))) << shown.toStdString();
+    ASSERT_TRUE(tip->isVisible());
+    EXPECT_TRUE(tip->isWindow());
+    EXPECT_EQ(tip->geometry(), QRect(graph->mapToGlobal(at), QSize(nk::GraphTipBox::kWidth, nk::GraphTipBox::kHeight)));
+    EXPECT_EQ(tip->Text(), frame->GraphTipText(date));
+    EXPECT_TRUE(tip->Text().startsWith(nk::FormatDateTime(u"m\"月\"d\"日\"", date))) << tip->Text().toStdString();
+    // A white box with the text in black, nothing of the graph showing through.
+    const QImage drawn = tip->grab().toImage();
+    EXPECT_GT(nktest::InkCount(drawn, drawn.rect(), [](QRgb p) { return qGray(p) < 128; }), 20);
+    EXPECT_EQ(QColor(drawn.pixel(0, 0)), QColor(Qt::white));
+    EXPECT_TRUE(tip->mask().isEmpty());
   }
   // Over the grid above the graph the tip is gone.
-  const QString tip = frame->GraphTipText(frame->GraphPosToDate(GraphPoint(1).x()));
   Run([&] { nktest::UserMove(frame->AccGrid->viewport(), QPoint(100, 40)); });
-  bool drawn = false;
-  for (const nktest::DrawnText& t : nktest::TextsDrawnBy(frame)) drawn = drawn || t.text.contains(tip);
-  EXPECT_FALSE(drawn);
+  EXPECT_FALSE(tip->isVisible());
+}
+
+// The tip shows only over the window in front: with another window active a move over the graph
+// brings none up; and it goes with the view when the view is put away.
+TEST_F(BaseViewGraphTest, TheTipShowsOnlyOverTheWindowInFrontAndGoesWithTheView) {
+  QWidget* graph = frame->AccGraphPaintBox;
+  nk::GraphTipBox* tip = frame->AccGraphTip;
+  QWidget other;
+  other.setGeometry(frame->window()->geometry().translated(40, 40));
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other, nktest::kWindowWaitMs));
+  Run([&] { nktest::UserMove(graph, GraphPoint(0)); });
+  EXPECT_FALSE(tip->isVisible()) << "over the window in front";
+  other.hide();
+  frame->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame->window(), nktest::kWindowWaitMs));
+  Run([&] { nktest::UserMove(graph, GraphPoint(1)); });
+  ASSERT_TRUE(tip->isVisible());
+  Run([&] { frame->hide(); });
+  EXPECT_FALSE(tip->isVisible()) << "the view put away";
+}
+
+// The tip is kept whole on the screen, moved the least it must; only the screen's edge moves
+// it, the viewer's does not.
+TEST(GraphTipPlace, StaysAtThePointerUnlessTheScreensEdgeIsNear) {
+  const QRect screen(0, 0, 1280, 1024);
+  const int w = nk::GraphTipBox::kWidth, h = nk::GraphTipBox::kHeight;
+  const struct {
+    const char* where;
+    QRect screen;
+    QPoint pointer, place;
+  } cases[] = {
+      {"room to the right and below", screen, {600, 500}, {600, 500}},
+      {"just room at the right edge", screen, {1280 - w, 500}, {1280 - w, 500}},
+      {"near the right edge", screen, {1270, 500}, {1280 - w, 500}},
+      {"near the bottom", screen, {600, 1020}, {600, 1024 - h}},
+      {"the bottom-right corner", screen, {1279, 1023}, {1280 - w, 1024 - h}},
+      {"the top-left corner", screen, {0, 0}, {0, 0}},
+      {"a second screen to the right", QRect(1280, 0, 1920, 1080), {3190, 1075}, {3200 - w, 1080 - h}},
+      {"a screen above the first", QRect(0, -768, 1024, 768), {1000, -5}, {1024 - w, -h}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    const QPoint place = nk::GraphTipPlace(c.pointer, c.screen);
+    EXPECT_EQ(place, c.place);
+    EXPECT_TRUE(c.screen.contains(QRect(place, QSize(w, h))));
+  }
+}
+
+// Through the viewer: with the pointer at the graph's bottom the tip reaches past the viewer's
+// bottom edge; with the graph's end at the screen's right edge the tip stands left of the pointer,
+// whole on the screen.
+TEST_F(BaseViewGraphTest, TheTipPassesTheViewersEdgeButNotTheScreens) {
+  QWidget* graph = frame->AccGraphPaintBox;
+  nk::GraphTipBox* tip = frame->AccGraphTip;
+  const QRect screen = frame->screen()->geometry();
+  const QPoint low(GraphPoint(0).x(), graph->height() - 2);
+  ASSERT_GT(frame->GraphPosToDate(low.x()), 0);
+  Run([&] { nktest::UserMove(graph, low); });
+  ASSERT_TRUE(tip->isVisible());
+  EXPECT_EQ(tip->geometry().topLeft(), graph->mapToGlobal(low));
+  EXPECT_GT(tip->geometry().bottom(), frame->mapToGlobal(QPoint(0, frame->height() - 1)).y()) << "past the viewer";
+  // The window moved so that the graph's last column ends at the screen's right edge.
+  const QPoint end(graph->width() - 3, graph->height() / 2);
+  ASSERT_GT(frame->GraphPosToDate(end.x()), 0);
+  frame->window()->move(frame->window()->pos() + QPoint(screen.right() - graph->mapToGlobal(end).x(), 0));
+  // Under a window manager the window lands there once the server has moved it.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return graph->mapToGlobal(end).x() == screen.right(); }, nktest::kWindowWaitMs));
+  Run([&] { nktest::UserMove(graph, end); });
+  ASSERT_TRUE(tip->isVisible());
+  EXPECT_EQ(tip->geometry().topLeft(), QPoint(screen.right() + 1 - nk::GraphTipBox::kWidth, graph->mapToGlobal(end).y()));
+  EXPECT_TRUE(screen.contains(tip->geometry()));
 }
 
 // Without a selected cell the click's date stays: the day unit opens on the clicked date's
@@ -122,3 +197,15 @@ TEST_F(BaseViewGraphTest, TheComboEndsBeforeTheUpperLabel) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a screen under a window manager the tip is a window the manager leaves where it is put: at
+// the pointer, left of it at the screen's edge, and only over the window in front.
+TEST(GraphTipOnScreen, StandsAtThePointerOverTheWindowInFrontUnderAWindowManager) {
+  nktest::ExpectPassesOnXServer(QStringLiteral("BaseViewGraphTest.TheTipPassesTheViewersEdgeButNotTheScreens:"
+                                               "BaseViewGraphTest.TheTipShowsOnlyOverTheWindowInFrontAndGoesWithTheView"));
+}
+
+}  // namespace
+
