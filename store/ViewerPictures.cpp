@@ -78,10 +78,11 @@ QImage TotalArrowPicture(bool Open) {
 }
 
 QImage SummaryButtonPicture(bool Collapsed) {
-  // The money viewer's drawn open arrow points right and its close arrow left: the other way.
-  static const QImage drawn[2] = {DrawnTotalArrow(true), DrawnTotalArrow(false)};
-  const std::size_t i = Collapsed ? 0 : 1;
-  return TotalArrowBmp[i].isNull() ? drawn[Collapsed ? 1 : 0] : TotalArrowBmp[i];
+  const QImage& shipped = TotalArrowBmp[Collapsed ? 0 : 1];
+  if (!shipped.isNull()) return shipped;
+  // The money viewer's drawn close arrow points left, its open arrow right.
+  static const QImage left = DrawnTotalArrow(false), right = DrawnTotalArrow(true);
+  return Collapsed ? left : right;
 }
 
 QImage DateButtonPicture(bool Next, bool Period) {

@@ -134,6 +134,8 @@ TEST_F(BaseViewGraphTest, TheTipPassesTheViewersEdgeButNotTheScreens) {
   ASSERT_TRUE(tip->isVisible());
   EXPECT_EQ(tip->geometry().topLeft(), QPoint(screen.right() + 1 - nk::GraphTipBox::kWidth, graph->mapToGlobal(end).y()));
   EXPECT_TRUE(screen.contains(tip->geometry()));
+  if (qEnvironmentVariableIsSet("NK_SCREENSHOT"))
+    frame->screen()->grabWindow(0).save(qEnvironmentVariable("NK_SCREENSHOT") + QStringLiteral("-graphtip-edge.png"));
 }
 
 // Without a selected cell the click's date stays: the day unit opens on the clicked date's
