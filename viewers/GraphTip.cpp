@@ -13,13 +13,15 @@ namespace nk {
 
 GraphTipBox::GraphTipBox(QWidget* owner) : TScreenHint(owner, false) { setObjectName(QStringLiteral("AccGraphTip")); }
 
+QFont GraphTipBox::Font() { return MakeFont(QStringLiteral("ＭＳ ゴシック"), kFontPoints); }
+
 void GraphTipBox::ShowAt(const QPoint& Pointer, const QString& Text) {
   text_ = Text;
   QImage box(kWidth, kHeight, QImage::Format_RGB32);
   box.fill(Qt::white);
   {
     QPainter p(&box);
-    p.setFont(MakeFont(QStringLiteral("ＭＳ ゴシック"), kFontPoints));
+    p.setFont(Font());
     p.setPen(Qt::black);
     p.drawText(box.rect(), Qt::AlignCenter | Qt::TextSingleLine, Text);
   }

@@ -4,6 +4,7 @@
 // over the screen, TScreenHint): not cut at the viewer's edge, moved only as far as it must to
 // stay whole on the screen. It follows the pointer at once (a tool tip would wait for the pointer
 // to rest), lets the mouse through to the graph under it, and shows only over the window in front.
+#include <QFont>
 #include <QRect>
 #include <QString>
 
@@ -18,6 +19,8 @@ class GraphTipBox : public TScreenHint {
   static constexpr int kFontPoints = 11;
 
   explicit GraphTipBox(QWidget* owner);
+  // The font the box writes in.
+  static QFont Font();
   // Shows Text with the box's top-left at the pointer, Pointer (global coordinates), kept on the
   // screen that holds it.
   void ShowAt(const QPoint& Pointer, const QString& Text);

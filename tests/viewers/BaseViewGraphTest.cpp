@@ -3,14 +3,18 @@
 // click opens the days of the clicked date, with no cell selected.
 #include "BaseViewFixture.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QScreen>
+
+#include <cmath>
 
 #include "common/Pixels.h"
 #include "common/UserInput.h"
 #include "common/XServer.h"
 
 #include "platform/DateTime.h"
+#include "platform/Fonts.h"
 #include "viewers/GraphTip.h"
 
 namespace {
@@ -82,6 +86,77 @@ TEST_F(BaseViewGraphTest, TheTipShowsOnlyOverTheWindowInFrontAndGoesWithTheView)
   ASSERT_TRUE(tip->isVisible());
   Run([&] { frame->hide(); });
   EXPECT_FALSE(tip->isVisible()) << "the view put away";
+}
+
+// Under a window manager, with the pointer and the keys of the X server: while the tip shows the
+// viewer keeps the activation and the keyboard, so Down typed with the pointer resting on the
+// graph moves the selected cell.
+TEST_F(BaseViewGraphTest, KeysTypedWhileTheTipShowsGoToTheViewer) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("BaseViewGraphTest.KeysTypedWhileTheTipShowsGoToTheViewer"));
+    return;
+  }
+  QWidget* graph = frame->AccGraphPaintBox;
+  nk::GraphTipBox* tip = frame->AccGraphTip;
+  frame->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame->window(), nktest::kWindowWaitMs));
+  const auto pointer = [](const QPoint& at) { nktest::XDoTool({"mousemove", QString::number(at.x()), QString::number(at.y())}); };
+  const int bank = GridRowOf("1A000002", false), card = GridRowOf("2A000007", false);
+  const TRect cell = frame->AccGrid->CellRect(0, bank);
+  pointer(frame->AccGrid->viewport()->mapToGlobal(QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2)));
+  nktest::XDoTool({"click", "1"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frame->SelectCell.Row == bank; }, nktest::kWindowWaitMs));
+
+  pointer(graph->mapToGlobal(GraphPoint(1)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tip->isVisible(); }, nktest::kWindowWaitMs));
+  EXPECT_TRUE(frame->window()->isActiveWindow()) << "the tip took the activation";
+  EXPECT_EQ(QGuiApplication::focusWindow(), frame->window()->windowHandle());
+  nktest::XDoTool({"key", "Down"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frame->SelectCell.Row == card; }, nktest::kWindowWaitMs)) << "the key went elsewhere";
+}
+
+// The balance in the tip is shown whole or as "#" marks, never cut at the box's edge: the largest
+// balances the range holds are wider than the box beside the date, an ordinary one fits.
+TEST_F(BaseViewGraphTest, ABalanceTooWideForTheTipShowsTheMark) {
+  QWidget* graph = frame->AccGraphPaintBox;
+  nk::GraphTipBox* tip = frame->AccGraphTip;
+  const QPoint at = GraphPoint(1);
+  const TDateTime date = frame->GraphPosToDate(at.x());
+  ASSERT_GT(date, 0);
+  const int point = int(std::floor(date - ColDates[0])) + 1;
+  const QFontMetrics metrics(nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), nk::GraphTipBox::kFontPoints));
+  const QString day = nk::FormatDateTime(u"m\"月\"d\"日\" ", date);
+  const struct {
+    int64_t balance;
+    const char* shown;  // the amount part, or nullptr for the marks
+  } cases[] = {
+      {-900000000000000LL, nullptr},
+      {900000000000000LL, nullptr},
+      {-1234567LL, "-1,234,567"},
+      {0, "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.balance);
+    SetAccGraphValue(0, point, Currency::FromInt(c.balance));
+    // Off the graph and back: a move to the same place again is no move.
+    Run([&] {
+      nktest::UserMove(frame->AccGrid->viewport(), QPoint(100, 40));
+      nktest::UserMove(graph, at);
+    });
+    ASSERT_TRUE(tip->isVisible());
+    const QString text = tip->Text();
+    ASSERT_TRUE(text.startsWith(day)) << text.toStdString();
+    const QString amount = text.mid(day.size());
+    if (c.shown != nullptr) {
+      EXPECT_EQ(amount, QString::fromUtf8(c.shown));
+    } else {
+      EXPECT_FALSE(amount.isEmpty());
+      EXPECT_EQ(amount.count(u'#'), amount.size()) << amount.toStdString();
+    }
+    EXPECT_LE(metrics.horizontalAdvance(text), nk::GraphTipBox::kWidth) << text.toStdString();
+    if (qEnvironmentVariableIsSet("NK_SCREENSHOT") && c.shown == nullptr)
+      tip->grab().save(qEnvironmentVariable("NK_SCREENSHOT") + QStringLiteral("-graphtip-mark.png"));
+  }
 }
 
 // The tip is kept whole on the screen, moved the least it must; only the screen's edge moves

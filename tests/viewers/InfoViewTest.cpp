@@ -636,6 +636,8 @@ TEST_F(InfoFrameTest, ThePiesHoverLabelGoesWhenAnotherWindowComesToTheFront) {
   }
   frame_->FrameInit();
   Run({TypeDate(QStringLiteral("2024/05/20"))});
+  frame_->DateEdit->setFocus();
+  frame_->DateEdit->end(false);
   window_->move(0, 0);
   window_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), nktest::kWindowWaitMs));
@@ -663,6 +665,14 @@ TEST_F(InfoFrameTest, ThePiesHoverLabelGoesWhenAnotherWindowComesToTheFront) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return label->isVisible(); }, nktest::kWindowWaitMs));
   EXPECT_TRUE(window_->isActiveWindow()) << "the label took the activation";
   EXPECT_EQ(QGuiApplication::focusWindow(), window_->windowHandle());
+  // Keys typed while the label shows go to the view's date field: the last digit rubbed out and
+  // typed again.
+  const QString date = frame_->DateEdit->text();
+  nktest::XDoTool({"key", "BackSpace"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frame_->DateEdit->text() == date.chopped(1); }, nktest::kWindowWaitMs))
+      << frame_->DateEdit->text().toStdString();
+  nktest::XDoTool({"key", date.right(1)});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frame_->DateEdit->text() == date; }, nktest::kWindowWaitMs));
 
   QProcess program;
   nktest::StartOtherProgram(program);
