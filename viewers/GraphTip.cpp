@@ -31,10 +31,16 @@ void GraphTipBox::ShowAt(const QPoint& Pointer, const QString& Text) {
   ShowImage(GraphTipPlace(Pointer, area), box);
 }
 
+// The pointer's own pixel stays outside the box: a window of ours under the pointer takes it from
+// the graph on a window system (the graph is left, the tip goes, the pointer comes back and no
+// move follows), so the tip would flicker and vanish where the pointer rests.
 QPoint GraphTipPlace(const QPoint& Pointer, const QRect& Screen) {
-  const int x = std::max(std::min(Pointer.x(), Screen.right() + 1 - GraphTipBox::kWidth), Screen.left());
-  const int y = std::max(std::min(Pointer.y(), Screen.bottom() + 1 - GraphTipBox::kHeight), Screen.top());
-  return QPoint(x, y);
+  const auto side = [](int at, int size, int first, int last) {
+    if (at + 1 + size <= last + 1) return std::max(at + 1, first);
+    return std::max(at - size, first);  // no room after the pointer: before it
+  };
+  return QPoint(side(Pointer.x(), GraphTipBox::kWidth, Screen.left(), Screen.right()),
+                side(Pointer.y(), GraphTipBox::kHeight, Screen.top(), Screen.bottom()));
 }
 
 }  // namespace nk

@@ -1,9 +1,10 @@
 #pragma once
 // The balance graph's tip: a white 176 x 16 box with the date under the mouse and the balance of
 // that point, centred. It stands over the screen at the pointer, in a window of its own (a hint
-// over the screen, TScreenHint): not cut at the viewer's edge, moved only as far as it must to
-// stay whole on the screen. It follows the pointer at once (a tool tip would wait for the pointer
-// to rest), lets the mouse through to the graph under it, and shows only over the window in front.
+// over the screen, TScreenHint): not cut at the viewer's edge, and turned to the pointer's other
+// side to stay whole on the screen. It follows the pointer at once (a tool tip would wait for the
+// pointer to rest), lets the mouse through to the graph under it, and shows only over the window
+// in front.
 #include <QFont>
 #include <QRect>
 #include <QString>
@@ -30,9 +31,9 @@ class GraphTipBox : public TScreenHint {
   QString text_;
 };
 
-// Where the tip's top-left stands for the pointer at Pointer: at the pointer, moved left or up
-// the least it must for the whole box to lie on Screen (and right or down where the screen starts
-// after the pointer).
+// Where the tip's top-left stands for the pointer at Pointer: just right of and below the pointer,
+// or left of it or above it where the screen has no room for the whole box after it; never over
+// the pointer itself and never past Screen's left or top edge.
 QPoint GraphTipPlace(const QPoint& Pointer, const QRect& Screen);
 
 }  // namespace nk

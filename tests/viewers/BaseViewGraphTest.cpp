@@ -36,8 +36,8 @@ class BaseViewGraphTest : public BaseViewFrameTest {
   QPoint GraphPoint(int Col) const { return QPoint(ValueColWidth * Col + ValueColWidth / 3, frame->AccGraphPaintBox->height() / 2); }
 };
 
-// The tip stands over the screen with its top-left at the pointer, in a window of its own, the
-// date under the pointer and its balance written in it.
+// The tip stands over the screen with its top-left just past the pointer, in a window of its own,
+// the date under the pointer and its balance written in it.
 TEST_F(BaseViewGraphTest, TheTipFollowsThePointerAtOnceAndGoesWhenItLeaves) {
   QWidget* graph = frame->AccGraphPaintBox;
   nk::GraphTipBox* tip = frame->AccGraphTip;
@@ -53,7 +53,7 @@ TEST_F(BaseViewGraphTest, TheTipFollowsThePointerAtOnceAndGoesWhenItLeaves) {
     });
     ASSERT_TRUE(tip->isVisible());
     EXPECT_TRUE(tip->isWindow());
-    EXPECT_EQ(tip->geometry(), QRect(graph->mapToGlobal(at), QSize(nk::GraphTipBox::kWidth, nk::GraphTipBox::kHeight)));
+    EXPECT_EQ(tip->geometry(), QRect(graph->mapToGlobal(at) + QPoint(1, 1), QSize(nk::GraphTipBox::kWidth, nk::GraphTipBox::kHeight)));
     EXPECT_EQ(tip->Text(), frame->GraphTipText(date));
     EXPECT_TRUE(tip->Text().startsWith(nk::FormatDateTime(u"m\"月\"d\"日\"", date))) << tip->Text().toStdString();
     // A white box with the text in black, nothing of the graph showing through.
@@ -159,9 +159,10 @@ TEST_F(BaseViewGraphTest, ABalanceTooWideForTheTipShowsTheMark) {
   }
 }
 
-// The tip is kept whole on the screen, moved the least it must; only the screen's edge moves
-// it, the viewer's does not.
-TEST(GraphTipPlace, StaysAtThePointerUnlessTheScreensEdgeIsNear) {
+// The tip is kept whole on the screen and off the pointer's own pixel: just right of and below the
+// pointer, or before it where the screen's edge leaves no room after it; the viewer's edge does
+// not move it.
+TEST(GraphTipPlace, StaysBesideThePointerAndTurnsAtTheScreensEdge) {
   const QRect screen(0, 0, 1280, 1024);
   const int w = nk::GraphTipBox::kWidth, h = nk::GraphTipBox::kHeight;
   const struct {
@@ -169,20 +170,23 @@ TEST(GraphTipPlace, StaysAtThePointerUnlessTheScreensEdgeIsNear) {
     QRect screen;
     QPoint pointer, place;
   } cases[] = {
-      {"room to the right and below", screen, {600, 500}, {600, 500}},
-      {"just room at the right edge", screen, {1280 - w, 500}, {1280 - w, 500}},
-      {"near the right edge", screen, {1270, 500}, {1280 - w, 500}},
-      {"near the bottom", screen, {600, 1020}, {600, 1024 - h}},
-      {"the bottom-right corner", screen, {1279, 1023}, {1280 - w, 1024 - h}},
-      {"the top-left corner", screen, {0, 0}, {0, 0}},
-      {"a second screen to the right", QRect(1280, 0, 1920, 1080), {3190, 1075}, {3200 - w, 1080 - h}},
-      {"a screen above the first", QRect(0, -768, 1024, 768), {1000, -5}, {1024 - w, -h}},
+      {"room to the right and below", screen, {600, 500}, {601, 501}},
+      {"just room at the right edge", screen, {1279 - w, 500}, {1280 - w, 501}},
+      {"a pixel short at the right edge", screen, {1280 - w, 500}, {1280 - 2 * w, 501}},
+      {"near the right edge", screen, {1270, 500}, {1270 - w, 501}},
+      {"near the bottom", screen, {600, 1020}, {601, 1020 - h}},
+      {"the bottom-right corner", screen, {1279, 1023}, {1279 - w, 1023 - h}},
+      {"the top-left corner", screen, {0, 0}, {1, 1}},
+      {"a second screen to the right", QRect(1280, 0, 1920, 1080), {3190, 1075}, {3190 - w, 1075 - h}},
+      {"a screen above the first", QRect(0, -768, 1024, 768), {1000, -5}, {1000 - w, -5 - h}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
     const QPoint place = nk::GraphTipPlace(c.pointer, c.screen);
     EXPECT_EQ(place, c.place);
-    EXPECT_TRUE(c.screen.contains(QRect(place, QSize(w, h))));
+    const QRect box(place, QSize(w, h));
+    EXPECT_TRUE(c.screen.contains(box));
+    EXPECT_FALSE(box.contains(c.pointer));
   }
 }
 
@@ -193,11 +197,27 @@ TEST_F(BaseViewGraphTest, TheTipPassesTheViewersEdgeButNotTheScreens) {
   QWidget* graph = frame->AccGraphPaintBox;
   nk::GraphTipBox* tip = frame->AccGraphTip;
   const QRect screen = frame->screen()->geometry();
+  // Under a window manager the window is placed as it is mapped: the pointer's place on the screen
+  // is read once the window is up and active.
+  frame->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame->window(), nktest::kWindowWaitMs));
+  // On a screen the pointer itself goes there: the server tells the window where its pointer
+  // really is, and a move made up by the program alone may be followed by the server's leave.
+  const auto pointAt = [&](const QPoint& at) {
+    if (!nktest::OnXServer()) {
+      Run([&] { nktest::UserMove(graph, at); });
+      return;
+    }
+    const QPoint global = graph->mapToGlobal(at);
+    nktest::XDoTool({"mousemove", QString::number(global.x()), QString::number(global.y())});
+    const QString text = frame->GraphTipText(frame->GraphPosToDate(at.x()));
+    (void)QTest::qWaitFor([&] { return tip->isVisible() && tip->Text() == text; }, nktest::kWindowWaitMs);
+  };
   const QPoint low(GraphPoint(0).x(), graph->height() - 2);
   ASSERT_GT(frame->GraphPosToDate(low.x()), 0);
-  Run([&] { nktest::UserMove(graph, low); });
+  pointAt(low);
   ASSERT_TRUE(tip->isVisible());
-  EXPECT_EQ(tip->geometry().topLeft(), graph->mapToGlobal(low));
+  EXPECT_EQ(tip->geometry().topLeft(), graph->mapToGlobal(low) + QPoint(1, 1));
   EXPECT_GT(tip->geometry().bottom(), frame->mapToGlobal(QPoint(0, frame->height() - 1)).y()) << "past the viewer";
   // The window moved so that the graph's last column ends at the screen's right edge.
   const QPoint end(graph->width() - 3, graph->height() / 2);
@@ -205,12 +225,14 @@ TEST_F(BaseViewGraphTest, TheTipPassesTheViewersEdgeButNotTheScreens) {
   frame->window()->move(frame->window()->pos() + QPoint(screen.right() - graph->mapToGlobal(end).x(), 0));
   // Under a window manager the window lands there once the server has moved it.
   ASSERT_TRUE(QTest::qWaitFor([&] { return graph->mapToGlobal(end).x() == screen.right(); }, nktest::kWindowWaitMs));
-  Run([&] { nktest::UserMove(graph, end); });
+  pointAt(end);
   ASSERT_TRUE(tip->isVisible());
-  EXPECT_EQ(tip->geometry().topLeft(), QPoint(screen.right() + 1 - nk::GraphTipBox::kWidth, graph->mapToGlobal(end).y()));
+  EXPECT_EQ(tip->geometry().topLeft(), QPoint(screen.right() - nk::GraphTipBox::kWidth, graph->mapToGlobal(end).y() + 1));
   EXPECT_TRUE(screen.contains(tip->geometry()));
-  if (qEnvironmentVariableIsSet("NK_SCREENSHOT"))
+  if (qEnvironmentVariableIsSet("NK_SCREENSHOT")) {
+    (void)QTest::qWaitForWindowExposed(tip->windowHandle(), nktest::kWindowWaitMs);
     frame->screen()->grabWindow(0).save(qEnvironmentVariable("NK_SCREENSHOT") + QStringLiteral("-graphtip-edge.png"));
+  }
 }
 
 // Without a selected cell the click's date stays: the day unit opens on the clicked date's
