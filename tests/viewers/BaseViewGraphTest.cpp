@@ -128,7 +128,7 @@ TEST_F(BaseViewGraphTest, ABalanceTooWideForTheTipShowsTheMark) {
   const QString day = nk::FormatDateTime(u"m\"月\"d\"日\" ", date);
   const struct {
     int64_t balance;
-    const char* shown;  // the amount part, or nullptr for the marks
+    const char* shown;  // the amount beside the date, or nullptr for the marks
   } cases[] = {
       {-900000000000000LL, nullptr},
       {900000000000000LL, nullptr},
