@@ -77,6 +77,14 @@ QImage TotalArrowPicture(bool Open) {
   return TotalArrowBmp[i].isNull() ? drawn[i] : TotalArrowBmp[i];
 }
 
+QImage SummaryButtonPicture(bool Collapsed) {
+  const QImage& shipped = TotalArrowBmp[Collapsed ? 0 : 1];
+  if (!shipped.isNull()) return shipped;
+  // The money viewer's drawn close arrow points left, its open arrow right.
+  static const QImage left = DrawnTotalArrow(false), right = DrawnTotalArrow(true);
+  return Collapsed ? left : right;
+}
+
 QImage DateButtonPicture(bool Next, bool Period) {
   static const QImage drawn[4] = {DrawnDateButton(true, false), DrawnDateButton(true, true), DrawnDateButton(false, false),
                                   DrawnDateButton(false, true)};

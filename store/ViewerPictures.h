@@ -9,6 +9,11 @@
 QImage DiaryMarkPicture(bool Full);
 // "Arrow_TotalOpen.Bmp" (shows a hidden summary column) or "Arrow_TotalClose.Bmp".
 QImage TotalArrowPicture(bool Open);
+// The budget viewer's summary button: "Arrow_TotalOpen.Bmp" while its summary columns are
+// collapsed, "Arrow_TotalClose.Bmp" while they show. Those columns stand at the right edge, so
+// where the installation ships no file the drawn arrow points the way they go: left while they
+// are collapsed (they open out leftwards), right while they show (they fold away to the right).
+QImage SummaryButtonPicture(bool Collapsed);
 // "Btn_NextDate.Bmp" / "Btn_PrevDate.Bmp" while the button scrolls the period columns, and
 // "Btn_NextDateS.Bmp" / "Btn_PrevDateS.Bmp" while it moves to another period.
 QImage DateButtonPicture(bool Next, bool Period);

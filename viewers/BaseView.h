@@ -115,7 +115,8 @@ class TBaseViewFrame : public QFrame {
   void AccGraphPaintBoxPaint(QPainter& P);
   TDateTime GraphPosToDate(int X) const;
   QString GraphTipText(TDateTime Date) const;
-  // The tip of Date at Point (the frame's coordinates) at once; HideGraphTip removes it.
+  // The tip of Date at once, its top-left at Point (the pointer, in the frame's coordinates) over
+  // the screen; HideGraphTip removes it.
   void ShowGraphTip(const QPoint& Point, TDateTime Date);
   void HideGraphTip();
 

@@ -510,11 +510,7 @@ void TBaseViewFrame::ShowAccGraphCaption() {
   AccGraphCombo->SetItemIndex(std::clamp(AccGraphIndex, 0, std::max(0, int(AccGraphList.size()) - 1)));
 }
 
-// The tip stands a little above and right of the pointer, so the graph under the pointer stays
-// in view.
-void TBaseViewFrame::ShowGraphTip(const QPoint& Point, TDateTime Date) {
-  AccGraphTip->ShowAt(Point + QPoint(8, -nk::GraphTipBox::kHeight - 4), GraphTipText(Date));
-}
+void TBaseViewFrame::ShowGraphTip(const QPoint& Point, TDateTime Date) { AccGraphTip->ShowAt(mapToGlobal(Point), GraphTipText(Date)); }
 
 void TBaseViewFrame::HideGraphTip() { AccGraphTip->hide(); }
 

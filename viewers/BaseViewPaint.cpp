@@ -1,4 +1,5 @@
 // TBaseViewFrame painting: the cells of the four grids, the date header and the balance graph.
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "viewers/BaseView.h"
 #include "viewers/BaseViewCells.h"
 #include "viewers/BaseViewRules.h"
+#include "viewers/GraphTip.h"
 #include "viewers/ViewerMatrices.h"
 #include "viewers/ViewerPeriods.h"
 #include "viewers/ViewerRules.h"
@@ -628,5 +630,8 @@ QString TBaseViewFrame::GraphTipText(TDateTime Date) const {
     // included), never by "a day below the start day belongs to the month before".
     point = std::max(FiscalMonthsBetween(ColDates[0], Date), -1) + 1;
   const Currency v = GetAccGraphValue(0, point);
-  return QStringLiteral("%1月%2日 %3").arg(m).arg(d).arg(ViewAmountText(v, true, 99));
+  // The box does not grow: a balance wider than the room beside the date shows the marks.
+  const QString day = QStringLiteral("%1月%2日 ").arg(m).arg(d);
+  const QFontMetrics metrics(nk::GraphTipBox::Font());
+  return day + nk::AmountTextInWidth(ViewAmountText(v, true, 99), metrics, nk::GraphTipBox::kWidth - metrics.horizontalAdvance(day));
 }

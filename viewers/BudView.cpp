@@ -477,12 +477,12 @@ void TBudViewFrame::BudActModePopMenuClick(int Mode) {
   DispUnitChange();
 }
 
-// The summary button shows the money viewer's arrow pictures: the open arrow while the columns
-// are collapsed, the close arrow while they show.
+// The summary button shows the open arrow while the columns are collapsed, the close arrow while
+// they show, each pointing the way the columns go.
 void TBudViewFrame::ShowOpenBtnState() {
   const bool collapsed = GridSOpened == 1;
   OpenBtn->setToolTip(collapsed ? QStringLiteral("合計列を開く") : QStringLiteral("合計列を閉じる"));
-  const QImage picture = TotalArrowPicture(collapsed);
+  const QImage picture = SummaryButtonPicture(collapsed);
   OpenBtn->setIcon(QIcon(QPixmap::fromImage(picture)));
   OpenBtn->setIconSize(picture.size());
 }

@@ -1,6 +1,9 @@
 #include "viewers/GraphTip.h"
 
+#include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -8,32 +11,36 @@
 
 namespace nk {
 
-GraphTipBox::GraphTipBox(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("AccGraphTip"));
-  setAttribute(Qt::WA_TransparentForMouseEvents);
-  setFont(MakeFont(QStringLiteral("ＭＳ ゴシック"), kFontPoints));
-  resize(kWidth, kHeight);
-  hide();
-}
+GraphTipBox::GraphTipBox(QWidget* owner) : TScreenHint(owner, false) { setObjectName(QStringLiteral("AccGraphTip")); }
 
-void GraphTipBox::ShowAt(const QPoint& At, const QString& Text) {
-  const QWidget* p = parentWidget();
-  const int x = std::clamp(At.x(), 0, std::max(0, p->width() - kWidth));
-  const int y = std::clamp(At.y(), 0, std::max(0, p->height() - kHeight));
-  if (Text != text_) {
-    text_ = Text;
-    update();
+QFont GraphTipBox::Font() { return MakeFont(QStringLiteral("ＭＳ ゴシック"), kFontPoints); }
+
+void GraphTipBox::ShowAt(const QPoint& Pointer, const QString& Text) {
+  text_ = Text;
+  QImage box(kWidth, kHeight, QImage::Format_RGB32);
+  box.fill(Qt::white);
+  {
+    QPainter p(&box);
+    p.setFont(Font());
+    p.setPen(Qt::black);
+    p.drawText(box.rect(), Qt::AlignCenter | Qt::TextSingleLine, Text);
   }
-  move(x, y);
-  raise();
-  show();
+  const QScreen* screen = QGuiApplication::screenAt(Pointer);
+  if (screen == nullptr && parentWidget() != nullptr) screen = parentWidget()->screen();
+  const QRect area = screen != nullptr ? screen->geometry() : QRect(Pointer, QSize(kWidth, kHeight));
+  ShowImage(GraphTipPlace(Pointer, area), box);
 }
 
-void GraphTipBox::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.fillRect(rect(), Qt::white);
-  p.setPen(Qt::black);
-  p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text_);
+// The pointer's own pixel stays outside the box: a window of ours under the pointer takes it from
+// the graph on a window system (the graph is left, the tip goes, the pointer comes back and no
+// move follows), so the tip would flicker and vanish where the pointer rests.
+QPoint GraphTipPlace(const QPoint& Pointer, const QRect& Screen) {
+  const auto side = [](int at, int size, int first, int last) {
+    if (at + 1 + size <= last + 1) return std::max(at + 1, first);
+    return std::max(at - size, first);  // no room after the pointer: before it
+  };
+  return QPoint(side(Pointer.x(), GraphTipBox::kWidth, Screen.left(), Screen.right()),
+                side(Pointer.y(), GraphTipBox::kHeight, Screen.top(), Screen.bottom()));
 }
 
 }  // namespace nk

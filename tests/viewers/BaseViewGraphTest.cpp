@@ -3,12 +3,19 @@
 // click opens the days of the clicked date, with no cell selected.
 #include "BaseViewFixture.h"
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <QScreen>
 
-#include "common/DrawnTexts.h"
+#include <cmath>
+
+#include "common/Pixels.h"
 #include "common/UserInput.h"
+#include "common/XServer.h"
 
 #include "platform/DateTime.h"
+#include "platform/Fonts.h"
+#include "viewers/GraphTip.h"
 
 namespace {
 
@@ -27,38 +34,205 @@ class BaseViewGraphTest : public BaseViewFrameTest {
   }
   // A point of the graph (its own coordinates) in the visible period column Col, a third in.
   QPoint GraphPoint(int Col) const { return QPoint(ValueColWidth * Col + ValueColWidth / 3, frame->AccGraphPaintBox->height() / 2); }
-  // The texts drawn over the frame within Area (the frame's coordinates), joined.
-  QString TextIn(const QRect& Area) {
-    QString text;
-    for (const nktest::DrawnText& t : nktest::TextsDrawnBy(frame))
-      if (Area.contains(t.at.toPoint())) text += t.text;
-    return text;
-  }
 };
 
+// The tip stands over the screen with its top-left just past the pointer, in a window of its own,
+// the date under the pointer and its balance written in it.
 TEST_F(BaseViewGraphTest, TheTipFollowsThePointerAtOnceAndGoesWhenItLeaves) {
   QWidget* graph = frame->AccGraphPaintBox;
+  nk::GraphTipBox* tip = frame->AccGraphTip;
   ASSERT_TRUE(graph->isVisible());
   for (int col : {0, 1}) {
     SCOPED_TRACE(col);
     const QPoint at = GraphPoint(col);
     const TDateTime date = frame->GraphPosToDate(at.x());
     ASSERT_GT(date, 0);
-    QString shown;
     Run([&] {
       nktest::UserMove(graph, at);
-      shown = TextIn(QRect(graph->mapTo(frame, at) - QPoint(0, 40), QSize(200, 40)));
-      if (qEnvironmentVariableIsSet("NK_SCREENSHOT")) frame->grab().save(qEnvironmentVariable("NK_SCREENSHOT") + QStringLiteral("-graphtip.png"));
+      if (qEnvironmentVariableIsSet("NK_SCREENSHOT")) tip->grab().save(qEnvironmentVariable("NK_SCREENSHOT") + QStringLiteral("-graphtip.png"));
     });
-    EXPECT_EQ(shown, frame->GraphTipText(date));
-    EXPECT_TRUE(shown.startsWith(nk::FormatDateTime(u"m\"月\"d\"日\"", date))) << shown.toStdString();
+    ASSERT_TRUE(tip->isVisible());
+    EXPECT_TRUE(tip->isWindow());
+    EXPECT_EQ(tip->geometry(), QRect(graph->mapToGlobal(at) + QPoint(1, 1), QSize(nk::GraphTipBox::kWidth, nk::GraphTipBox::kHeight)));
+    EXPECT_EQ(tip->Text(), frame->GraphTipText(date));
+    EXPECT_TRUE(tip->Text().startsWith(nk::FormatDateTime(u"m\"月\"d\"日\"", date))) << tip->Text().toStdString();
+    // A white box with the text in black, nothing of the graph showing through.
+    const QImage drawn = tip->grab().toImage();
+    EXPECT_GT(nktest::InkCount(drawn, drawn.rect(), [](QRgb p) { return qGray(p) < 128; }), 20);
+    EXPECT_EQ(QColor(drawn.pixel(0, 0)), QColor(Qt::white));
+    EXPECT_TRUE(tip->mask().isEmpty());
   }
   // Over the grid above the graph the tip is gone.
-  const QString tip = frame->GraphTipText(frame->GraphPosToDate(GraphPoint(1).x()));
   Run([&] { nktest::UserMove(frame->AccGrid->viewport(), QPoint(100, 40)); });
-  bool drawn = false;
-  for (const nktest::DrawnText& t : nktest::TextsDrawnBy(frame)) drawn = drawn || t.text.contains(tip);
-  EXPECT_FALSE(drawn);
+  EXPECT_FALSE(tip->isVisible());
+}
+
+// The tip shows only over the window in front: with another window active a move over the graph
+// brings none up; and it goes with the view when the view is put away.
+TEST_F(BaseViewGraphTest, TheTipShowsOnlyOverTheWindowInFrontAndGoesWithTheView) {
+  QWidget* graph = frame->AccGraphPaintBox;
+  nk::GraphTipBox* tip = frame->AccGraphTip;
+  QWidget other;
+  other.setGeometry(frame->window()->geometry().translated(40, 40));
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other, nktest::kWindowWaitMs));
+  Run([&] { nktest::UserMove(graph, GraphPoint(0)); });
+  EXPECT_FALSE(tip->isVisible()) << "over the window in front";
+  other.hide();
+  frame->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame->window(), nktest::kWindowWaitMs));
+  Run([&] { nktest::UserMove(graph, GraphPoint(1)); });
+  ASSERT_TRUE(tip->isVisible());
+  Run([&] { frame->hide(); });
+  EXPECT_FALSE(tip->isVisible()) << "the view put away";
+}
+
+// Under a window manager, with the pointer and the keys of the X server: while the tip shows the
+// viewer keeps the activation and the keyboard, so Down typed with the pointer resting on the
+// graph moves the selected cell.
+TEST_F(BaseViewGraphTest, KeysTypedWhileTheTipShowsGoToTheViewer) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("BaseViewGraphTest.KeysTypedWhileTheTipShowsGoToTheViewer"));
+    return;
+  }
+  QWidget* graph = frame->AccGraphPaintBox;
+  nk::GraphTipBox* tip = frame->AccGraphTip;
+  frame->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame->window(), nktest::kWindowWaitMs));
+  const auto pointer = [](const QPoint& at) { nktest::XDoTool({"mousemove", QString::number(at.x()), QString::number(at.y())}); };
+  const int bank = GridRowOf("1A000002", false), card = GridRowOf("2A000007", false);
+  const TRect cell = frame->AccGrid->CellRect(0, bank);
+  pointer(frame->AccGrid->viewport()->mapToGlobal(QPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2)));
+  nktest::XDoTool({"click", "1"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frame->SelectCell.Row == bank; }, nktest::kWindowWaitMs));
+
+  pointer(graph->mapToGlobal(GraphPoint(1)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tip->isVisible(); }, nktest::kWindowWaitMs));
+  EXPECT_TRUE(frame->window()->isActiveWindow()) << "the tip took the activation";
+  EXPECT_EQ(QGuiApplication::focusWindow(), frame->window()->windowHandle());
+  nktest::XDoTool({"key", "Down"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frame->SelectCell.Row == card; }, nktest::kWindowWaitMs)) << "the key went elsewhere";
+}
+
+// The balance in the tip is shown whole or as "#" marks, never cut at the box's edge: the largest
+// balances the range holds are wider than the box beside the date, an ordinary one fits.
+TEST_F(BaseViewGraphTest, ABalanceTooWideForTheTipShowsTheMark) {
+  QWidget* graph = frame->AccGraphPaintBox;
+  nk::GraphTipBox* tip = frame->AccGraphTip;
+  const QPoint at = GraphPoint(1);
+  const TDateTime date = frame->GraphPosToDate(at.x());
+  ASSERT_GT(date, 0);
+  const int point = int(std::floor(date - ColDates[0])) + 1;
+  const QFontMetrics metrics(nk::MakeFont(QStringLiteral("ＭＳ ゴシック"), nk::GraphTipBox::kFontPoints));
+  const QString day = nk::FormatDateTime(u"m\"月\"d\"日\" ", date);
+  const struct {
+    int64_t balance;
+    const char* shown;  // the amount beside the date, or nullptr for the marks
+  } cases[] = {
+      {-900000000000000LL, nullptr},
+      {900000000000000LL, nullptr},
+      {-1234567LL, "-1,234,567"},
+      {0, "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.balance);
+    SetAccGraphValue(0, point, Currency::FromInt(c.balance));
+    // Off the graph and back: a move to the same place again is no move.
+    Run([&] {
+      nktest::UserMove(frame->AccGrid->viewport(), QPoint(100, 40));
+      nktest::UserMove(graph, at);
+    });
+    ASSERT_TRUE(tip->isVisible());
+    const QString text = tip->Text();
+    ASSERT_TRUE(text.startsWith(day)) << text.toStdString();
+    const QString amount = text.mid(day.size());
+    if (c.shown != nullptr) {
+      EXPECT_EQ(amount, QString::fromUtf8(c.shown));
+    } else {
+      EXPECT_FALSE(amount.isEmpty());
+      EXPECT_EQ(amount.count(u'#'), amount.size()) << amount.toStdString();
+    }
+    EXPECT_LE(metrics.horizontalAdvance(text), nk::GraphTipBox::kWidth) << text.toStdString();
+    if (qEnvironmentVariableIsSet("NK_SCREENSHOT") && c.shown == nullptr)
+      tip->grab().save(qEnvironmentVariable("NK_SCREENSHOT") + QStringLiteral("-graphtip-mark.png"));
+  }
+}
+
+// The tip is kept whole on the screen and off the pointer's own pixel: just right of and below the
+// pointer, or before it where the screen's edge leaves no room after it; the viewer's edge does
+// not move it.
+TEST(GraphTipPlace, StaysBesideThePointerAndTurnsAtTheScreensEdge) {
+  const QRect screen(0, 0, 1280, 1024);
+  const int w = nk::GraphTipBox::kWidth, h = nk::GraphTipBox::kHeight;
+  const struct {
+    const char* where;
+    QRect screen;
+    QPoint pointer, place;
+  } cases[] = {
+      {"room to the right and below", screen, {600, 500}, {601, 501}},
+      {"just room at the right edge", screen, {1279 - w, 500}, {1280 - w, 501}},
+      {"a pixel short at the right edge", screen, {1280 - w, 500}, {1280 - 2 * w, 501}},
+      {"near the right edge", screen, {1270, 500}, {1270 - w, 501}},
+      {"near the bottom", screen, {600, 1020}, {601, 1020 - h}},
+      {"the bottom-right corner", screen, {1279, 1023}, {1279 - w, 1023 - h}},
+      {"the top-left corner", screen, {0, 0}, {1, 1}},
+      {"a second screen to the right", QRect(1280, 0, 1920, 1080), {3190, 1075}, {3190 - w, 1075 - h}},
+      {"a screen above the first", QRect(0, -768, 1024, 768), {1000, -5}, {1000 - w, -5 - h}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    const QPoint place = nk::GraphTipPlace(c.pointer, c.screen);
+    EXPECT_EQ(place, c.place);
+    const QRect box(place, QSize(w, h));
+    EXPECT_TRUE(c.screen.contains(box));
+    EXPECT_FALSE(box.contains(c.pointer));
+  }
+}
+
+// Through the viewer: with the pointer at the graph's bottom the tip reaches past the viewer's
+// bottom edge; with the graph's end at the screen's right edge the tip stands left of the pointer,
+// whole on the screen.
+TEST_F(BaseViewGraphTest, TheTipPassesTheViewersEdgeButNotTheScreens) {
+  QWidget* graph = frame->AccGraphPaintBox;
+  nk::GraphTipBox* tip = frame->AccGraphTip;
+  const QRect screen = frame->screen()->geometry();
+  // Under a window manager the window is placed as it is mapped: the pointer's place on the screen
+  // is read once the window is up and active.
+  frame->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame->window(), nktest::kWindowWaitMs));
+  // On a screen the pointer itself goes there: the server tells the window where its pointer
+  // really is, and a move made up by the program alone may be followed by the server's leave.
+  const auto pointAt = [&](const QPoint& at) {
+    if (!nktest::OnXServer()) {
+      Run([&] { nktest::UserMove(graph, at); });
+      return;
+    }
+    const QPoint global = graph->mapToGlobal(at);
+    nktest::XDoTool({"mousemove", QString::number(global.x()), QString::number(global.y())});
+    const QString text = frame->GraphTipText(frame->GraphPosToDate(at.x()));
+    (void)QTest::qWaitFor([&] { return tip->isVisible() && tip->Text() == text; }, nktest::kWindowWaitMs);
+  };
+  const QPoint low(GraphPoint(0).x(), graph->height() - 2);
+  ASSERT_GT(frame->GraphPosToDate(low.x()), 0);
+  pointAt(low);
+  ASSERT_TRUE(tip->isVisible());
+  EXPECT_EQ(tip->geometry().topLeft(), graph->mapToGlobal(low) + QPoint(1, 1));
+  EXPECT_GT(tip->geometry().bottom(), frame->mapToGlobal(QPoint(0, frame->height() - 1)).y()) << "past the viewer";
+  // The window moved so that the graph's last column ends at the screen's right edge.
+  const QPoint end(graph->width() - 3, graph->height() / 2);
+  ASSERT_GT(frame->GraphPosToDate(end.x()), 0);
+  frame->window()->move(frame->window()->pos() + QPoint(screen.right() - graph->mapToGlobal(end).x(), 0));
+  // Under a window manager the window lands there once the server has moved it.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return graph->mapToGlobal(end).x() == screen.right(); }, nktest::kWindowWaitMs));
+  pointAt(end);
+  ASSERT_TRUE(tip->isVisible());
+  EXPECT_EQ(tip->geometry().topLeft(), QPoint(screen.right() - nk::GraphTipBox::kWidth, graph->mapToGlobal(end).y() + 1));
+  EXPECT_TRUE(screen.contains(tip->geometry()));
+  if (qEnvironmentVariableIsSet("NK_SCREENSHOT")) {
+    (void)QTest::qWaitForWindowExposed(tip->windowHandle(), nktest::kWindowWaitMs);
+    frame->screen()->grabWindow(0).save(qEnvironmentVariable("NK_SCREENSHOT") + QStringLiteral("-graphtip-edge.png"));
+  }
 }
 
 // Without a selected cell the click's date stays: the day unit opens on the clicked date's
@@ -122,3 +296,15 @@ TEST_F(BaseViewGraphTest, TheComboEndsBeforeTheUpperLabel) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a screen under a window manager the tip is a window the manager leaves where it is put: at
+// the pointer, left of it at the screen's edge, and only over the window in front.
+TEST(GraphTipOnScreen, StandsAtThePointerOverTheWindowInFrontUnderAWindowManager) {
+  nktest::ExpectPassesOnXServer(QStringLiteral("BaseViewGraphTest.TheTipPassesTheViewersEdgeButNotTheScreens:"
+                                               "BaseViewGraphTest.TheTipShowsOnlyOverTheWindowInFrontAndGoesWithTheView"));
+}
+
+}  // namespace
+

@@ -426,18 +426,58 @@ TEST_F(BudViewFrameTest, CollapsingTheSummaryColumnsKeepsTheirSelection) {
   EXPECT_EQ(frame->SelectCell.Row(), pay);
 }
 
-// The summary button shows the money viewer's arrow pictures: the close arrow while the summary
-// columns show, the open arrow while they are collapsed.
-TEST_F(BudViewFrameTest, TheSummaryButtonShowsTheTotalArrowPictures) {
+// Which way an arrow picture points: the side of its base, the column with the most ink, lies
+// opposite its tip. -1 left, 1 right, 0 neither.
+int ArrowDirection(const QImage& picture) {
+  const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+  const auto ink = [&](int x) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) n += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+    return n;
+  };
+  int first = 0, last = image.width() - 1;
+  while (first < last && ink(first) == 0) ++first;
+  while (last > first && ink(last) == 0) --last;
+  return ink(first) > ink(last) ? 1 : ink(first) < ink(last) ? -1 : 0;
+}
+
+// The summary columns stand at the right edge: while they are collapsed the button's arrow points
+// left, the way they open out, and while they show it points right, the way they fold away. The
+// installation's files, where it ships them, show as their names say: "Arrow_TotalOpen.Bmp"
+// while collapsed, "Arrow_TotalClose.Bmp" while shown.
+TEST_F(BudViewFrameTest, TheSummaryButtonsArrowPointsTheWayTheColumnsGo) {
   Open(duYearly);
-  for (const bool collapsed : {false, true}) {
-    SCOPED_TRACE(collapsed ? "collapsed" : "shown");
-    if ((frame->GridSOpened == 1) != collapsed) Run([&] { nktest::UserClick(frame->OpenBtn); });
-    ASSERT_EQ(frame->GridSOpened == 1, collapsed);
-    const QImage picture = TotalArrowPicture(collapsed).convertToFormat(QImage::Format_ARGB32);
-    EXPECT_EQ(frame->OpenBtn->icon().pixmap(picture.size()).toImage().convertToFormat(QImage::Format_ARGB32), picture);
-    EXPECT_TRUE(frame->OpenBtn->SCaption().isEmpty());
+  const QString savedPath = ResourcePath;
+  const auto savedTotal = TotalArrowBmp;
+  ResourcePath = nktest::MakeScratchSubdir(QStringLiteral("pictures")) + u'/';
+  const auto ship = [&](const char* name, QRgb colour) {
+    QImage image(8, 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setPixel(3, 4, colour);
+    EXPECT_TRUE(image.save(ResourcePath + QLatin1String(name), "BMP"));
+    return nk::LoadResourceBmp(QLatin1String(name));
+  };
+  for (const bool shipped : {false, true}) {
+    TotalArrowBmp = shipped ? decltype(TotalArrowBmp){ship("Arrow_TotalOpen.Bmp", qRgb(200, 0, 0)), ship("Arrow_TotalClose.Bmp", qRgb(0, 0, 200))}
+                            : decltype(TotalArrowBmp){};
+    Run([&] { frame->FrameInit(); });
+    for (const bool collapsed : {true, false, true}) {
+      SCOPED_TRACE(std::string(shipped ? "shipped, " : "drawn, ") + (collapsed ? "collapsed" : "shown"));
+      if ((frame->GridSOpened == 1) != collapsed) Run([&] { nktest::UserClick(frame->OpenBtn); });
+      ASSERT_EQ(frame->GridSOpened == 1, collapsed);
+      const QSize size = frame->OpenBtn->iconSize();
+      const QImage shown = frame->OpenBtn->icon().pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+      if (shipped) {
+        EXPECT_EQ(shown, TotalArrowBmp[collapsed ? 0 : 1].convertToFormat(QImage::Format_ARGB32));
+      } else {
+        EXPECT_EQ(ArrowDirection(shown), collapsed ? -1 : 1);
+      }
+      EXPECT_EQ(frame->OpenBtn->toolTip(), collapsed ? QStringLiteral("合計列を開く") : QStringLiteral("合計列を閉じる"));
+      EXPECT_TRUE(frame->OpenBtn->SCaption().isEmpty());
+    }
   }
+  ResourcePath = savedPath;
+  TotalArrowBmp = savedTotal;
 }
 
 TEST_F(BudViewFrameTest, ShiftArrowsCrossTheFiscalYearAtTheEdges) {

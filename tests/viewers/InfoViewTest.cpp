@@ -581,6 +581,45 @@ TEST_F(InfoFrameTest, ThePiesHoverLabelShowsTheScreenBetweenItsLetters) {
   if (realScreen) EXPECT_TRUE(QTest::qWaitFor([&] { return screen() == before; }, nktest::kWindowWaitMs)) << "the screen is back";
 }
 
+// The label shows only over the window in front. While another window is active the pie still
+// follows the pointer over the part of the view that shows, but no label comes up over the window
+// in front; once the view's window is active again the next move shows it.
+TEST_F(InfoFrameTest, ThePiesHoverLabelStaysAwayWhileAnotherWindowIsInFront) {
+  frame_->FrameInit();
+  Run({TypeDate(QStringLiteral("2024/05/20"))});
+  TPaintBoxEs* box = frame_->GraphPaintBox;
+  const QPoint centre(nk::kPieCenterX, box->height() / 2);
+  QWidget* label = frame_->HoverLabel;
+  const auto activate = [](QWidget* w) {
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, nktest::kWindowWaitMs));
+  };
+  activate(window_.get());
+  Run({[&] { nktest::UserMove(box, centre + QPoint(30, -30)); }});
+  ASSERT_TRUE(label->isVisible());
+
+  QWidget other;
+  other.setGeometry(window_->geometry().translated(40, 40));
+  other.show();
+  activate(&other);
+  EXPECT_FALSE(label->isVisible()) << "the other window came to the front";
+  const struct {
+    const char* what;
+    QPoint at;
+    int slice;
+  } moves[] = {{"another slice", centre + QPoint(-10, -50), 5}, {"back on the first", centre + QPoint(30, -30), 0}};
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.what);
+    Run({[&] { nktest::UserMove(box, m.at); }});
+    EXPECT_EQ(frame_->GraphIndex, m.slice) << "the pie follows the pointer";
+    EXPECT_FALSE(label->isVisible()) << "a label over the window in front";
+  }
+
+  activate(window_.get());
+  Run({[&] { nktest::UserMove(box, centre + QPoint(-10, -50)); }});
+  EXPECT_TRUE(label->isVisible()) << "the view's window in front again";
+}
+
 TEST(PieHoverLabelOnScreen, ShowsTheScreenBetweenItsLettersUnderAWindowManager) {
   nktest::ExpectPassesOnXServer(QStringLiteral("InfoFrameTest.ThePiesHoverLabelShowsTheScreenBetweenItsLetters"));
 }
@@ -588,7 +627,8 @@ TEST(PieHoverLabelOnScreen, ShowsTheScreenBetweenItsLettersUnderAWindowManager) 
 // Under a window manager, with the pointer moved by the X server: the label never takes the
 // focus from the window; when another program's window comes to the front, or the user switches
 // to it with Alt+Tab, while the pointer rests on the pie, the label goes (left up it would stand
-// over that window), and the next move over the pie in the window brought back shows it again.
+// over that window) and the pointer moving on over the pie behind brings none up; the next move
+// over the pie in the window brought back shows it again.
 TEST_F(InfoFrameTest, ThePiesHoverLabelGoesWhenAnotherWindowComesToTheFront) {
   if (!nktest::OnXServer()) {
     nktest::ExpectPassesOnXServer(QStringLiteral("InfoFrameTest.ThePiesHoverLabelGoesWhenAnotherWindowComesToTheFront"));
@@ -596,6 +636,8 @@ TEST_F(InfoFrameTest, ThePiesHoverLabelGoesWhenAnotherWindowComesToTheFront) {
   }
   frame_->FrameInit();
   Run({TypeDate(QStringLiteral("2024/05/20"))});
+  frame_->DateEdit->setFocus();
+  frame_->DateEdit->end(false);
   window_->move(0, 0);
   window_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), nktest::kWindowWaitMs));
@@ -610,16 +652,34 @@ TEST_F(InfoFrameTest, ThePiesHoverLabelGoesWhenAnotherWindowComesToTheFront) {
     // The other program's window (tests/fixtures/other_program.py) leaves the pointer's place open.
     ASSERT_FALSE(QRect(600, 500, 302, 202).contains(at)) << "the pie lies under the other program's window";
   };
+  // The pointer moving over the pie of the window behind (the part of it that shows): the pie
+  // follows it, and no label comes up over the window in front.
+  const auto pointAtPieBehind = [&](const char* what) {
+    SCOPED_TRACE(what);
+    const int before = step;
+    pointAtPie();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame_->HoverPoint == centre + QPoint(5 + before % 3, -60); }, nktest::kWindowWaitMs));
+    EXPECT_FALSE(label->isVisible()) << "shown over the window in front";
+  };
   pointAtPie();
   ASSERT_TRUE(QTest::qWaitFor([&] { return label->isVisible(); }, nktest::kWindowWaitMs));
   EXPECT_TRUE(window_->isActiveWindow()) << "the label took the activation";
   EXPECT_EQ(QGuiApplication::focusWindow(), window_->windowHandle());
+  // Keys typed while the label shows go to the view's date field: the last digit rubbed out and
+  // typed again.
+  const QString date = frame_->DateEdit->text();
+  nktest::XDoTool({"key", "BackSpace"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frame_->DateEdit->text() == date.chopped(1); }, nktest::kWindowWaitMs))
+      << frame_->DateEdit->text().toStdString();
+  nktest::XDoTool({"key", date.right(1)});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frame_->DateEdit->text() == date; }, nktest::kWindowWaitMs));
 
   QProcess program;
   nktest::StartOtherProgram(program);
   ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, nktest::kWindowWaitMs))
       << program.readAllStandardError().toStdString();
   EXPECT_TRUE(QTest::qWaitFor([&] { return !label->isVisible(); }, nktest::kWindowWaitMs)) << "another program in front";
+  pointAtPieBehind("another program in front");
 
   nktest::XDoTool({"windowactivate", "--sync", QString::number(window_->winId())});
   ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), nktest::kWindowWaitMs));
@@ -629,6 +689,7 @@ TEST_F(InfoFrameTest, ThePiesHoverLabelGoesWhenAnotherWindowComesToTheFront) {
   nktest::XDoTool({"key", "alt+Tab"});
   ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }, nktest::kWindowWaitMs));
   EXPECT_TRUE(QTest::qWaitFor([&] { return !label->isVisible(); }, nktest::kWindowWaitMs)) << "Alt+Tab to the other program";
+  pointAtPieBehind("after Alt+Tab");
 
   program.closeWriteChannel();
   if (!program.waitForFinished(10000)) program.kill();
