@@ -14,6 +14,7 @@
 #include "data/MoneyConvert.h"
 #include "data/RegisterRows.h"
 #include "entry/AccountStore.h"
+#include "platform/WideSum.h"
 #include "store/Common.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
@@ -236,6 +237,22 @@ HoldingsCheck CheckHoldingsFrom(const std::vector<QStringList>& rows, const QStr
               head + name + QStringLiteral("｣の金額(") + GetTabField(RowOfCode(*MTypeList, accMType), 2) +
                   QStringLiteral(")を入力してください。")};
   }
+  // The positions' amounts make one opening value, the unsettled cash: sells add theirs and buys
+  // take theirs off, as storing does. Each amount fits, but their sum may not; it is refused here
+  // rather than stored stopped at the range's end.
+  WideSum unsettled;
+  int last = -1;
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+    const QStringList& row = rows[static_cast<size_t>(i)];
+    if (!RowStored(row)) continue;
+    const TTRType type = CodeToTRType(Cell(row, kHoldTrade));
+    if (type != ttPossSell && type != ttPossBuy) continue;
+    const Currency amount = Currency::FromDouble(ParseFloat(Cell(row, kHoldAmount)));
+    if (type == ttPossSell) unsettled += amount;
+    else unsettled -= amount;
+    last = i;
+  }
+  if (unsettled.Beyond()) return {6, last, QStringLiteral("保有銘柄の未決済金：\r\r") + AmountBeyondRangeMessage()};
   return {};
 }
 
