@@ -188,5 +188,22 @@ TEST_F(InvestListTest, AGroupOfHoldingsOfBothSignsSumsTrue) {
   EXPECT_EQ(GetTabField(list_[list_.Count() - 1], 15), "900000000000000");
 }
 
+// A holding bought twice for 900,000,000,000,000 and half sold: its book value on the way passes
+// the range's end, and what is left is valued at the true average, 900 trillion for the half
+// kept (an average taken from a book stopped at the range's end would leave about 461 trillion).
+TEST_F(InvestListTest, AHoldingsBookPastTheRangeOnTheWayKeepsItsTrueAverage) {
+  const double shares = 500000000000;  // at 1,800: 900 trillion
+  const int64_t value = 900000000000000;
+  WriteSteps({{"2024/01/10", ttBuy, "10001", shares, 1800, value, 0, 0, true},
+              {"2024/01/11", ttBuy, "10001", shares, 1800, value, 0, 0, true},
+              {"2024/01/12", ttSell, "10001", shares, 1800, value, 0, 0, true}});
+  Make(ikAccount, imHolder);
+  const QStringList h = Row("+2", "トヨタ");
+  ASSERT_FALSE(h.isEmpty()) << Outline().join('|').toStdString();
+  EXPECT_EQ(F(h, 8), "500000000000");
+  EXPECT_EQ(F(h, 10), "900000000000000");
+  EXPECT_EQ(F(h, 11), "1800");
+}
+
 }  // namespace
 }  // namespace nktest
