@@ -19,8 +19,8 @@ class PeriodSums {
   void Sub(int Period, int Series, Currency Amount) { At(Period, Series) -= Amount; }
   // Each period of the series adds the total of the periods before it.
   void RunOn(int Series) {
-    for (std::size_t p = 1; p * FSeries < FSums.size(); ++p)
-      FSums[p * FSeries + static_cast<std::size_t>(Series)] += FSums[(p - 1) * FSeries + static_cast<std::size_t>(Series)];
+    const auto s = static_cast<std::size_t>(Series);
+    for (std::size_t p = 1; p * FSeries < FSums.size(); ++p) FSums[p * FSeries + s] += FSums[(p - 1) * FSeries + s];
   }
   // The figure as an amount, stopped at the range's end only when it lies past it.
   Currency Value(int Period, int Series) const {

@@ -202,7 +202,8 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, co
         nk::WideSum carried;  // exact over members of both signs
         for (const TAccData& e : r.records.Records())
           if (e.ADate < dateFrom) carried += ReportBalanceValue(r.kind, e, r.mode, r.mtype, valueDate);
-        if (const Currency carry = carried.Within(); carry.raw != 0) r.ValueLine(carry, r.code8, QStringLiteral("<繰越残高>"), dateFrom, QStringLiteral("SYSLINE1"));
+        if (const Currency carry = carried.Within(); carry.raw != 0)
+          r.ValueLine(carry, r.code8, QStringLiteral("<繰越残高>"), dateFrom, QStringLiteral("SYSLINE1"));
       }
     }
 
