@@ -329,8 +329,9 @@ bool WriteInvestInfo(const QString& sAccNo, const std::vector<QStringList>& rows
     SetField(row, 7, GetTabField(account, 7));
     list.Put(depositIndex, row);
   }
-  // The brand and position rows.
-  Currency unsettled;
+  // The brand and position rows. The unsettled cash is summed exactly, as the check summed it:
+  // positions that pass the range's end on the way and come back store their true total.
+  WideSum unsettled;
   bool positions = false;
   for (const AccInfoHolding& h : holdings) {
     const TTRType type = h.TRType == ttPossSell || h.TRType == ttPossBuy ? h.TRType : ttPoss;
@@ -342,8 +343,8 @@ bool WriteInvestInfo(const QString& sAccNo, const std::vector<QStringList>& rows
       positions = true;
       name += BrandKindOf(h.Brand) == u'1' ? QStringLiteral(":信用取引") : QStringLiteral(":金融商品");
       const Currency a = Currency::FromDouble(ParseFloat(h.Amount));
-      if (type == ttPossBuy) unsettled = unsettled - a;
-      else unsettled = unsettled + a;
+      if (type == ttPossBuy) unsettled -= a;
+      else unsettled += a;
       if (type == ttPossSell) q = -q;
     }
     QString code;
@@ -372,13 +373,13 @@ bool WriteInvestInfo(const QString& sAccNo, const std::vector<QStringList>& rows
     if (at < 0) {
       list.Insert(FindKeyLevelEnd(list, sAccNo), QStringList{u'.' + QString(subLevel) + cash, QStringLiteral("未決済金"),
                                                              QStringLiteral("99999"), QStringLiteral("1S"), accMType,
-                                                             startDate, CurrencyText(unsettled)}
+                                                             startDate, CurrencyText(unsettled.Within())}
                                                      .join(u'\t'));
     } else {
       QString row = list[at];
       SetField(row, 5, accMType);
       SetField(row, 6, startDate);
-      SetField(row, 7, CurrencyText(unsettled));
+      SetField(row, 7, CurrencyText(unsettled.Within()));
       list.Put(at, row);
     }
   }

@@ -221,6 +221,25 @@ TEST_F(AccountHoldingsTest, PositionsWhoseUnsettledCashPassesTheRangeAreRefused)
   EXPECT_EQ(nk::CheckHoldingsFrom({row("01"), row("01")}, "JP", 1).number, 6);
 }
 
+// Positions the check lets pass, whose unsettled cash passes the range's end on the way and
+// comes back, store the true opening value whatever their order.
+TEST_F(AccountHoldingsTest, UnsettledCashThatPassesTheRangeOnTheWayIsStoredTrue) {
+  const QString big = "900000000000000";
+  const auto row = [&big](const char* trade) { return HoldingRow("", "10001", "2023/12/10", trade, "1", big, big); };
+  const std::vector<QStringList> orders[] = {
+      {row("01"), row("01"), row("02")},
+      {row("02"), row("02"), row("01"), row("01"), row("01")},
+      {row("02"), row("01"), row("01")},
+  };
+  for (const std::vector<QStringList>& rows : orders) {
+    ASSERT_EQ(nk::CheckHoldingsFrom(rows, "JP", 0).number, 0);
+    const QString code = AddAccount(rows);
+    const QStringList sub = SubRows(code);
+    ASSERT_FALSE(sub.isEmpty());
+    EXPECT_EQ(sub.last(), "99999|1S|JP|2024/01/04|" + big) << sub.join("\n").toStdString();
+  }
+}
+
 TEST_F(AccountHoldingsTest, SettledPositionsAreLockedAndTheirClosingTradesGoWithTheAccount) {
   const QString code = AddAccount({HoldingRow("", "10001", "2023/12/10", "01", "100", "5000", "500000"),
                                    HoldingRow("", "10001", "2023/12/01", "00", "100", "2000", "200000")});
