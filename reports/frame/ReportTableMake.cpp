@@ -127,10 +127,12 @@ bool MakeLoanRows(TDataForm& Form, const ReportCall& Request, ReportRowWriter& W
     const QString code = GetTabField(key, 1);
     const QString info = GetAccInfo(code);
     const QString loanDate = GetTabField(info, 1);
-    Currency balance = Currency::FromDouble(double(ParseFloat(GetTabField(info, 2))));
+    // The balance and the sums run exactly: a schedule may hold principals of both signs (they can
+    // be typed so), and one that passes the range's end on the way and comes back stays true.
+    nk::WideSum balance(Currency::FromDouble(double(ParseFloat(GetTabField(info, 2)))));
     const QString payNo = GetTabField(info, 3);
     const QString accStart = AccountList->FieldOfKey(code, 6);
-    Currency paid, interest;
+    nk::WideSum paid, interest;
     int payments = 0;
     for (t.Find(code); !t.Eof() && t.LKey().startsWith(code) && !(t.LDate() > endText); t.Next()) {
       const QString date = t.LDate();
@@ -139,23 +141,24 @@ bool MakeLoanRows(TDataForm& Form, const ReportCall& Request, ReportRowWriter& W
           if (startText > loanDate || accStart != loanDate)
             Writer.WriteValueRow(rtRepo1, code, QStringLiteral("0000"), QStringLiteral("SYSLINE1"),
                                  accStart > startText ? accStart : startText, {}, QStringLiteral("繰越残高"), {},
-                                 balance);
+                                 balance.Within());
           else
             Writer.WriteValueRow(rtRepo1, code, QStringLiteral("0000"), QStringLiteral("SYSLINE2"), loanDate, {},
-                                 QStringLiteral("借入金額"), {}, balance);
+                                 QStringLiteral("借入金額"), {}, balance.Within());
         }
         ++payments;
-        paid = nk::SaturatedAdd(paid, t.PayValue());
-        interest = nk::SaturatedAdd(interest, t.Interest());
+        paid += t.PayValue();
+        interest += t.Interest();
         Writer.WriteValueRow(rtRepo1, code, t.LKey().mid(8, 4), payNo, date, {}, {}, {},
-                             nk::SaturatedSub(balance, t.PayValue()));
+                             (balance - t.PayValue()).Within());
       }
-      balance = nk::SaturatedSub(balance, t.PayValue());
+      balance -= t.PayValue();
     }
     if (payments == 0) continue;
     const QString end = QStringLiteral("9999/99/99");
-    Writer.WriteValueRow(rtRepo1, code, QStringLiteral("0000"), QStringLiteral("TOTLINE0"), end, {}, {}, {}, balance);
-    Writer.WriteValueRow(rtRepo1, code, QStringLiteral("0000"), QStringLiteral("TOTLINE1"), end, {}, {}, paid, interest);
+    Writer.WriteValueRow(rtRepo1, code, QStringLiteral("0000"), QStringLiteral("TOTLINE0"), end, {}, {}, {}, balance.Within());
+    Writer.WriteValueRow(rtRepo1, code, QStringLiteral("0000"), QStringLiteral("TOTLINE1"), end, {}, {}, paid.Within(),
+                         interest.Within());
     Writer.WriteValueRow(rtRepo1, code, QStringLiteral("0000"), QStringLiteral("SYSLINE0"), QStringLiteral("0000/00/00"),
                          {}, {}, {}, {});
   }

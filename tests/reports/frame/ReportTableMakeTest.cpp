@@ -611,6 +611,58 @@ TEST_F(ReportTableMakeTest, LoanRowsEqualTheRepaymentSums) {
   }
 }
 
+// A loan of 900,000,000,000,000 whose stored schedule holds principals of both signs (typed so):
+// the balance, or the principal paid, passes the amount range's end on the way and comes back.
+// Each balance and total is the true figure; only a balance itself past the range stops at its end.
+TEST_F(ReportTableMakeTest, LoanRowsStayTrueWhenTheirSumsPassTheRangeAndComeBack) {
+  constexpr int64_t kT = 1'000'000'000'000;
+  struct Case {
+    const char* what;
+    std::vector<int64_t> principals;  // in trillions, one a date from 2024/02/20 on
+    std::vector<Currency> balances;   // of the payment rows
+  };
+  const Currency end = Currency::FromRaw(INT64_MAX);
+  const Case cases[] = {
+      {"the balance passes", {-30, 230, 700}, {end, Currency::FromInt(700 * kT), Currency()}},
+      {"the principal paid passes",
+       {900, 900, -900, -500, 500},
+       {Currency(), Currency::FromInt(-900 * kT), Currency(), Currency::FromInt(500 * kT), Currency()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      TLoanTable& l = *form_->LoanTable;
+      nk::OpenedTable open(l, 1);
+      for (l.First(); !l.Eof();) l.Delete();
+      for (size_t i = 0; i < c.principals.size(); ++i) {
+        l.Append();
+        l.SetLKey(QStringLiteral("2A000008%1").arg(i + 1, 4, 10, QLatin1Char('0')));
+        l.SetLDate(QStringLiteral("2024/02/%1").arg(20 + i));
+        l.SetLAccNo(QStringLiteral("1A000001"));
+        l.SetLType(6);
+        l.SetLCount(1);
+        l.SetPayValue(Currency::FromInt(c.principals[i] * kT));
+        l.SetInterest(Currency());
+        l.Post();
+      }
+    }
+    ASSERT_TRUE(nk::WriteAccInfo(QStringLiteral("2A000008"), QStringLiteral("2015/04/01\t900000000000000\t00000100")));
+    request_.Date1 = QStringLiteral("2024/02/15");
+    request_.Date2 = QStringLiteral("2024/03/31");
+    work_.KeyList = QStringList{Key("2A000008", "住宅ローン")};
+    ASSERT_TRUE(Make(QStringLiteral("ローン明細　報告書")));
+    std::vector<Currency> balances;
+    QMap<QString, Row> byKind;
+    for (const Row& r : RowsOf(QStringLiteral("2A000008"))) {
+      if (r.actNo.startsWith(u"SYSLINE") || r.actNo.startsWith(u"TOTLINE")) byKind.insert(r.actNo, r);
+      else balances.push_back(r.carry);
+    }
+    EXPECT_EQ(balances, c.balances);
+    EXPECT_EQ(byKind["TOTLINE1"].value, Currency::FromInt(900 * kT)) << "the principal paid";
+    EXPECT_EQ(byKind["TOTLINE0"].carry, Currency()) << "the closing balance";
+  }
+}
+
 // The ABC analysis: one line per category with lines in the period, an expense shown as a
 // positive amount; a category without lines goes.
 TEST_F(ReportTableMakeTest, AbcAnalysisEqualsTheJournalSums) {
