@@ -147,6 +147,28 @@ TEST_F(TradePositionsTest, RemovingASellPositionRowSettlesItsStartingPositions) 
   EXPECT_EQ(Viewer(), posted);
 }
 
+// Two sell positions of 900,000,000,000,000 beside a buy position of as much: removing the sells'
+// row takes the sum of both off the unsettled cash, which then holds the buy's true amount.
+TEST_F(TradePositionsTest, RemovingPositionsWhoseAmountsPassTheRangeTogetherLeavesTheTrueUnsettledCash) {
+  const QString big = QStringLiteral("900000000000000");
+  const QString info = QStringList{"3",
+                                   "1", "10001", "2019/06/01", TRTypeToCode(ttPossSell), "1", big, big, "0",
+                                   "2", "10001", "2019/06/02", TRTypeToCode(ttPossSell), "1", big, big, "0",
+                                   "3", "20001", "2019/07/01", TRTypeToCode(ttPossBuy), "1", big, big, "0"}
+                           .join('\t');
+  ASSERT_TRUE(nk::WriteAccInfo(kInv, info));
+  form_->TradeBrandWrite(kInv, info);
+  const int u = AccountList->IndexOfKey("1S400003");
+  ASSERT_GT(u, 0);
+  AccountList->Put(u, SetTabField((*AccountList)[u], 7, big));
+  form_->AccountWrite();
+  form_->ViewerMake(false);
+  Write("000000030000", Trade("2024/05/03", ttCreBuy, "20001", 5, 10));  // keeps the unsettled-cash row
+  ScopedMessageResponder answers;
+  form_->TradeBrandDelete("1A500005", "10001", "16", AccountList->IndexOfKey("1A500005"));
+  EXPECT_EQ(GetTabField(AccountList->DataOfKey("1S400003"), 7), "-" + big);
+}
+
 TEST_F(TradePositionsTest, RemovingABrandRowTakesItsAccountsDividendsWithTheirLines) {
   // Both investment accounts hold the brand; their trades alternate in date order, and the
   // dividends' lines name the deposit row and an income category, not the brand row.
