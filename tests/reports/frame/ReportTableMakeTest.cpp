@@ -830,6 +830,38 @@ TEST_F(ReportTableMakeTest, SumsBeyondTheRangeStopAtItsEnd) {
 }
 
 
+// Lines of +900T, +900T, -900T and -900T: the running balance passes the range's end and comes
+// back. The account detail's rows and the drill-down list show each balance inside the range
+// true, the one past it at the range's end.
+TEST_F(ReportTableMakeTest, RunningBalancesThatPassTheRangeAndComeBackAreTrue) {
+  constexpr int64_t kHuge = 900'000'000'000'000;
+  const char* dates[] = {"2024/03/21", "2024/03/22", "2024/03/23", "2024/03/24"};
+  const int64_t amounts[] = {kHuge, kHuge, -kHuge, -kHuge};
+  for (int i = 0; i < 4; ++i)
+    Store(Line(QString::fromLatin1(dates[i]), QStringLiteral("1A000001"),
+               QString::fromLatin1(amounts[i] > 0 ? "6A000001" : "7A000001"), amounts[i]));
+  form_->ViewerMake(false);
+  // Before the four lines the account holds its opening 1,000 + 100,000 + 300,000 - 1,200 -
+  // 5,000 + 200.
+  const Currency before = Currency::FromInt(395000), huge = Currency::FromInt(kHuge);
+  const std::vector<Currency> expected = {before + huge, Currency::FromRaw(INT64_MAX), before + huge, before};
+  work_.KeyList = QStringList{Key("1A000001", "普通預金")};
+  ASSERT_TRUE(Make(QStringLiteral("アカウント(口座)の明細　報告書")));
+  std::vector<Currency> detail;
+  for (const Row& r : RowsOf("1A000001"))
+    if (r.date.left(10) >= u"2024/03/21" && r.date.left(10) <= u"2024/03/24") detail.push_back(r.carry);
+  EXPECT_EQ(detail, expected);
+  TFileGrid grid;
+  grid.SetRowCount(1);
+  const TObjRec obj{".31A000001", ParseDate(request_.Date1), ParseDate(request_.Date2) + 1, "1A000001", duDaily};
+  const int rows = module_->ActualRead(nullptr, request_, work_, rtPop, &grid, obj, 0);
+  QStringList listed, texts;
+  for (int r = 1; r <= rows; ++r)
+    if (grid.Cells(1, r) >= u"2024/03/21" && grid.Cells(1, r) <= u"2024/03/24") listed << GetSemicolonField(grid.Cells(5, r), 2);
+  for (const Currency& c : expected) texts << nk::CurrencyText(c);
+  EXPECT_EQ(listed, texts);
+}
+
 // Two expense lines of 900,000,000,000,000 out of the account: the outgoing totals stop at the
 // negative end, and a report that shows them with the sign turned round shows the positive end,
 // never the negative end left unturned.
