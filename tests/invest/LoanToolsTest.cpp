@@ -312,6 +312,19 @@ TEST_F(LoanToolsTest, KeepingTheInstallmentAtZeroRateRepaysTheRestInInstallments
        "100000 100000 100000 100000 200000 200000 200000 200000"},
       {"installment of 200 trillion from the first payment", "900000000000000", "9", t100,
        installment(t200, "2024/02/10"), QStringList{t200, t200, t200, t200, t100}.join(' ')},
+      // A stored schedule whose first principals (typed so) pass the range's end together and
+      // come back: what was paid before the date is their true sum, so the same installment
+      // repays the true rest in as many payments as before.
+      {"installment kept after principals that pass the range and come back", "900000000000000", "9", t100,
+       [&](TLoanForm& f) {
+         const QStringList typed = {"-900000000000000", "-100000000000000", "900000000000000", "500000000000000"};
+         for (int i = 0; i < typed.size(); ++i) f.Grid()->SetCells(3, 2 + i, typed[i]);
+         f.RecalcBalance(false);
+         installment(t100, "2024/07/10")(f);
+       },
+       QStringList{"-900000000000000", "-100000000000000", "900000000000000", "500000000000000", t100, t100, t100,
+                   t100, t100}
+           .join(' ')},
   };
   for (const auto& c : cases) {
     LoanRow l;
