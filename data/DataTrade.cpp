@@ -27,6 +27,7 @@
 #include "data/RegisterRows.h"
 #include "data/TradeRecord.h"
 #include "data/Notes.h"
+#include "platform/WideSum.h"
 #include "store/Common.h"
 #include "store/DataLifecycle.h"
 #include "store/Data.h"
@@ -647,7 +648,9 @@ void TDataForm::TradeBrandDelete(const QString& BAccNo, const QString& Brand, co
   const std::vector<nk::AccInfoHolding> holdings = nk::AccInfoHoldings(info);
   QStringList kept;
   int keptCount = 0;
-  Currency settled;
+  // Exact: positions whose amounts pass the range's end together come off the unsettled cash by
+  // their true sum.
+  nk::WideSum settled;
   for (size_t i = 0; i < holdings.size(); ++i) {
     const nk::AccInfoHolding& h = holdings[i];
     if (h.Brand == Brand && kindOf(h) == SType) {
@@ -676,10 +679,11 @@ void TDataForm::TradeBrandDelete(const QString& BAccNo, const QString& Brand, co
     QString unsettledNo;
     GetTradeAccNo(invAcc, QStringLiteral("99999"), ttNone, unsettledNo);
     const int u = unsettledNo.isEmpty() ? -1 : list.IndexOfKey(unsettledNo);
-    if (!settled.IsZero() && u > 0) {
+    if (settled.raw != 0 && u > 0) {
       PutViewerAccValue(emDel, list[u]);
       PutViewerAccCarry(emDel, list[u]);
-      const Currency balance = Currency::FromDouble(ParseFloat(GetTabField(list[u], 7))) - settled;
+      const Currency balance =
+          (nk::WideSum(Currency::FromDouble(ParseFloat(GetTabField(list[u], 7)))) - settled).Within();
       list.Put(u, SetTabField(list[u], 7, nk::CurrencyText(balance)));
       PutViewerAccValue(emAdd, list[u]);
       PutViewerAccCarry(emAdd, list[u]);

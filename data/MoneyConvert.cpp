@@ -11,6 +11,7 @@
 #include "data/CatalogueTree.h"
 #include "data/CatalogueTrees.h"
 #include "data/LineRecords.h"
+#include "platform/WideSum.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -122,7 +123,9 @@ Currency GetAccInfoStartValue(const QString& Row) {
   const QStringList fields = GetAccInfo(invCode).split(u'\t');
   const int count = fields.isEmpty() ? 0 : ParseInt(fields[0]);
   const bool cleanUp = nk::CodeKind(nk::RowCode(Row)) == u'I';
-  Currency total;
+  // Exact over holdings of both signs (sell positions count against the account): a sum that
+  // passes the range's end on the way and comes back is true.
+  nk::WideSum total;
   for (int h = 0; h < count; ++h) {
     const int base = 1 + h * 8;  // fields of holding h, 0-based: base .. base + 7
     if (base + 7 > fields.size()) break;
@@ -138,11 +141,11 @@ Currency GetAccInfoStartValue(const QString& Row) {
     }
     const Currency brandValue = GetBrandBaseValue(brand, start, quantity);
     const Currency amount = ToBaseValue(mtype, start, AmountMoneyConvert(fields[base + 6]));
-    if (tr == ttPossSell) total += amount - brandValue;
-    else if (tr == ttPossBuy) total += brandValue - amount;
+    if (tr == ttPossSell) total += nk::WideSum(amount) - brandValue;
+    else if (tr == ttPossBuy) total += nk::WideSum(brandValue) - amount;
     else total += brandValue;
   }
-  return total;
+  return total.Within();
 }
 
 Currency GetAccStartValue(const QString& Row, TDateTime Date) {
@@ -156,14 +159,14 @@ Currency GetAccStartValue(const QString& Row, TDateTime Date) {
   if (cls == u'4' || kind == u'F' || kind == u'H') {
     if (!AccountList) return {};
     const QString members = GetCalcMembers(*AccountList, code);
-    Currency total;
+    nk::WideSum total;  // exact over members of both signs
     for (int i = 0; i < AccountList->Count(); ++i) {
       const QString r = AccountList->Strings(i);
       if (!IsLeafAccRow(r) || !members.contains(nk::RowCode(r))) continue;
       if (!(ParseDate(GetTabField(r, 6)) < Date)) continue;
       total += LeafStartValue(r);
     }
-    return total;
+    return total.Within();
   }
   return {};
 }

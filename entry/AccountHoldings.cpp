@@ -14,6 +14,7 @@
 #include "data/MoneyConvert.h"
 #include "data/RegisterRows.h"
 #include "entry/AccountStore.h"
+#include "platform/WideSum.h"
 #include "store/Common.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
@@ -236,6 +237,22 @@ HoldingsCheck CheckHoldingsFrom(const std::vector<QStringList>& rows, const QStr
               head + name + QStringLiteral("｣の金額(") + GetTabField(RowOfCode(*MTypeList, accMType), 2) +
                   QStringLiteral(")を入力してください。")};
   }
+  // The positions' amounts make one opening value, the unsettled cash: sells add theirs and buys
+  // take theirs off, as storing does. Each amount fits, but their sum may not; it is refused here
+  // rather than stored stopped at the range's end.
+  WideSum unsettled;
+  int last = -1;
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+    const QStringList& row = rows[static_cast<size_t>(i)];
+    if (!RowStored(row)) continue;
+    const TTRType type = CodeToTRType(Cell(row, kHoldTrade));
+    if (type != ttPossSell && type != ttPossBuy) continue;
+    const Currency amount = Currency::FromDouble(ParseFloat(Cell(row, kHoldAmount)));
+    if (type == ttPossSell) unsettled += amount;
+    else unsettled -= amount;
+    last = i;
+  }
+  if (unsettled.Beyond()) return {6, last, QStringLiteral("保有銘柄の未決済金：\r\r") + AmountBeyondRangeMessage()};
   return {};
 }
 
@@ -312,8 +329,9 @@ bool WriteInvestInfo(const QString& sAccNo, const std::vector<QStringList>& rows
     SetField(row, 7, GetTabField(account, 7));
     list.Put(depositIndex, row);
   }
-  // The brand and position rows.
-  Currency unsettled;
+  // The brand and position rows. The unsettled cash is summed exactly, as the check summed it:
+  // positions that pass the range's end on the way and come back store their true total.
+  WideSum unsettled;
   bool positions = false;
   for (const AccInfoHolding& h : holdings) {
     const TTRType type = h.TRType == ttPossSell || h.TRType == ttPossBuy ? h.TRType : ttPoss;
@@ -325,8 +343,8 @@ bool WriteInvestInfo(const QString& sAccNo, const std::vector<QStringList>& rows
       positions = true;
       name += BrandKindOf(h.Brand) == u'1' ? QStringLiteral(":信用取引") : QStringLiteral(":金融商品");
       const Currency a = Currency::FromDouble(ParseFloat(h.Amount));
-      if (type == ttPossBuy) unsettled = unsettled - a;
-      else unsettled = unsettled + a;
+      if (type == ttPossBuy) unsettled -= a;
+      else unsettled += a;
       if (type == ttPossSell) q = -q;
     }
     QString code;
@@ -355,13 +373,13 @@ bool WriteInvestInfo(const QString& sAccNo, const std::vector<QStringList>& rows
     if (at < 0) {
       list.Insert(FindKeyLevelEnd(list, sAccNo), QStringList{u'.' + QString(subLevel) + cash, QStringLiteral("未決済金"),
                                                              QStringLiteral("99999"), QStringLiteral("1S"), accMType,
-                                                             startDate, CurrencyText(unsettled)}
+                                                             startDate, CurrencyText(unsettled.Within())}
                                                      .join(u'\t'));
     } else {
       QString row = list[at];
       SetField(row, 5, accMType);
       SetField(row, 6, startDate);
-      SetField(row, 7, CurrencyText(unsettled));
+      SetField(row, 7, CurrencyText(unsettled.Within()));
       list.Put(at, row);
     }
   }

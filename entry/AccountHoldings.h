@@ -83,13 +83,14 @@ QString AcquisitionDateRefusal(const QString& dateText);
 
 // The holdings checks (rows 0-based as the caller passes them; the grid's row is index + 1).
 struct HoldingsCheck {
-  int number = 0;     // 1 .. 5 (5: an amount beyond the range); 0 when every row passed
-  int row = -1;       // index of the failing row
+  int number = 0;     // 1 .. 6 (5: an amount beyond the range, 6: the positions' unsettled cash
+                      // beyond it); 0 when every row passed
+  int row = -1;       // index of the failing row (6: the last position)
   QString message;
   bool question = false;  // check 3: Yes lets the row pass
 };
-// Runs checks 1 .. 5 from row `from` on; questions the user already answered Yes to are skipped
-// by calling again with from = row + 1.
+// Runs checks 1 .. 5 from row `from` on, then check 6 over every row; questions the user already
+// answered Yes to are skipped by calling again with from = row + 1.
 HoldingsCheck CheckHoldingsFrom(const std::vector<QStringList>& rows, const QString& accMType, int from);
 // The currencies of the grid's brands that are not the base currency, each once.
 QStringList HoldingsCurrencies(const std::vector<QStringList>& rows);

@@ -12,6 +12,7 @@
 #include "graphs/GCommon.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
+#include "graphs/PeriodSums.h"
 #include "graphs/SeriesTable.h"
 #include "print/Printer.h"
 #include "store/Funcs.h"
@@ -36,15 +37,16 @@ void TGraph01Form::MakePageData(const QWidget* GraphArea) {
   // The amounts carry the sign the journal gives: a debt's balance and an expense are already
   // negative, so they lie below zero as they are. (Negating liability and expense keys, as
   // the budget and comparison graphs do to compare sizes, would turn them upward.)
-  for (int i = 0; i < GraphCount; ++i)
+  PeriodSums sums(PeriodSize, GraphCount);
+  for (int i = 0; i < GraphCount; ++i) {
     for (const TDatedAmount& a : Work().Series.Dated(StartIndex + i)) {
       const int p = PeriodIndexOf(PeriodStartOf(a.Date)) - StartDateIndex;
       // Amounts outside the graph's periods are left out.
-      if (p >= 0 && p < PeriodSize) values[p][i] = nk::SaturatedAdd(values[p][i], a.Amount);
+      if (p >= 0 && p < PeriodSize) sums.Add(p, i, a.Amount);
     }
-  if (RunningTotals())
-    for (int j = 1; j < PeriodSize; ++j)
-      for (int i = 0; i < GraphCount; ++i) values[j][i] = nk::SaturatedAdd(values[j][i], values[j - 1][i]);
+    if (RunningTotals()) sums.RunOn(i);
+    for (int p = 0; p < PeriodSize; ++p) values[p][i] = sums.Value(p, i);
+  }
   FTrend.Graphs = GraphCount;
   FTrend.GraphSize = GraphSize;
   FTrend.GraphType = GraphType();

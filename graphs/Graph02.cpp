@@ -15,6 +15,7 @@
 #include "data/Periods.h"
 #include "graphs/GCommon.h"
 #include "graphs/GrfGlobals.h"
+#include "graphs/PeriodSums.h"
 #include "graphs/SeriesTable.h"
 #include "print/Printer.h"
 #include "store/Funcs.h"
@@ -89,17 +90,19 @@ void TGraph02Form::MakePageData(const QWidget* GraphArea) {
   std::vector<TValueArray>& values = FShare.Values;
   values.assign(PeriodSize, TValueArray(static_cast<size_t>(GraphCount) + 1));
   PeriodOfRows periodOf(PeriodType(), [this](TDateTime d) { return PeriodIndexOf(d); });
+  PeriodSums sums(PeriodSize, GraphCount);
   for (int i = 0; i < GraphCount; ++i) {
     const bool negate = Negated(RowKey(Work().KeyList, StartIndex + i).left(8));
     for (const TDatedAmount& a : Work().Series.Dated(StartIndex + i)) {
       const int p = periodOf(a.Date) - StartDateIndex;
       // The data module writes no amount outside the range; one that came would be left out.
-      if (p >= 0 && p < PeriodSize) values[p][i] = negate ? nk::SaturatedSub(values[p][i], a.Amount) : nk::SaturatedAdd(values[p][i], a.Amount);
+      if (p < 0 || p >= PeriodSize) continue;
+      if (negate) sums.Sub(p, i, a.Amount);
+      else sums.Add(p, i, a.Amount);
     }
+    if (RunningTotals()) sums.RunOn(i);
+    for (int p = 0; p < PeriodSize; ++p) values[p][i] = sums.Value(p, i);
   }
-  if (RunningTotals())
-    for (int i = 0; i < GraphCount; ++i)
-      for (int j = 1; j < PeriodSize; ++j) values[j][i] = nk::SaturatedAdd(values[j][i], values[j - 1][i]);
   FShare.Series = GraphCount;
   FShare.PeriodType = PeriodType();
   FShare.StartDate = StartDate;

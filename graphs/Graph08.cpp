@@ -5,6 +5,7 @@
 #include "data/Periods.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
+#include "graphs/PeriodSums.h"
 #include "graphs/SeriesTable.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -50,13 +51,15 @@ void TGraph08Form::MakePageData(const QWidget* GraphArea) {
   PeriodSize = kMonths;
   FBars.Values.assign(kMonths, TValueArray{});
   FBars.Labels.assign(kMonths, QString());
+  PeriodSums sums(kMonths, 2);
   for (int m = 0; m < kMonths; ++m) {
-    for (int s = 0; s < 2; ++s) FBars.Values[m][s] = Work().Series.Amount(StartIndex, 2 * m + s);
+    for (int s = 0; s < 2; ++s) sums.Add(m, s, Work().Series.Amount(StartIndex, 2 * m + s));
     FBars.Labels[m] = MonthText(m);
   }
-  if (TotalCheckBox->isChecked())
-    for (int m = 1; m < kMonths; ++m)
-      for (int s = 0; s < 2; ++s) FBars.Values[m][s] += FBars.Values[m - 1][s];
+  for (int s = 0; s < 2; ++s) {
+    if (TotalCheckBox->isChecked()) sums.RunOn(s);
+    for (int m = 0; m < kMonths; ++m) FBars.Values[m][s] = sums.Value(m, s);
+  }
   FBars.LayOut(GraphArea->width(), GraphArea->height());
   TakeBarAxes(FBars);
 }

@@ -14,6 +14,7 @@
 #include "data/Periods.h"
 #include "graphs/GCommon.h"
 #include "graphs/GrfGlobals.h"
+#include "graphs/PeriodSums.h"
 #include "graphs/SeriesTable.h"
 #include "print/Printer.h"
 #include "store/Funcs.h"
@@ -192,25 +193,26 @@ void TGraph09Form::MakePageData(const QWidget* GraphArea) {
   PeriodSize = std::max(1, PeriodIndexOf(LastDate) - StartDateIndex + 1);
   std::vector<TLoanValues>& values = FLoan.Values;
   values.assign(PeriodSize, TLoanValues{});
+  PeriodSums sums(PeriodSize, 3);
   for (const TDatedAmount& a : Work().Series.Dated(PageIndex)) {
     const int p = PeriodIndexOf(PeriodStartOf(a.Date)) - StartDateIndex;
     // Amounts outside the graph's periods stay out of it.
     if (p < 0 || p >= PeriodSize) continue;
     if (a.Flag == u'1') {
-      values[p][0] = nk::SaturatedSub(values[p][0], a.Amount);
+      sums.Sub(p, 0, a.Amount);
     } else {
-      if (a.Amount > Currency()) values[p][1] = nk::SaturatedAdd(values[p][1], a.Amount);
-      values[p][2] = nk::SaturatedSub(values[p][2], a.Amount);
+      if (a.Amount > Currency()) sums.Add(p, 1, a.Amount);
+      sums.Sub(p, 2, a.Amount);
     }
   }
-  const bool total = TotalCheckBox->isChecked();
-  for (int p = 1; p < PeriodSize; ++p) {
-    values[p][2] = nk::SaturatedAdd(values[p][2], values[p - 1][2]);
-    if (total) {
-      values[p][0] = nk::SaturatedAdd(values[p][0], values[p - 1][0]);
-      values[p][1] = nk::SaturatedAdd(values[p][1], values[p - 1][1]);
-    }
+  // The balance always runs on; the payments do when their totals are asked for.
+  sums.RunOn(2);
+  if (TotalCheckBox->isChecked()) {
+    sums.RunOn(0);
+    sums.RunOn(1);
   }
+  for (int p = 0; p < PeriodSize; ++p)
+    for (int s = 0; s < 3; ++s) values[static_cast<std::size_t>(p)][static_cast<std::size_t>(s)] = sums.Value(p, s);
   FLoan.PeriodType = LoanPeriodType();
   FLoan.StartDate = StartDate;
   FLoan.PeriodEnd = ParseDate(Request().Date2);

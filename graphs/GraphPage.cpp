@@ -18,6 +18,7 @@
 #include "graphs/GrfPreview.h"
 #include "platform/DateTime.h"
 #include "platform/Fonts.h"
+#include "platform/WideSum.h"
 #include "print/EditLabel.h"
 #include "print/Hatching.h"
 #include "print/LineRect.h"
@@ -337,7 +338,7 @@ void TGraphPage::DrawPieLegend(TCanvas& Canvas, int Page) {
   const int start = FSource->StartIndex;
   const GraphWork& work = FSource->Work();
   const Currency t = work.LineValue(start - 1);
-  Currency rest = t;
+  nk::WideSum rest(t);  // what the lines from here on hold; exact, as lines of both signs come off
   int count = 0;
   const int last = Page == FSource->PageCount - 1
                        ? static_cast<int>(work.KeyList.size()) - 1
@@ -362,7 +363,7 @@ void TGraphPage::DrawPieLegend(TCanvas& Canvas, int Page) {
     PageDrawText(Canvas, name, Down(TRect::FromQRect(NameLabel1->geometry()), top),
                  DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX, GraphBand);
     // A summary row stands for the lines from here on: their amount is what is left of T.
-    const Currency a = overflow ? rest : v;
+    const Currency a = overflow ? rest.Within() : v;
     if (!FSource->Work().Series.IsGathered(line)) rest -= v;
     QString text = !t.IsZero() && a > Currency()
                        ? (FormatValueZero(QStringLiteral("0.00"), 2, 2, Ratio(a, t) * 100, QStringLiteral("n"), QString()) + u'%')

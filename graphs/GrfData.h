@@ -45,6 +45,7 @@
 #include "graphs/WorkTable.h"
 #include "platform/Currency.h"
 #include "platform/DateTime.h"
+#include "platform/WideSum.h"
 #include "store/NKTable.h"
 #include "store/TypeDef.h"
 
@@ -55,6 +56,7 @@ namespace nkgrf {
 // One member account of an account key while the journal is walked.
 struct MemberBalance {
   TAccData Data;          // code, start date text, balance (a brand holding: its quantity), currency, brand
+  nk::WideSum Exact;      // the balance as the lines move it, exact; Data's is this stopped at the range's end
   TDateTime Start = 0;    // start date
   bool Brand = false;     // a brand holding
   bool Foreign = false;   // a balance in a currency other than the base currency

@@ -151,6 +151,7 @@ void TDataForm::BuildKeys(QChar Flag, TDateTime Start, TDateTime End) {
           e.Foreign = !IsBaseMType(e.Data.MType) && !FRequest.Is({Kind::LoanGraph});
         }
         k.Revalued = k.Revalued || e.Brand || e.Foreign;
+        e.Exact = e.Data.Value;
         FBalances.push_back(e);
       }
     }
@@ -158,10 +159,10 @@ void TDataForm::BuildKeys(QChar Flag, TDateTime Start, TDateTime End) {
     if (k.Count > 0) {
       // The balances carried into the period, valued the day before it starts (or at its end).
       const QString at = FRequest.EndRateMode ? FRequest.Date2 : Text(Start - 1);
-      Currency sum;
+      nk::WideSum carried;  // exact over members of both signs
       for (int j = k.First; j < k.First + k.Count; ++j)
-        if (FBalances[j].Data.ADate < startText) sum = nk::SaturatedAdd(sum, MemberValue(FBalances[j], at));
-      if (!sum.IsZero()) AddReportRow(Flag, k.Code, sum, startText);
+        if (FBalances[j].Data.ADate < startText) carried += MemberValue(FBalances[j], at);
+      if (const Currency sum = carried.Within(); !sum.IsZero()) AddReportRow(Flag, k.Code, sum, startText);
     }
     FKeys.push_back(k);
   }
@@ -235,7 +236,9 @@ void TDataForm::ApplyLineToBalances(KeyBuild& Key, const TActData& Line) {
     if (!GetActSideValue(side, Line, code, amount)) continue;
     for (int j = Key.First; j < Key.First + Key.Count; ++j) {
       if (FBalances[j].Data.AccNo == code) {
-        FBalances[j].Data.Value = nk::SaturatedAdd(FBalances[j].Data.Value, amount);
+        // Lines of both signs that take the balance past the range's end and back leave it true.
+        FBalances[j].Exact += amount;
+        FBalances[j].Data.Value = FBalances[j].Exact.Within();
         break;
       }
     }
@@ -252,7 +255,7 @@ Currency TDataForm::LineAmount(const KeyBuild& Key, const TActData& Line, bool& 
   // the brand side at its price, instead of a quantity added to money.
   const bool accountGraph = FRequest.Is({Kind::AccountTrendGraph, Kind::AccountShareTrendGraph});
   if (!Falls || !accountGraph || FRequest.Order1 != 0 || !IsLeafAccRow(Key.Cell.Code)) return value;
-  Currency sum;
+  nk::WideSum sum;
   bool brandSide = false;
   for (int side = 1; side <= 3; ++side) {
     QString code;
@@ -260,12 +263,12 @@ Currency TDataForm::LineAmount(const KeyBuild& Key, const TActData& Line, bool& 
     if (!GetActSideValue(side, line, code, amount) || !Key.Members.contains(code)) continue;
     if (IsBrandCode(code)) {
       brandSide = true;
-      sum = nk::SaturatedAdd(sum, GetBrandBaseValue(line.Brand, line.JDate, amount.ToDouble()));
+      sum += GetBrandBaseValue(line.Brand, line.JDate, amount.ToDouble());
     } else {
-      sum = nk::SaturatedAdd(sum, ToBaseValue(nk::CachedAccMType(code), line.JDate, amount));
+      sum += ToBaseValue(nk::CachedAccMType(code), line.JDate, amount);
     }
   }
-  return brandSide ? sum : value;
+  return brandSide ? sum.Within() : value;
 }
 
 bool TDataForm::MakeActualRows(QChar Flag) {

@@ -15,6 +15,7 @@
 #include "graphs/GrfGlobals.h"
 #include "graphs/SeriesTable.h"
 #include "graphs/ShareTrendKeys.h"
+#include "platform/WideSum.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 
@@ -38,14 +39,16 @@ void FillAfterHeaders(GraphWork& Work, int Columns, const std::vector<std::vecto
 }  // namespace
 
 Currency TDataForm::KeySum(const QString& Code, const std::function<bool(const WorkTable::Row&)>& take, bool negate) {
-  Currency sum;
+  // Exact: rows of both signs that pass the range's end and come back give their true sum.
+  nk::WideSum sum;
   const QString code = Code.left(kCodeLength);
-  if (code.isEmpty()) return sum;
+  if (code.isEmpty()) return Currency();
   for (const WorkTable::Row& row : FRows.OfCode(code, kCodeLength)) {
     if (!take(row)) continue;
-    sum = negate ? nk::SaturatedSub(sum, row.Value) : nk::SaturatedAdd(sum, row.Value);
+    if (negate) sum -= row.Value;
+    else sum += row.Value;
   }
-  return sum;
+  return sum.Within();
 }
 
 void TDataForm::FinishPairs() {
@@ -79,7 +82,7 @@ void TDataForm::FinishYearOverYear() {
   for (qsizetype i = 0; i < Work.KeyList.size(); ++i) {
     const QString code = GetTabField(Work.KeyList[i], 1);
     const bool negate = IsExpenseKey(code);
-    std::array<Currency, 24> sums{};
+    std::array<nk::WideSum, 24> sums{};
     KeySum(
         code,
         [&](const WorkTable::Row& row) {
@@ -88,7 +91,8 @@ void TDataForm::FinishYearOverYear() {
           const int k = nk::YearOf(m) * 12 + nk::MonthOf(m) - base;
           if (k < 0 || k >= 24) return false;  // outside the two fiscal years: not counted
           // 0..11 the earlier year, 12..23 the later
-          sums[k] = negate ? nk::SaturatedSub(sums[k], row.Value) : nk::SaturatedAdd(sums[k], row.Value);
+          if (negate) sums[k] -= row.Value;
+          else sums[k] += row.Value;
           return false;
         },
         false);
@@ -96,7 +100,7 @@ void TDataForm::FinishYearOverYear() {
     QStringList values;
     std::vector<Currency> months;
     for (int month = 0; month < 12; ++month) {
-      const Currency earlier = sums[month], later = sums[month + 12];
+      const Currency earlier = sums[month].Within(), later = sums[month + 12].Within();
       any = any || !earlier.IsZero() || !later.IsZero();
       values << ValueText(earlier) << ValueText(later);
       months.push_back(earlier);
@@ -163,13 +167,15 @@ void TDataForm::FinishShares() {
   }
   // 5. The other-line: where the keys under the threshold of a group begin. The keys stay;
   // the graph draws the other-line in their place.
-  Currency groupTotal, rest;
+  Currency groupTotal;
+  nk::WideSum rest;  // what the group's keys from here on hold; exact, as keys of both signs come off
   bool otherAllowed = false;
   for (qsizetype i = 0; i < Work.KeyList.size(); ++i) {
     const QString line = Work.KeyList[i];
     const Currency v = amounts[i];
     if (IsHeaderLine(line)) {
-      groupTotal = rest = v;
+      groupTotal = v;
+      rest = v;
       otherAllowed = true;
       continue;
     }
@@ -181,12 +187,13 @@ void TDataForm::FinishShares() {
       const QString otherCode = code.left(1) + u'W' + KeyGroup(FRequest.Kind, code) + QStringLiteral("00000");
       const QString caption = QStringLiteral("その他(占有率") + QString::number(kOtherThreshold) +
                               (accounts ? QStringLiteral("％未満のｱｶｳﾝﾄ)") : QStringLiteral("％未満のｶﾃｺﾞﾘｰ)"));
-      Work.KeyList.insert(i, JoinTabFields(otherCode, caption, members.join(u';'), ValueText(rest)));
-      amounts.insert(amounts.begin() + i, rest);
+      const Currency others = rest.Within();
+      Work.KeyList.insert(i, JoinTabFields(otherCode, caption, members.join(u';'), ValueText(others)));
+      amounts.insert(amounts.begin() + i, others);
       ++i;
       otherAllowed = false;
     }
-    rest = nk::SaturatedSub(rest, v);
+    rest -= v;
   }
   Work.Series.Reset(1);
   for (const Currency& v : amounts) Work.Series.Append({v});

@@ -39,6 +39,7 @@
 #include "data/TradeRecord.h"
 #include "platform/Cp932.h"
 #include "platform/MessageDlg.h"
+#include "platform/WideSum.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -187,7 +188,9 @@ bool RunPass(const std::vector<WorkRec*>& order, int groupPos, int groupLen, Pas
   bool changed = false;
   const char* group = nullptr;
   double Q = 0;
-  Currency bB, bA, bX;
+  // A holding's book values, exact: trades of both signs that take one past the range's end and
+  // back leave it true; a book stored past the range stops at its end.
+  nk::WideSum bB, bA, bX;
   for (WorkRec* rp : order) {
     WorkRec& r = *rp;
     TInvRec& x = r.rec;
@@ -200,7 +203,7 @@ bool RunPass(const std::vector<WorkRec*>& order, int groupPos, int groupLen, Pas
       group = g;
     }
     const long double n = x.IBCount, unit = r.unit;
-    const auto average = [&](Currency book, long double q) { return q == 0 ? 0.0L : book.ToExtended() / q * unit; };
+    const auto average = [&](const nk::WideSum& book, long double q) { return q == 0 ? 0.0L : book.ToExtended() / q * unit; };
     const Prices current{average(bB, Q), average(bA, Q), average(bX, Q)};
     const auto booksAt = [&](const Prices& p, long double q) {
       bB = RV(r.dB, p.b * q / unit);
@@ -221,9 +224,9 @@ bool RunPass(const std::vector<WorkRec*>& order, int groupPos, int groupLen, Pas
     switch (r.type) {
       case ttPoss: case ttBuy: case ttReDis: case ttReinv: case ttPossBuy: case ttCreBuy:
         q2 = R6(Q + n);
-        bB += x.IBValue + x.IBCost;
-        bA += x.IIValue + x.IICost;
-        bX += xValue + xCost;
+        bB += x.IBValue, bB += x.IBCost;
+        bA += x.IIValue, bA += x.IICost;
+        bX += xValue, bX += xCost;
         if (r.type == ttPossBuy || r.type == ttCreBuy) {
           if (n != 0)
             p = {(x.IBValue + x.IBCost).ToExtended() / n * unit, (x.IIValue + x.IICost).ToExtended() / n * unit,
@@ -248,9 +251,9 @@ bool RunPass(const std::vector<WorkRec*>& order, int groupPos, int groupLen, Pas
         break;
       case ttPossSell: case ttCreSell:
         q2 = R6(Q - n);
-        bB += x.IBCost - x.IBValue;
-        bA += x.IICost - x.IIValue;
-        bX += xCost - xValue;
+        bB += x.IBCost, bB -= x.IBValue;
+        bA += x.IICost, bA -= x.IIValue;
+        bX += xCost, bX -= xValue;
         if (n != 0)
           p = {(x.IBValue - x.IBCost).ToExtended() / n * unit, (x.IIValue - x.IICost).ToExtended() / n * unit,
                (xValue - xCost).ToExtended() / n * unit};
@@ -318,9 +321,9 @@ bool RunPass(const std::vector<WorkRec*>& order, int groupPos, int groupLen, Pas
     if (toAverage) p = {average(bB, q2), average(bA, q2), average(bX, q2)};
     Q = q2;
     x.ISCount = Q;
-    x.ISValue = bB;
-    x.ISValueA = bA;
-    x.ISValueB = bX;
+    x.ISValue = bB.Within();
+    x.ISValueA = bA.Within();
+    x.ISValueB = bX.Within();
     x.ISBRate = static_cast<double>(p.b);
     x.ISBRateA = static_cast<double>(p.a);
     x.ISBRateB = static_cast<double>(p.x);

@@ -33,6 +33,7 @@
 #include "data/RegisterRows.h"
 #include "invest/DataInvest.h"
 #include "platform/Cp932.h"
+#include "platform/WideSum.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -47,6 +48,9 @@ using Row = QStringList;  // fields, index 0 = field 1
 Currency Cur(const Row& r, int f) { return f <= r.size() ? Currency::FromDouble(ParseFloat(r[f - 1])) : Currency(); }
 long double Dbl(const Row& r, int f) { return f <= r.size() ? ParseFloat(r[f - 1]) : 0; }
 void SetCur(Row& r, int f, Currency v) { r[f - 1] = nk::CurrencyText(v); }
+// A sum of rows, worked in 128 bits so that rows of both signs that pass the range's end and come
+// back give the true figure; only a figure itself past the range stops at its end.
+void SetCur(Row& r, int f, const nk::WideSum& v) { SetCur(r, f, v.Within()); }
 void SetDbl(Row& r, int f, long double v) { r[f - 1] = nk::QuantityText(static_cast<double>(v)); }
 Row Split(const QString& line, int fields) {
   Row r = line.split(u'\t');
@@ -84,6 +88,7 @@ void SetCur(LRow& r, int f, Currency v) {
   r.v[f] = static_cast<uint64_t>(v.raw);
   r.set |= 1u << f;
 }
+void SetCur(LRow& r, int f, const nk::WideSum& v) { SetCur(r, f, v.Within()); }
 void SetDbl(LRow& r, int f, long double v) {
   r.v[f] = std::bit_cast<uint64_t>(static_cast<double>(v));
   r.set |= 1u << f;
@@ -434,7 +439,7 @@ void ListMaker::InsertHoldingRows() {
     if (kind == ikAccount) h.name = GetTabField(AccountList->Strings(KeyNumber(h.key + 2, 6)), 2);
     else h.name = GetTabField(BrandList->Strings(KeyNumber(h.key + 9, 4)), 2);
 
-    Currency sums[31];
+    nk::WideSum sums[31];
     long double signedCount = 0;
     for (size_t j = i; j < end; ++j) {
       const LRow& d = *rows[j];
@@ -535,7 +540,7 @@ void ListMaker::InsertGroupRows() {
                                                  {"7", "金融取引:売り"}, {"8", "金融取引:買い"}};
       grp.name = names.value(g);
     }
-    Currency s[31];
+    nk::WideSum s[31];
     for (size_t j = i; j < end; ++j) {
       if (rows[j]->key[0] != '+' || rows[j]->key[1] != '2') continue;
       for (int f : {19, 20, 21, 23, 24, 25, 26, 27, 29, 30}) s[f] += Cur(*rows[j], f);
@@ -571,7 +576,7 @@ void ListMaker::InsertTotalRows() {
     const int total = totalOf(*rows[i]);
     size_t end = i;
     while (end < rows.size() && totalOf(*rows[end]) == total) ++end;
-    Currency s[31];
+    nk::WideSum s[31];
     for (size_t j = i; j < end; ++j) {
       if (rows[j]->key[1] != '1') continue;
       for (int f : {25, 26, 27, 29, 30}) s[f] += Cur(*rows[j], f);
@@ -660,7 +665,9 @@ void TDataForm::InvestProfitCalc(TInvKind InvKind, bool BaseMTypeChecked, TDateT
   // 1. Detail and holding rows, from the bottom.
   QHash<QString, KeyInfo> infos;  // row key characters 3-13 -> what they name
   double qty = 0;
-  Currency sMV, sCost, sProfit, sMVAcc, sProfitAcc, sMVBase, sProfitBase, sCostAcc, sCostBase;
+  // The sums of a holding's positions, of a group's holdings and of a total's groups are exact
+  // (see SetCur).
+  nk::WideSum sMV, sCost, sProfit, sMVAcc, sProfitAcc, sMVBase, sProfitBase, sCostAcc, sCostBase;
   // The fee of each holding row in the account's and in the base currency, for the group and
   // total rows, which sum the fee as they sum the values and profits (without it they showed a
   // fee of 0 beside a profit that counts it).
@@ -718,8 +725,8 @@ void TDataForm::InvestProfitCalc(TInvKind InvKind, bool BaseMTypeChecked, TDateT
         SetCur(r, 24, sProfitAcc);
         SetCur(r, 29, sMVBase);
         SetCur(r, 30, sProfitBase);
-        feeAcc[static_cast<size_t>(i)] = sCostAcc;
-        feeBase[static_cast<size_t>(i)] = sCostBase;
+        feeAcc[static_cast<size_t>(i)] = sCostAcc.Within();
+        feeBase[static_cast<size_t>(i)] = sCostBase.Within();
       } else {
         const double n = static_cast<double>(Dbl(r, 13));
         double price = static_cast<double>(Dbl(r, 14));
@@ -740,7 +747,7 @@ void TDataForm::InvestProfitCalc(TInvKind InvKind, bool BaseMTypeChecked, TDateT
     }
   }
   // 2. Group rows from their holding rows.
-  Currency gValue, gProfit, gBase, gBaseProfit, gFee, gBaseFee;
+  nk::WideSum gValue, gProfit, gBase, gBaseProfit, gFee, gBaseFee;
   for (int i = InvestList.Count() - 1; i >= 0; --i) {
     const QString& line = InvestList[i];
     if (line.size() < 2) continue;
@@ -753,7 +760,7 @@ void TDataForm::InvestProfitCalc(TInvKind InvKind, bool BaseMTypeChecked, TDateT
       SetCur(r, 29, gBase);
       SetCur(r, 30, gBaseProfit);
       InvestList.Put(i, r.join(u'\t'));
-      feeBase[at] = gBaseFee;
+      feeBase[at] = gBaseFee.Within();
       gValue = gProfit = gBase = gBaseProfit = gFee = gBaseFee = Currency();
     } else if (line[1] == u'2') {
       const Row r = Split(line, 30);
@@ -766,7 +773,7 @@ void TDataForm::InvestProfitCalc(TInvKind InvKind, bool BaseMTypeChecked, TDateT
     }
   }
   // 3. Total rows from the group rows above them.
-  Currency tValue, tProfit, tFee;
+  nk::WideSum tValue, tProfit, tFee;
   for (int i = 0; i < InvestList.Count(); ++i) {
     const QString& line = InvestList[i];
     if (line.size() < 2 || line[1] != u'1') continue;

@@ -24,6 +24,7 @@
 #include "platform/Color.h"
 #include "platform/EnterKey.h"
 #include "platform/MessageDlg.h"
+#include "platform/WideSum.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -252,9 +253,11 @@ void TLoanForm::OKBtnClick() {
   if (!LoanFrame->CommitEditor()) return;  // refused: the schedule stays open on the cell
   if (EditMode == emDel) return finishWith(mrOk);
   if (!LoanModified) return finishWith(mrIgnore);
-  Currency rest = S_LoanTotal;
+  // Exact: principals of both signs that take the rest past the range's end and back still
+  // have to repay exactly what was borrowed.
+  nk::WideSum rest(S_LoanTotal);
   for (int row = 2; row < Grid()->RowCount(); ++row) rest -= Amount(3, row);
-  if (rest != Currency()) {
+  if (rest.raw != 0) {
     ShowInfoMessage(
         QStringLiteral(
             "最終残高が０になっていません。\r最終残高が０になるように返済額を変更してから登録してください。"),

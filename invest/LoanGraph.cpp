@@ -10,6 +10,7 @@
 #include "data/AxisScale.h"
 #include "invest/Loan.h"
 #include "invest/LoanCalc.h"
+#include "platform/WideSum.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 
@@ -67,22 +68,27 @@ void TLoanForm::PrepareGraph() {
   ValueList1.assign(PeriodSize, Currency());
   ValueList2.assign(PeriodSize, Currency());
   ValueList3.assign(PeriodSize, Currency());
+  // The running totals are exact: principals of both signs that take them past the range's end
+  // and back leave them true; only a figure itself past the range stops at its end.
+  std::vector<nk::WideSum> paid(static_cast<std::size_t>(PeriodSize)), interest(static_cast<std::size_t>(PeriodSize));
   for (int row = 2; row < g->RowCount(); ++row) {
     if (!HasDate(row)) continue;
     if (IsPaidRow(row)) {
-      ValueList1[0] += Amount(3, row);
+      paid[0] += Amount(3, row);
       continue;
     }
-    const int k = std::clamp(MonthIndex(RowDate(row)) - GStartIndex, 0, PeriodSize - 1);
-    ValueList1[k] += Amount(3, row);
-    ValueList2[k] += Amount(4, row);
+    const auto k = static_cast<std::size_t>(std::clamp(MonthIndex(RowDate(row)) - GStartIndex, 0, PeriodSize - 1));
+    paid[k] += Amount(3, row);
+    interest[k] += Amount(4, row);
   }
-  for (int k = 0; k < PeriodSize; ++k) {
+  for (std::size_t k = 0; k < paid.size(); ++k) {
     if (k > 0) {
-      ValueList1[k] += ValueList1[k - 1];
-      ValueList2[k] += ValueList2[k - 1];
+      paid[k] += paid[k - 1];
+      interest[k] += interest[k - 1];
     }
-    ValueList3[k] = S_LoanTotal - ValueList1[k];
+    ValueList1[k] = paid[k].Within();
+    ValueList2[k] = interest[k].Within();
+    ValueList3[k] = (nk::WideSum(S_LoanTotal) - paid[k]).Within();
   }
   nk::LoanGraphScale(std::max({ValueList3[0], ValueList1.back(), ValueList2.back()}), S_Decimal, MaxValue,
                      ValueInterval);

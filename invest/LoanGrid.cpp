@@ -22,6 +22,7 @@
 #include "invest/Loan.h"
 #include "invest/LoanCalc.h"
 #include "platform/MessageDlg.h"
+#include "platform/WideSum.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -329,7 +330,9 @@ void TLoanForm::MakeNewSchedule(const QString& LoanData) {
 
 Integer TLoanForm::RecalcBalance(bool Cut) {
   TFileGrid* g = Grid();
-  Currency balance = S_LoanTotal;
+  // The balance runs exactly: principals of both signs that take it past the range's end and back
+  // leave it true; a balance itself past the range stops at its end.
+  nk::WideSum balance(S_LoanTotal);
   Integer highest = 0;
   for (int row = 2; row < g->RowCount(); ++row) {
     const QString first = g->Cells(0, row);
@@ -337,9 +340,9 @@ Integer TLoanForm::RecalcBalance(bool Cut) {
     const Currency principal = Amount(3, row);
     SetAmount(5, row, principal + Amount(4, row));
     balance -= principal;
-    SetAmount(6, row, balance);
+    SetAmount(6, row, balance.Within());
     if (first != u"B000") highest = std::max(highest, ParseInt(first));
-    if (Cut && balance <= Currency()) {
+    if (Cut && balance.raw <= 0) {
       g->SetRowCount(row + 1);
       if (LastCheckRow > row) LastCheckRow = row;
       break;

@@ -8,6 +8,7 @@
 #include "controls/EditGrid.h"
 #include "controls/FileGrid.h"
 #include "invest/Loan.h"
+#include "platform/WideSum.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 
@@ -108,7 +109,8 @@ void TLoanForm::ShowLoanSummary() {
                          (S_RateType == 0 ? QStringLiteral(" 後利") : QStringLiteral(" 先利")));
   LoanDateText->setText(nk::DateToText(S_LoanDate));
   LoanTotalText->setText(MoneyText(S_LoanTotal));
-  Currency month, bonus, monthInterest, bonusInterest;
+  // The sums are exact over principals of both signs (a row may be typed negative).
+  nk::WideSum month, bonus, monthInterest, bonusInterest;
   TDateTime last = 0;
   for (int row = 2; row < g->RowCount(); ++row) {
     if (IsBonusRow(row)) {
@@ -121,14 +123,15 @@ void TLoanForm::ShowLoanSummary() {
     last = std::max(last, RowDate(row));
   }
   LastDateText->setText(last > 0 ? nk::DateToText(last) : QString());
-  MonthTotalText->setText(MoneyText(month));
-  BonusTotalText->setText(MoneyText(bonus));
-  MonthInterestText->setText(MoneyText(monthInterest));
-  BonusInterestText->setText(MoneyText(bonusInterest));
-  PayTotalText->setText(MoneyText(month + bonus + monthInterest + bonusInterest));
+  MonthTotalText->setText(MoneyText(month.Within()));
+  BonusTotalText->setText(MoneyText(bonus.Within()));
+  MonthInterestText->setText(MoneyText(monthInterest.Within()));
+  BonusInterestText->setText(MoneyText(bonusInterest.Within()));
+  PayTotalText->setText(MoneyText((month + bonus + monthInterest + bonusInterest).Within()));
 
   const TDateTime today = TodayEdit->AsDateTime();
-  Currency paid, paidInterest, nextPay, carry;
+  nk::WideSum paid, paidInterest, carry;
+  Currency nextPay;
   QString nextDate, rate;
   if (today > 0 && today >= S_LoanDate && last > 0 && today <= last) {
     int row = 2;
@@ -146,14 +149,14 @@ void TLoanForm::ShowLoanSummary() {
         paid += Amount(3, row);
         paidInterest += Amount(4, row);
       }
-      carry = S_LoanTotal - paid;
+      carry = nk::WideSum(S_LoanTotal) - paid;
     }
   }
   TodayText->setText(QStringLiteral("【") + nextDate + QStringLiteral("の状況】"));
   NextDateText->setText(nextDate);
   RateText->setText(rate);
   NextPayValueText->setText(MoneyText(nextPay));
-  TodayPaidValueText->setText(MoneyText(paid));
-  TodayPaidInterestText->setText(MoneyText(paidInterest));
-  TodayCarryText->setText(MoneyText(carry));
+  TodayPaidValueText->setText(MoneyText(paid.Within()));
+  TodayPaidInterestText->setText(MoneyText(paidInterest.Within()));
+  TodayCarryText->setText(MoneyText(carry.Within()));
 }

@@ -29,6 +29,7 @@
 #include "invest/LoanCalc.h"
 #include "platform/CurrencyChecked.h"
 #include "platform/EnterKey.h"
+#include "platform/WideSum.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -386,22 +387,30 @@ static void ScanLoan(TLoanForm& f, const ScanInput& in) {
   t.StartRow = -1;
   t.Count = -1;
   t.MonthPay = t.BonusPay = Currency();
+  // What was paid is summed exactly: a schedule may hold principals of both signs (they can be
+  // typed so), and paid sums that pass the range's end on the way and come back stay true.
+  nk::WideSum monthPaid(t.MonthPaid), bonusPaid(t.BonusPaid);
+  const auto pay = [&](bool bonus, Currency principal) {
+    nk::WideSum& paid = bonus ? bonusPaid : monthPaid;
+    paid += principal;
+    (bonus ? t.BonusPaid : t.MonthPaid) = paid.Within();
+  };
   bool monthSeen = false, bonusSeen = false;
   for (int row = 2; row < g->RowCount(); ++row) {
     if (!f.HasDate(row)) continue;
     const TDateTime date = f.RowDate(row);
     const bool bonus = f.IsBonusRow(row);
     if (date < in.D) {
-      (bonus ? t.BonusPaid : t.MonthPaid) += f.Amount(3, row);
+      pay(bonus, f.Amount(3, row));
       continue;
     }
-    if (date == in.D && in.Mode == 1) (bonus ? t.BonusPaid : t.MonthPaid) += f.Amount(3, row);
+    if (date == in.D && in.Mode == 1) pay(bonus, f.Amount(3, row));
     if (date == in.D && in.Mode == 2) {
       const int64_t months = bonus ? 6 : 1;
-      const Currency rest = bonus ? t.BonusRest() : t.MonthRest();
+      const Currency rest = (nk::WideSum(bonus ? t.BonusTotal : t.MonthTotal) - (bonus ? bonusPaid : monthPaid)).Within();
       Currency principal = bonus ? in.NewBonus : in.NewMonth;
       if (f.S_LoanType == 0) principal -= CalcLoanInterest(static_cast<Integer>(months), f.S_Decimal, 1, t.Rate, rest);
-      (bonus ? t.BonusPaid : t.MonthPaid) += principal;
+      pay(bonus, principal);
     }
     if (t.StartRow < 0) t.StartRow = row;
     if (!bonus && ParseInt(g->Cells(0, row)) > 0) ++t.Count;
@@ -615,7 +624,9 @@ void TLoanForm::InsertRowBelow(int Row) {
 void TLoanForm::RecalcInterest(int StartRow) {
   struct Track {
     TDateTime last = 0;
-    Currency balance;
+    // Exact: principals of both signs (they can be typed so) that take the balance past the
+    // range's end and back leave it true.
+    nk::WideSum balance;
     int rows = 0;
     int prev = -1;
     int lastRow = -1;
@@ -630,16 +641,16 @@ void TLoanForm::RecalcInterest(int StartRow) {
     if (t.rows == 0 && S_DateType == 0) ++days;
     const double rate = static_cast<double>(ParseFloat(g->Cells(2, row)));
     const Currency interest = S_LoanType == 1 || t.rows == 0
-                                  ? CalcLoanInterest(days, S_Decimal, 0, rate, t.balance)
-                                  : CalcLoanInterest(isBonus ? 6 : 1, S_Decimal, 1, rate, t.balance);
+                                  ? CalcLoanInterest(days, S_Decimal, 0, rate, t.balance.Within())
+                                  : CalcLoanInterest(isBonus ? 6 : 1, S_Decimal, 1, rate, t.balance.Within());
     if (S_RateType == 0) {
       if (row >= StartRow) SetAmount(4, row, interest);
     } else if (t.prev >= 0 && t.prev >= StartRow) {
       SetAmount(4, t.prev, interest);
     }
     Currency principal = Amount(3, row);
-    if (principal > t.balance) {
-      principal = t.balance;
+    if (principal.raw > t.balance.raw) {
+      principal = t.balance.Within();
       SetAmount(3, row, principal);
     }
     t.balance -= principal;

@@ -17,6 +17,7 @@
 #include "invest/InvView.h"
 #include "invest/InvestWidgets.h"
 #include "platform/GdiPie.h"
+#include "platform/WideSum.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsScreen.h"
@@ -68,9 +69,11 @@ QString LegendName(const QString& name, const QString& suffix, TCanvas& cv, int 
 Currency Amount(const QString& row, int field) { return Currency::FromDouble(ParseFloat(GetTabField(row, field))); }
 
 // Sums of one class of the groupings.
+// A kind's or risk class's sums, exact: holdings of both signs (sell positions count against the
+// portfolio) that pass the range's end and come back give the true figure.
 struct ClassTotal {
   double q = 0;
-  Currency i, m, p;
+  nk::WideSum i, m, p;
 };
 
 QString RowText(const QString& key, const QString& name, double q, Currency i, Currency m, Currency p) {
@@ -128,10 +131,11 @@ QStringList MakePFolioList(const QStringList& InvestRows, TPFolioType Type, int 
     const int classes = Type == pfBType ? 4 : 3;
     for (int cls = 1; cls <= classes; ++cls) {
       const ClassTotal& t = totals[static_cast<size_t>(cls)];
-      const Currency v = Order == 1 ? t.m : t.i;
+      const Currency i = t.i.Within(), m = t.m.Within(), p = t.p.Within();
+      const Currency v = Order == 1 ? m : i;
       if (v.IsZero()) continue;
       const QString name = (Type == pfBType ? kKindNames : kRiskNames).value(cls - 1);
-      entries.push_back({v, QString::number(classes - cls), RowText(QString::number(cls), name, t.q, t.i, t.m, t.p)});
+      entries.push_back({v, QString::number(classes - cls), RowText(QString::number(cls), name, t.q, i, m, p)});
     }
   }
   // By the value as a number: a padded text of it would put negative values in the wrong order.

@@ -33,6 +33,10 @@ struct WideSum {
     NoteSumStopped();
     return Currency::FromRaw(raw > 0 ? INT64_MAX : INT64_MIN);
   }
+  Currency Within() const {
+    bool stopped = false;
+    return Within(stopped);
+  }
 };
 
 }  // namespace nk

@@ -9,6 +9,7 @@
 #include "data/ReportRequest.h"
 #include "invest/DataInvest.h"
 #include "platform/CurrencyChecked.h"
+#include "platform/WideSum.h"
 #include "reports/frame/RData.h"
 #include "reports/frame/TypeDef.h"
 #include "store/Data.h"
@@ -48,7 +49,8 @@ bool IsInvestSaleCode(const QString& Code) { return nk::invest::IsRealisedType(C
 QStringList InvestKeySummary(const TStringListEs& List, const QString& Key, const QString& Name, int Order,
                              const QString& Date1) {
   QString carryCount = QStringLiteral("0"), carryAvg = QStringLiteral("0");
-  Currency carryBook, gain;
+  Currency carryBook;
+  nk::WideSum gain;  // exact over gains and losses
   int trades = 0, sales = 0;
   const QString group = InvestGroupKey(Key, Order);
   const int start = InvestGroupStart(List, group);
@@ -66,14 +68,14 @@ QStringList InvestKeySummary(const TStringListEs& List, const QString& Key, cons
     ++trades;
     if (!IsInvestSaleCode(f[2])) continue;
     ++sales;
-    gain = nk::SaturatedAdd(gain, Currency::FromDouble(ParseFloat(f[16])));
+    gain += Currency::FromDouble(ParseFloat(f[16]));
   }
   return {Key,
           Name,
           NumberText(ParseFloat(carryCount)),
           nk::CurrencyText(carryBook),
           NumberText(ParseFloat(carryAvg)),
-          nk::CurrencyText(gain),
+          nk::CurrencyText(gain.Within()),
           QString::number(trades),
           QString::number(sales)};
 }

@@ -22,6 +22,7 @@
 #include "data/RegisterRows.h"
 #include "data/RequestChecks.h"
 #include "platform/CurrencyChecked.h"
+#include "platform/WideSum.h"
 #include "reports/frame/EntryLineTexts.h"
 #include "reports/frame/RData.h"
 #include "reports/frame/ReportEntryRules.h"
@@ -59,9 +60,10 @@ struct PopReader {
   QString mtype;
   bool quantities = false;
   AccBalances records;
-  Currency balance;
+  nk::WideSum balance;  // exact; a balance shown past the range stops at its end
   double runQty = 0;
-  TEntrySplit sums;
+  TEntrySplit sums;  // the quantities; the money goes into the exact sums beside
+  nk::WideSum in, out;
   Currency gain, loss, valGain, valLoss;
   TDateTime cursor = 0;
   int row = 1;
@@ -78,8 +80,8 @@ struct PopReader {
   }
   void ValueLine(Currency v, const QString& code, const QString& label, const QString& date, const QString& key) {
     if (!Listed(key)) return;
-    balance = nk::SaturatedAdd(balance, v);
-    ActGridSetRow(grid, row++, key, date, label, code, {}, CurrencyPairText(v, balance), {});
+    balance += v;
+    ActGridSetRow(grid, row++, key, date, label, code, {}, CurrencyPairText(v, balance.Within()), {});
   }
   void CountLine(double q, const QString& code, const QString& label, const QString& date, const QString& key) {
     runQty += q;
@@ -197,11 +199,11 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, co
         if (q != 0) r.CountLine(q, r.code8, QStringLiteral("<繰越数量>"), dateFrom, QStringLiteral("SYSLINE1"));
       } else {
         const QString valueDate = Request.PeriodEndValuation ? Request.Date2 : dayBefore;
-        Currency carry;
+        nk::WideSum carried;  // exact over members of both signs
         for (const TAccData& e : r.records.Records())
-          if (e.ADate < dateFrom)
-            carry = nk::SaturatedAdd(carry, ReportBalanceValue(r.kind, e, r.mode, r.mtype, valueDate));
-        if (carry.raw != 0) r.ValueLine(carry, r.code8, QStringLiteral("<繰越残高>"), dateFrom, QStringLiteral("SYSLINE1"));
+          if (e.ADate < dateFrom) carried += ReportBalanceValue(r.kind, e, r.mode, r.mtype, valueDate);
+        if (const Currency carry = carried.Within(); carry.raw != 0)
+          r.ValueLine(carry, r.code8, QStringLiteral("<繰越残高>"), dateFrom, QStringLiteral("SYSLINE1"));
       }
     }
 
@@ -241,8 +243,8 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, co
           }
         }
         if (keep) {
-          r.sums.In = nk::SaturatedAdd(r.sums.In, s.In);
-          r.sums.Out = nk::SaturatedAdd(r.sums.Out, s.Out);
+          r.in += s.In;
+          r.out += s.Out;
           r.gain = nk::SaturatedAdd(r.gain, s.InnerIn);
           r.loss = nk::SaturatedAdd(r.loss, s.InnerOut);
           r.sums.CountIn += s.CountIn;
@@ -252,8 +254,8 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, co
             r.runQty += counted.BCount;
             amountCell = JoinSemicolonFields(QuantityText(counted.BCount), QuantityText(r.runQty));
           } else {
-            r.balance = nk::SaturatedAdd(r.balance, amount);
-            amountCell = CurrencyPairText(amount, r.balance);
+            r.balance += amount;
+            amountCell = CurrencyPairText(amount, r.balance.Within());
           }
           const Currency inAmount = counted.AValue.raw != 0 ? counted.AValue : nk::SaturatedNeg(counted.CValue);
           ActGridSetRow(Grid, r.row++, actNo, shownDate,
@@ -274,7 +276,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, co
                       QStringLiteral("減少の合計"), QuantityText(r.sums.CountIn), QuantityText(-r.sums.CountOut), {});
       else
         ActGridSetRow(Grid, r.row++, QStringLiteral("TOTLINE1"), {}, QStringLiteral("入金の合計"),
-                      QStringLiteral("出金の合計"), CurrencyText(r.sums.In), CurrencyText(nk::SaturatedNeg(r.sums.Out)), {});
+                      QStringLiteral("出金の合計"), CurrencyText(r.in.Within()), CurrencyText((-r.out).Within()), {});
     }
     if (r.gain.raw != 0 || r.loss.raw != 0)
       ActGridSetRow(Grid, r.row++, QStringLiteral("TOTLINE2"), {}, QStringLiteral("取引益の合計"),
@@ -297,7 +299,7 @@ Integer TDataForm::BudgetRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
   Grid->SetFixedRows(0);
   Grid->SetRowCount(1);
   int row = 1;
-  Currency total;
+  nk::WideSum total;  // exact over budget lines of both signs
   {
     nk::OpenedTable budget(*BudgetTable, 1);
     std::optional<nk::OpenedTable> notes;
@@ -310,10 +312,10 @@ Integer TDataForm::BudgetRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
       if (!(line.BDate < month2)) break;
       Currency amount;
       if (!GetObjRecKeyValue(ObjRec, line.CatNo, amount, line.Value)) continue;
-      total = nk::SaturatedAdd(total, amount);
+      total += amount;
       if (ReadType == rtPop)
         ActGridSetRow(Grid, row++, key.mid(11, 8), line.BDate, line.CatNo, {}, CurrencyText(line.Value),
-                      CurrencyPairText(amount, total), NotesMode <= 0 ? line.Notes : QString());
+                      CurrencyPairText(amount, total.Within()), NotesMode <= 0 ? line.Notes : QString());
     }
   }
   if (Grid->RowCount() > 1) Grid->SetFixedRows(1);

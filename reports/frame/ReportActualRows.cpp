@@ -18,6 +18,7 @@
 #include "data/RateDays.h"
 #include "data/RequestChecks.h"
 #include "platform/CurrencyChecked.h"
+#include "platform/WideSum.h"
 #include "reports/frame/EntryLineTexts.h"
 #include "reports/frame/RData.h"
 #include "reports/frame/ReportKeyIndex.h"
@@ -53,9 +54,12 @@ struct KeyState {
   double carryCount = 0;     // quantity held before the period (quantity mode)
   int group = -1;
   int lines = 0;
-  Currency balance;
+  // The running balance, exact: lines of both signs that take it past the range's end and back
+  // leave it true; a balance written past the range stops at its end.
+  nk::WideSum balance;
   double qty = 0;
-  TEntrySplit sums;
+  TEntrySplit sums;  // the quantities; the money goes into the exact sums below
+  nk::WideSum in, out, innerIn, innerOut;
 };
 
 struct Group {
@@ -127,9 +131,9 @@ Currency Pass::MemberValue(const KeyState& k, const TAccData& e, const QString& 
 
 void Pass::AddValueLine(KeyState& k, Currency v, const QString& name, const QString& actNo, const QString& keyNo,
                         const QString& date) {
-  k.balance = nk::SaturatedAdd(k.balance, v);
+  k.balance += v;
   SetMLine(k);
-  writer_.WriteValueRow(readType_, k.code, kSeq0, actNo, date, keyNo, name, v, k.balance);
+  writer_.WriteValueRow(readType_, k.code, kSeq0, actNo, date, keyNo, name, v, k.balance.Within());
   ++k.lines;
 }
 
@@ -207,10 +211,10 @@ void Pass::Openings() {
       continue;
     }
     const QString valueDate = request_.PeriodEndValuation ? request_.Date2 : DayText(start_ - 1);
-    Currency b;
+    nk::WideSum carried;  // exact over members of both signs
     for (const TAccData& e : g.records.Records())
-      if (e.ADate < startText_) b = nk::SaturatedAdd(b, MemberValue(k, e, valueDate));
-    if (b.raw != 0 || kind_ == LedgerGrouping::AccountDetail)
+      if (e.ADate < startText_) carried += MemberValue(k, e, valueDate);
+    if (const Currency b = carried.Within(); b.raw != 0 || kind_ == LedgerGrouping::AccountDetail)
       AddValueLine(k, b, QStringLiteral("<繰越残高>"), kSys1, k.code, startText_);
   }
 }
@@ -239,7 +243,7 @@ void Pass::ValueDay(Group& g, KeyState& k, const QString& prev, const QString& t
     if (kind_ == LedgerGrouping::AccountDetail && k.code.startsWith(u'4') && !e.AccNo.startsWith(u'4')) {
       // A calculated account shows the openings of calculated members only; the others still
       // enter its balance.
-      k.balance = nk::SaturatedAdd(k.balance, v);
+      k.balance += v;
       continue;
     }
     AddValueLine(k, v, QStringLiteral("<開始残高>"), kSys2, e.AccNo, today);
@@ -323,18 +327,18 @@ void Pass::Line(const TActData& Original, const QString& JKey) {
     QString subKey;
     if (!rules_.Check(readType_, line, k.code, k.members, Original.GrpNo, subKey)) continue;
     const TEntrySplit s = SplitEntry(kind_, k.obj.Code, k.members, line, k.mode, amount);
-    k.sums.In = nk::SaturatedAdd(k.sums.In, s.In);
-    k.sums.Out = nk::SaturatedAdd(k.sums.Out, s.Out);
-    k.sums.InnerIn = nk::SaturatedAdd(k.sums.InnerIn, s.InnerIn);
-    k.sums.InnerOut = nk::SaturatedAdd(k.sums.InnerOut, s.InnerOut);
+    k.in += s.In;
+    k.out += s.Out;
+    k.innerIn += s.InnerIn;
+    k.innerOut += s.InnerOut;
     k.sums.CountIn += s.CountIn;
     k.sums.CountOut += s.CountOut;
     if (k.quantities) {
       k.qty += line.BCount;
       writer_.WriteCountRow(readType_, k.code, seq, actNo, Original.JDate, subKey, {}, line.BCount, k.qty);
     } else {
-      k.balance = nk::SaturatedAdd(k.balance, amount);
-      writer_.WriteValueRow(readType_, k.code, seq, actNo, Original.JDate, subKey, {}, amount, k.balance);
+      k.balance += amount;
+      writer_.WriteValueRow(readType_, k.code, seq, actNo, Original.JDate, subKey, {}, amount, k.balance.Within());
     }
     ++k.lines;
   }
@@ -352,8 +356,8 @@ void Pass::Closing() {
     const Group* g = k.group >= 0 ? &groups_[size_t(k.group)] : nullptr;
     switch (kind_) {
       case LedgerGrouping::AccountTotals:
-        value(kTot0, {}, k.balance, endDate);
-        value(kTot1, k.sums.In, k.sums.Out, endDate);
+        value(kTot0, {}, k.balance.Within(), endDate);
+        value(kTot1, k.in.Within(), k.out.Within(), endDate);
         if (g) value(kTot3, g->gain, g->loss, endDate);
         break;
       case LedgerGrouping::AccountDetail:
@@ -370,23 +374,22 @@ void Pass::Closing() {
             writer_.DeleteRowsOf(k.code);
             break;
           }
-          value(kTot0, {}, k.balance, endDate);
-          Currency up = nk::SaturatedAdd(k.sums.In, k.sums.InnerIn);
-          Currency down = nk::SaturatedAdd(k.sums.Out, k.sums.InnerOut);
+          value(kTot0, {}, k.balance.Within(), endDate);
+          nk::WideSum up = k.in + k.innerIn, down = k.out + k.innerOut;
           if (g) {
-            up = nk::SaturatedAdd(up, g->gain);
-            down = nk::SaturatedAdd(down, g->loss);
+            up += g->gain;
+            down += g->loss;
           }
-          value(kTot1, up, down, endDate);
+          value(kTot1, up.Within(), down.Within(), endDate);
           value(kSys0, {}, {}, QStringLiteral("0000/00/00"));
         }
         break;
       case LedgerGrouping::CategoryDetail:
-        value(kTot0, {}, k.balance, endDate);
+        value(kTot0, {}, k.balance.Within(), endDate);
         value(kSys0, {}, {}, QStringLiteral("0000/00/00"));
         break;
       default:
-        value(kTot0, {}, k.balance, endDate);
+        value(kTot0, {}, k.balance.Within(), endDate);
         break;
     }
   }

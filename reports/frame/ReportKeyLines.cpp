@@ -6,6 +6,7 @@
 #include "data/CatalogueTree.h"
 #include "data/RegisterRows.h"
 #include "platform/CurrencyChecked.h"
+#include "platform/WideSum.h"
 #include "reports/frame/CashFlowCodes.h"
 #include "store/Funcs.h"
 
@@ -136,7 +137,7 @@ void FinishCashFlowLines(QStringList& Lines, const QStringList& SavedKeys, const
   Lines << JoinTabFields(QStringLiteral("T09H700000"), QStringLiteral("入金の合計－出金の合計"), QString());
 
   // First pass: the amounts of the detail, code and code-total lines.
-  Currency inflow, outflow;
+  nk::WideSum inflow, outflow;  // exact over lines of both signs, and their difference too
   QStringList kept;
   for (const QString& line : Lines) {
     const QString f1 = GetTabField(line, 1);
@@ -152,8 +153,8 @@ void FinishCashFlowLines(QStringList& Lines, const QStringList& SavedKeys, const
     if (f1.at(4) == u'7') sum = nk::SaturatedNeg(sum);
     kept << JoinTabFields(f1, GetTabField(line, 2), GetTabField(line, 3), LineAmountText(sum));
     if (mark == u'T') {
-      Currency& to = lookup.startsWith(u"9S6") ? inflow : outflow;
-      to = nk::SaturatedAdd(to, sum);
+      nk::WideSum& to = lookup.startsWith(u"9S6") ? inflow : outflow;
+      to += sum;
     }
   }
   // Second pass: the level-1 totals and the net line.
@@ -161,9 +162,9 @@ void FinishCashFlowLines(QStringList& Lines, const QStringList& SavedKeys, const
     const QString f1 = GetTabField(line, 1);
     const QChar mark = f1.at(0);
     if (!(mark == u'+' || mark == u'-' || mark == u'T') || f1.at(1) > u'1') continue;
-    Currency v = nk::SaturatedSub(inflow, outflow);
-    if (f1.at(1) == u'1' && f1.at(4) == u'6') v = inflow;
-    else if (f1.at(1) == u'1' && f1.at(4) == u'7') v = outflow;
+    Currency v = (inflow - outflow).Within();
+    if (f1.at(1) == u'1' && f1.at(4) == u'6') v = inflow.Within();
+    else if (f1.at(1) == u'1' && f1.at(4) == u'7') v = outflow.Within();
     line = JoinTabFields(f1, GetTabField(line, 2), GetTabField(line, 3), LineAmountText(v));
   }
   Lines = kept;

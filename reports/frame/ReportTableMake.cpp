@@ -10,6 +10,7 @@
 #include "data/Journal.h"
 #include "data/Periods.h"
 #include "platform/CurrencyChecked.h"
+#include "platform/WideSum.h"
 #include "reports/frame/CashFlowCodes.h"
 #include "reports/frame/RCommon.h"
 #include "reports/frame/RData.h"
@@ -43,36 +44,38 @@ struct ClosedAtEnd {
   }
 };
 
-// ReportTable1's rows read once into sums by key (the table keeps duplicate keys).
+// ReportTable1's rows read once into sums by key (the table keeps duplicate keys). The sums are
+// exact: rows of both signs that pass the range's end and come back give the true figure.
 struct Table1Sums {
-  QHash<QString, Currency> byKey;
+  QHash<QString, nk::WideSum> byKey;
   QStringList keys;  // in key order, each once
   explicit Table1Sums(TReportTable1& t) {
     for (t.First(); !t.Eof(); t.Next()) {
       const QString key = t.Key();
       auto it = byKey.find(key);
       if (it == byKey.end()) {
-        byKey.insert(key, t.PValue());
+        byKey.insert(key, nk::WideSum(t.PValue()));
         keys << key;
       } else {
-        *it = nk::SaturatedAdd(*it, t.PValue());
+        *it += t.PValue();
       }
     }
   }
   bool Exact(const QString& key, Currency& sum) const {
     const auto it = byKey.constFind(key);
     if (it == byKey.cend()) return false;
-    sum = *it;
+    sum = it->Within();
     return true;
   }
   bool Prefix(const QString& prefix, Currency& sum) const {
     bool any = false;
-    sum = {};
+    nk::WideSum exact;
     for (const QString& k : keys)
       if (k.startsWith(prefix)) {
-        sum = nk::SaturatedAdd(sum, byKey.value(k));
+        exact += byKey.value(k);
         any = true;
       }
+    sum = exact.Within();
     return any;
   }
 };
@@ -124,10 +127,12 @@ bool MakeLoanRows(TDataForm& Form, const ReportCall& Request, ReportRowWriter& W
     const QString code = GetTabField(key, 1);
     const QString info = GetAccInfo(code);
     const QString loanDate = GetTabField(info, 1);
-    Currency balance = Currency::FromDouble(double(ParseFloat(GetTabField(info, 2))));
+    // The balance and the sums run exactly: a schedule may hold principals of both signs (they can
+    // be typed so), and one that passes the range's end on the way and comes back stays true.
+    nk::WideSum balance(Currency::FromDouble(double(ParseFloat(GetTabField(info, 2)))));
     const QString payNo = GetTabField(info, 3);
     const QString accStart = AccountList->FieldOfKey(code, 6);
-    Currency paid, interest;
+    nk::WideSum paid, interest;
     int payments = 0;
     for (t.Find(code); !t.Eof() && t.LKey().startsWith(code) && !(t.LDate() > endText); t.Next()) {
       const QString date = t.LDate();
@@ -136,23 +141,24 @@ bool MakeLoanRows(TDataForm& Form, const ReportCall& Request, ReportRowWriter& W
           if (startText > loanDate || accStart != loanDate)
             Writer.WriteValueRow(rtRepo1, code, QStringLiteral("0000"), QStringLiteral("SYSLINE1"),
                                  accStart > startText ? accStart : startText, {}, QStringLiteral("繰越残高"), {},
-                                 balance);
+                                 balance.Within());
           else
             Writer.WriteValueRow(rtRepo1, code, QStringLiteral("0000"), QStringLiteral("SYSLINE2"), loanDate, {},
-                                 QStringLiteral("借入金額"), {}, balance);
+                                 QStringLiteral("借入金額"), {}, balance.Within());
         }
         ++payments;
-        paid = nk::SaturatedAdd(paid, t.PayValue());
-        interest = nk::SaturatedAdd(interest, t.Interest());
+        paid += t.PayValue();
+        interest += t.Interest();
         Writer.WriteValueRow(rtRepo1, code, t.LKey().mid(8, 4), payNo, date, {}, {}, {},
-                             nk::SaturatedSub(balance, t.PayValue()));
+                             (balance - t.PayValue()).Within());
       }
-      balance = nk::SaturatedSub(balance, t.PayValue());
+      balance -= t.PayValue();
     }
     if (payments == 0) continue;
     const QString end = QStringLiteral("9999/99/99");
-    Writer.WriteValueRow(rtRepo1, code, QStringLiteral("0000"), QStringLiteral("TOTLINE0"), end, {}, {}, {}, balance);
-    Writer.WriteValueRow(rtRepo1, code, QStringLiteral("0000"), QStringLiteral("TOTLINE1"), end, {}, {}, paid, interest);
+    Writer.WriteValueRow(rtRepo1, code, QStringLiteral("0000"), QStringLiteral("TOTLINE0"), end, {}, {}, {}, balance.Within());
+    Writer.WriteValueRow(rtRepo1, code, QStringLiteral("0000"), QStringLiteral("TOTLINE1"), end, {}, {}, paid.Within(),
+                         interest.Within());
     Writer.WriteValueRow(rtRepo1, code, QStringLiteral("0000"), QStringLiteral("SYSLINE0"), QStringLiteral("0000/00/00"),
                          {}, {}, {}, {});
   }
@@ -163,7 +169,7 @@ bool MakeBudgetRows(TDataForm& Form, const ReportCall& Request, ReportRowWriter&
                     const QStringList& Keys) {
   const QString first = GetMonthName(ParseDate(Request.Date1));
   const QString excluded = PeriodEndMonthText(ParseDate(Request.Date2) + 1);
-  std::vector<Currency> sums(size_t(Keys.size()));
+  std::vector<nk::WideSum> sums(size_t(Keys.size()));  // exact over budget lines of both signs
   std::vector<int> counts(size_t(Keys.size()), 0);
   std::vector<QString> texts;
   std::vector<bool> leaf;
@@ -193,7 +199,7 @@ bool MakeBudgetRows(TDataForm& Form, const ReportCall& Request, ReportRowWriter&
       if (line.Value.raw == 0) continue;
       const auto take = [&](int j) {
         if (leaf[size_t(j)]) return;
-        sums[size_t(j)] = nk::SaturatedAdd(sums[size_t(j)], line.Value);
+        sums[size_t(j)] += line.Value;
         ++counts[size_t(j)];
       };
       for (int j : holding.value(line.CatNo)) take(j);
@@ -204,7 +210,7 @@ bool MakeBudgetRows(TDataForm& Form, const ReportCall& Request, ReportRowWriter&
   for (int j = 0; j < Keys.size(); ++j)
     if (counts[size_t(j)] > 0)
       Writer.WriteValueRow(ReadType, GetTabField(Keys.at(j), 1), QStringLiteral("0000"), QStringLiteral("TOTLINE0"),
-                           QStringLiteral("9999/99"), {}, {}, {}, sums[size_t(j)]);
+                           QStringLiteral("9999/99"), {}, {}, {}, sums[size_t(j)].Within());
   return true;
 }
 

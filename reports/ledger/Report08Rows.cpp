@@ -7,6 +7,7 @@
 #include "controls/TStringListEs.h"
 #include "data/CatalogueTree.h"
 #include "platform/CurrencyChecked.h"
+#include "platform/WideSum.h"
 #include "reports/ledger/Report05Rows.h"
 #include "store/Funcs.h"
 #include "store/TypeDef.h"
@@ -34,11 +35,10 @@ int64_t WholeUnits(Currency V, bool Ascending) {
 }  // namespace
 
 QMap<int, Currency> AbcGroupTotals(const QStringList& Lines) {
+  QMap<int, nk::WideSum> exact;  // lines of both signs that pass the range's end and come back sum true
+  for (const QString& line : Lines) exact[GroupOf08Rows(line)] += ValueOf08Rows(line);
   QMap<int, Currency> totals;
-  for (const QString& line : Lines) {
-    Currency& total = totals[GroupOf08Rows(line)];
-    total = nk::SaturatedAdd(total, ValueOf08Rows(line));
-  }
+  for (auto it = exact.cbegin(); it != exact.cend(); ++it) totals.insert(it.key(), it.value().Within());
   return totals;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/CurrencyChecked.h"
 #include "platform/OutsideAmount.h"
+#include "platform/WideSum.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/TypeDef.h"
@@ -91,15 +92,17 @@ std::optional<StatusPage> ReadStatusPage(const QStringList& Lines) {
     b.Actual = next();
     b.Rate = next();
   }
+  // The rows may be of both signs (a category with more refunds than spending): their total is
+  // summed exactly and stops at the range's end only when it is itself past it.
+  nk::WideSum total;
   for (StatusExpenseRow& e : p.Expense) {
     e.Color = static_cast<TColor>(static_cast<uint32_t>(ParseInt(next())));
     e.Code = next();
     e.Amount = next();
     e.Value = AmountOf(e.Amount);
-    // A total past what an amount holds stops at the range's end.
-    bool stopped = false;
-    p.TotalGValue = nk::SaturatedAdd(p.TotalGValue, e.Value, stopped);
+    total += e.Value;
   }
+  p.TotalGValue = total.Within();
   // With a zero total no row has a share (the division has nothing to divide by).
   for (StatusExpenseRow& e : p.Expense) {
     if (e.Value == Currency() || p.TotalGValue == Currency()) continue;
@@ -113,10 +116,12 @@ std::vector<StatusPiePoint> StatusPiePoints(const std::array<Currency, 6>& Value
   int n = 0;
   while (n < 6 && Values[n] != Currency()) ++n;
   // A total past what an amount holds stops at the range's end; the sectors then share it, each
-  // keeping only the room left (the running sum below then never passes the total).
-  Currency total;
+  // keeping only the room left (the running sum below then never passes the total). Rows of both
+  // signs that pass the end on the way and come back make their true total.
+  nk::WideSum exact;
+  for (const Currency& v : Values) exact += v;
   bool stopped = false;
-  for (const Currency& v : Values) total = nk::SaturatedAdd(total, v, stopped);
+  const Currency total = exact.Within(stopped);
   int lastPositive = 0;
   for (int k = 1; k <= n; ++k)
     if (Values[k - 1] > Currency()) lastPositive = k;

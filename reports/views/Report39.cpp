@@ -12,6 +12,7 @@
 #include "platform/GdiPie.h"
 #include "platform/IniFile.h"
 #include "platform/PaintBox.h"
+#include "platform/WideSum.h"
 #include "print/Hatching.h"
 #include "print/PagePanels.h"
 #include "print/Printer.h"
@@ -83,7 +84,7 @@ std::vector<PFolioLegendLine> PFolioLegendLines(const QStringList& PFolioList, i
                                                 int BandHeight, int Step, int ColorTop, int NameTop) {
   std::vector<PFolioLegendLine> lines;
   const int count = static_cast<int>(PFolioList.size());
-  Currency rest = Total;
+  nk::WideSum rest(Total);  // what the lines from here on hold; exact, as lines of both signs come off
   for (int i = 0; i < count; ++i) {
     const QString& row = PFolioList[count - 1 - i];
     const bool last = i == count - 1;
@@ -92,8 +93,8 @@ std::vector<PFolioLegendLine> PFolioLegendLines(const QStringList& PFolioList, i
     line.Overflow = !last && BandHeight < (i + 1) * Step + NameTop;
     const Currency amount = PFolioAmount(row, Order);
     line.Name = line.Overflow ? QStringLiteral("    他%1件").arg(count - i) : GetTabField(row, 2);
-    line.Value = PFolioShareText(line.Overflow ? rest : amount, Total);
-    rest = nk::SaturatedSub(rest, amount);
+    line.Value = PFolioShareText(line.Overflow ? rest.Within() : amount, Total);
+    rest -= amount;
     lines.push_back(line);
     if (line.Overflow) break;
   }

@@ -4,6 +4,7 @@
 #include "tests/data/TradeFixture.h"
 
 #include "data/AccInfo.h"
+#include "data/MoneyConvert.h"
 #include "store/Funcs.h"
 
 namespace nktest {
@@ -145,6 +146,43 @@ TEST_F(TradePositionsTest, RemovingASellPositionRowSettlesItsStartingPositions) 
   const QStringList posted = Viewer();
   form_->ViewerMake(false);
   EXPECT_EQ(Viewer(), posted);
+}
+
+// Two sell positions of 900,000,000,000,000 beside a buy position of as much: removing the sells'
+// row takes the sum of both off the unsettled cash, which then holds the buy's true amount.
+TEST_F(TradePositionsTest, RemovingPositionsWhoseAmountsPassTheRangeTogetherLeavesTheTrueUnsettledCash) {
+  const QString big = QStringLiteral("900000000000000");
+  const QString info = QStringList{"3",
+                                   "1", "10001", "2019/06/01", TRTypeToCode(ttPossSell), "1", big, big, "0",
+                                   "2", "10001", "2019/06/02", TRTypeToCode(ttPossSell), "1", big, big, "0",
+                                   "3", "20001", "2019/07/01", TRTypeToCode(ttPossBuy), "1", big, big, "0"}
+                           .join('\t');
+  ASSERT_TRUE(nk::WriteAccInfo(kInv, info));
+  form_->TradeBrandWrite(kInv, info);
+  const int u = AccountList->IndexOfKey("1S400003");
+  ASSERT_GT(u, 0);
+  AccountList->Put(u, SetTabField((*AccountList)[u], 7, big));
+  form_->AccountWrite();
+  form_->ViewerMake(false);
+  Write("000000030000", Trade("2024/05/03", ttCreBuy, "20001", 5, 10));  // keeps the unsettled-cash row
+  ScopedMessageResponder answers;
+  form_->TradeBrandDelete("1A500005", "10001", "16", AccountList->IndexOfKey("1A500005"));
+  EXPECT_EQ(GetTabField(AccountList->DataOfKey("1S400003"), 7), "-" + big);
+}
+
+// The opening value of a yen investment account whose positions' amounts pass the range's end
+// together and come back: the true sum of what each holding is worth at the start.
+TEST_F(TradePositionsTest, AnOpeningValueWhosePositionsPassTheRangeTogetherIsTrue) {
+  const QString big = QStringLiteral("900000000000000");
+  const QString info = QStringList{"3",
+                                   "1", "10001", "2019/05/01", TRTypeToCode(ttPossSell), "1", big, big, "0",
+                                   "2", "10001", "2019/05/01", TRTypeToCode(ttPossSell), "1", big, big, "0",
+                                   "3", "10001", "2019/05/01", TRTypeToCode(ttPossBuy), "1", big, big, "0"}
+                           .join('\t');
+  ASSERT_TRUE(nk::WriteAccInfo("1A000010", info));
+  const QString row = AccountList->Strings(AccountList->IndexOfKey("1A000010"));
+  const Currency share = GetBrandBaseValue("10001", "2019/05/01", 1);
+  EXPECT_EQ(GetAccStartValue(row, nk::EncodeDate(2024, 1, 1)), Currency::FromInt(900000000000000) - share);
 }
 
 TEST_F(TradePositionsTest, RemovingABrandRowTakesItsAccountsDividendsWithTheirLines) {

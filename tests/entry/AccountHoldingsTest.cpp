@@ -4,6 +4,7 @@
 // locked and lose their closing trades when the account is deleted.
 #include "controls/TStringListEs.h"
 #include "data/AccInfo.h"
+#include "data/AmountRange.h"
 #include "data/Catalogue.h"
 #include "data/CatalogueCodes.h"
 #include "entry/AccountCalls.h"
@@ -184,6 +185,58 @@ TEST_F(AccountHoldingsTest, ChecksInTheirOrder) {
     EXPECT_EQ(r.number, c.number) << c.message;
     EXPECT_EQ(r.message, QString::fromUtf8(c.message));
     EXPECT_EQ(r.question, c.number == 3);
+  }
+}
+
+// Each position's amount fits, but the unsettled cash they make together is one opening value:
+// a sum past the range is refused, one that passes the end and comes back is not.
+TEST_F(AccountHoldingsTest, PositionsWhoseUnsettledCashPassesTheRangeAreRefused) {
+  const QString big = "900,000,000,000,000";
+  const auto row = [&big](const char* trade, const char* qty = "1") {
+    return HoldingRow("", "10001", "2023/12/10", trade, qty, big, big);
+  };
+  struct Case {
+    const char* name;
+    std::vector<QStringList> rows;
+    int number;
+    int row;
+  };
+  const Case cases[] = {
+      {"two sells", {row("01"), row("01")}, 6, 1},
+      {"two buys", {row("02"), row("02")}, 6, 1},
+      {"a holding between two sells", {row("01"), row("00"), row("01")}, 6, 2},
+      {"two sells and a buy", {row("01"), row("01"), row("02")}, 0, -1},
+      {"a sell and a buy", {row("01"), row("02")}, 0, -1},
+      {"holdings are not unsettled cash", {row("00"), row("00"), row("01")}, 0, -1},
+      {"a row of no quantity is asked for first", {row("01"), row("01", "0"), row("00")}, 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const nk::HoldingsCheck r = nk::CheckHoldingsFrom(c.rows, "JP", 0);
+    EXPECT_EQ(r.number, c.number);
+    EXPECT_EQ(r.row, c.row);
+    if (c.number == 6) EXPECT_EQ(r.message, "保有銘柄の未決済金：\r\r" + nk::AmountBeyondRangeMessage());
+  }
+  // Checked again past a question the user answered: the sum takes every row.
+  EXPECT_EQ(nk::CheckHoldingsFrom({row("01"), row("01")}, "JP", 1).number, 6);
+}
+
+// Positions the check lets pass, whose unsettled cash passes the range's end on the way and
+// comes back, store the true opening value whatever their order.
+TEST_F(AccountHoldingsTest, UnsettledCashThatPassesTheRangeOnTheWayIsStoredTrue) {
+  const QString big = "900000000000000";
+  const auto row = [&big](const char* trade) { return HoldingRow("", "10001", "2023/12/10", trade, "1", big, big); };
+  const std::vector<QStringList> orders[] = {
+      {row("01"), row("01"), row("02")},
+      {row("02"), row("02"), row("01"), row("01"), row("01")},
+      {row("02"), row("01"), row("01")},
+  };
+  for (const std::vector<QStringList>& rows : orders) {
+    ASSERT_EQ(nk::CheckHoldingsFrom(rows, "JP", 0).number, 0);
+    const QString code = AddAccount(rows);
+    const QStringList sub = SubRows(code);
+    ASSERT_FALSE(sub.isEmpty());
+    EXPECT_EQ(sub.last(), "99999|1S|JP|2024/01/04|" + big) << sub.join("\n").toStdString();
   }
 }
 

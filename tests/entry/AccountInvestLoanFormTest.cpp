@@ -418,6 +418,44 @@ TEST_F(AccountInvestLoanFormTest, AHoldingPastTheRangeKeepsThePageOnItsCell) {
   EXPECT_EQ(answers.Texts(), QStringList{nk::AmountBeyondRangeMessage()});
 }
 
+// Two margin sells whose amounts fit one by one but not as the unsettled cash they make: OK on
+// the confirmation page refuses them with the range message, back on the holdings page at the
+// last position, and stores nothing.
+TEST_F(AccountInvestLoanFormTest, UnsettledCashPastTheRangeIsRefusedAtOK) {
+  ScopedMessageResponder answers(mrOk);
+  const int accounts = AccountList->Count();
+  TAccountForm f;
+  f.CalledForm = "Viewer";
+  TFileGrid* grid = f.InvFrame->Grid;
+  nk::AccPage refusedOn = nk::AccPage::Menu;
+  int refusedRow = 0;
+  const int result = RunModal(&f, ToHoldingsBrandList(f, {
+                [&] { ChooseInPopList("10001"); },
+                [&] {
+                  grid->SetRowCount(4);
+                  for (int r = 1; r <= 2; ++r) {
+                    const QStringList cells = {"", "10001", "2023/12/10", "01", "1", "900000000000000", "900000000000000", "0"};
+                    for (int c = 0; c < nk::kHoldingsCols; ++c) grid->SetCells(c, r, cells[c]);
+                  }
+                  UserClick(f.NextBtn);
+                },
+                [&] {
+                  ASSERT_EQ(f.Page(), nk::AccPage::DispInve);
+                  UserClick(f.NextBtn);
+                },
+                [&] {
+                  refusedOn = f.Page();
+                  refusedRow = grid->Row();
+                  f.reject();
+                }}));
+  EXPECT_NE(result, mrOk);
+  EXPECT_EQ(refusedOn, nk::AccPage::Inve);
+  EXPECT_EQ(refusedRow, 2);
+  EXPECT_EQ(answers.Texts(), QStringList{"保有銘柄の未決済金：\r\r" + nk::AmountBeyondRangeMessage()});
+  EXPECT_EQ(AccountList->Count(), accounts);
+  EXPECT_TRUE(AccountList->Text().indexOf("ネット証券") < 0);
+}
+
 // The brand and trade editors show their whole text (a brand's name from its start), and
 // Shift+Tab from an editor leaves the grid for the previous control.
 TEST_F(AccountInvestLoanFormTest, HoldingsEditorsShowTheirTextAndShiftTabLeavesTheGrid) {

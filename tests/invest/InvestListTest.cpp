@@ -165,5 +165,45 @@ TEST_F(InvestListTest, AForecastAtTheStoredPriceEqualsTheHoldingsAndAPriceChange
   for (int f : {29, 30}) EXPECT_NE(GetTabField(list_[group], f), GetTabField(before[group], f)) << f;
 }
 
+// Holdings of both signs in one account whose sum passes the end of the amount range on the way
+// and comes back: two spot holdings of 900,000,000,000,000 and a margin sell of as much. The
+// account's group row holds their true sum, 900 trillion, not a sum stopped at the range's end and
+// taken down from there.
+TEST_F(InvestListTest, AGroupOfHoldingsOfBothSignsSumsTrue) {
+  form_->PutBRate("30001", "2024/01/01", 1800);
+  const double shares = 500000000000;  // at 1,800: 900 trillion each
+  const int64_t value = 900000000000000;
+  WriteSteps({{"2024/01/10", ttBuy, "10001", shares, 1800, value, 0, 0, true},
+              {"2024/01/11", ttBuy, "30001", shares, 1800, value, 0, 0, true},
+              {"2024/01/12", ttCreSell, "10001", shares, 1800, value, 0, 0, true}});
+  Make(ikAccount, imHolder);
+  const std::vector<QStringList> rows = Rows();
+  ASSERT_FALSE(rows.empty());
+  ASSERT_TRUE(rows[0][0].startsWith("-1")) << Outline().join('|').toStdString();
+  EXPECT_EQ(Outline().filter("+2").size(), 3) << Outline().join('|').toStdString();
+  EXPECT_EQ(F(rows[0], 15), "900000000000000") << Outline().join('|').toStdString();
+  // Worked again from the holding rows, as a changed price does.
+  form_->InvestProfitCalc(ikAccount, false, kDate, list_);
+  EXPECT_EQ(GetTabField(list_[0], 15), "900000000000000");
+  EXPECT_EQ(GetTabField(list_[list_.Count() - 1], 15), "900000000000000");
+}
+
+// A holding bought twice for 900,000,000,000,000 and half sold: its book value on the way passes
+// the range's end, and what is left is valued at the true average, 900 trillion for the half
+// kept (an average taken from a book stopped at the range's end would leave about 461 trillion).
+TEST_F(InvestListTest, AHoldingsBookPastTheRangeOnTheWayKeepsItsTrueAverage) {
+  const double shares = 500000000000;  // at 1,800: 900 trillion
+  const int64_t value = 900000000000000;
+  WriteSteps({{"2024/01/10", ttBuy, "10001", shares, 1800, value, 0, 0, true},
+              {"2024/01/11", ttBuy, "10001", shares, 1800, value, 0, 0, true},
+              {"2024/01/12", ttSell, "10001", shares, 1800, value, 0, 0, true}});
+  Make(ikAccount, imHolder);
+  const QStringList h = Row("+2", "トヨタ");
+  ASSERT_FALSE(h.isEmpty()) << Outline().join('|').toStdString();
+  EXPECT_EQ(F(h, 8), "500000000000");
+  EXPECT_EQ(F(h, 10), "900000000000000");
+  EXPECT_EQ(F(h, 11), "1800");
+}
+
 }  // namespace
 }  // namespace nktest

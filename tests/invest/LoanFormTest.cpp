@@ -913,3 +913,68 @@ TEST_F(LoanFormTest, FiguresOfALoanPastTheAmountRangeKeepTheirSign) {
 
 }  // namespace
 }  // namespace nktest
+
+namespace nktest {
+namespace {
+
+// A principal typed into the schedule (pasted, as the field's figures do not reach such sums).
+void EnterPrincipal(TLoanForm& f, int Row, const QString& Text) {
+  TFileGrid* g = f.Grid();
+  g->setFocus();
+  g->MoveTo(3, Row);
+  QApplication::processEvents();
+  f.LoanFrame->PlaceEditor();
+  ASSERT_TRUE(f.LoanFrame->EditorShown());
+  QGuiApplication::clipboard()->setText(Text);
+  f.LoanFrame->Edit->selectAll();
+  UserKey(f.LoanFrame->Edit, Qt::Key_V, Qt::ControlModifier);
+  UserKey(f.LoanFrame->Edit, Qt::Key_Return);
+  QApplication::processEvents();
+}
+
+// Principals of both signs typed into a loan of 900,000,000,000,000 in nine payments: the
+// balance, or the principal paid, passes the amount range's end on the way and comes back. The
+// balances, the summary's totals and the graph's lines show the true figures, and OK takes the
+// schedule, whose rows repay exactly what was borrowed.
+TEST_F(LoanFormTest, PrincipalsThatPassTheRangeOnTheWayGiveTrueBalancesAndTotals) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, QString>> principals;  // grid row, pasted figure
+    int row;                                          // a row whose balance is shown
+    const char* balance;
+  };
+  const Case cases[] = {
+      {"the balance passes", {{2, "-3e13"}, {3, "2.3e14"}}, 3, "700000000000000"},
+      {"the principal paid passes", {{2, "9e14"}, {3, "9e14"}, {4, "-9e14"}, {5, "-5e14"}}, 5, "500000000000000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoanRow l = EqualPrincipal();
+    l.total = "900000000000000";
+    l.monthPay = "100000000000000";
+    ScopedMessageResponder responder(mrYes);
+    QString monthTotal, payTotal;
+    const int result = Run(emAdd, l.Text(), [&](TLoanForm& f) {
+      for (const auto& [row, text] : c.principals) EnterPrincipal(f, row, text);
+      TFileGrid* g = f.Grid();
+      EXPECT_EQ(g->Cells(6, c.row), c.balance);
+      EXPECT_EQ(g->Cells(6, g->RowCount() - 1), "0");
+      ClickTab(f, 1);
+      monthTotal = f.MonthTotalText->text();
+      payTotal = f.PayTotalText->text();
+      ClickTab(f, 6);
+      EXPECT_EQ(f.ValueList1.back(), Currency::FromInt(900000000000000));
+      EXPECT_EQ(f.ValueList3.back(), Currency());
+      ClickTab(f, 0);
+      UserClick(f.OKBtn);
+      QApplication::processEvents();
+      if (f.isVisible()) Click(f.CancelBtn);
+    });
+    EXPECT_EQ(monthTotal, "900,000,000,000,000");
+    EXPECT_EQ(payTotal, "900,000,000,000,000");
+    EXPECT_EQ(result, mrOk) << responder.Texts().join(u'/').toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace nktest

@@ -286,31 +286,52 @@ TEST_F(LoanToolsTest, AnInstallmentComputedPastTheRangeIsRefused) {
 }
 
 // Without interest, keeping the installment spreads the rest over as many installments as it
-// takes: 1,200,000 in 12 payments of 100,000 from 2024/02/10 at 0 %.
+// takes: 1,200,000 in 12 payments of 100,000 from 2024/02/10 at 0 %; and 900 trillion in 9
+// payments of 100 trillion, whose whole rest and new installment together pass the range's end.
 TEST_F(LoanToolsTest, KeepingTheInstallmentAtZeroRateRepaysTheRestInInstallments) {
-  LoanRow l;
-  l.total = "1200000";
-  l.rate = "0";
-  l.monthPay = "100000";
+  const auto installment = [](const QString& value, const QString& from) {
+    return [value, from](TLoanForm& f) {
+      f.LoanPage->setCurrentIndex(4);
+      f.MonthPayValueEdit->SetAsString(value);
+      f.PayValueDateEdit->SetAsString(from);
+      f.PayValueGroup->SetItemIndex(0);
+      QTest::mouseClick(f.LoanCalcBtn3, Qt::LeftButton);
+    };
+  };
+  const QString t100 = "100000000000000", t200 = "200000000000000";
   const struct {
     const char* name;
+    QString total, count, monthPay;
     std::function<void(TLoanForm&)> tool;
     QString principals;
   } cases[] = {
-      {"prepayment of 300,000 on 2024/06/10",
+      {"prepayment of 300,000 on 2024/06/10", "1200000", "12", "100000",
        [](TLoanForm& f) { Prepay(f, "2024/06/10", "300000", "0", 0); },
        "100000 100000 100000 100000 300000 100000 100000 100000 100000 100000"},
-      {"installment of 200,000 from 2024/06/10",
-       [](TLoanForm& f) {
-         f.LoanPage->setCurrentIndex(4);
-         f.MonthPayValueEdit->SetAsString("200000");
-         f.PayValueDateEdit->SetAsString("2024/06/10");
-         f.PayValueGroup->SetItemIndex(0);
-         QTest::mouseClick(f.LoanCalcBtn3, Qt::LeftButton);
-       },
+      {"installment of 200,000 from 2024/06/10", "1200000", "12", "100000", installment("200000", "2024/06/10"),
        "100000 100000 100000 100000 200000 200000 200000 200000"},
+      {"installment of 200 trillion from the first payment", "900000000000000", "9", t100,
+       installment(t200, "2024/02/10"), QStringList{t200, t200, t200, t200, t100}.join(' ')},
+      // A stored schedule whose first principals (typed so) pass the range's end together and
+      // come back: what was paid before the date is their true sum, so the same installment
+      // repays the true rest in as many payments as before.
+      {"installment kept after principals that pass the range and come back", "900000000000000", "9", t100,
+       [&](TLoanForm& f) {
+         const QStringList typed = {"-900000000000000", "-100000000000000", "900000000000000", "500000000000000"};
+         for (int i = 0; i < typed.size(); ++i) f.Grid()->SetCells(3, 2 + i, typed[i]);
+         f.RecalcBalance(false);
+         installment(t100, "2024/07/10")(f);
+       },
+       QStringList{"-900000000000000", "-100000000000000", "900000000000000", "500000000000000", t100, t100, t100,
+                   t100, t100}
+           .join(' ')},
   };
   for (const auto& c : cases) {
+    LoanRow l;
+    l.total = c.total;
+    l.count = c.count;
+    l.rate = "0";
+    l.monthPay = c.monthPay;
     ScopedMessageResponder responder;
     Run(l.Text(), [&](TLoanForm& f) {
       c.tool(f);

@@ -91,6 +91,32 @@ TEST_F(PFolioListTest, AKindTotalPastTheAmountRangeStopsAtItsEnd) {
   }
 }
 
+// A kind's holdings of both signs whose sum passes the range's end on the way and comes back
+// (a sell position counts against the portfolio): the kind's row holds the true sum.
+TEST_F(PFolioListTest, AKindTotalThatPassesTheRangeAndComesBackIsTrue) {
+  const auto t900 = [](QChar kind, int brand) {
+    QStringList f = Holding(kind, brand, 1, 0, 0, 0).split(u'\t');
+    f[9] = f[14] = QStringLiteral("900000000000000");
+    return f.join(u'\t');
+  };
+  const QString held0 = t900('1', 0), held1 = t900('1', 1), sell0 = t900('5', 0), sell1 = t900('5', 1);
+  const QStringList stocks = {"1\t株式\t1\t900000000000000\t900000000000000\t0"};
+  struct Case {
+    const char* name;
+    QStringList held;
+    QStringList rows;
+  };
+  const Case cases[] = {
+      {"two holdings, then a sell position", {held0, held1, sell0}, stocks},
+      {"a sell position between two holdings", {held0, sell0, held1}, stocks},
+      {"two holdings and two sell positions: nothing left", {held0, held1, sell0, sell1}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int order : {0, 1}) EXPECT_EQ(nk::MakePFolioList(c.held, pfBType, order), c.rows) << order;
+  }
+}
+
 TEST_F(PFolioListTest, WedgesRunClockwiseFromNoonLargestFirst) {
   // Ascending rows: a short position, a sliver of 0.05 %, then 100, 300 and 600 (thousands).
   const QStringList rows = {"50000\t売り\t-1\t-5000\t-5000\t0", "10004\t端数\t1\t500\t500\t0",

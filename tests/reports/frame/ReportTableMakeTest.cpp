@@ -611,6 +611,58 @@ TEST_F(ReportTableMakeTest, LoanRowsEqualTheRepaymentSums) {
   }
 }
 
+// A loan of 900,000,000,000,000 whose stored schedule holds principals of both signs (typed so):
+// the balance, or the principal paid, passes the amount range's end on the way and comes back.
+// Each balance and total is the true figure; only a balance itself past the range stops at its end.
+TEST_F(ReportTableMakeTest, LoanRowsStayTrueWhenTheirSumsPassTheRangeAndComeBack) {
+  constexpr int64_t kT = 1'000'000'000'000;
+  struct Case {
+    const char* what;
+    std::vector<int64_t> principals;  // in trillions, one a date from 2024/02/20 on
+    std::vector<Currency> balances;   // of the payment rows
+  };
+  const Currency end = Currency::FromRaw(INT64_MAX);
+  const Case cases[] = {
+      {"the balance passes", {-30, 230, 700}, {end, Currency::FromInt(700 * kT), Currency()}},
+      {"the principal paid passes",
+       {900, 900, -900, -500, 500},
+       {Currency(), Currency::FromInt(-900 * kT), Currency(), Currency::FromInt(500 * kT), Currency()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      TLoanTable& l = *form_->LoanTable;
+      nk::OpenedTable open(l, 1);
+      for (l.First(); !l.Eof();) l.Delete();
+      for (size_t i = 0; i < c.principals.size(); ++i) {
+        l.Append();
+        l.SetLKey(QStringLiteral("2A000008%1").arg(i + 1, 4, 10, QLatin1Char('0')));
+        l.SetLDate(QStringLiteral("2024/02/%1").arg(20 + i));
+        l.SetLAccNo(QStringLiteral("1A000001"));
+        l.SetLType(6);
+        l.SetLCount(1);
+        l.SetPayValue(Currency::FromInt(c.principals[i] * kT));
+        l.SetInterest(Currency());
+        l.Post();
+      }
+    }
+    ASSERT_TRUE(nk::WriteAccInfo(QStringLiteral("2A000008"), QStringLiteral("2015/04/01\t900000000000000\t00000100")));
+    request_.Date1 = QStringLiteral("2024/02/15");
+    request_.Date2 = QStringLiteral("2024/03/31");
+    work_.KeyList = QStringList{Key("2A000008", "住宅ローン")};
+    ASSERT_TRUE(Make(QStringLiteral("ローン明細　報告書")));
+    std::vector<Currency> balances;
+    QMap<QString, Row> byKind;
+    for (const Row& r : RowsOf(QStringLiteral("2A000008"))) {
+      if (r.actNo.startsWith(u"SYSLINE") || r.actNo.startsWith(u"TOTLINE")) byKind.insert(r.actNo, r);
+      else balances.push_back(r.carry);
+    }
+    EXPECT_EQ(balances, c.balances);
+    EXPECT_EQ(byKind["TOTLINE1"].value, Currency::FromInt(900 * kT)) << "the principal paid";
+    EXPECT_EQ(byKind["TOTLINE0"].carry, Currency()) << "the closing balance";
+  }
+}
+
 // The ABC analysis: one line per category with lines in the period, an expense shown as a
 // positive amount; a category without lines goes.
 TEST_F(ReportTableMakeTest, AbcAnalysisEqualsTheJournalSums) {
@@ -777,6 +829,38 @@ TEST_F(ReportTableMakeTest, SumsBeyondTheRangeStopAtItsEnd) {
   EXPECT_TRUE(stopped(last)) << last.toStdString();
 }
 
+
+// Lines of +900T, +900T, -900T and -900T: the running balance passes the range's end and comes
+// back. The account detail's rows and the drill-down list show each balance inside the range
+// true, the one past it at the range's end.
+TEST_F(ReportTableMakeTest, RunningBalancesThatPassTheRangeAndComeBackAreTrue) {
+  constexpr int64_t kHuge = 900'000'000'000'000;
+  const char* dates[] = {"2024/03/21", "2024/03/22", "2024/03/23", "2024/03/24"};
+  const int64_t amounts[] = {kHuge, kHuge, -kHuge, -kHuge};
+  for (int i = 0; i < 4; ++i)
+    Store(Line(QString::fromLatin1(dates[i]), QStringLiteral("1A000001"),
+               QString::fromLatin1(amounts[i] > 0 ? "6A000001" : "7A000001"), amounts[i]));
+  form_->ViewerMake(false);
+  // Before the four lines the account holds its opening 1,000 + 100,000 + 300,000 - 1,200 -
+  // 5,000 + 200.
+  const Currency before = Currency::FromInt(395000), huge = Currency::FromInt(kHuge);
+  const std::vector<Currency> expected = {before + huge, Currency::FromRaw(INT64_MAX), before + huge, before};
+  work_.KeyList = QStringList{Key("1A000001", "普通預金")};
+  ASSERT_TRUE(Make(QStringLiteral("アカウント(口座)の明細　報告書")));
+  std::vector<Currency> detail;
+  for (const Row& r : RowsOf("1A000001"))
+    if (r.date.left(10) >= u"2024/03/21" && r.date.left(10) <= u"2024/03/24") detail.push_back(r.carry);
+  EXPECT_EQ(detail, expected);
+  TFileGrid grid;
+  grid.SetRowCount(1);
+  const TObjRec obj{".31A000001", ParseDate(request_.Date1), ParseDate(request_.Date2) + 1, "1A000001", duDaily};
+  const int rows = module_->ActualRead(nullptr, request_, work_, rtPop, &grid, obj, 0);
+  QStringList listed, texts;
+  for (int r = 1; r <= rows; ++r)
+    if (grid.Cells(1, r) >= u"2024/03/21" && grid.Cells(1, r) <= u"2024/03/24") listed << GetSemicolonField(grid.Cells(5, r), 2);
+  for (const Currency& c : expected) texts << nk::CurrencyText(c);
+  EXPECT_EQ(listed, texts);
+}
 
 // Two expense lines of 900,000,000,000,000 out of the account: the outgoing totals stop at the
 // negative end, and a report that shows them with the sign turned round shows the positive end,

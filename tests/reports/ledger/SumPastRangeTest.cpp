@@ -152,6 +152,56 @@ TEST_P(LedgerSumPastRangeTest, AStoppedSumIsToldOnceOverTheWindowAndNoneOtherwis
   EXPECT_EQ(line->split(u'\t').value(c.field - 1) == QStringLiteral("922,337,203,685,478"), c.huge) << line->toStdString();
 }
 
+// Lines of both signs whose running balance or total passes the range's end and comes back:
+// 900,000,000,000,000 twice and then taken off once. The report's total is the true one, about
+// 900 trillion, not a sum stopped at the range's end and taken down from there (about 22
+// trillion).
+TEST_F(LedgerSumPastRangeTest, ATotalThatPassesTheRangeAndComesBackIsTrue) {
+  struct Lines {
+    const Case* report;
+    const char* cat;  // the category of the line that takes the amount off
+    int field;        // the file's field of the figure
+  };
+  const Lines cases[] = {
+      {&kCases[0], "7A000001", 7},  // spent from the account: the assets' closing balance
+      {&kCases[2], "6A000001", 3},  // an income taken back: the income's sum
+  };
+  for (const Lines& l : cases) {
+    const Case& c = *l.report;
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Book(QStringLiteral("2024/03/01"), QStringLiteral("1A000001"), QStringLiteral("6A000001"), 900'000'000'000'000);
+    Book(QStringLiteral("2024/03/02"), QStringLiteral("1A000001"), QStringLiteral("6A000001"), 900'000'000'000'000);
+    Book(QStringLiteral("2024/03/03"), QStringLiteral("1A000001"), QString::fromLatin1(l.cat), -900'000'000'000'000);
+    {
+      ScopedMessageResponder ok;
+      Rebuild();
+    }
+    Request(c);
+    const std::optional<nk::ReportKind> kind = nk::KindOfTitle(request_.Title);
+    ASSERT_TRUE(kind);
+    ScopedMessageResponder messages;
+    ASSERT_TRUE(RunOnModal([&] { RunReportWindow(*kind, request_, work_); }, {[&](QWidget* w) { UserKey(w, Qt::Key_Escape); }}));
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.txt"));
+    QString error;
+    ASSERT_TRUE(c.write(request_, work_, path, error)) << error.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const QString text = bytes.startsWith("\xFF\xFE")
+                             ? QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2)
+                             : nk::FromAnsi(bytes.constData(), bytes.size());
+    const QString caption = QString::fromUtf8(c.total) + u'\t';
+    const QStringList lines = text.split(u'\n');
+    const auto line = std::find_if(lines.begin(), lines.end(), [&](const QString& t) { return t.startsWith(caption); });
+    ASSERT_NE(line, lines.end()) << text.toStdString();
+    // 900 trillion and the fixture's own small amounts.
+    EXPECT_TRUE(line->split(u'\t').value(l.field - 1).startsWith(QStringLiteral("900,000,"))) << line->toStdString();
+  }
+}
+
 // Amounts as the data step writes them into a report line, read back: the ends of the range and
 // beyond stay on their own side (the number reader's precision aside: the negative end comes
 // back within a ten-thousandth of a yen of its exact value); what is no number reads as 0.

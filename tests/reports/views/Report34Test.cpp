@@ -153,6 +153,10 @@ TEST_F(Report34Test, PieBoundariesRunClockwiseFromTwelve) {
       // 97.58 % of it, the second the room left up to twelve, the third nothing.
       {"past the range", Values({900000000000000, 900000000000000, 900000000000000}),
        {{0, 96}, {-15, 95}, {0, 96}, {-1, 96}}, {true, true, false}},
+      // Rows of both signs whose sum passes the range's end on the way and comes back: the total
+      // is their true sum, so the first two rows each take the whole of it.
+      {"past the range and back", Values({900000000000000, 900000000000000, -900000000000000}),
+       {{0, 96}, {0, 96}, {-1, 96}, {-1, 96}}, {true, true, false}},
   };
   for (const Case& c : cases) {
     const std::vector<StatusPiePoint> points = StatusPiePoints(c.values);
@@ -175,6 +179,12 @@ TEST_F(Report34Test, PieBoundariesRunClockwiseFromTwelve) {
   const StatusPage huge = *ReadStatusPage(lines);
   EXPECT_EQ(huge.TotalGValue, Currency::FromRaw(INT64_MAX));
   EXPECT_EQ(huge.Expense[0].Share, "97.58");
+  // One that passes it on the way and comes back is the true sum; the shares are of it.
+  lines[56] = "-900000000000000";
+  const StatusPage back = *ReadStatusPage(lines);
+  EXPECT_EQ(back.TotalGValue, Currency::FromInt(900000000000000));
+  EXPECT_EQ(back.Expense[0].Share, "100.00");
+  EXPECT_EQ(back.Expense[2].Share, "-100.00");
 }
 
 TEST_F(Report34Test, PieSectorsCarryTheSwatchColoursInside) {
