@@ -552,7 +552,8 @@ TEST_F(LoanFormTest, TypedPrincipalRecomputesTotalsAndBalances) {
 }
 
 // A principal past the amount range: the wheel over the schedule keeps the editor on its cell
-// with one message, the cell keeps its figure, and OK does not take the schedule.
+// with one message, the cell keeps its figure, and OK does not take the schedule but says why
+// once more (the window does not just stay as it is).
 TEST_F(LoanFormTest, APrincipalPastTheRangeIsNeitherScrolledAwayNorTakenByOk) {
   ScopedMessageResponder responder(mrNo);
   QString cell;
@@ -587,7 +588,7 @@ TEST_F(LoanFormTest, APrincipalPastTheRangeIsNeitherScrolledAwayNorTakenByOk) {
   });
   EXPECT_TRUE(open) << "OK closed the window";
   EXPECT_EQ(cell, "kept");
-  EXPECT_EQ(texts, QStringList{nk::AmountBeyondRangeMessage()});
+  EXPECT_EQ(texts, QStringList({nk::AmountBeyondRangeMessage(), nk::AmountBeyondRangeMessage()}));
   EXPECT_EQ(result, mrCancel);
 }
 
