@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 namespace nk {
 namespace {
@@ -15,14 +16,14 @@ class PressWatch : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* receiver, QEvent* event) override {
-    int what = 0;
-    ulong stamp = 0;
+    Press press{event->type(), event, 0, 0, 0};
     switch (event->type()) {
       case QEvent::KeyPress:
       case QEvent::ShortcutOverride: {
         const auto* key = static_cast<QKeyEvent*>(event);
-        what = key->key();
-        stamp = key->timestamp();
+        press.what = key->key();
+        press.modifiers = key->modifiers().toInt();
+        press.stamp = key->timestamp();
         break;
       }
       case QEvent::MouseButtonPress: {
@@ -30,37 +31,43 @@ class PressWatch : public QObject {
         // the pointer (after the focus has moved) as an event of its own: the window's counts.
         if (event->spontaneous() && !receiver->isWindowType()) return false;
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        what = -static_cast<int>(mouse->button());
-        stamp = mouse->timestamp();
+        press.what = static_cast<int>(mouse->button());
+        press.modifiers = mouse->modifiers().toInt();
+        press.stamp = mouse->timestamp();
         break;
       }
       default: return false;
     }
-    if (!SamePress(receiver, event, what, stamp)) ++g_presses;
+    if (!SamePress(receiver, press)) ++g_presses;
     last_ = receiver;
-    lastEvent_ = event;
-    lastType_ = event->type();
-    lastWhat_ = what;
-    lastStamp_ = stamp;
+    lastPress_ = press;
     return false;
   }
 
  private:
-  // The event the last press came in, handed on from its window to a widget of it, or from a
-  // widget that left it to one of that widget's parents.
-  bool SamePress(QObject* receiver, QEvent* event, int what, ulong stamp) const {
-    if (!last_ || event != lastEvent_ || event->type() != lastType_ || what != lastWhat_ || stamp != lastStamp_)
-      return false;
-    if (!receiver->isWidgetType()) return false;
-    if (last_->isWindowType()) return true;
-    return last_->isWidgetType() && static_cast<QWidget*>(receiver)->isAncestorOf(static_cast<QWidget*>(last_.data()));
+  struct Press {
+    QEvent::Type type;
+    const QEvent* event;
+    int what;
+    int modifiers;
+    ulong stamp;
+  };
+
+  // Whether `press` is the last one on its way on: a key press after the shortcut check that
+  // comes before it, handed from its window to the widget with the keys, or from a widget that
+  // left it to one of that widget's parents.
+  bool SamePress(QObject* receiver, const Press& press) const {
+    const Press& last = lastPress_;
+    if (!last_ || press.what != last.what || press.modifiers != last.modifiers || press.stamp != last.stamp) return false;
+    if (press.type == QEvent::KeyPress && last.type == QEvent::ShortcutOverride) return true;
+    if (press.type != last.type || !receiver->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(receiver);
+    if (last_->isWindowType()) return static_cast<QObject*>(widget->window()->windowHandle()) == last_.data();
+    return press.event == last.event && last_->isWidgetType() && widget->isAncestorOf(static_cast<QWidget*>(last_.data()));
   }
 
   QPointer<QObject> last_;
-  const QEvent* lastEvent_ = nullptr;
-  QEvent::Type lastType_ = QEvent::None;
-  int lastWhat_ = 0;
-  ulong lastStamp_ = 0;
+  Press lastPress_{QEvent::None, nullptr, 0, 0, 0};
 };
 
 }  // namespace
