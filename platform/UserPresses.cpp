@@ -21,6 +21,8 @@ class PressWatch : public QObject {
       case QEvent::KeyPress:
       case QEvent::ShortcutOverride: {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // A key held down repeats its press many times a second: the user pressed once.
+        if (key->isAutoRepeat()) return false;
         press.what = key->key();
         press.modifiers = key->modifiers().toInt();
         press.stamp = key->timestamp();
@@ -36,6 +38,12 @@ class PressWatch : public QObject {
         press.stamp = mouse->timestamp();
         break;
       }
+      case QEvent::Close:
+        // The close box (or the window manager's key for it) asks to close the window with no
+        // press the program could see; the window gets the request, as it gets one from the
+        // program's own close(), which Qt sends the same way and which asks the same of the user.
+        if (!receiver->isWindowType()) return false;
+        break;
       default: return false;
     }
     if (!SamePress(receiver, press)) ++g_presses;

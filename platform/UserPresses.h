@@ -4,7 +4,8 @@
 // (its window, then the widget under it or with the keys, then that widget's parents), and it is
 // counted before any widget acts on it: a window takes the focus on a press before the press
 // reaches it, so a handler run from that focus change sees the count of the press that caused it.
-// Wheel turns and moves are no presses: a burst of them counts nothing.
+// A request to close a window (its close box, or close() in the program) counts as a press too. Wheel
+// turns, moves and a held key's repeats are no presses: a burst of them counts nothing.
 #include <QtGlobal>
 
 namespace nk {

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
@@ -186,6 +187,66 @@ TEST_F(RefusedValueInADialog, EachPressShowsTheMessageOnce) {
                                                    });
     EXPECT_EQ(shown, p.messages);
     EXPECT_EQ(o.nexts, 0);
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(o.grid->Cells(1, 1), "149");
+  }
+}
+
+// A key held down on a refused value: the window system repeats its press (each repeat after a
+// release of its own, both marked as repeats) to whatever window has the keys, the box among
+// them. Held Enter closes the box with its first repeat and goes on into the editor; held Down
+// does nothing in the box, which Enter answers once the key is up. One box for the hold.
+TEST_F(RefusedValueInADialog, AHeldKeyShowsTheMessageOnce) {
+  struct Hold {
+    const char* name;
+    Qt::Key key;
+  } holds[] = {{"Enter", Qt::Key_Return}, {"Down", Qt::Key_Down}};
+  constexpr int kRepeats = 6;
+  for (const Hold& h : holds) {
+    SCOPED_TRACE(h.name);
+    Owner o;
+    const QString text = nktest::X11KeyText(h.key);
+    const auto keys = [] {
+      QWidget* w = QApplication::activeModalWidget();
+      return w ? w->windowHandle() : nullptr;
+    };
+    int shown = -1;
+    const int result = nktest::RunModal(
+        &o.dialog, {
+                       [&] { o.TypeRefusedRate(); },
+                       [&] { boxes.shown = 0; },
+                       [&] {
+                         int sent = 0;
+                         bool up = false;
+                         // The key comes up after the last repeat, and a box still open is answered.
+                         const auto release = [&] {
+                           QTest::simulateEvent(keys(), false, h.key, Qt::NoModifier, text, false);
+                           up = true;
+                           if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                             nktest::UserKey(box, Qt::Key_Return);
+                         };
+                         // Each repeat is sent from a turn of the loop of its own, the next one
+                         // planned first: a box that a repeat opens runs its loop inside that turn.
+                         std::function<void()> repeat = [&] {
+                           if (++sent < kRepeats) QTimer::singleShot(10, repeat);
+                           else QTimer::singleShot(10, release);
+                           QTest::simulateEvent(keys(), false, h.key, Qt::NoModifier, text, true);
+                           QTest::simulateEvent(keys(), true, h.key, Qt::NoModifier, text, true);
+                         };
+                         QTimer::singleShot(10, repeat);
+                         QTest::simulateEvent(keys(), true, h.key, Qt::NoModifier, text, false);
+                         EXPECT_TRUE(QTest::qWaitFor([&] { return up; }, nktest::kWindowWaitMs));
+                         if (QApplication::activeWindow() != &o.dialog) o.dialog.activateWindow();
+                       },
+                       [&] {
+                         shown = boxes.shown;
+                         o.ExpectRefusedRateKept();
+                         o.frame->Edit->selectAll();
+                         for (int key : {Qt::Key_1, Qt::Key_4, Qt::Key_9}) nktest::UserKey(o.frame->Edit, key);
+                       },
+                       [&] { nktest::UserClick(o.ok); },
+                   });
+    EXPECT_EQ(shown, 1);
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(o.grid->Cells(1, 1), "149");
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
@@ -232,7 +233,7 @@ TEST_F(RateDialogTest, APricePastTheRangeIsNeitherScrolledAwayNorTakenByOk) {
     nktest::UserWheel(f.RateFrame->Grid->viewport(), 1);
     QCoreApplication::processEvents();
     topAfter = f.RateFrame->Grid->TopRow();
-    Click(f.OKBtn);
+    nktest::UserClick(f.OKBtn);
     open = f.isVisible();
     shown = f.RateFrame->EditorShown();
     texts = answers.Texts();
@@ -243,8 +244,35 @@ TEST_F(RateDialogTest, APricePastTheRangeIsNeitherScrolledAwayNorTakenByOk) {
   EXPECT_EQ(topAfter, topBefore);
   EXPECT_TRUE(open);
   EXPECT_TRUE(shown);
-  EXPECT_EQ(texts, QStringList{nk::AmountBeyondRangeMessage()});
+  EXPECT_EQ(texts, QStringList({nk::AmountBeyondRangeMessage(), nk::AmountBeyondRangeMessage()}));
   EXPECT_DOUBLE_EQ(form_->GetBRate("10001", "2024/05/10"), 1020) << "the last stored price";
+}
+
+// The close box on a price the grid refused: the window stays on the cell, and says why again
+// (it does not just stay as it is, as if the close box were dead).
+TEST_F(RateDialogTest, TheCloseBoxOnARefusedPriceSaysWhyTheWindowStays) {
+  nktest::ScopedMessageResponder answers(mrNo);
+  bool open = false, shown = false;
+  QStringList texts;
+  WhenShown<TRateForm>([&](TRateForm& f) {
+    TEditEs* e = Editor(f);
+    QGuiApplication::clipboard()->setText("1e20");
+    e->selectAll();
+    nktest::UserKey(e, Qt::Key_V, Qt::ControlModifier);
+    nktest::UserKey(e, Qt::Key_Return);
+    QCloseEvent close;  // as the window system delivers the close box
+    QCoreApplication::sendEvent(f.windowHandle(), &close);
+    QCoreApplication::processEvents();
+    open = f.isVisible();
+    shown = f.RateFrame->EditorShown();
+    texts = answers.Texts();
+    f.RateFrame->DiscardEditor();
+    Click(f.CancelBtn);
+  });
+  ExecuteRate("Viewer", rtBrand, "10001", D(2024, 5, 10));
+  EXPECT_TRUE(open);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(texts, QStringList({nk::AmountBeyondRangeMessage(), nk::AmountBeyondRangeMessage()}));
 }
 
 TEST_F(RateDialogTest, EscWhileTypingAValueDiscardsItWithoutAsking) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <QWidget>
 
 #include <functional>
@@ -13,9 +15,16 @@
 
 namespace {
 
+// What the window system sends to a window whose close box was clicked.
+void CloseBox(QWidget& window) {
+  window.show();
+  QCloseEvent close;
+  QApplication::sendEvent(window.windowHandle(), &close);
+}
+
 // A press counts once however far it travels: from the window to the widget with the keys or
-// under the pointer, and on to the parents of a widget that leaves it. Releases, wheel turns and
-// moves count nothing.
+// under the pointer, and on to the parents of a widget that leaves it; a close box counts as a
+// press. Releases, wheel turns, moves and a held key's repeats count nothing.
 TEST(UserPresses, EachPressCountsOnce) {
   nk::WatchUserPresses();
   QWidget window;
@@ -28,6 +37,8 @@ TEST(UserPresses, EachPressCountsOnce) {
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window, nktest::kWindowWaitMs));
   field->setFocus();
+  QWidget other;
+  other.resize(100, 80);
   struct Case {
     const char* name;
     std::function<void()> act;
@@ -43,6 +54,20 @@ TEST(UserPresses, EachPressCountsOnce) {
       {"a click on the window's background", [&] { nktest::UserClick(&window, QPoint(250, 150)); }, 1},
       {"a press, then its release elsewhere",
        [&] { nktest::UserPress(button), nktest::UserRelease(&window, QPoint(250, 150)); }, 1},
+      {"a key held down, its repeats included",
+       [&] {
+         QWindow* keys = window.windowHandle();
+         QTest::simulateEvent(keys, true, Qt::Key_Return, Qt::NoModifier, "\r", false);
+         for (int repeat = 0; repeat < 3; ++repeat) {
+           QTest::simulateEvent(keys, false, Qt::Key_Return, Qt::NoModifier, "\r", true);
+           QTest::simulateEvent(keys, true, Qt::Key_Return, Qt::NoModifier, "\r", true);
+         }
+         QTest::simulateEvent(keys, false, Qt::Key_Return, Qt::NoModifier, "\r", false);
+       },
+       1},
+      {"the close box of another window", [&] { CloseBox(other); }, 1},
+      {"a window closed by the program", [&] { other.show(), other.close(); }, 1},
+      {"a window hidden by the program", [&] { other.show(), other.hide(); }, 0},
       {"a wheel turn", [&] { nktest::UserWheel(&window, -3); }, 0},
       {"a pointer move", [&] { nktest::UserMove(&window, QPoint(200, 100)); }, 0},
   };
