@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
+#include <QWindow>
 #include <QLabel>
 #include <QPushButton>
 
@@ -20,6 +21,7 @@
 #include "store/FuncsDate.h"
 #include "tests/invest/InvestDialogFixture.h"
 #include "common/UserInput.h"
+#include "common/XServer.h"
 
 namespace {
 
@@ -273,6 +275,48 @@ TEST_F(RateDialogTest, TheCloseBoxOnARefusedPriceSaysWhyTheWindowStays) {
   EXPECT_TRUE(open);
   EXPECT_TRUE(shown);
   EXPECT_EQ(texts, QStringList({nk::AmountBeyondRangeMessage(), nk::AmountBeyondRangeMessage()}));
+}
+
+// On a real window system: each click on OK, the close box on the title bar and the window
+// manager's key for it (Alt+F4), on a price the grid refused, shows one box, and the window stays
+// on the cell.
+TEST_F(RateDialogTest, EachClickAndTheCloseOnARefusedPriceShowOneBoxOnAWindowSystem) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("RateDialogTest.EachClickAndTheCloseOnARefusedPriceShowOneBoxOnAWindowSystem"));
+    return;
+  }
+  const QByteArray modal = qgetenv("NK_NO_MODAL");
+  qputenv("NK_NO_MODAL", "0");  // the real boxes, as the user gets them
+  QStringList texts;
+  bool open = false, shown = false;
+  WhenShown<TRateForm>([&](TRateForm& f) {
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f, nktest::kWindowWaitMs));
+    TEditEs* e = Editor(f);
+    ASSERT_TRUE(f.RateFrame->EditorShown());
+    QGuiApplication::clipboard()->setText("1e20");
+    e->selectAll();
+    nktest::XDoTool({"key", "ctrl+v"});
+    const QPoint ok = f.OKBtn->mapToGlobal(f.OKBtn->rect().center());
+    for (int click = 0; click < 2; ++click)
+      nktest::XDoToolAnsweringBoxes({"mousemove", "--sync", QString::number(ok.x()), QString::number(ok.y()), "click", "1"},
+                                    texts);
+    // The close box on the window manager's title bar, the last button at its right end.
+    const QRect frame = f.windowHandle()->frameGeometry();
+    const QPoint close(frame.right() - 10, frame.top() + f.windowHandle()->frameMargins().top() / 2);
+    nktest::XDoToolAnsweringBoxes({"mousemove", "--sync", QString::number(close.x()), QString::number(close.y()), "click", "1"},
+                                  texts);
+    nktest::XDoToolAnsweringBoxes({"key", "alt+F4"}, texts);
+    open = f.isVisible();
+    shown = f.RateFrame->EditorShown() && f.RateFrame->Edit->text().contains(u"e20");
+    f.RateFrame->DiscardEditor();
+    Click(f.CancelBtn);
+  });
+  ExecuteRate("Viewer", rtBrand, "10001", D(2024, 5, 10));
+  qputenv("NK_NO_MODAL", modal);
+  EXPECT_EQ(texts, QStringList(4, nk::AmountBeyondRangeMessage()));
+  EXPECT_TRUE(open);
+  EXPECT_TRUE(shown);
 }
 
 TEST_F(RateDialogTest, EscWhileTypingAValueDiscardsItWithoutAsking) {
