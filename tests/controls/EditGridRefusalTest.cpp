@@ -22,6 +22,7 @@
 #include "controls/FileGrid.h"
 #include "tests/common/UserInput.h"
 #include "tests/common/XServer.h"
+#include <QScrollBar>
 
 namespace {
 
@@ -303,6 +304,50 @@ TEST_F(RefusedValueInADialog, ClicksOnOKOnAWindowSystem) {
                                                });
   EXPECT_EQ(shown, 2);
   EXPECT_FALSE(okDown) << "OK is left drawn pressed";
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_EQ(o.grid->Cells(1, 1), "149");
+}
+
+// On a real window system, a press held in the scroll bar's trough on a refused value: the box
+// opens from the first page step and takes the release. One box for the hold; once it is
+// answered the bar does not go on paging by itself (the grid running away from the cell as soon
+// as a value the owner takes is typed). Off the X server the test runs itself there.
+TEST_F(RefusedValueInADialog, APressHeldInTheTroughOnAWindowSystem) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("RefusedValueInADialog.APressHeldInTheTroughOnAWindowSystem"));
+    return;
+  }
+  Owner o;
+  QStringList texts;
+  int steps = -1;
+  const int result = nktest::RunModal(
+      &o.dialog, {
+                     [&] {
+                       o.dialog.activateWindow();
+                       QTest::qWaitForWindowActive(&o.dialog, nktest::kWindowWaitMs);
+                     },
+                     [&] { o.TypeRefusedRate(); },
+                     [&] {
+                       const QPoint at =
+                           o.frame->Bar->mapToGlobal(QPoint(o.frame->Bar->width() / 2, o.frame->Bar->height() - 24));
+                       nktest::XDoToolAnsweringBoxes({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()),
+                                                      "mousedown", "1", "sleep", "1", "mouseup", "1"},
+                                                     texts);
+                       o.ExpectRefusedRateKept();
+                       // A value the owner takes; the bar, had it gone on paging, would take the
+                       // grid away with the next step it repeats.
+                       steps = 0;
+                       QObject::connect(o.frame->Bar, &QScrollBar::valueChanged, &o.dialog, [&] { ++steps; });
+                       o.frame->Edit->selectAll();
+                       for (int key : {Qt::Key_1, Qt::Key_4, Qt::Key_9}) nktest::UserKey(o.frame->Edit, key);
+                       QTest::qWait(800);  // past the bar's delay before it repeats a step
+                       EXPECT_EQ(o.grid->TopRow(), 1);
+                       EXPECT_TRUE(o.frame->EditorShown());
+                     },
+                     [&] { nktest::UserClick(o.ok); },
+                 });
+  EXPECT_EQ(texts, QStringList{QString::fromUtf8(kRefusal)});
+  EXPECT_EQ(steps, 0) << "the bar went on paging";
   EXPECT_EQ(result, QDialog::Accepted);
   EXPECT_EQ(o.grid->Cells(1, 1), "149");
 }
