@@ -87,19 +87,20 @@ void XDoToolAnsweringBoxes(const QStringList& args, QStringList& texts) {
     return box && box->isVisible() ? box : nullptr;
   };
   // Boxes open in loops of their own, inside the handler of the input: they are looked for on
-  // a timer, which turns in those loops too.
+  // a timer, which turns in those loops too. A box is answered once the input is over (a key
+  // still held, Alt of Alt+F4, would go with the answer).
+  QProcess p;
   QPointer<QMessageBox> answered;
   QTimer look;
   look.setInterval(20);
   QObject::connect(&look, &QTimer::timeout, [&] {
     QMessageBox* box = openBox();
-    if (!box || box == answered || !box->isActiveWindow()) return;
+    if (!box || box == answered || !box->isActiveWindow() || p.state() != QProcess::NotRunning) return;
     answered = box;
     texts << box->text();
     XDoTool({QStringLiteral("key"), QStringLiteral("Escape")});
   });
   look.start();
-  QProcess p;
   p.start(tool, args);
   ASSERT_TRUE(p.waitForStarted(30000));
   EXPECT_TRUE(QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning && !openBox(); }, kWindowWaitMs));
