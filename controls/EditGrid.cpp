@@ -20,6 +20,7 @@
 #include "controls/CompoEsControls.h"
 #include "controls/FileGrid.h"
 #include "platform/MessageDlg.h"
+#include "platform/UserPresses.h"
 #include "store/Funcs.h"
 #include "store/FuncsScreen.h"
 
@@ -109,6 +110,7 @@ void SetEditGridColor(TColor ACellColor, TColor ASelCellColor) {
 
 TEditGridFrame::TEditGridFrame(QWidget* AOwner) : QFrame(AOwner) {
   setObjectName(QStringLiteral("EditGridFrame"));
+  nk::WatchUserPresses();
   resize(474, 302);
 
   Grid = new TFileGrid(this);
@@ -184,7 +186,7 @@ TEditGridFrame::TEditGridFrame(QWidget* AOwner) : QFrame(AOwner) {
     FLeaving = true;
     Grid->setFocus();
     FLeaving = false;
-    if (StoreEdit(true)) return true;  // refused: the editor stays on its cell
+    if (StoreEdit()) return true;  // refused: the editor stays on its cell
     HideEditor();
     focusNextPrevChild(next);
     return true;
@@ -522,17 +524,19 @@ void TEditGridFrame::EditChange() {
 // Stores a changed value into the editor's own cell; true when validation failed and the
 // editor stays open on it. The owner's check reads the value from the cell; a refused value then
 // leaves the cell again (the cell keeps its last accepted value, so nothing that reads the grid
-// takes it), and stays in the editor, still pending. A value already refused and unchanged since
-// is refused again without a second message, unless Repeat (a key that commits the editor asks
-// anew): a wheel turn or a held trough sends a burst of scrolls, each of which would bring the box
-// up again over the one just answered.
-bool TEditGridFrame::StoreEdit(bool Repeat) {
+// takes it), and stays in the editor, still pending. The message shows once for each of the
+// user's presses that meets the refused value: one press often reaches here more than once (a
+// click on the owner's button moves the focus out of the editor and then clicks the button, whose
+// handler commits the editor again), and a wheel turn or a held trough, which press nothing, sends
+// a burst of scrolls that would each bring the box up again over the one just answered. A new
+// press (a click, Enter, Tab, a mnemonic) asks again.
+bool TEditGridFrame::StoreEdit() {
   if (!EditModified || FEditRow < 0) return false;
   const int col = FEditCol;
   const int row = FEditRow;
   SameKeyNameChange = false;
   const QString value = EditValue();
-  if (FRefused && !Repeat) {
+  if (FRefused && (FAsking || FRefusedAt == nk::UserPresses())) {
     KeepRefusedEditor(col, row);
     return true;
   }
@@ -546,7 +550,13 @@ bool TEditGridFrame::StoreEdit(bool Repeat) {
     if (Grid->Cells(col, row) != before) Grid->SetCells(col, row, before);
     FRefused = true;
     KeepRefusedEditor(col, row);
+    // While the box is up, the editor losing the keys to it (or a click queued behind the
+    // press) asks nothing more; presses that answered the box are its own, so the press that
+    // brought it up is still the latest one the grid has met.
+    FAsking = true;
     MessageDlg(message, mtError, mbOK);
+    FAsking = false;
+    FRefusedAt = nk::UserPresses();
     return true;
   }
   FRefused = false;
@@ -593,7 +603,7 @@ void TEditGridFrame::LeaveEditor(int Key) {
   Grid->setFocus();
   FLeaving = false;
   if (modified) {
-    if (!StoreEdit(true)) HideEditor();
+    if (!StoreEdit()) HideEditor();
     return;
   }
   HideEditor();

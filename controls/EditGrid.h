@@ -158,7 +158,7 @@ class TEditGridFrame : public QFrame {
   void MarkChanged(int Row);
   void RepaintRow(int Row);
   QString EditValue();
-  bool StoreEdit(bool Repeat = false);
+  bool StoreEdit();
   void LeaveEditor(int Key);
 
   int FEditCol = -1;           // cell of the open editor
@@ -168,6 +168,8 @@ class TEditGridFrame : public QFrame {
   bool FLeaving = false;       // a key is moving the focus out of the editor
   bool FPlaceAfterSizing = false;  // a column sizing hid the editor
   bool FRefused = false;           // the owner refused the editor's text, not edited since
+  quint64 FRefusedAt = 0;          // the user's presses counted when that refusal was answered
+  bool FAsking = false;            // the refusal's message box is open
   int FEditTopRow = 0;             // the grid's top row and left column when the editor was placed
   int FEditLeftCol = 0;
   bool FScrollingBack = false;     // a refused value is moving the grid back under its editor

@@ -1,5 +1,8 @@
 #include "controls/RowScrollBar.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -9,11 +12,33 @@ TRowScrollBar::TRowScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent)
   setMinimum(1);
   // QScrollBar's page step is the thumb's length too; the track moves by the large change.
   connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) {
+    const bool step = action == QAbstractSlider::SliderSingleStepAdd || action == QAbstractSlider::SliderSingleStepSub ||
+                      action == QAbstractSlider::SliderPageStepAdd || action == QAbstractSlider::SliderPageStepSub;
+    if (step && FPressing && !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+      // A press on an arrow or the track repeating its step with the button up: its release went
+      // to another window (a message box the first step brought up took it), and the bar would
+      // page on by itself for good. The press ends here, where it stands.
+      setSliderPosition(value());
+      QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-1, -1), mapToGlobal(QPointF(-1, -1)), Qt::LeftButton,
+                          Qt::NoButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(this, &release);
+      return;
+    }
     if (action == QAbstractSlider::SliderPageStepAdd)
       setSliderPosition(std::min(value() + FLargeChange, maximum()));
     else if (action == QAbstractSlider::SliderPageStepSub)
       setSliderPosition(std::max(value() - FLargeChange, minimum()));
   });
+}
+
+void TRowScrollBar::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) FPressing = true;
+  QScrollBar::mousePressEvent(event);
+}
+
+void TRowScrollBar::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) FPressing = false;
+  QScrollBar::mouseReleaseEvent(event);
 }
 
 void TRowScrollBar::SetRows(int dataRows, int visible, bool enabled) {

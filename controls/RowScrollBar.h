@@ -17,6 +17,11 @@ class TRowScrollBar : public QScrollBar {
   // Rows a click in the track moves.
   int LargeChange() const { return FLargeChange; }
 
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
  private:
   int FLargeChange = 1;
+  bool FPressing = false;  // the left button was pressed on the bar and its release not seen
 };

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
@@ -72,6 +77,38 @@ void XDoTool(const QStringList& args) {
   ASSERT_TRUE(p.waitForStarted(30000));
   ASSERT_TRUE(QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, kWindowWaitMs));
   ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
+void XDoToolAnsweringBoxes(const QStringList& args, QStringList& texts) {
+  const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+  ASSERT_FALSE(tool.isEmpty()) << "xdotool is not installed; it is listed in scripts/packages.txt";
+  const auto openBox = [] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    return box && box->isVisible() ? box : nullptr;
+  };
+  // Boxes open in loops of their own, inside the handler of the input: they are looked for on
+  // a timer, which turns in those loops too. A box is answered once the input is over (a key
+  // still held, Alt of Alt+F4, would go with the answer).
+  QProcess p;
+  QPointer<QMessageBox> answered;
+  QTimer look;
+  look.setInterval(20);
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    QMessageBox* box = openBox();
+    if (!box || box == answered || !box->isActiveWindow() || p.state() != QProcess::NotRunning) return;
+    answered = box;
+    texts << box->text();
+    XDoTool({QStringLiteral("key"), QStringLiteral("Escape")});
+  });
+  look.start();
+  p.start(tool, args);
+  ASSERT_TRUE(p.waitForStarted(30000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning && !openBox(); }, kWindowWaitMs));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  // Every event of the input has been read once a later pointer move has come through.
+  const QPoint at = QCursor::pos();
+  XDoTool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x() + 1), QString::number(at.y())});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !openBox(); }, kWindowWaitMs));
 }
 
 void StartOtherProgram(QProcess& program) {

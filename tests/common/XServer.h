@@ -21,6 +21,12 @@ void ExpectPassesOnXServer(const QString& filter);
 // and checks that it succeeded.
 void XDoTool(const QStringList& args);
 
+// Runs xdotool with `args` (a click, a key) beside this program's loop, answers each message box
+// that opens meanwhile with Esc from the keyboard (the OK of a box with one button, Cancel of a
+// question) and adds its text to `texts`; returns once xdotool has finished, every event it
+// caused has been read and no box is open.
+void XDoToolAnsweringBoxes(const QStringList& args, QStringList& texts);
+
 // Starts another program on the X server (tests/fixtures/other_program.py): it maps a window of
 // its own, which the window manager activates, and stays until `program`'s input is closed.
 void StartOtherProgram(QProcess& program);

@@ -252,20 +252,23 @@ TEST_F(EditGridFixture, TheEditorsButtonOpensTheSubWindowWithTheEditorKeepingThe
 }
 
 // A refused value keeps the editor on its cell whatever would hide it: a wheel turn over the
-// grid, a click in the scroll bar, on another cell or on another control. The message shows once
-// (doing it again adds none), the grid stays where the editor stands, and the cell keeps its last
-// accepted value, so that nothing reading the grid (an owner's OK) takes the refused one.
+// grid, a click in the scroll bar, on another cell or on another control. Each click shows the
+// message once; wheel turns, which press nothing, show it once for all of them. The grid stays
+// where the editor stands, and the cell keeps its last accepted value, so that nothing reading
+// the grid (an owner's OK) takes the refused one.
 TEST_F(EditGridFixture, ARefusedValueStaysInItsEditorWhateverWouldHideIt) {
   struct Case {
     const char* name;
     std::function<void(EditGridFixture&)> act;
+    int messages;  // for the two times
   } cases[] = {
-      {"wheel over the grid", [](EditGridFixture& f) { nktest::UserWheel(f.grid->viewport(), -1); }},
+      {"wheel over the grid", [](EditGridFixture& f) { nktest::UserWheel(f.grid->viewport(), -1); }, 1},
       {"click in the bar's trough",
-       [](EditGridFixture& f) { nktest::UserClick(f.frame->Bar, QPoint(f.frame->Bar->width() / 2, f.frame->Bar->height() - 24)); }},
+       [](EditGridFixture& f) { nktest::UserClick(f.frame->Bar, QPoint(f.frame->Bar->width() / 2, f.frame->Bar->height() - 24)); },
+       2},
       {"click on another cell",
-       [](EditGridFixture& f) { nktest::UserClick(f.grid->viewport(), f.grid->CellRect(1, 3).ToQRect().center()); }},
-      {"click on another control", [](EditGridFixture& f) { nktest::UserClick(f.after); }},
+       [](EditGridFixture& f) { nktest::UserClick(f.grid->viewport(), f.grid->CellRect(1, 3).ToQRect().center()); }, 2},
+      {"click on another control", [](EditGridFixture& f) { nktest::UserClick(f.after); }, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -286,7 +289,7 @@ TEST_F(EditGridFixture, ARefusedValueStaysInItsEditorWhateverWouldHideIt) {
       c.act(*this);
       QApplication::processEvents();
     }
-    EXPECT_EQ(responder.Texts(), QStringList{"摘要が正しくありません。"});
+    EXPECT_EQ(responder.Texts(), QStringList(c.messages, "摘要が正しくありません。"));
     EXPECT_TRUE(frame->EditorShown());
     EXPECT_EQ(std::make_pair(frame->EditCol(), frame->EditRow()), std::make_pair(2, 1));
     EXPECT_EQ(Cell(), std::make_pair(2, 1));
@@ -296,12 +299,12 @@ TEST_F(EditGridFixture, ARefusedValueStaysInItsEditorWhateverWouldHideIt) {
     EXPECT_EQ(frame->Edit->text(), "bad");
     EXPECT_TRUE(frame->EditModified);
     EXPECT_EQ(grid->Cells(2, 1), "row 1");
-    // An owner's OK commits the editor first: refused, nothing taken.
+    // A commit run by the program, with no press of the user's since, refuses without a word.
     EXPECT_FALSE(frame->CommitEditor());
     EXPECT_EQ(grid->Cells(2, 1), "row 1");
     // Enter asks again; a value the owner takes then goes into the cell.
     nktest::UserKey(frame->Edit, Qt::Key_Return);
-    EXPECT_EQ(responder.Texts().size(), 2);
+    EXPECT_EQ(responder.Texts().size(), c.messages + 1);
     frame->Edit->selectAll();
     for (int key : {Qt::Key_O, Qt::Key_K}) nktest::UserKey(frame->Edit, key);
     EXPECT_TRUE(frame->CommitEditor());

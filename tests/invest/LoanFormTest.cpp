@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
@@ -29,6 +30,7 @@
 #include "tests/common/Pixels.h"
 #include "tests/common/TestSupport.h"
 #include "tests/common/UserInput.h"
+#include "tests/common/XServer.h"
 #include "tests/invest/LoanFixture.h"
 
 namespace nktest {
@@ -552,7 +554,8 @@ TEST_F(LoanFormTest, TypedPrincipalRecomputesTotalsAndBalances) {
 }
 
 // A principal past the amount range: the wheel over the schedule keeps the editor on its cell
-// with one message, the cell keeps its figure, and OK does not take the schedule.
+// with one message, the cell keeps its figure, and OK does not take the schedule but says why
+// once more (the window does not just stay as it is).
 TEST_F(LoanFormTest, APrincipalPastTheRangeIsNeitherScrolledAwayNorTakenByOk) {
   ScopedMessageResponder responder(mrNo);
   QString cell;
@@ -587,7 +590,53 @@ TEST_F(LoanFormTest, APrincipalPastTheRangeIsNeitherScrolledAwayNorTakenByOk) {
   });
   EXPECT_TRUE(open) << "OK closed the window";
   EXPECT_EQ(cell, "kept");
-  EXPECT_EQ(texts, QStringList{nk::AmountBeyondRangeMessage()});
+  EXPECT_EQ(texts, QStringList({nk::AmountBeyondRangeMessage(), nk::AmountBeyondRangeMessage()}));
+  EXPECT_EQ(result, mrCancel);
+}
+
+// On a real window system: each click on OK on a principal past the range shows one box and
+// keeps the schedule open on the cell; the close box then says once more why the figure is not
+// taken, and closes the unchanged schedule.
+TEST_F(LoanFormTest, EachClickAndTheCloseOnARefusedPrincipalShowOneBoxOnAWindowSystem) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("LoanFormTest.EachClickAndTheCloseOnARefusedPrincipalShowOneBoxOnAWindowSystem"));
+    return;
+  }
+  const QByteArray modal = qgetenv("NK_NO_MODAL");
+  qputenv("NK_NO_MODAL", "0");  // the real boxes, as the user gets them
+  QStringList texts;
+  bool open = true;
+  const int result = Run(emRep, EqualPrincipal().Text(), [&](TLoanForm& f) {
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f, nktest::kWindowWaitMs));
+    f.SLoanData = EqualPrincipal().Text();
+    f.MakeNewSchedule(f.SLoanData);
+    f.LoanModified = false;
+    TFileGrid* g = f.Grid();
+    g->setFocus();
+    g->MoveTo(3, 3);
+    QApplication::processEvents();
+    f.LoanFrame->PlaceEditor();
+    ASSERT_TRUE(f.LoanFrame->EditorShown());
+    QGuiApplication::clipboard()->setText("1e20");
+    f.LoanFrame->Edit->selectAll();
+    nktest::XDoTool({"key", "ctrl+v"});
+    const QPoint ok = f.OKBtn->mapToGlobal(f.OKBtn->rect().center());
+    for (int click = 0; click < 2; ++click)
+      nktest::XDoToolAnsweringBoxes({"mousemove", "--sync", QString::number(ok.x()), QString::number(ok.y()), "click", "1"},
+                                    texts);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.LoanFrame->EditorShown() && f.LoanFrame->Edit->text().contains(u"e20"));
+    // The close box on the window manager's title bar, the last button at its right end.
+    const QRect frame = f.windowHandle()->frameGeometry();
+    const QPoint close(frame.right() - 10, frame.top() + f.windowHandle()->frameMargins().top() / 2);
+    nktest::XDoToolAnsweringBoxes({"mousemove", "--sync", QString::number(close.x()), QString::number(close.y()), "click", "1"},
+                                  texts);
+    open = f.isVisible();
+  });
+  qputenv("NK_NO_MODAL", modal);
+  EXPECT_EQ(texts, QStringList(3, nk::AmountBeyondRangeMessage()));
+  EXPECT_FALSE(open);
   EXPECT_EQ(result, mrCancel);
 }
 

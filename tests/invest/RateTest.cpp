@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
+#include <QWindow>
 #include <QLabel>
 #include <QPushButton>
 
@@ -19,6 +21,7 @@
 #include "store/FuncsDate.h"
 #include "tests/invest/InvestDialogFixture.h"
 #include "common/UserInput.h"
+#include "common/XServer.h"
 
 namespace {
 
@@ -232,7 +235,7 @@ TEST_F(RateDialogTest, APricePastTheRangeIsNeitherScrolledAwayNorTakenByOk) {
     nktest::UserWheel(f.RateFrame->Grid->viewport(), 1);
     QCoreApplication::processEvents();
     topAfter = f.RateFrame->Grid->TopRow();
-    Click(f.OKBtn);
+    nktest::UserClick(f.OKBtn);
     open = f.isVisible();
     shown = f.RateFrame->EditorShown();
     texts = answers.Texts();
@@ -243,8 +246,77 @@ TEST_F(RateDialogTest, APricePastTheRangeIsNeitherScrolledAwayNorTakenByOk) {
   EXPECT_EQ(topAfter, topBefore);
   EXPECT_TRUE(open);
   EXPECT_TRUE(shown);
-  EXPECT_EQ(texts, QStringList{nk::AmountBeyondRangeMessage()});
+  EXPECT_EQ(texts, QStringList({nk::AmountBeyondRangeMessage(), nk::AmountBeyondRangeMessage()}));
   EXPECT_DOUBLE_EQ(form_->GetBRate("10001", "2024/05/10"), 1020) << "the last stored price";
+}
+
+// The close box on a price the grid refused: the window stays on the cell, and says why again
+// (it does not just stay as it is, as if the close box were dead).
+TEST_F(RateDialogTest, TheCloseBoxOnARefusedPriceSaysWhyTheWindowStays) {
+  nktest::ScopedMessageResponder answers(mrNo);
+  bool open = false, shown = false;
+  QStringList texts;
+  WhenShown<TRateForm>([&](TRateForm& f) {
+    TEditEs* e = Editor(f);
+    QGuiApplication::clipboard()->setText("1e20");
+    e->selectAll();
+    nktest::UserKey(e, Qt::Key_V, Qt::ControlModifier);
+    nktest::UserKey(e, Qt::Key_Return);
+    QCloseEvent close;  // as the window system delivers the close box
+    QCoreApplication::sendEvent(f.windowHandle(), &close);
+    QCoreApplication::processEvents();
+    open = f.isVisible();
+    shown = f.RateFrame->EditorShown();
+    texts = answers.Texts();
+    f.RateFrame->DiscardEditor();
+    Click(f.CancelBtn);
+  });
+  ExecuteRate("Viewer", rtBrand, "10001", D(2024, 5, 10));
+  EXPECT_TRUE(open);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(texts, QStringList({nk::AmountBeyondRangeMessage(), nk::AmountBeyondRangeMessage()}));
+}
+
+// On a real window system: each click on OK, the close box on the title bar and the window
+// manager's key for it (Alt+F4), on a price the grid refused, shows one box, and the window stays
+// on the cell.
+TEST_F(RateDialogTest, EachClickAndTheCloseOnARefusedPriceShowOneBoxOnAWindowSystem) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("RateDialogTest.EachClickAndTheCloseOnARefusedPriceShowOneBoxOnAWindowSystem"));
+    return;
+  }
+  const QByteArray modal = qgetenv("NK_NO_MODAL");
+  qputenv("NK_NO_MODAL", "0");  // the real boxes, as the user gets them
+  QStringList texts;
+  bool open = false, shown = false;
+  WhenShown<TRateForm>([&](TRateForm& f) {
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f, nktest::kWindowWaitMs));
+    TEditEs* e = Editor(f);
+    ASSERT_TRUE(f.RateFrame->EditorShown());
+    QGuiApplication::clipboard()->setText("1e20");
+    e->selectAll();
+    nktest::XDoTool({"key", "ctrl+v"});
+    const QPoint ok = f.OKBtn->mapToGlobal(f.OKBtn->rect().center());
+    for (int click = 0; click < 2; ++click)
+      nktest::XDoToolAnsweringBoxes({"mousemove", "--sync", QString::number(ok.x()), QString::number(ok.y()), "click", "1"},
+                                    texts);
+    // The close box on the window manager's title bar, the last button at its right end.
+    const QRect frame = f.windowHandle()->frameGeometry();
+    const QPoint close(frame.right() - 10, frame.top() + f.windowHandle()->frameMargins().top() / 2);
+    nktest::XDoToolAnsweringBoxes({"mousemove", "--sync", QString::number(close.x()), QString::number(close.y()), "click", "1"},
+                                  texts);
+    nktest::XDoToolAnsweringBoxes({"key", "alt+F4"}, texts);
+    open = f.isVisible();
+    shown = f.RateFrame->EditorShown() && f.RateFrame->Edit->text().contains(u"e20");
+    f.RateFrame->DiscardEditor();
+    Click(f.CancelBtn);
+  });
+  ExecuteRate("Viewer", rtBrand, "10001", D(2024, 5, 10));
+  qputenv("NK_NO_MODAL", modal);
+  EXPECT_EQ(texts, QStringList(4, nk::AmountBeyondRangeMessage()));
+  EXPECT_TRUE(open);
+  EXPECT_TRUE(shown);
 }
 
 TEST_F(RateDialogTest, EscWhileTypingAValueDiscardsItWithoutAsking) {
