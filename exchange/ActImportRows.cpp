@@ -183,6 +183,11 @@ QString TImportLookup::CatNo(const QString& Text, QChar Kind) {
   return code;
 }
 
+QString ImportQuoteMessage(const QString& Line, bool Csv, int LineNo) {
+  if (!Csv || CommaQuotesEndItems(Line, /*blankSeparates=*/false)) return QString();
+  return RowMessage(QStringLiteral("引用符が正しく閉じられていないデータがあります。(No.:"), LineNo);
+}
+
 QString ConvertImportRow(const QStringList& Cells, int LineNo, const ImportColumns& Cols, TActualMode Mode,
                          TImportLookup& Lookup, QStringList& Row, bool* Cut, bool* Stripped) {
   Row.clear();

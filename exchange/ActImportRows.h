@@ -42,6 +42,10 @@ int CountImportCells(const QString& Line, bool Csv);
 // Exactly Count cells of a line; missing cells are empty, surplus ones dropped. A CSV cell the
 // export marked as text (store/CsvCells.h) comes back without its mark.
 QStringList SplitImportLine(const QString& Line, bool Csv, int Count);
+// The row message of a CSV line whose quoted cell closes before the cell ends (a stray quote
+// closed by the next quoted cell's): its cells after it would stand in other columns, so the
+// line is refused as the row checks refuse one. Empty for every other line.
+QString ImportQuoteMessage(const QString& Line, bool Csv, int LineNo);
 // A comma-separated file is one whose name ends in ".CSV" (any case).
 bool IsCsvImportFile(const QString& FileName);
 

@@ -51,6 +51,42 @@ QStringList SplitCommaText(QStringView text, bool blankSeparates) {
   return items;
 }
 
+bool CommaQuotesEndItems(QStringView text, bool blankSeparates) {
+  // The walk of SplitCommaText, item by item.
+  auto isSeparator = [blankSeparates](QChar c) {
+    const char16_t u = c.unicode();
+    return u >= 1 && u <= 0x20 && (blankSeparates || u != 0x20);
+  };
+  const qsizetype n = text.size();
+  qsizetype i = 0;
+  while (i < n && isSeparator(text[i])) ++i;
+  while (i < n) {
+    if (text[i] == u'"') {
+      bool closed = false;
+      for (++i; i < n; ++i) {
+        if (text[i] != u'"') continue;
+        if (i + 1 < n && text[i + 1] == u'"') {
+          ++i;
+          continue;
+        }
+        ++i;
+        closed = true;
+        break;
+      }
+      while (i < n && isSeparator(text[i])) ++i;
+      if (closed && i < n && text[i] != u',') return false;
+    } else {
+      while (i < n && text[i] != u',' && !isSeparator(text[i])) ++i;
+      while (i < n && isSeparator(text[i])) ++i;
+    }
+    if (i < n && text[i] == u',') {
+      ++i;
+      while (i < n && isSeparator(text[i])) ++i;
+    }
+  }
+  return true;
+}
+
 QString JoinCommaText(const QStringList& items) {
   if (items.size() == 1 && items[0].isEmpty()) return QStringLiteral("\"\"");
   QString out;

@@ -51,6 +51,25 @@ TEST(CommaText, ReadsWithTheSplittingRules) {
   for (const Case& c : cases) EXPECT_EQ(nk::SplitCommaText(c.line), c.items) << c.line.toStdString();
 }
 
+// A quoted item whose closing quote is followed by more than separators before the next comma
+// makes the split start another item there, moving every later one.
+TEST(CommaText, TellsAQuoteThatClosesInsideItsItem) {
+  struct Case { QString line; bool ends; };
+  const Case cases[] = {
+      {"\"a\",b", true},
+      {"a,\"b,c\"", true},
+      {"\"a\"\"b\",c", true},                           // a doubled quote inside
+      {"\"a\"\t,b", true},                              // a separator before the comma
+      {"a\"b,c", true},                                 // a quote inside an unquoted item is a character
+      {"\"open,b", true},                               // still open at the end: the record reader tells it
+      {"\"x,y\"z", false},
+      {"d,\"食費,現金,,\"800\",昼食", false},              // a stray quote closed by the amount's
+      {"\"a\" ,b", false},                              // a blank is part of an item here
+      {"\"a\",\"b\"c", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(nk::CommaQuotesEndItems(c.line, false), c.ends) << c.line.toStdString();
+}
+
 // Whatever the items, reading what was written gives them back.
 TEST(CommaText, RoundTripsEveryCombinationOfAwkwardItems) {
   const QStringList pieces = {"", "a", " ", "a b", ",", "\"", "\"\"", "x\"", " lead", "trail ", "\t", kFw,
@@ -60,6 +79,9 @@ TEST(CommaText, RoundTripsEveryCombinationOfAwkwardItems) {
     for (const QString& p2 : pieces)
       for (const QStringList& items : {QStringList{p1}, QStringList{p1, p2}, QStringList{p2, "", p1}}) {
         ASSERT_EQ(nk::SplitCommaText(nk::JoinCommaText(items)), items) << nk::JoinCommaText(items).toStdString();
+        // What the writer quotes, an import never refuses for its quotes.
+        for (bool blankSeparates : {true, false})
+          ASSERT_TRUE(nk::CommaQuotesEndItems(nk::JoinCommaText(items), blankSeparates)) << nk::JoinCommaText(items).toStdString();
         ++checked;
       }
   EXPECT_EQ(checked, pieces.size() * pieces.size() * 3);
