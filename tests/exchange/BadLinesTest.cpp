@@ -107,8 +107,9 @@ QStringList Shaped(const BadLine& l, QStringList fields, int Text, QChar Sep, bo
     case Shape::OpenQuote:
       if (Quotes) fields[Open >= 0 ? Open : std::max(Text, 0)].prepend(u'"');
       break;
-    case Shape::Nul:
+    case Shape::Nul:  // in the text, or inside the value of a form without one ("6\000")
       if (Text >= 0) fields[Text] += QChar(u'\0') + QStringLiteral("後");
+      else fields.last().insert(fields.last().indexOf(u'6') + 1, QChar(u'\0'));
       break;
   }
   return {fields.join(Sep)};
@@ -324,12 +325,14 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
        // A day the month lacks is counted with the dates written wrongly, not asked about alone;
        // a date from 2100 on is asked about, as a line without a date is.
        {{Reason::Early, "1980年より前の日付：3件"}, {Reason::LooseDate, "日付の書き方が正しくない：4件"},
-        {Reason::LooseAmount, "通貨レートの書き方が正しくない：7件"}, {Reason::NoDay, "日付の書き方が正しくない：4件"},
+        {Reason::LooseAmount, "通貨レートの書き方が正しくない：8件"}, {Reason::NoDay, "日付の書き方が正しくない：4件"},
         {Reason::NoMonth, "日付の書き方が正しくない：4件"}, {Reason::Late, "日付が登録されていないデータがあります"},
         {Reason::TooLarge, "通貨レートが登録されていないデータがあります"},
         {Reason::Zero, "通貨レートが登録されていないデータがあります"},
         {Reason::Cut, "通貨レートが登録されていないデータがあります"},
-        {Reason::Quote, "で始まる項目が、正しく閉じられていません"}}},
+        {Reason::Quote, "で始まる項目が、正しく閉じられていません"}},
+       // A NUL inside the value ("6\000") is no value written whole.
+       [](const BadLine& l) { return l.shape == Shape::Nul ? Reason::LooseAmount : l.reason; }},
       {"brand price import",
        [](const std::vector<BadLine>& ls, Encoding e) {
          QStringList out;
@@ -338,13 +341,16 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
        },
        "prices.csv", rateImport(rtBrand),
        {{Reason::Early, "1980年より前の日付：3件"}, {Reason::LooseDate, "日付の書き方が正しくない：4件"},
-        {Reason::LooseAmount, "相場価格の書き方が正しくない：7件"}, {Reason::NoDay, "日付の書き方が正しくない：4件"},
+        {Reason::LooseAmount, "相場価格の書き方が正しくない：8件"}, {Reason::NoDay, "日付の書き方が正しくない：4件"},
         {Reason::NoMonth, "日付の書き方が正しくない：4件"}, {Reason::Late, "日付が登録されていないデータがあります"},
         {Reason::TooLarge, "相場価格が登録されていないデータがあります"},
         {Reason::Zero, "相場価格が登録されていないデータがあります"},
         {Reason::Cut, "相場価格が登録されていないデータがあります"}, {Reason::Gone, "引用符が正しく閉じられていない：1件"}},
        // The quote opened before the date closes at the price's first quote.
-       [](const BadLine& l) { return l.reason == Reason::Quote ? Reason::Gone : l.reason; }},
+       [](const BadLine& l) {
+         if (l.shape == Shape::Nul) return Reason::LooseAmount;
+         return l.reason == Reason::Quote ? Reason::Gone : l.reason;
+       }},
   };
   const std::vector<BadLine> lines(std::begin(kLines), std::end(kLines));
   int n = 0;
