@@ -118,7 +118,8 @@ QStringList Shaped(const BadLine& l, QStringList fields, int Text, QChar Sep, bo
 QString Date(const BadLine& l) { return QString::fromUtf8(l.date); }
 QString Amount(const BadLine& l) { return QString::fromUtf8(l.amount); }
 
-// The encodings a text file of the imports comes in: the system's Shift_JIS, or UTF-8 with its mark.
+// The encodings a text file of the imports comes in: the system's Shift_JIS (an OFX statement: the
+// UTF-8 its header names), or UTF-8 with its mark.
 enum class Encoding { ShiftJis, Utf8Bom };
 
 QByteArray CrLf(const QStringList& lines, Encoding e) {
@@ -243,7 +244,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
         {Reason::Zero, "金額が登録されていない：2件"}},
        [](const BadLine& l) { return Unquoted(TextLast(l.reason)); }},
       {"OFX statement",
-       [ofxDate](const std::vector<BadLine>& ls, Encoding) {
+       [ofxDate](const std::vector<BadLine>& ls, Encoding e) {
          QString out = "OFXHEADER:100\r\nENCODING:UTF-8\r\n\r\n<OFX>\r\n<BANKACCTFROM>\r\n<BANKID>0001\r\n<ACCTID>555\r\n"
                        "</BANKACCTFROM>\r\n";
          for (const BadLine& l : ls) {
@@ -253,7 +254,8 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
            if (l.shape != Shape::NoLastField) tags.last() += "\r\n</STMTTRN>";
            out += tags.join("\r\n") + "\r\n";
          }
-         return (out + "</OFX>\r\n").toUtf8();
+         // The statement names its encoding (UTF-8) in its header; a saved copy may carry the mark too.
+         return (e == Encoding::Utf8Bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + (out + "</OFX>\r\n").toUtf8();
        },
        "bank.OFX", statement(4),
        {{Reason::Early, "1980年より前の日付：3件"}, {Reason::LooseDate, "日付の書き方が正しくない：1件"},
@@ -356,9 +358,9 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
   int n = 0;
   for (const ImportKind& k : kinds)
     for (const Encoding e : {Encoding::ShiftJis, Encoding::Utf8Bom}) {
-      // The Edy history and the OFX statement come in one encoding of their own.
-      if (e == Encoding::Utf8Bom && (!k.file || QByteArray(k.name).startsWith("OFX"))) continue;
-      SCOPED_TRACE(std::string(k.name) + (e == Encoding::Utf8Bom ? ", UTF-8" : ", Shift_JIS"));
+      // The Edy history comes in the reader's own encoding.
+      if (e == Encoding::Utf8Bom && !k.file) continue;
+      SCOPED_TRACE(std::string(k.name) + (e == Encoding::Utf8Bom ? ", UTF-8 with its mark" : ", unmarked"));
       ++n;
       if (k.file) {
         chosen_ = nktest::MakeScratchSubdir(QStringLiteral("bad-lines-%1").arg(n)) + "/" + k.fileName;
