@@ -30,6 +30,14 @@ namespace {
 using nktest::RunModal;
 using nktest::UserClick;
 
+// The rows a grid shows from row First on: "date|amount" of each row with a date.
+QStringList Rows(TFileGrid* g, int First, int DateCol, int AmountCol) {
+  QStringList rows;
+  for (int r = First; r < g->RowCount(); ++r)
+    if (!g->Cells(DateCol, r).isEmpty()) rows << g->Cells(DateCol, r) + u'|' + g->Cells(AmountCol, r);
+  return rows;
+}
+
 // BeforeStart: kept, but before its account's start date (普通預金 starts on 2020/01/01).
 // NoDay: a date whose day its month lacks ("02/30"), never moved to another day.
 // NoMonth: a month no calendar has ("13/01"). Late: from 2100 on. TooLarge: past what an amount
@@ -117,6 +125,12 @@ QStringList Shaped(const BadLine& l, QStringList fields, int Text, QChar Sep, bo
 
 QString Date(const BadLine& l) { return QString::fromUtf8(l.date); }
 QString Amount(const BadLine& l) { return QString::fromUtf8(l.amount); }
+// The amount a kept line shows: the number the file writes.
+QString Shown(const BadLine& l) {
+  static const std::map<QByteArray, const char*> kRead{{"1.5e2", "150"}, {"1E3", "1000"}, {"25e-1", "2.5"}, {"1,2,3", "123"}};
+  const auto read = kRead.find(QByteArray(l.amount));
+  return read == kRead.end() ? Amount(l) : QString::fromUtf8(read->second);
+}
 
 // The encodings a text file of the imports comes in: the system's Shift_JIS (an OFX statement: the
 // UTF-8 its header names), or UTF-8 with its mark.
@@ -128,12 +142,12 @@ QByteArray CrLf(const QStringList& lines, Encoding e) {
 }
 
 // One import window: how it writes the table into a file (or reader script), how it is opened and
-// read, the dates of the rows it then shows, and the words it tells each reason with.
+// read, the dates and amounts of the rows it then shows, and the words it tells each reason with.
 struct ImportKind {
   const char* name;
   std::function<QByteArray(const std::vector<BadLine>&, Encoding)> file;  // the file's bytes
   const char* fileName;
-  std::function<QStringList()> read;  // opens the window, reads the file; the rows' dates shown
+  std::function<QStringList()> read;  // opens the window, reads the file; the rows shown ("date|amount")
   std::map<Reason, const char*> words;  // per Reason (none for Kept, nor BeforeStart where the line has no account)
   // What this import makes of a line (its file form cannot write some: a year, a text).
   std::function<Reason(const BadLine&)> verdict = [](const BadLine& l) { return l.reason; };
@@ -149,32 +163,32 @@ using BadLinesTest = nktest::ChosenFileTest;
 
 TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
   const auto ofxDate = [](const BadLine& l) { return Date(l).remove(u'/'); };  // "20250311x"
-  // The statement window's read: open the file, the rows' dates.
+  // The statement window's read: open the file, the rows' dates and withdrawals.
   const auto statement = [](int ListType) {
     return [ListType] {
       ActualListType = ListType;
       TDownLoadForm form(nullptr);
-      QStringList dates;
-      RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = nktest::FilledCells(form.Grid(), 1, 0); }});
-      return dates;
+      QStringList rows;
+      RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { rows = Rows(form.Grid(), 1, 0, 5); }});
+      return rows;
     };
   };
   const auto textImport = [](TActualMode Mode) {
     return [Mode] {
       TActImportForm form(nullptr, Mode);
-      QStringList dates;
+      QStringList rows;
       RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { UserClick(form.NextBtn); },
-                       [&] { dates = nktest::FilledCells(form.ImportGrid(), 1, 0); }});
-      return dates;
+                       [&] { rows = Rows(form.ImportGrid(), 1, 0, Mode == amBudget ? 4 : 6); }});
+      return rows;
     };
   };
   const auto rateImport = [](TRateType Type) {
     return [Type] {
       TRateImportForm form(nullptr);
       form.RateType = Type;
-      QStringList dates;
-      RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = nktest::FilledCells(form.RateFrame->Grid, 1, 0); }});
-      return dates;
+      QStringList rows;
+      RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { rows = Rows(form.RateFrame->Grid, 1, 0, 1); }});
+      return rows;
     };
   };
   // The words of the text import's questions, one per line left out; a quote that never closes is
@@ -307,9 +321,9 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
       {"Edy history", nullptr, nullptr,
        [] {
          TEdyLoadForm form(nullptr);
-         QStringList dates;
-         RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = nktest::FilledCells(form.EdyGrid(), 0, 1); }});
-         return dates;
+         QStringList rows;
+         RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { rows = Rows(form.EdyGrid(), 0, 1, 4); }});
+         return rows;
        },
        {{Reason::Early, "1980年より前の日付：3件"}, {Reason::LooseDate, "日付の書き方が正しくない：1件"},
         {Reason::LooseAmount, "金額の書き方が正しくない：7件"}, {Reason::NoDay, "日付が登録されていない：3件"},
@@ -381,7 +395,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
       QStringList kept;
       for (const BadLine& l : lines) {
         const Reason r = k.verdict(l);
-        if (r == Reason::Kept || r == Reason::BeforeStart || r == Reason::Quote) kept << Date(l);
+        if (r == Reason::Kept || r == Reason::BeforeStart || r == Reason::Quote) kept << Date(l) + u'|' + Shown(l);
         if (r == Reason::Kept) continue;
         // Every line left out or read otherwise is told; only one before its account's start is
         // kept unticked without a word where the form names no account.
@@ -394,11 +408,18 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
         EXPECT_TRUE(all.contains(words)) << Date(l).toStdString() << " " << Amount(l).toStdString() << ": "
                                          << words.toStdString() << " not in " << all.toStdString();
       }
-      // The budget import shows months; AnserWeb writes this or last year's dates.
+      // The budget import shows months; AnserWeb writes this or last year's dates. Each kept line
+      // shows its own amount, in the amount's own column.
       QStringList shownDays;
-      for (const QString& d : shown) shownDays << d.right(d.size() == 7 ? 2 : 5);
+      for (const QString& row : shown) {
+        const QString d = row.section(u'|', 0, 0);
+        shownDays << d.right(d.size() == 7 ? 2 : 5) + u'|' + row.section(u'|', 1);
+      }
       QStringList keptDays;
-      for (const QString& d : kept) keptDays << (QByteArray(k.name).contains("budget") ? d.mid(5, 2) : d.right(5));
+      for (const QString& row : kept) {
+        const QString d = row.section(u'|', 0, 0);
+        keptDays << (QByteArray(k.name).contains("budget") ? d.mid(5, 2) : d.right(5)) + u'|' + row.section(u'|', 1);
+      }
       EXPECT_EQ(shownDays, keptDays) << all.toStdString();
     }
 }
