@@ -12,6 +12,21 @@
 
 namespace nk {
 
+namespace {
+
+// Where the walk goes on after the closing quote at From - 1: past the blanks that stand between
+// it and a comma, another separator or the text's end. Such blanks (a spreadsheet's `"memo" ,`)
+// belong to no item; read as an item of their own they would move every later item one column
+// on, so the line's amount would be read from another column.
+template <typename IsSeparator>
+qsizetype BlanksAfterQuote(QStringView text, qsizetype From, IsSeparator isSeparator) {
+  qsizetype i = From;
+  while (i < text.size() && text[i] == u' ') ++i;
+  return i == text.size() || text[i] == u',' || isSeparator(text[i]) ? i : From;
+}
+
+}  // namespace
+
 QStringList SplitCommaText(QStringView text, bool blankSeparates) {
   auto isSeparator = [blankSeparates](QChar c) {
     const char16_t u = c.unicode();
@@ -32,6 +47,7 @@ QStringList SplitCommaText(QStringView text, bool blankSeparates) {
           ++i;
         } else {
           ++i;  // closing quote
+          i = BlanksAfterQuote(text, i, isSeparator);
           break;
         }
       }
@@ -73,8 +89,11 @@ bool CommaQuotesEndItems(QStringView text, bool blankSeparates) {
         closed = true;
         break;
       }
+      if (!closed) return true;
+      i = BlanksAfterQuote(text, i, isSeparator);
+      // A separator after the quote ends the item as a comma does; any other character would.
+      if (i < n && text[i] != u',' && !isSeparator(text[i])) return false;
       while (i < n && isSeparator(text[i])) ++i;
-      if (closed && i < n && text[i] != u',') return false;
     } else {
       while (i < n && text[i] != u',' && !isSeparator(text[i])) ++i;
       while (i < n && isSeparator(text[i])) ++i;

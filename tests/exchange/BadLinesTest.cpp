@@ -2,7 +2,8 @@
 // mark where the form is a user's text) and read through each import window with real clicks: a
 // long text and one of 100,000 characters, dates and amounts the readers would read only in part,
 // days and months no calendar has, years outside 1980 to 2099, amounts past the range, a negative
-// zero, a blank line, a missing and an extra field, a quoted line break, a stray quote and a NUL.
+// zero, a blank line, a missing and an extra field, a quoted line break, a stray quote, a NUL and
+// blanks after a closing quote.
 // Every window shows the good lines and only them, each as the file has it, and tells each line
 // it left out with its reason; none stops the read.
 #include <gtest/gtest.h>
@@ -48,9 +49,10 @@ QStringList Rows(TFileGrid* g, int First, int DateCol, int AmountCol) {
 enum class Reason { Kept, Early, LooseDate, LooseAmount, BeforeStart, NoDay, NoMonth, Late, TooLarge, Zero, Cut, Quote, Gone };
 
 // How the line is written besides its values: a blank line before it, its last field left off,
-// a field more, its text quoted over a line break, a quote that never closes, a NUL in its text.
+// a field more, its text quoted over a line break, a quote that never closes, a NUL in its text,
+// its text quoted and followed by blanks.
 // A file form without quotes or without a text writes the line plain.
-enum class Shape { Plain, BlankBefore, NoLastField, ExtraField, QuotedBreak, OpenQuote, Nul };
+enum class Shape { Plain, BlankBefore, NoLastField, ExtraField, QuotedBreak, OpenQuote, Nul, QuotedBlanks };
 
 struct BadLine {
   const char* date;    // "yyyy/mm/dd" as the file writes it
@@ -97,6 +99,7 @@ const BadLine kLines[] = {
     {"2025/03/23", "700", QStringLiteral("最後の欄がない"), Reason::Cut, Shape::NoLastField},
     {"2025/03/24", "800", QStringLiteral("閉じない引用符"), Reason::Quote, Shape::OpenQuote},
     {"2025/03/25", "900", QStringLiteral("引用符の後"), Reason::Kept},
+    {"2025/03/26", "1000", QStringLiteral("引用符の後の空白"), Reason::Kept, Shape::QuotedBlanks},
 };
 
 // The line's fields in its file form joined by Sep, with its shape; Text the index of its text
@@ -111,6 +114,9 @@ QStringList Shaped(const BadLine& l, QStringList fields, int Text, QChar Sep, bo
     case Shape::ExtraField: fields << QStringLiteral("余分"); break;
     case Shape::QuotedBreak:
       if (quoting) fields[Text] = u'"' + fields[Text] + QStringLiteral("\n続き\"");
+      break;
+    case Shape::QuotedBlanks:
+      if (quoting) fields[Text] = u'"' + fields[Text] + QStringLiteral("\"  ");
       break;
     case Shape::OpenQuote:
       if (Quotes) fields[Open >= 0 ? Open : std::max(Text, 0)].prepend(u'"');

@@ -60,14 +60,36 @@ TEST(CommaText, TellsAQuoteThatClosesInsideItsItem) {
       {"a,\"b,c\"", true},
       {"\"a\"\"b\",c", true},                           // a doubled quote inside
       {"\"a\"\t,b", true},                              // a separator before the comma
+      {"\"a\"  ,b", true},                             // blanks before the comma
+      {"x,\"a\" ", true},                               // blanks before the line's end
+      {"\"a\"\tb,c", true},                             // a tab separates as a comma does
+      {"\"\"\"\",b", true},                              // one quote, written doubled
+      {"\"\",\"\",b", true},                             // empty quoted items
+      {"\"1,000\"  ,\"食費\" ", true},
       {"a\"b,c", true},                                 // a quote inside an unquoted item is a character
       {"\"open,b", true},                               // still open at the end: the record reader tells it
       {"\"x,y\"z", false},
       {"d,\"食費,現金,,\"800\",昼食", false},              // a stray quote closed by the amount's
-      {"\"a\" ,b", false},                              // a blank is part of an item here
+      {"\"a\" b,c", false},                             // text after the blank
       {"\"a\",\"b\"c", false},
   };
   for (const Case& c : cases) EXPECT_EQ(nk::CommaQuotesEndItems(c.line, false), c.ends) << c.line.toStdString();
+}
+
+// Where a blank is an item's character, blanks after a closing quote still belong to no item:
+// the later items keep their columns.
+TEST(CommaText, KeepsTheColumnsAfterBlanksThatFollowAQuote) {
+  struct Case { QString line; QStringList items; };
+  const Case cases[] = {
+      {"\"a\"  ,b", {"a", "b"}},
+      {"\"a\" ,", {"a", ""}},
+      {"x,\"a\" ", {"x", "a"}},
+      {"\"a\" \t,b", {"a", "b"}},
+      {"\"a\" b,c", {"a", " b", "c"}},  // text after the blanks is no blank of this item
+      {"a ,b", {"a ", "b"}},            // an unquoted item keeps its blanks
+      {" \"a\",b", {" \"a\"", "b"}},   // a blank before the quote makes it a character
+  };
+  for (const Case& c : cases) EXPECT_EQ(nk::SplitCommaText(c.line, false), c.items) << c.line.toStdString();
 }
 
 // Whatever the items, reading what was written gives them back.
