@@ -285,8 +285,9 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
         {Reason::Cut, "明細の終わり（</STMTTRN>）がない：1件"}},
        // A comma groups digits in OFX wherever it stands ("123,45" is 12345, as other readers take it).
        [](const BadLine& l) { return QByteArray(l.amount) == "1,2,3" ? Reason::Kept : Unquoted(l.reason); }},
-      // AnserWeb quotes nothing either; a line that is no statement line (the rest of a line
-      // broken inside quotes) is none of the statement's.
+      // AnserWeb quotes nothing either; a text that opens a quote and never closes it is the first
+      // half of a line a spreadsheet broke inside quotes, whose rest is no statement line: the
+      // line is left out and told, never read cut.
       {"AnserWeb statement",
        [](const std::vector<BadLine>& ls, Encoding e) {
          QStringList out;
@@ -304,10 +305,12 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
        // A day the month lacks is told with the dates written wrongly, as month 13 is.
        {{Reason::LooseDate, "日付の書き方が正しくない：4件"}, {Reason::LooseAmount, "金額の書き方が正しくない：7件"},
         {Reason::NoDay, "日付の書き方が正しくない：4件"}, {Reason::NoMonth, "日付の書き方が正しくない：4件"},
-        {Reason::TooLarge, "金額が大きすぎる：2件"}, {Reason::Zero, "金額が登録されていない：1件"}},
+        {Reason::TooLarge, "金額が大きすぎる：2件"}, {Reason::Zero, "金額が登録されていない：1件"},
+        {Reason::Gone, "引用符が正しく閉じられていない：2件"}},
        // The statement writes month and day only: no year to be early or late.
        [](const BadLine& l) {
-         return l.reason == Reason::Early || l.reason == Reason::Late ? Reason::Kept : Unquoted(TextLast(l.reason));
+         if (l.shape == Shape::QuotedBreak || l.reason == Reason::Quote) return Reason::Gone;
+         return l.reason == Reason::Early || l.reason == Reason::Late ? Reason::Kept : TextLast(l.reason);
        }},
       {"Agurippa statement",
        [](const std::vector<BadLine>& ls, Encoding e) {
