@@ -575,7 +575,7 @@ void TActImportForm::NextBtnClick() {
       }
       QStringList row;
       bool cut = false, stripped = false;
-      QString message = nk::ImportQuoteMessage(RawLines[n - 1], csv, n);
+      QString message = nk::ImportQuoteMessage(RawLines[n - 1], csv, cols, n);
       if (message.isEmpty())
         message = nk::ConvertImportRow(nk::SplitImportLine(RawLines[n - 1], csv, ImportColCount), n, cols, ActMode, lookup,
                                        row, &cut, &stripped);

@@ -1,5 +1,7 @@
 #include "exchange/ActImportRows.h"
 
+#include <algorithm>
+
 #include <cfenv>
 #include <cmath>
 #include <optional>
@@ -183,8 +185,11 @@ QString TImportLookup::CatNo(const QString& Text, QChar Kind) {
   return code;
 }
 
-QString ImportQuoteMessage(const QString& Line, bool Csv, int LineNo) {
-  if (!Csv || CommaQuotesEndItems(Line, /*blankSeparates=*/false)) return QString();
+QString ImportQuoteMessage(const QString& Line, bool Csv, const ImportColumns& Cols, int LineNo) {
+  if (!Csv) return QString();
+  const int moved = CommaQuoteMovesFrom(Line, /*blankSeparates=*/false);
+  const int last = std::max({Cols.date, Cols.category, Cols.account, Cols.income, Cols.expense, Cols.memo, Cols.group});
+  if (moved < 0 || moved > last) return QString();
   return RowMessage(QStringLiteral("引用符が正しく閉じられていないデータがあります。(No.:"), LineNo);
 }
 

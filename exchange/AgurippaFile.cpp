@@ -164,8 +164,10 @@ int ReadAgurippaFileAt(const QString& FileName, TDateTime Today, DLLeftOut* Left
       }
       return true;
     }
-    // A stray quote would move the amounts into other fields (a withdrawal read as a deposit).
-    if (!CommaQuotesEndItems(raw, /*blankSeparates=*/false)) {
+    // A stray quote would move the amounts into other fields (a withdrawal read as a deposit);
+    // one after the fields an entry reads moves none of them.
+    const int moved = CommaQuoteMovesFrom(raw, /*blankSeparates=*/false);
+    if (moved >= 0 && moved < (block == Block::Card ? 9 : 5)) {
       ++leftOut[static_cast<int>(DLLineFault::BadQuote)];
       return true;
     }

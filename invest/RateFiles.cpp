@@ -39,7 +39,9 @@ RateFileLine ReadRateFileLine(const QString& line, bool csv) {
     return result;
   }
   QString dateText, valueText;
-  if (csv && !CommaQuotesEndItems(line, false)) {
+  // A stray quote in the date or the value would read one of them from another field; one after
+  // them moves neither.
+  if (csv && CommaQuoteMovesFrom(line, false) >= 0 && CommaQuoteMovesFrom(line, false) < 2) {
     result.leftOut = RateLineLeftOut::BadQuote;
     return result;
   }

@@ -67,7 +67,9 @@ QStringList SplitCommaText(QStringView text, bool blankSeparates) {
   return items;
 }
 
-bool CommaQuotesEndItems(QStringView text, bool blankSeparates) {
+bool CommaQuotesEndItems(QStringView text, bool blankSeparates) { return CommaQuoteMovesFrom(text, blankSeparates) < 0; }
+
+int CommaQuoteMovesFrom(QStringView text, bool blankSeparates) {
   // The walk of SplitCommaText, item by item.
   auto isSeparator = [blankSeparates](QChar c) {
     const char16_t u = c.unicode();
@@ -75,8 +77,9 @@ bool CommaQuotesEndItems(QStringView text, bool blankSeparates) {
   };
   const qsizetype n = text.size();
   qsizetype i = 0;
+  int item = 0;
   while (i < n && isSeparator(text[i])) ++i;
-  while (i < n) {
+  for (; i < n; ++item) {
     if (text[i] == u'"') {
       bool closed = false;
       for (++i; i < n; ++i) {
@@ -89,10 +92,10 @@ bool CommaQuotesEndItems(QStringView text, bool blankSeparates) {
         closed = true;
         break;
       }
-      if (!closed) return true;
+      if (!closed) return -1;
       i = BlanksAfterQuote(text, i, isSeparator);
       // A separator after the quote ends the item as a comma does; any other character would.
-      if (i < n && text[i] != u',' && !isSeparator(text[i])) return false;
+      if (i < n && text[i] != u',' && !isSeparator(text[i])) return item;
       while (i < n && isSeparator(text[i])) ++i;
     } else {
       while (i < n && text[i] != u',' && !isSeparator(text[i])) ++i;
@@ -103,7 +106,7 @@ bool CommaQuotesEndItems(QStringView text, bool blankSeparates) {
       while (i < n && isSeparator(text[i])) ++i;
     }
   }
-  return true;
+  return -1;
 }
 
 QString JoinCommaText(const QStringList& items) {

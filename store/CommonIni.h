@@ -35,6 +35,10 @@ QStringList SplitCommaText(QStringView text, bool blankSeparates = true);
 // the line would move; an import leaves such a line out and says so. A quote still open at the
 // line's end is not counted here (the record reader tells it).
 bool CommaQuotesEndItems(QStringView text, bool blankSeparates = true);
+// The index of the first such item (every item from it on is in doubt), or -1 when there is none:
+// an import that reads only the first fields of a line need not refuse a line whose stray quote
+// stands after them.
+int CommaQuoteMovesFrom(QStringView text, bool blankSeparates = true);
 // Items -> one comma-text line.
 QString JoinCommaText(const QStringList& items);
 

@@ -50,9 +50,9 @@ enum class Reason { Kept, Early, LooseDate, LooseAmount, BeforeStart, NoDay, NoM
 
 // How the line is written besides its values: a blank line before it, its last field left off,
 // a field more, its text quoted over a line break, a quote that never closes, a NUL in its text,
-// its text quoted and followed by blanks.
+// its text quoted and followed by blanks, a field more whose quote closes before the field ends.
 // A file form without quotes or without a text writes the line plain.
-enum class Shape { Plain, BlankBefore, NoLastField, ExtraField, QuotedBreak, OpenQuote, Nul, QuotedBlanks };
+enum class Shape { Plain, BlankBefore, NoLastField, ExtraField, QuotedBreak, OpenQuote, Nul, QuotedBlanks, StrayAfter };
 
 struct BadLine {
   const char* date;    // "yyyy/mm/dd" as the file writes it
@@ -100,6 +100,8 @@ const BadLine kLines[] = {
     {"2025/03/24", "800", QStringLiteral("閉じない引用符"), Reason::Quote, Shape::OpenQuote},
     {"2025/03/25", "900", QStringLiteral("引用符の後"), Reason::Kept},
     {"2025/03/26", "1000", QStringLiteral("引用符の後の空白"), Reason::Kept, Shape::QuotedBlanks},
+    // A stray quote after every field the import reads moves none of them.
+    {"2025/03/27", "1100", QStringLiteral("後ろの欄の引用符"), Reason::Kept, Shape::StrayAfter},
 };
 
 // The line's fields in its file form joined by Sep, with its shape; Text the index of its text
@@ -112,6 +114,7 @@ QStringList Shaped(const BadLine& l, QStringList fields, int Text, QChar Sep, bo
     case Shape::BlankBefore: return {QString(), fields.join(Sep)};
     case Shape::NoLastField: fields.removeLast(); break;
     case Shape::ExtraField: fields << QStringLiteral("余分"); break;
+    case Shape::StrayAfter: fields << (Quotes ? QStringLiteral("\"余分\"後") : QStringLiteral("余分")); break;
     case Shape::QuotedBreak:
       if (quoting) fields[Text] = u'"' + fields[Text] + QStringLiteral("\n続き\"");
       break;
@@ -228,7 +231,10 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
         {Reason::NoMonth, "日付が登録されていない"}, {Reason::Late, "2100年以降の日付"},
         {Reason::TooLarge, "金額が大きすぎる"}, {Reason::Zero, "金額が登録されていない"},
         {Reason::Gone, "引用符が正しく閉じられていないデータがあります。(No.:"}},
-       [](const BadLine& l) { return TextLast(l.reason) == Reason::Quote ? Reason::Gone : TextLast(l.reason); }},
+       // A field more stands in the group's column, which its stray quote leaves in doubt.
+       [](const BadLine& l) {
+         return TextLast(l.reason) == Reason::Quote || l.shape == Shape::StrayAfter ? Reason::Gone : TextLast(l.reason);
+       }},
       {"text import, budget",
        [](const std::vector<BadLine>& ls, Encoding e) {
          QStringList out;

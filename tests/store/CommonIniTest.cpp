@@ -54,26 +54,30 @@ TEST(CommaText, ReadsWithTheSplittingRules) {
 // A quoted item whose closing quote is followed by more than separators before the next comma
 // makes the split start another item there, moving every later one.
 TEST(CommaText, TellsAQuoteThatClosesInsideItsItem) {
-  struct Case { QString line; bool ends; };
+  struct Case { QString line; int movesFrom; };  // -1: every quote ends its item
   const Case cases[] = {
-      {"\"a\",b", true},
-      {"a,\"b,c\"", true},
-      {"\"a\"\"b\",c", true},                           // a doubled quote inside
-      {"\"a\"\t,b", true},                              // a separator before the comma
-      {"\"a\"  ,b", true},                             // blanks before the comma
-      {"x,\"a\" ", true},                               // blanks before the line's end
-      {"\"a\"\tb,c", true},                             // a tab separates as a comma does
-      {"\"\"\"\",b", true},                              // one quote, written doubled
-      {"\"\",\"\",b", true},                             // empty quoted items
-      {"\"1,000\"  ,\"食費\" ", true},
-      {"a\"b,c", true},                                 // a quote inside an unquoted item is a character
-      {"\"open,b", true},                               // still open at the end: the record reader tells it
-      {"\"x,y\"z", false},
-      {"d,\"食費,現金,,\"800\",昼食", false},              // a stray quote closed by the amount's
-      {"\"a\" b,c", false},                             // text after the blank
-      {"\"a\",\"b\"c", false},
+      {"\"a\",b", -1},
+      {"a,\"b,c\"", -1},
+      {"\"a\"\"b\",c", -1},                           // a doubled quote inside
+      {"\"a\"\t,b", -1},                              // a separator before the comma
+      {"\"a\"  ,b", -1},                             // blanks before the comma
+      {"x,\"a\" ", -1},                               // blanks before the line's end
+      {"\"a\"\tb,c", -1},                             // a tab separates as a comma does
+      {"\"\"\"\",b", -1},                              // one quote, written doubled
+      {"\"\",\"\",b", -1},                             // empty quoted items
+      {"\"1,000\"  ,\"食費\" ", -1},
+      {"a\"b,c", -1},                                 // a quote inside an unquoted item is a character
+      {"\"open,b", -1},                               // still open at the end: the record reader tells it
+      {"\"x,y\"z", 0},
+      {"d,\"食費,現金,,\"800\",昼食", 1},              // a stray quote closed by the amount's
+      {"\"a\" b,c", 0},                             // text after the blank
+      {"\"a\",\"b\"c", 1},
+      {"a,,\"b\"c,d", 2},                              // counted as the split counts its items
   };
-  for (const Case& c : cases) EXPECT_EQ(nk::CommaQuotesEndItems(c.line, false), c.ends) << c.line.toStdString();
+  for (const Case& c : cases) {
+    EXPECT_EQ(nk::CommaQuoteMovesFrom(c.line, false), c.movesFrom) << c.line.toStdString();
+    EXPECT_EQ(nk::CommaQuotesEndItems(c.line, false), c.movesFrom < 0) << c.line.toStdString();
+  }
 }
 
 // Where a blank is an item's character, blanks after a closing quote still belong to no item:
