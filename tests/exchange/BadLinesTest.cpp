@@ -252,8 +252,9 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          if (QByteArray(l.date).endsWith("x")) return Reason::Kept;  // written as "2025/03": a whole month
          return TextLast(l.reason);
        }},
-      // The handheld file quotes nothing: a quoted line break ends the line, and its rest is a line
-      // without an amount, told with the zero amount.
+      // The handheld file quotes nothing: a quoted line break ends the line, whose first half opens
+      // a quote it never closes and is told so; its rest is a line without an amount, told with the
+      // zero amount.
       {"handheld data",
        [](const std::vector<BadLine>& ls, Encoding e) {
          QStringList out{"DATAVERSION=VER.4.0", "USERNAME=佐藤", "<ACTUAL START>"};
@@ -267,8 +268,11 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
         {Reason::BeforeStart, "アカウントの開始日より前の日付のデータがあります：1件\rこれらのデータはチェックを外してあるため"},
         {Reason::NoDay, "日付が登録されていない：3件"}, {Reason::NoMonth, "日付が登録されていない：3件"},
         {Reason::Late, "2100年以降の日付：1件"}, {Reason::TooLarge, "金額が大きすぎる：2件"},
-        {Reason::Zero, "金額が登録されていない：2件"}},
-       [](const BadLine& l) { return Unquoted(TextLast(l.reason)); }},
+        {Reason::Zero, "金額が登録されていない：2件"}, {Reason::Gone, "引用符が正しく閉じられていない：2件"}},
+       [](const BadLine& l) {
+         if (l.shape == Shape::QuotedBreak || l.reason == Reason::Quote) return Reason::Gone;
+         return TextLast(l.reason);
+       }},
       {"OFX statement",
        [ofxDate](const std::vector<BadLine>& ls, Encoding e) {
          QString out = "OFXHEADER:100\r\nENCODING:UTF-8\r\n\r\n<OFX>\r\n<BANKACCTFROM>\r\n<BANKID>0001\r\n<ACCTID>555\r\n"
