@@ -88,6 +88,7 @@ const BadLine kLines[] = {
     {"2023/13/01", "100", QStringLiteral("十三月"), Reason::NoMonth},
     {"2100/01/01", "100", QStringLiteral("未来"), Reason::Late},
     {"2099/12/31", "100", QStringLiteral("最後の日"), Reason::Kept},
+    {"2025/03/16", "900000000000000", QStringLiteral("最大の金額"), Reason::Kept},  // the largest an amount holds
     {"2025/03/16", "1e20", QStringLiteral("指数で大きすぎる"), Reason::TooLarge},
     {"2025/03/16", "99999999999999999999", QStringLiteral("大きすぎる"), Reason::TooLarge},
     {"2025/03/17", "-0", QStringLiteral("負のゼロ"), Reason::Zero},
@@ -366,8 +367,12 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
         {Reason::Zero, "通貨レートが登録されていないデータがあります"},
         {Reason::Cut, "通貨レートが登録されていないデータがあります"},
         {Reason::Quote, "で始まる項目が、正しく閉じられていません"}},
-       // A NUL inside the value ("6\000") is no value written whole.
-       [](const BadLine& l) { return l.shape == Shape::Nul ? Reason::LooseAmount : l.reason; }},
+       // A NUL inside the value ("6\000") is no value written whole; the largest amount is past
+       // what a rate holds.
+       [](const BadLine& l) {
+         if (QByteArray(l.amount) == "900000000000000") return Reason::TooLarge;
+         return l.shape == Shape::Nul ? Reason::LooseAmount : l.reason;
+       }},
       {"brand price import",
        [](const std::vector<BadLine>& ls, Encoding e) {
          QStringList out;
@@ -383,6 +388,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
         {Reason::Cut, "相場価格が登録されていないデータがあります"}, {Reason::Gone, "引用符が正しく閉じられていない：1件"}},
        // The quote opened before the date closes at the price's first quote.
        [](const BadLine& l) {
+         if (QByteArray(l.amount) == "900000000000000") return Reason::TooLarge;
          if (l.shape == Shape::Nul) return Reason::LooseAmount;
          return l.reason == Reason::Quote ? Reason::Gone : l.reason;
        }},
