@@ -25,6 +25,7 @@
 #include "store/TypeDef.h"
 #include "tests/common/UserInput.h"
 #include "tests/exchange/EdyFixture.h"
+#include "tests/exchange/WindowGrab.h"
 
 namespace {
 
@@ -179,7 +180,11 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
       ActualListType = ListType;
       TDownLoadForm form(nullptr);
       QStringList rows;
-      RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { rows = Rows(form.Grid(), 1, 0, 5); }});
+      RunModal(&form, {[&] { UserClick(form.OpenBtn); },
+                       [&] {
+                         rows = Rows(form.Grid(), 1, 0, 5);
+                         nktest::GrabWindow(&form, QStringLiteral("bad_lines_statement_%1").arg(ListType));
+                       }});
       return rows;
     };
   };
@@ -188,7 +193,10 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
       TActImportForm form(nullptr, Mode);
       QStringList rows;
       RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { UserClick(form.NextBtn); },
-                       [&] { rows = Rows(form.ImportGrid(), 1, 0, Mode == amBudget ? 4 : 6); }});
+                       [&] {
+                         rows = Rows(form.ImportGrid(), 1, 0, Mode == amBudget ? 4 : 6);
+                         nktest::GrabWindow(&form, QStringLiteral("bad_lines_text_%1").arg(int(Mode)));
+                       }});
       return rows;
     };
   };
