@@ -575,8 +575,10 @@ void TActImportForm::NextBtnClick() {
       }
       QStringList row;
       bool cut = false, stripped = false;
-      const QString message = nk::ConvertImportRow(nk::SplitImportLine(RawLines[n - 1], csv, ImportColCount), n, cols,
-                                                   ActMode, lookup, row, &cut, &stripped);
+      QString message = nk::ImportQuoteMessage(RawLines[n - 1], csv, cols, n);
+      if (message.isEmpty())
+        message = nk::ConvertImportRow(nk::SplitImportLine(RawLines[n - 1], csv, ImportColCount), n, cols, ActMode, lookup,
+                                       row, &cut, &stripped);
       if (message.isEmpty()) {
         int length = 1;
         for (const QString& cell : row) length += static_cast<int>(cell.size()) + 1;

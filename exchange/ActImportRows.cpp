@@ -1,5 +1,7 @@
 #include "exchange/ActImportRows.h"
 
+#include <algorithm>
+
 #include <cfenv>
 #include <cmath>
 #include <optional>
@@ -181,6 +183,14 @@ QString TImportLookup::CatNo(const QString& Text, QChar Kind) {
   FindCatNoByText(catList_, Text, Kind, code, folders_);
   cat_.insert(key, code);
   return code;
+}
+
+QString ImportQuoteMessage(const QString& Line, bool Csv, const ImportColumns& Cols, int LineNo) {
+  if (!Csv) return QString();
+  const int moved = CommaQuoteMovesFrom(Line, /*blankSeparates=*/false);
+  const int last = std::max({Cols.date, Cols.category, Cols.account, Cols.income, Cols.expense, Cols.memo, Cols.group});
+  if (moved < 0 || moved > last) return QString();
+  return RowMessage(QStringLiteral("引用符が正しく閉じられていないデータがあります。(No.:"), LineNo);
 }
 
 QString ConvertImportRow(const QStringList& Cells, int LineNo, const ImportColumns& Cols, TActualMode Mode,

@@ -76,6 +76,11 @@ struct ImportColumns {
 ImportColumns ImportColumnsOf(const QStringList& Roles, TActualMode Mode);
 // The required-roles message, empty when the roles suffice.
 QString MissingRolesMessage(const ImportColumns& Cols, TActualMode Mode);
+// The row message of a CSV line whose quoted cell closes before the cell ends (a stray quote
+// closed by the next quoted cell's): its cells after it would stand in other columns, so the
+// line is refused as the row checks refuse one. Empty for every other line, and for one whose
+// stray quote stands after every column Cols reads.
+QString ImportQuoteMessage(const QString& Line, bool Csv, const ImportColumns& Cols, int LineNo);
 
 // Looks texts up in the conversion tables (and the catalogue behind them), remembering the
 // answers for the rest of one conversion: a file repeats its texts on many lines.

@@ -164,6 +164,13 @@ int ReadAgurippaFileAt(const QString& FileName, TDateTime Today, DLLeftOut* Left
       }
       return true;
     }
+    // A stray quote would move the amounts into other fields (a withdrawal read as a deposit);
+    // one after the fields an entry reads moves none of them.
+    const int moved = CommaQuoteMovesFrom(raw, /*blankSeparates=*/false);
+    if (moved >= 0 && moved < (block == Block::Card ? 9 : 5)) {
+      ++leftOut[static_cast<int>(DLLineFault::BadQuote)];
+      return true;
+    }
     // An entry without a date or an amount is left out and counted, not skipped unseen: no line of
     // a user's file is dropped without a word. A line of empty fields is no entry.
     if (TrimSpaces(field(1)).isEmpty()) {

@@ -50,6 +50,13 @@ int ReadAnserWebFileAt(const QString& FileName, TDateTime Today, DLLeftOut* Left
     if (!deposit && !kind.contains(QStringLiteral("出金")) && !kind.contains(QStringLiteral("支払"))) return true;
     const QString joined = field(7) + u' ' + field(8) + u' ' + field(9);
     if (!TrimSpaces(joined).isEmpty()) account = joined;
+    // The statement quotes nothing, so a last read field that opens a quote and never closes it is
+    // what a spreadsheet writes around a line break: the line's rest stands on the next line, which
+    // is no statement line and would go unseen while this half is read cut. Left out and told.
+    if (fields.size() <= 22 && fields.last().startsWith(u'"') && fields.last().count(u'"') % 2 == 1) {
+      leave(DLLineFault::BadQuote);
+      return true;
+    }
     // Month and day are read whole: "3x" is no month, as a date reader would stop at the "x".
     int month = DayField(field(18)), day = DayField(field(19));
     if (month == 0 || day == 0) {

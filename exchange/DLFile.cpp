@@ -77,6 +77,7 @@ QString DLLeftOutMessage(const DLLeftOut& LeftOut) {
       {DLLineFault::BadAmount, u"　　金額の書き方が正しくない："},
       // What a statement's parser leaves out is told too, so no transaction vanishes unseen.
       {DLLineFault::Unclosed, u"　　明細の終わり（</STMTTRN>）がない："},
+      {DLLineFault::BadQuote, u"　　引用符が正しく閉じられていない："},
       {DLLineFault::CutLine, u"　　最後の行が文字の途中で切れている："}};
   std::vector<std::pair<QString, int>> kinds;
   // A date that is no date counts as a missing one.

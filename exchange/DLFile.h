@@ -94,6 +94,10 @@ enum class DLLineFault {
   // Faults a parser finds in a transaction it leaves out:
   BadAmount,    // an amount text that is not read whole ("-５００", "10x", "5-", "1,2,3")
   Unclosed,     // a transaction whose block never ended before the next one began
+  BadQuote,     // a comma text line whose quoted field closes before the field ends, moving the
+                // fields after it (a stray quote in a description closed by an amount's quote);
+                // in a tab file that quotes nothing, a line whose last field opens a quote it
+                // never closes (the first half of a line broken inside quotes)
   CutLine,      // the file's last line, stopping inside a character (a file cut off)
 };
 constexpr int kDLLineFaults = static_cast<int>(DLLineFault::CutLine) + 1;

@@ -64,6 +64,13 @@ int ReadHandheldFile(const QString& FileName, QString& DataVersion, QString& Use
       if (!line.isEmpty()) ++leftOut[static_cast<int>(nk::DLLineFault::NoDate)];
       return true;
     }
+    // The file quotes nothing, so a last read field that opens a quote and never closes it is what
+    // a spreadsheet writes around a line break: this half would be read cut. Left out and told (its
+    // rest, a line without amounts, is told too).
+    if (fields.size() <= 6 && fields.last().startsWith(u'"') && fields.last().count(u'"') % 2 == 1) {
+      ++leftOut[static_cast<int>(nk::DLLineFault::BadQuote)];
+      return true;
+    }
     if (!nk::DLAmountGiven(field(4)) && !nk::DLAmountGiven(field(5))) {
       ++leftOut[static_cast<int>(nk::DLLineFault::NoAmount)];
       return true;

@@ -39,6 +39,12 @@ RateFileLine ReadRateFileLine(const QString& line, bool csv) {
     return result;
   }
   QString dateText, valueText;
+  // A stray quote in the date or the value would read one of them from another field; one after
+  // them moves neither.
+  if (csv && CommaQuoteMovesFrom(line, false) >= 0 && CommaQuoteMovesFrom(line, false) < 2) {
+    result.leftOut = RateLineLeftOut::BadQuote;
+    return result;
+  }
   if (csv) {
     const QStringList items = SplitCommaText(line, false);
     dateText = items.value(0);
@@ -76,6 +82,7 @@ QString RateLeftOutMessage(const int (&Counts)[kRateLineLeftOutKinds], const QSt
                               {QStringLiteral("　　日付の書き方が正しくない："), Counts[int(RateLineLeftOut::LooseDate)]},
                               {QStringLiteral("　　") + Value + QStringLiteral("の書き方が正しくない："),
                                Counts[int(RateLineLeftOut::LooseValue)]},
+                              {QStringLiteral("　　引用符が正しく閉じられていない："), Counts[int(RateLineLeftOut::BadQuote)]},
                               {QStringLiteral("　　最後の行が文字の途中で切れている："), Counts[int(RateLineLeftOut::CutLine)]}});
 }
 

@@ -22,9 +22,11 @@ enum class RateLineLeftOut {
   LooseDate,  // a date followed by what the date reader stops at ("2025/03/11x"), or one whose
               // month or day is none ("2026/02/30")
   LooseValue, // a value the number reader stops short of ("10x", "5-", "1,2,3", full-width digits)
+  BadQuote,   // a comma text line whose quoted cell closes before the cell ends, so its date or
+              // value would be read from another cell
   CutLine,    // the file's last line, stopping inside a character (a file cut off)
 };
-constexpr int kRateLineLeftOutKinds = 5;
+constexpr int kRateLineLeftOutKinds = 6;
 
 // One line of a rate file as the import reads it.
 struct RateFileLine {

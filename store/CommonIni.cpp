@@ -12,6 +12,21 @@
 
 namespace nk {
 
+namespace {
+
+// Where the walk goes on after the closing quote at From - 1: past the blanks that stand between
+// it and a comma, another separator or the text's end. Such blanks (a spreadsheet's `"memo" ,`)
+// belong to no item; read as an item of their own they would move every later item one column
+// on, so the line's amount would be read from another column.
+template <typename IsSeparator>
+qsizetype BlanksAfterQuote(QStringView text, qsizetype From, IsSeparator isSeparator) {
+  qsizetype i = From;
+  while (i < text.size() && text[i] == u' ') ++i;
+  return i == text.size() || text[i] == u',' || isSeparator(text[i]) ? i : From;
+}
+
+}  // namespace
+
 QStringList SplitCommaText(QStringView text, bool blankSeparates) {
   auto isSeparator = [blankSeparates](QChar c) {
     const char16_t u = c.unicode();
@@ -32,6 +47,7 @@ QStringList SplitCommaText(QStringView text, bool blankSeparates) {
           ++i;
         } else {
           ++i;  // closing quote
+          i = BlanksAfterQuote(text, i, isSeparator);
           break;
         }
       }
@@ -49,6 +65,48 @@ QStringList SplitCommaText(QStringView text, bool blankSeparates) {
     }
   }
   return items;
+}
+
+bool CommaQuotesEndItems(QStringView text, bool blankSeparates) { return CommaQuoteMovesFrom(text, blankSeparates) < 0; }
+
+int CommaQuoteMovesFrom(QStringView text, bool blankSeparates) {
+  // The walk of SplitCommaText, item by item.
+  auto isSeparator = [blankSeparates](QChar c) {
+    const char16_t u = c.unicode();
+    return u >= 1 && u <= 0x20 && (blankSeparates || u != 0x20);
+  };
+  const qsizetype n = text.size();
+  qsizetype i = 0;
+  int item = 0;
+  while (i < n && isSeparator(text[i])) ++i;
+  for (; i < n; ++item) {
+    if (text[i] == u'"') {
+      bool closed = false;
+      for (++i; i < n; ++i) {
+        if (text[i] != u'"') continue;
+        if (i + 1 < n && text[i + 1] == u'"') {
+          ++i;
+          continue;
+        }
+        ++i;
+        closed = true;
+        break;
+      }
+      if (!closed) return -1;
+      i = BlanksAfterQuote(text, i, isSeparator);
+      // A separator after the quote ends the item as a comma does; any other character would.
+      if (i < n && text[i] != u',' && !isSeparator(text[i])) return item;
+      while (i < n && isSeparator(text[i])) ++i;
+    } else {
+      while (i < n && text[i] != u',' && !isSeparator(text[i])) ++i;
+      while (i < n && isSeparator(text[i])) ++i;
+    }
+    if (i < n && text[i] == u',') {
+      ++i;
+      while (i < n && isSeparator(text[i])) ++i;
+    }
+  }
+  return -1;
 }
 
 QString JoinCommaText(const QStringList& items) {

@@ -26,8 +26,19 @@ class MemIniFile;
 namespace nk {
 
 // Comma text -> items. With blankSeparates false a blank is an ordinary character inside an
-// unquoted item (the other characters up to U+0020 still separate).
+// unquoted item (the other characters up to U+0020 still separate); blanks between a closing
+// quote and the next comma (or the text's end) belong to no item.
 QStringList SplitCommaText(QStringView text, bool blankSeparates = true);
+// False when a quoted item of the line closes before its item ends: something other than blanks
+// and separators follows its closing quote before the next comma ("\"食費,現金,,\"800\"": a stray quote
+// closed by the next item's). SplitCommaText starts another item there, so every later item of
+// the line would move; an import leaves such a line out and says so. A quote still open at the
+// line's end is not counted here (the record reader tells it).
+bool CommaQuotesEndItems(QStringView text, bool blankSeparates = true);
+// The index of the first such item (every item from it on is in doubt), or -1 when there is none:
+// an import that reads only the first fields of a line need not refuse a line whose stray quote
+// stands after them.
+int CommaQuoteMovesFrom(QStringView text, bool blankSeparates = true);
 // Items -> one comma-text line.
 QString JoinCommaText(const QStringList& items);
 

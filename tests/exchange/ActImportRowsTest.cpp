@@ -130,6 +130,26 @@ TEST(ActImportRows, StrayQuoteInALargeFile) {
   EXPECT_EQ(unclosed, 1);
 }
 
+// A comma line whose quoted cell closes before the cell ends is refused when a column a role
+// reads stands at or after that cell, and only then; a tab line's quotes are its text.
+TEST(ActImportRows, QuoteClosedInsideACellOfARole) {
+  nk::ImportColumns cols;  // date, income, expense in columns 0 to 2
+  cols.date = 0, cols.income = 1, cols.expense = 2;
+  struct Case { const char* line; bool csv; bool refused; } cases[] = {
+      {"2025/01/01,0,100", true, false},
+      {"2025/01/01,\"0,\"100\"", true, true},           // the expense would be read from the income
+      {"2025/01/01,0,\"10\"0", true, true},             // in the last column read
+      {"2025/01/01,0,100,\"メモ\"x", true, false},       // after every column read
+      {"2025/01/01,0,100,\"メモ\"  ", true, false},      // blanks after the quote
+      {"2025/01/01\t\"0\t\"100\"", false, false},
+  };
+  for (const Case& c : cases) {
+    const QString message = nk::ImportQuoteMessage(QString::fromUtf8(c.line), c.csv, cols, 7);
+    EXPECT_EQ(!message.isEmpty(), c.refused) << c.line;
+    if (c.refused) EXPECT_TRUE(message.startsWith(QStringLiteral("引用符が正しく閉じられていないデータがあります。(No.:7)"))) << c.line;
+  }
+}
+
 // A line of NULs is blank; a NUL inside a line stands as DEL, in every encoding: taken out, it
 // would join the characters on either side ("1\0200" would read as 1,200).
 TEST(ActImportRows, NulCharacters) {

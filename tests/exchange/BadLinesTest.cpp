@@ -1,12 +1,18 @@
-// One table of bad lines, written in each import's own file form and read through each import
-// window with real clicks: a long text, dates and amounts the readers would read only in part, a
-// date before 1980 and a full-width amount. Every window shows the good lines and only them, and
-// tells each line it left out with its reason; none stops the read.
+// One table of bad lines, written in each import's own file form (Shift_JIS, and UTF-8 with its
+// mark where the form is a user's text) and read through each import window with real clicks: a
+// long text and one of 100,000 characters, dates and amounts the readers would read only in part,
+// days and months no calendar has, years outside 1980 to 2099, amounts past the range, a negative
+// zero, a blank line, a missing and an extra field, a quoted line break, a stray quote, a NUL and
+// blanks after a closing quote.
+// Every window shows the good lines and only them, each as the file has it, and tells each line
+// it left out with its reason; none stops the read.
 #include <gtest/gtest.h>
 
 #include <QPushButton>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 
 #include "controls/EditGrid.h"
 #include "controls/FileGrid.h"
@@ -19,24 +25,46 @@
 #include "store/TypeDef.h"
 #include "tests/common/UserInput.h"
 #include "tests/exchange/EdyFixture.h"
+#include "tests/exchange/WindowGrab.h"
 
 namespace {
 
 using nktest::RunModal;
 using nktest::UserClick;
 
+// The rows a grid shows from row First on: "date|amount" of each row with a date.
+QStringList Rows(TFileGrid* g, int First, int DateCol, int AmountCol) {
+  QStringList rows;
+  for (int r = First; r < g->RowCount(); ++r)
+    if (!g->Cells(DateCol, r).isEmpty()) rows << g->Cells(DateCol, r) + u'|' + g->Cells(AmountCol, r);
+  return rows;
+}
+
 // BeforeStart: kept, but before its account's start date (普通預金 starts on 2020/01/01).
 // NoDay: a date whose day its month lacks ("02/30"), never moved to another day.
-enum class Reason { Kept, Early, LooseDate, LooseAmount, BeforeStart, NoDay };
+// NoMonth: a month no calendar has ("13/01"). Late: from 2100 on. TooLarge: past what an amount
+// holds. Zero: an amount that reads as none ("-0"). Cut: the line lacks its last field. Quote: a
+// quote that never closes, read line by line and told.
+// Gone: a quote that opens a cell and closes inside another leaves no cell sure; the line is left
+// out and told.
+enum class Reason { Kept, Early, LooseDate, LooseAmount, BeforeStart, NoDay, NoMonth, Late, TooLarge, Zero, Cut, Quote, Gone };
+
+// How the line is written besides its values: a blank line before it, its last field left off,
+// a field more, its text quoted over a line break, a quote that never closes, a NUL in its text,
+// its text quoted and followed by blanks, a field more whose quote closes before the field ends.
+// A file form without quotes or without a text writes the line plain.
+enum class Shape { Plain, BlankBefore, NoLastField, ExtraField, QuotedBreak, OpenQuote, Nul, QuotedBlanks, StrayAfter };
 
 struct BadLine {
   const char* date;    // "yyyy/mm/dd" as the file writes it
   const char* amount;  // an expense
   QString text;        // memo or description
   Reason reason;       // what the imports that can write the line make of it
+  Shape shape = Shape::Plain;
 };
 
 const QString kLong = QString(600, u'あ');
+const QString kHuge = QString(100000, u'い');
 
 const BadLine kLines[] = {
     {"2025/03/10", "1200", QStringLiteral("昼食"), Reason::Kept},
@@ -57,107 +85,230 @@ const BadLine kLines[] = {
     {"1899/12/29", "100", QStringLiteral("明治"), Reason::Early},  // a day before the date value 0
     {"2025/03/12", "－１２００", QStringLiteral("全角の符号"), Reason::LooseAmount},
     {"2025/03/12", "１，２００", QStringLiteral("全角の区切り"), Reason::LooseAmount},
+    {"2023/02/30", "100", QStringLiteral("二月三十日"), Reason::NoDay},
+    {"2023/13/01", "100", QStringLiteral("十三月"), Reason::NoMonth},
+    {"2100/01/01", "100", QStringLiteral("未来"), Reason::Late},
+    {"2099/12/31", "100", QStringLiteral("最後の日"), Reason::Kept},
+    {"2025/03/16", "900000000000000", QStringLiteral("最大の金額"), Reason::Kept},  // the largest an amount holds
+    {"2025/03/16", "1e20", QStringLiteral("指数で大きすぎる"), Reason::TooLarge},
+    {"2025/03/16", "99999999999999999999", QStringLiteral("大きすぎる"), Reason::TooLarge},
+    {"2025/03/17", "-0", QStringLiteral("負のゼロ"), Reason::Zero},
+    {"2025/03/18", "900", kHuge, Reason::Kept},  // a line of 100,000 characters and more
+    {"2025/03/19", "300", QStringLiteral("空行の後"), Reason::Kept, Shape::BlankBefore},
+    {"2025/03/20", "400", QStringLiteral("欄が一つ多い"), Reason::Kept, Shape::ExtraField},
+    {"2025/03/21", "500", QStringLiteral("改行を囲む"), Reason::Kept, Shape::QuotedBreak},
+    {"2025/03/22", "600", QStringLiteral("空文字を含む"), Reason::Kept, Shape::Nul},
+    {"2025/03/23", "700", QStringLiteral("最後の欄がない"), Reason::Cut, Shape::NoLastField},
+    {"2025/03/24", "800", QStringLiteral("閉じない引用符"), Reason::Quote, Shape::OpenQuote},
+    {"2025/03/25", "900", QStringLiteral("引用符の後"), Reason::Kept},
+    {"2025/03/26", "1000", QStringLiteral("引用符の後の空白"), Reason::Kept, Shape::QuotedBlanks},
+    // A stray quote after every field the import reads moves none of them.
+    {"2025/03/27", "1100", QStringLiteral("後ろの欄の引用符"), Reason::Kept, Shape::StrayAfter},
 };
 
+// The line's fields in its file form joined by Sep, with its shape; Text the index of its text
+// field (-1: the form has none), Quotes whether the form quotes a field. A quote that never closes
+// opens field Open: the text, or the first field of a form without one, unless given.
+QStringList Shaped(const BadLine& l, QStringList fields, int Text, QChar Sep, bool Quotes = true, int Open = -1) {
+  const bool quoting = Quotes && Text >= 0;
+  switch (l.shape) {
+    case Shape::Plain: break;
+    case Shape::BlankBefore: return {QString(), fields.join(Sep)};
+    case Shape::NoLastField: fields.removeLast(); break;
+    case Shape::ExtraField: fields << QStringLiteral("余分"); break;
+    case Shape::StrayAfter: fields << (Quotes ? QStringLiteral("\"余分\"後") : QStringLiteral("余分")); break;
+    case Shape::QuotedBreak:
+      if (quoting) fields[Text] = u'"' + fields[Text] + QStringLiteral("\n続き\"");
+      break;
+    case Shape::QuotedBlanks:
+      if (quoting) fields[Text] = u'"' + fields[Text] + QStringLiteral("\"  ");
+      break;
+    case Shape::OpenQuote:
+      if (Quotes) fields[Open >= 0 ? Open : std::max(Text, 0)].prepend(u'"');
+      break;
+    case Shape::Nul:  // in the text, or inside the value of a form without one ("6\000")
+      if (Text >= 0) fields[Text] += QChar(u'\0') + QStringLiteral("後");
+      else fields.last().insert(fields.last().indexOf(u'6') + 1, QChar(u'\0'));
+      break;
+  }
+  return {fields.join(Sep)};
+}
+
+QString Date(const BadLine& l) { return QString::fromUtf8(l.date); }
+QString Amount(const BadLine& l) { return QString::fromUtf8(l.amount); }
+// The amount a kept line shows: the number the file writes.
+QString Shown(const BadLine& l) {
+  static const std::map<QByteArray, const char*> kRead{{"1.5e2", "150"}, {"1E3", "1000"}, {"25e-1", "2.5"}, {"1,2,3", "123"}};
+  const auto read = kRead.find(QByteArray(l.amount));
+  return read == kRead.end() ? Amount(l) : QString::fromUtf8(read->second);
+}
+
+// The encodings a text file of the imports comes in: the system's Shift_JIS (an OFX statement: the
+// UTF-8 its header names), or UTF-8 with its mark.
+enum class Encoding { ShiftJis, Utf8Bom };
+
+QByteArray CrLf(const QStringList& lines, Encoding e) {
+  const QString text = lines.join(QStringLiteral("\r\n")) + "\r\n";
+  return e == Encoding::ShiftJis ? nk::ToAnsi(text) : QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
 // One import window: how it writes the table into a file (or reader script), how it is opened and
-// read, the dates of the rows it then shows, and the words it tells each reason with.
+// read, the dates and amounts of the rows it then shows, and the words it tells each reason with.
 struct ImportKind {
   const char* name;
-  std::function<QByteArray(const std::vector<BadLine>&)> file;  // the file's bytes
+  std::function<QByteArray(const std::vector<BadLine>&, Encoding)> file;  // the file's bytes
   const char* fileName;
-  std::function<QStringList()> read;  // opens the window, reads the file; the rows' dates shown
-  const char* words[6];  // per Reason (Kept: none; BeforeStart: none where the line has no account)
+  std::function<QStringList()> read;  // opens the window, reads the file; the rows shown ("date|amount")
+  std::map<Reason, const char*> words;  // per Reason (none for Kept, nor BeforeStart where the line has no account)
   // What this import makes of a line (its file form cannot write some: a year, a text).
   std::function<Reason(const BadLine&)> verdict = [](const BadLine& l) { return l.reason; };
 };
 
-QString Date(const BadLine& l) { return QString::fromUtf8(l.date); }
-QString Amount(const BadLine& l) { return QString::fromUtf8(l.amount); }
-
-QByteArray CrLfAnsi(const QStringList& lines) { return nk::ToAnsi(lines.join(QStringLiteral("\r\n")) + "\r\n"); }
+// What a form makes of the shapes it cannot tell from its text: a line without its last field is
+// kept where that field is the text (a line without a memo), a quote is a character of the text
+// where the form quotes nothing.
+Reason TextLast(Reason r) { return r == Reason::Cut ? Reason::Kept : r; }
+Reason Unquoted(Reason r) { return r == Reason::Quote ? Reason::Kept : r; }
 
 using BadLinesTest = nktest::ChosenFileTest;
 
 TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
   const auto ofxDate = [](const BadLine& l) { return Date(l).remove(u'/'); };  // "20250311x"
+  // The statement window's read: open the file, the rows' dates and withdrawals.
+  const auto statement = [](int ListType) {
+    return [ListType] {
+      ActualListType = ListType;
+      TDownLoadForm form(nullptr);
+      QStringList rows;
+      RunModal(&form, {[&] { UserClick(form.OpenBtn); },
+                       [&] {
+                         rows = Rows(form.Grid(), 1, 0, 5);
+                         nktest::GrabWindow(&form, QStringLiteral("bad_lines_statement_%1").arg(ListType));
+                       }});
+      return rows;
+    };
+  };
+  const auto textImport = [](TActualMode Mode) {
+    return [Mode] {
+      TActImportForm form(nullptr, Mode);
+      QStringList rows;
+      RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { UserClick(form.NextBtn); },
+                       [&] {
+                         rows = Rows(form.ImportGrid(), 1, 0, Mode == amBudget ? 4 : 6);
+                         nktest::GrabWindow(&form, QStringLiteral("bad_lines_text_%1").arg(int(Mode)));
+                       }});
+      return rows;
+    };
+  };
+  const auto rateImport = [](TRateType Type) {
+    return [Type] {
+      TRateImportForm form(nullptr);
+      form.RateType = Type;
+      QStringList rows;
+      RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { rows = Rows(form.RateFrame->Grid, 1, 0, 1); }});
+      return rows;
+    };
+  };
+  // The words of the text import's questions, one per line left out; a quote that never closes is
+  // said once, and the lines after it are read one by one.
+  const std::map<Reason, const char*> textImportWords{
+      {Reason::Early, "1980年より前の日付"}, {Reason::LooseDate, "日付の書き方が正しくない"},
+      {Reason::LooseAmount, "金額の書き方が正しくない"}, {Reason::NoDay, "日付が登録されていない"},
+      {Reason::NoMonth, "日付が登録されていない"}, {Reason::Late, "2100年以降の日付"},
+      {Reason::TooLarge, "金額が大きすぎる"}, {Reason::Zero, "金額が登録されていない"},
+      {Reason::Quote, "で始まる項目が、正しく閉じられていません"}};
   const ImportKind kinds[] = {
       {"text import, journal",
-       [](const std::vector<BadLine>& ls) {
+       [](const std::vector<BadLine>& ls, Encoding e) {
          QStringList out;
-         for (const BadLine& l : ls) out << Date(l) + "\t食費\t普通預金\t\t" + Amount(l) + "\t" + l.text;
-         return CrLfAnsi(out);
+         for (const BadLine& l : ls) out << Shaped(l, {Date(l), "食費", "普通預金", "", Amount(l), l.text}, 5, u'\t');
+         return CrLf(out, e);
        },
-       "lines.txt",
-       [] {
-         TActImportForm form(nullptr, amActual);
-         QStringList dates;
-         RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { UserClick(form.NextBtn); },
-                          [&] { dates = nktest::FilledCells(form.ImportGrid(), 1, 0); }});
-         return dates;
+       "lines.txt", textImport(amActual), textImportWords, [](const BadLine& l) { return TextLast(l.reason); }},
+      // A spreadsheet's comma text quotes an amount with a comma; a quote opened in the category
+      // and closed by the amount's quote leaves the line's cells in doubt.
+      {"text import, journal, comma text",
+       [](const std::vector<BadLine>& ls, Encoding e) {
+         QStringList out;
+         for (const BadLine& l : ls)
+           out << Shaped(l, {Date(l), "食費", "普通預金", "", "\"" + Amount(l) + "\"", l.text}, 5, u',', true, 1);
+         return CrLf(out, e);
        },
-       {"", "1980年より前の日付", "日付の書き方が正しくない", "金額の書き方が正しくない", "", "日付が登録されていない"}},
+       "lines.csv", textImport(amActual),
+       {{Reason::Early, "1980年より前の日付"}, {Reason::LooseDate, "日付の書き方が正しくない"},
+        {Reason::LooseAmount, "金額の書き方が正しくない"}, {Reason::NoDay, "日付が登録されていない"},
+        {Reason::NoMonth, "日付が登録されていない"}, {Reason::Late, "2100年以降の日付"},
+        {Reason::TooLarge, "金額が大きすぎる"}, {Reason::Zero, "金額が登録されていない"},
+        {Reason::Gone, "引用符が正しく閉じられていないデータがあります。(No.:"}},
+       // A field more stands in the group's column, which its stray quote leaves in doubt.
+       [](const BadLine& l) {
+         return TextLast(l.reason) == Reason::Quote || l.shape == Shape::StrayAfter ? Reason::Gone : TextLast(l.reason);
+       }},
       {"text import, budget",
-       [](const std::vector<BadLine>& ls) {
+       [](const std::vector<BadLine>& ls, Encoding e) {
          QStringList out;
-         for (const BadLine& l : ls) out << Date(l).left(7) + "\t食費\t\t" + Amount(l) + "\t" + l.text;
-         return CrLfAnsi(out);
+         for (const BadLine& l : ls) out << Shaped(l, {Date(l).left(7), "食費", "", Amount(l), l.text}, 4, u'\t');
+         return CrLf(out, e);
        },
-       "budget.txt",
-       [] {
-         TActImportForm form(nullptr, amBudget);
-         QStringList dates;
-         RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { UserClick(form.NextBtn); },
-                          [&] { dates = nktest::FilledCells(form.ImportGrid(), 1, 0); }});
-         return dates;
-       },
+       "budget.txt", textImport(amBudget),
        // A month before 1980 (of a year below 100 too) is refused as the line import refuses it.
-       {"", "1980年より前の日付", "年月が登録されていない", "金額の書き方が正しくない"},
+       {{Reason::Early, "1980年より前の日付"}, {Reason::NoMonth, "年月が登録されていない"},
+        {Reason::LooseAmount, "金額の書き方が正しくない"}, {Reason::Late, "2100年以降の日付"},
+        {Reason::TooLarge, "金額が大きすぎる"}, {Reason::Zero, "金額が登録されていない"},
+        {Reason::Quote, "で始まる項目が、正しく閉じられていません"}},
        [](const BadLine& l) {
          if (l.reason == Reason::NoDay) return Reason::Kept;  // written as "2025/02": a whole month
          if (QByteArray(l.date).endsWith("x")) return Reason::Kept;  // written as "2025/03": a whole month
-         return l.reason;
+         return TextLast(l.reason);
        }},
+      // The handheld file quotes nothing: a quoted line break ends the line, whose first half opens
+      // a quote it never closes and is told so; its rest is a line without an amount, told with the
+      // zero amount.
       {"handheld data",
-       [](const std::vector<BadLine>& ls) {
+       [](const std::vector<BadLine>& ls, Encoding e) {
          QStringList out{"DATAVERSION=VER.4.0", "USERNAME=佐藤", "<ACTUAL START>"};
-         for (const BadLine& l : ls) out << Date(l) + "\t食費\t普通預金\t0\t" + Amount(l) + "\t" + l.text;
+         for (const BadLine& l : ls) out << Shaped(l, {Date(l), "食費", "普通預金", "0", Amount(l), l.text}, 5, u'\t');
          out << "<ACTUAL END>";
-         return CrLfAnsi(out);
+         return CrLf(out, e);
        },
-       "palm.BTP",
-       [] {
-         ActualListType = 3;
-         TDownLoadForm form(nullptr);
-         QStringList dates;
-         RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = nktest::FilledCells(form.Grid(), 1, 0); }});
-         return dates;
-       },
-       {"", "1980年より前の日付：3件", "日付の書き方が正しくない：1件", "金額の書き方が正しくない：7件",
-        "アカウントの開始日より前の日付のデータがあります：1件\rこれらのデータはチェックを外してあるため",
-        "日付が登録されていない：1件"}},
+       "palm.BTP", statement(3),
+       {{Reason::Early, "1980年より前の日付：3件"}, {Reason::LooseDate, "日付の書き方が正しくない：1件"},
+        {Reason::LooseAmount, "金額の書き方が正しくない：7件"},
+        {Reason::BeforeStart, "アカウントの開始日より前の日付のデータがあります：1件\rこれらのデータはチェックを外してあるため"},
+        {Reason::NoDay, "日付が登録されていない：3件"}, {Reason::NoMonth, "日付が登録されていない：3件"},
+        {Reason::Late, "2100年以降の日付：1件"}, {Reason::TooLarge, "金額が大きすぎる：2件"},
+        {Reason::Zero, "金額が登録されていない：2件"}, {Reason::Gone, "引用符が正しく閉じられていない：2件"}},
+       [](const BadLine& l) {
+         if (l.shape == Shape::QuotedBreak || l.reason == Reason::Quote) return Reason::Gone;
+         return TextLast(l.reason);
+       }},
       {"OFX statement",
-       [ofxDate](const std::vector<BadLine>& ls) {
+       [ofxDate](const std::vector<BadLine>& ls, Encoding e) {
          QString out = "OFXHEADER:100\r\nENCODING:UTF-8\r\n\r\n<OFX>\r\n<BANKACCTFROM>\r\n<BANKID>0001\r\n<ACCTID>555\r\n"
                        "</BANKACCTFROM>\r\n";
-         for (const BadLine& l : ls)
-           out += "<STMTTRN>\r\n<DTPOSTED>" + ofxDate(l) + "\r\n<TRNAMT>-" + Amount(l) + "\r\n<NAME>" + l.text +
-                  "\r\n</STMTTRN>\r\n";
-         return (out + "</OFX>\r\n").toUtf8();
+         for (const BadLine& l : ls) {
+           const QString amount = Amount(l).startsWith(u'-') ? Amount(l) : "-" + Amount(l);
+           QStringList tags =
+               Shaped(l, {"<STMTTRN>", "<DTPOSTED>" + ofxDate(l), "<TRNAMT>" + amount, "<NAME>" + l.text}, 3, u'\n', false);
+           if (l.shape != Shape::NoLastField) tags.last() += "\r\n</STMTTRN>";
+           out += tags.join("\r\n") + "\r\n";
+         }
+         // The statement names its encoding (UTF-8) in its header; a saved copy may carry the mark too.
+         return (e == Encoding::Utf8Bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + (out + "</OFX>\r\n").toUtf8();
        },
-       "bank.OFX",
-       [] {
-         ActualListType = 4;
-         TDownLoadForm form(nullptr);
-         QStringList dates;
-         RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = nktest::FilledCells(form.Grid(), 1, 0); }});
-         return dates;
-       },
-       {"", "1980年より前の日付：3件", "日付の書き方が正しくない：1件", "金額の書き方が正しくない：6件", "",
-        "日付が登録されていない：1件"},
+       "bank.OFX", statement(4),
+       {{Reason::Early, "1980年より前の日付：3件"}, {Reason::LooseDate, "日付の書き方が正しくない：1件"},
+        {Reason::LooseAmount, "金額の書き方が正しくない：6件"}, {Reason::NoDay, "日付が登録されていない：3件"},
+        {Reason::NoMonth, "日付が登録されていない：3件"}, {Reason::Late, "2100年以降の日付：1件"},
+        {Reason::TooLarge, "金額が大きすぎる：2件"}, {Reason::Zero, "金額が登録されていない：1件"},
+        {Reason::Cut, "明細の終わり（</STMTTRN>）がない：1件"}},
        // A comma groups digits in OFX wherever it stands ("123,45" is 12345, as other readers take it).
-       [](const BadLine& l) { return QByteArray(l.amount) == "1,2,3" ? Reason::Kept : l.reason; }},
+       [](const BadLine& l) { return QByteArray(l.amount) == "1,2,3" ? Reason::Kept : Unquoted(l.reason); }},
+      // AnserWeb quotes nothing either; a text that opens a quote and never closes it is the first
+      // half of a line a spreadsheet broke inside quotes, whose rest is no statement line: the
+      // line is left out and told, never read cut.
       {"AnserWeb statement",
-       [](const std::vector<BadLine>& ls) {
+       [](const std::vector<BadLine>& ls, Encoding e) {
          QStringList out;
          for (const BadLine& l : ls) {
            QStringList f(22);
@@ -165,119 +316,145 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
            const QStringList ymd = Date(l).split(u'/');
            f[15] = ymd.value(1), f[16] = ymd.value(2), f[17] = "0", f[18] = "0";
            f[19] = Amount(l), f[21] = l.text;
-           out << f.join(u'\t');
+           out << Shaped(l, f, 21, u'\t');
          }
-         return CrLfAnsi(out);
+         return CrLf(out, e);
        },
-       "bank.API",
-       [] {
-         ActualListType = 4;
-         TDownLoadForm form(nullptr);
-         QStringList dates;
-         RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = nktest::FilledCells(form.Grid(), 1, 0); }});
-         return dates;
-       },
+       "bank.API", statement(4),
        // A day the month lacks is told with the dates written wrongly, as month 13 is.
-       {"", "", "日付の書き方が正しくない：2件", "金額の書き方が正しくない：7件", "", "日付の書き方が正しくない：2件"},
-       // The statement writes month and day only: no year to be early.
-       [](const BadLine& l) { return l.reason == Reason::Early ? Reason::Kept : l.reason; }},
+       {{Reason::LooseDate, "日付の書き方が正しくない：4件"}, {Reason::LooseAmount, "金額の書き方が正しくない：7件"},
+        {Reason::NoDay, "日付の書き方が正しくない：4件"}, {Reason::NoMonth, "日付の書き方が正しくない：4件"},
+        {Reason::TooLarge, "金額が大きすぎる：2件"}, {Reason::Zero, "金額が登録されていない：1件"},
+        {Reason::Gone, "引用符が正しく閉じられていない：2件"}},
+       // The statement writes month and day only: no year to be early or late.
+       [](const BadLine& l) {
+         if (l.shape == Shape::QuotedBreak || l.reason == Reason::Quote) return Reason::Gone;
+         return l.reason == Reason::Early || l.reason == Reason::Late ? Reason::Kept : TextLast(l.reason);
+       }},
       {"Agurippa statement",
-       [](const std::vector<BadLine>& ls) {
+       [](const std::vector<BadLine>& ls, Encoding e) {
          QStringList out{"あぐりっぱ,1.0", "<START_CP_BANK_ORD>", "みずほ銀行,渋谷支店,1234567"};
-         for (const BadLine& l : ls) out << Date(l) + "," + l.text + ",0,,\"" + Amount(l) + "\"";
+         for (const BadLine& l : ls) out << Shaped(l, {Date(l), l.text, "0", "", "\"" + Amount(l) + "\""}, 1, u',');
          out << "<END_CP>";
-         return CrLfAnsi(out);
+         return CrLf(out, e);
        },
-       "bank.AGR",
-       [] {
-         ActualListType = 5;
-         TDownLoadForm form(nullptr);
-         QStringList dates;
-         RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = nktest::FilledCells(form.Grid(), 1, 0); }});
-         return dates;
-       },
-       {"", "1980年より前の日付：3件", "日付の書き方が正しくない：1件", "金額の書き方が正しくない：7件", "",
-        "日付が登録されていない：1件"}},
+       "bank.AGR", statement(5),
+       {{Reason::Early, "1980年より前の日付：3件"}, {Reason::LooseDate, "日付の書き方が正しくない：1件"},
+        {Reason::LooseAmount, "金額の書き方が正しくない：7件"}, {Reason::NoDay, "日付が登録されていない：3件"},
+        {Reason::NoMonth, "日付が登録されていない：3件"}, {Reason::Late, "2100年以降の日付：1件"},
+        {Reason::TooLarge, "金額が大きすぎる：2件"}, {Reason::Zero, "金額が登録されていない：2件"},
+        {Reason::Cut, "金額が登録されていない：2件"}, {Reason::Gone, "引用符が正しく閉じられていない：1件"}},
+       // The quote opened in the text closes at the amount's first quote.
+       [](const BadLine& l) { return l.reason == Reason::Quote ? Reason::Gone : l.reason; }},
       {"Edy history", nullptr, nullptr,
        [] {
          TEdyLoadForm form(nullptr);
-         QStringList dates;
-         RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = nktest::FilledCells(form.EdyGrid(), 0, 1); }});
-         return dates;
+         QStringList rows;
+         RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { rows = Rows(form.EdyGrid(), 0, 1, 4); }});
+         return rows;
        },
-       {"", "1980年より前の日付：3件", "日付の書き方が正しくない：1件", "金額の書き方が正しくない：7件", "",
-        "日付が登録されていない：1件"}},
+       {{Reason::Early, "1980年より前の日付：3件"}, {Reason::LooseDate, "日付の書き方が正しくない：1件"},
+        {Reason::LooseAmount, "金額の書き方が正しくない：7件"}, {Reason::NoDay, "日付が登録されていない：3件"},
+        {Reason::NoMonth, "日付が登録されていない：3件"}, {Reason::Late, "2100年以降の日付：1件"},
+        {Reason::TooLarge, "金額が大きすぎる：2件"}, {Reason::Zero, "金額が登録されていない：2件"},
+        {Reason::Cut, "金額が登録されていない：2件"}},
+       [](const BadLine& l) { return Unquoted(l.reason); }},
       {"currency rate import",
-       [](const std::vector<BadLine>& ls) {
+       [](const std::vector<BadLine>& ls, Encoding e) {
          QStringList out;
-         for (const BadLine& l : ls) out << Date(l) + "\t" + Amount(l);
-         return CrLfAnsi(out);
+         for (const BadLine& l : ls) out << Shaped(l, {Date(l), Amount(l)}, -1, u'\t');
+         return CrLf(out, e);
        },
-       "rates.txt",
-       [] {
-         TRateImportForm form(nullptr);
-         form.RateType = rtMType;
-         QStringList dates;
-         RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = nktest::FilledCells(form.RateFrame->Grid, 1, 0); }});
-         return dates;
-       },
-       // A day the month lacks is counted with the dates written wrongly, not asked about alone.
-       {"", "1980年より前の日付：3件", "日付の書き方が正しくない：2件", "通貨レートの書き方が正しくない：7件", "",
-        "日付の書き方が正しくない：2件"}},
+       "rates.txt", rateImport(rtMType),
+       // A day the month lacks is counted with the dates written wrongly, not asked about alone;
+       // a date from 2100 on is asked about, as a line without a date is.
+       {{Reason::Early, "1980年より前の日付：3件"}, {Reason::LooseDate, "日付の書き方が正しくない：4件"},
+        {Reason::LooseAmount, "通貨レートの書き方が正しくない：8件"}, {Reason::NoDay, "日付の書き方が正しくない：4件"},
+        {Reason::NoMonth, "日付の書き方が正しくない：4件"}, {Reason::Late, "日付が登録されていないデータがあります"},
+        {Reason::TooLarge, "通貨レートが登録されていないデータがあります"},
+        {Reason::Zero, "通貨レートが登録されていないデータがあります"},
+        {Reason::Cut, "通貨レートが登録されていないデータがあります"},
+        {Reason::Quote, "で始まる項目が、正しく閉じられていません"}},
+       // A NUL inside the value ("6\000") is no value written whole; the largest amount is past
+       // what a rate holds.
+       [](const BadLine& l) {
+         if (QByteArray(l.amount) == "900000000000000") return Reason::TooLarge;
+         return l.shape == Shape::Nul ? Reason::LooseAmount : l.reason;
+       }},
       {"brand price import",
-       [](const std::vector<BadLine>& ls) {
+       [](const std::vector<BadLine>& ls, Encoding e) {
          QStringList out;
-         for (const BadLine& l : ls) out << Date(l) + ",\"" + Amount(l) + "\"";
-         return CrLfAnsi(out);
+         for (const BadLine& l : ls) out << Shaped(l, {Date(l), "\"" + Amount(l) + "\""}, -1, u',');
+         return CrLf(out, e);
        },
-       "prices.csv",
-       [] {
-         TRateImportForm form(nullptr);
-         form.RateType = rtBrand;
-         QStringList dates;
-         RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { dates = nktest::FilledCells(form.RateFrame->Grid, 1, 0); }});
-         return dates;
-       },
-       {"", "1980年より前の日付：3件", "日付の書き方が正しくない：2件", "相場価格の書き方が正しくない：7件", "",
-        "日付の書き方が正しくない：2件"}},
+       "prices.csv", rateImport(rtBrand),
+       {{Reason::Early, "1980年より前の日付：3件"}, {Reason::LooseDate, "日付の書き方が正しくない：4件"},
+        {Reason::LooseAmount, "相場価格の書き方が正しくない：8件"}, {Reason::NoDay, "日付の書き方が正しくない：4件"},
+        {Reason::NoMonth, "日付の書き方が正しくない：4件"}, {Reason::Late, "日付が登録されていないデータがあります"},
+        {Reason::TooLarge, "相場価格が登録されていないデータがあります"},
+        {Reason::Zero, "相場価格が登録されていないデータがあります"},
+        {Reason::Cut, "相場価格が登録されていないデータがあります"}, {Reason::Gone, "引用符が正しく閉じられていない：1件"}},
+       // The quote opened before the date closes at the price's first quote.
+       [](const BadLine& l) {
+         if (QByteArray(l.amount) == "900000000000000") return Reason::TooLarge;
+         if (l.shape == Shape::Nul) return Reason::LooseAmount;
+         return l.reason == Reason::Quote ? Reason::Gone : l.reason;
+       }},
   };
   const std::vector<BadLine> lines(std::begin(kLines), std::end(kLines));
   int n = 0;
-  for (const ImportKind& k : kinds) {
-    SCOPED_TRACE(k.name);
-    ++n;
-    if (k.file) {
-      chosen_ = nktest::MakeScratchSubdir(QStringLiteral("bad-lines-%1").arg(n)) + "/" + k.fileName;
-      ASSERT_TRUE(nktest::WriteAllBytes(chosen_, k.file(lines)));
-    } else {
-      QStringList history;
-      for (const BadLine& l : lines) history << Date(l) + "\t" + l.text + "\t0\t" + Amount(l);
-      Script({"1 0 1 " + History(QStringLiteral("bad-lines-%1").arg(n), history)});
-    }
-    QStringList told;
-    nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
-      told << m.text;
-      return m.type == mtConfirmation ? mrYes : mrOk;
-    });
-    const QStringList shown = k.read();
-    const QString all = told.join(u'\n');
+  for (const ImportKind& k : kinds)
+    for (const Encoding e : {Encoding::ShiftJis, Encoding::Utf8Bom}) {
+      // The Edy history comes in the reader's own encoding.
+      if (e == Encoding::Utf8Bom && !k.file) continue;
+      SCOPED_TRACE(std::string(k.name) + (e == Encoding::Utf8Bom ? ", UTF-8 with its mark" : ", unmarked"));
+      ++n;
+      if (k.file) {
+        chosen_ = nktest::MakeScratchSubdir(QStringLiteral("bad-lines-%1").arg(n)) + "/" + k.fileName;
+        ASSERT_TRUE(nktest::WriteAllBytes(chosen_, k.file(lines, e)));
+      } else {
+        QStringList history;
+        for (const BadLine& l : lines) history << Shaped(l, {Date(l), l.text, "0", Amount(l)}, 1, u'\t', false);
+        Script({"1 0 1 " + History(QStringLiteral("bad-lines-%1").arg(n), history)});
+      }
+      QStringList told;
+      nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+        told << m.text;
+        return m.type == mtConfirmation ? mrYes : mrOk;
+      });
+      const QStringList shown = k.read();
+      const QString all = told.join(u'\n');
 
-    QStringList kept;
-    for (const BadLine& l : lines) {
-      const Reason r = k.verdict(l);
-      if (r == Reason::Kept || r == Reason::BeforeStart) kept << Date(l);
-      const QString words = r == Reason::Kept ? QString() : QString::fromUtf8(k.words[static_cast<int>(r)]);
-      if (words.isEmpty()) continue;
-      EXPECT_TRUE(all.contains(words)) << Date(l).toStdString() << " " << Amount(l).toStdString() << ": "
-                                       << words.toStdString() << " not in " << all.toStdString();
+      QStringList kept;
+      for (const BadLine& l : lines) {
+        const Reason r = k.verdict(l);
+        if (r == Reason::Kept || r == Reason::BeforeStart || r == Reason::Quote) kept << Date(l) + u'|' + Shown(l);
+        if (r == Reason::Kept) continue;
+        // Every line left out or read otherwise is told; only one before its account's start is
+        // kept unticked without a word where the form names no account.
+        const auto w = k.words.find(r);
+        if (w == k.words.end()) {
+          EXPECT_EQ(r, Reason::BeforeStart) << Date(l).toStdString() << " " << Amount(l).toStdString() << " told nothing";
+          continue;
+        }
+        const QString words = QString::fromUtf8(w->second);
+        EXPECT_TRUE(all.contains(words)) << Date(l).toStdString() << " " << Amount(l).toStdString() << ": "
+                                         << words.toStdString() << " not in " << all.toStdString();
+      }
+      // The budget import shows months; AnserWeb writes this or last year's dates. Each kept line
+      // shows its own amount, in the amount's own column.
+      QStringList shownDays;
+      for (const QString& row : shown) {
+        const QString d = row.section(u'|', 0, 0);
+        shownDays << d.right(d.size() == 7 ? 2 : 5) + u'|' + row.section(u'|', 1);
+      }
+      QStringList keptDays;
+      for (const QString& row : kept) {
+        const QString d = row.section(u'|', 0, 0);
+        keptDays << (QByteArray(k.name).contains("budget") ? d.mid(5, 2) : d.right(5)) + u'|' + row.section(u'|', 1);
+      }
+      EXPECT_EQ(shownDays, keptDays) << all.toStdString();
     }
-    // The budget import shows months; AnserWeb writes this or last year's dates.
-    QStringList shownDays;
-    for (const QString& d : shown) shownDays << d.right(d.size() == 7 ? 2 : 5);
-    QStringList keptDays;
-    for (const QString& d : kept) keptDays << (QByteArray(k.name).contains("budget") ? d.mid(5, 2) : d.right(5));
-    EXPECT_EQ(shownDays, keptDays) << all.toStdString();
-  }
 }
 
 }  // namespace

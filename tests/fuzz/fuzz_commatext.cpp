@@ -13,7 +13,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (bool blankSeparates : {true, false}) {
     const QStringList items = nk::SplitCommaText(text, blankSeparates);
     NKFUZZ_CHECK(items.size() <= text.size() + 1);
+    // A quote that closes inside its item names an item the split did make, with one after it.
+    const int moved = nk::CommaQuoteMovesFrom(text, blankSeparates);
+    NKFUZZ_CHECK(moved < 0 || moved + 1 < items.size());
+    NKFUZZ_CHECK((moved < 0) == nk::CommaQuotesEndItems(text, blankSeparates));
     const QString joined = nk::JoinCommaText(items);
+    // What the writer quotes, the quote check never refuses.
+    NKFUZZ_CHECK(nk::CommaQuotesEndItems(joined, true) && nk::CommaQuotesEndItems(joined, false));
     NKFUZZ_CHECK(nk::SplitCommaText(joined, true) == items);
     NKFUZZ_CHECK(nk::SplitCommaText(joined, false) == items);
   }

@@ -51,6 +51,51 @@ TEST(CommaText, ReadsWithTheSplittingRules) {
   for (const Case& c : cases) EXPECT_EQ(nk::SplitCommaText(c.line), c.items) << c.line.toStdString();
 }
 
+// A quoted item whose closing quote is followed by more than separators before the next comma
+// makes the split start another item there, moving every later one.
+TEST(CommaText, TellsAQuoteThatClosesInsideItsItem) {
+  struct Case { QString line; int movesFrom; };  // -1: every quote ends its item
+  const Case cases[] = {
+      {"\"a\",b", -1},
+      {"a,\"b,c\"", -1},
+      {"\"a\"\"b\",c", -1},                           // a doubled quote inside
+      {"\"a\"\t,b", -1},                              // a separator before the comma
+      {"\"a\"  ,b", -1},                             // blanks before the comma
+      {"x,\"a\" ", -1},                               // blanks before the line's end
+      {"\"a\"\tb,c", -1},                             // a tab separates as a comma does
+      {"\"\"\"\",b", -1},                              // one quote, written doubled
+      {"\"\",\"\",b", -1},                             // empty quoted items
+      {"\"1,000\"  ,\"食費\" ", -1},
+      {"a\"b,c", -1},                                 // a quote inside an unquoted item is a character
+      {"\"open,b", -1},                               // still open at the end: the record reader tells it
+      {"\"x,y\"z", 0},
+      {"d,\"食費,現金,,\"800\",昼食", 1},              // a stray quote closed by the amount's
+      {"\"a\" b,c", 0},                             // text after the blank
+      {"\"a\",\"b\"c", 1},
+      {"a,,\"b\"c,d", 2},                              // counted as the split counts its items
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(nk::CommaQuoteMovesFrom(c.line, false), c.movesFrom) << c.line.toStdString();
+    EXPECT_EQ(nk::CommaQuotesEndItems(c.line, false), c.movesFrom < 0) << c.line.toStdString();
+  }
+}
+
+// Where a blank is an item's character, blanks after a closing quote still belong to no item:
+// the later items keep their columns.
+TEST(CommaText, KeepsTheColumnsAfterBlanksThatFollowAQuote) {
+  struct Case { QString line; QStringList items; };
+  const Case cases[] = {
+      {"\"a\"  ,b", {"a", "b"}},
+      {"\"a\" ,", {"a", ""}},
+      {"x,\"a\" ", {"x", "a"}},
+      {"\"a\" \t,b", {"a", "b"}},
+      {"\"a\" b,c", {"a", " b", "c"}},  // text after the blanks is no blank of this item
+      {"a ,b", {"a ", "b"}},            // an unquoted item keeps its blanks
+      {" \"a\",b", {" \"a\"", "b"}},   // a blank before the quote makes it a character
+  };
+  for (const Case& c : cases) EXPECT_EQ(nk::SplitCommaText(c.line, false), c.items) << c.line.toStdString();
+}
+
 // Whatever the items, reading what was written gives them back.
 TEST(CommaText, RoundTripsEveryCombinationOfAwkwardItems) {
   const QStringList pieces = {"", "a", " ", "a b", ",", "\"", "\"\"", "x\"", " lead", "trail ", "\t", kFw,
@@ -60,6 +105,9 @@ TEST(CommaText, RoundTripsEveryCombinationOfAwkwardItems) {
     for (const QString& p2 : pieces)
       for (const QStringList& items : {QStringList{p1}, QStringList{p1, p2}, QStringList{p2, "", p1}}) {
         ASSERT_EQ(nk::SplitCommaText(nk::JoinCommaText(items)), items) << nk::JoinCommaText(items).toStdString();
+        // What the writer quotes, an import never refuses for its quotes.
+        for (bool blankSeparates : {true, false})
+          ASSERT_TRUE(nk::CommaQuotesEndItems(nk::JoinCommaText(items), blankSeparates)) << nk::JoinCommaText(items).toStdString();
         ++checked;
       }
   EXPECT_EQ(checked, pieces.size() * pieces.size() * 3);
