@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "controls/EditEs.h"
 #include "platform/Color.h"
 #include "platform/Gdi.h"
 #include "store/Funcs.h"
@@ -42,7 +43,16 @@ void TrimDecimal(QString& text) {
   if (text.endsWith('.')) text.chop(1);
 }
 
-long double ValueOf(const QString& text) { return ParseFloat(text); }
+// The figure of a field's or the display's text read whole: a long grouped figure has more than
+// the twenty characters the plain reading takes, and would come back as another figure.
+long double ValueOf(const QString& text) { return ParseShownAmount(text); }
+
+// The figure of a pasted text, by the rule an amount field pastes with: a text the field would
+// refuse ("12-3", "１２３", "1 2") has no figure, and pasting it is not offered.
+long double PastedValue(const QString& clip) {
+  const nk::PasteRule rule = nk::PastedEditText(etNum, clip);
+  return rule.Accepted ? ValueOf(rule.Text) : 0;
+}
 
 // A TBevel-like etched frame.
 void DrawEtchedFrame(TCanvas& c, const TRect& r) {
@@ -296,7 +306,7 @@ void CalcForm::ToggleMenu() {
   const QString clip = QGuiApplication::clipboard()->text();
   FMenuEnabled[0] = hasValue;
   FMenuEnabled[1] = hasValue;
-  FMenuEnabled[2] = !clip.isEmpty() && ValueOf(clip) != 0;
+  FMenuEnabled[2] = !clip.isEmpty() && PastedValue(clip) != 0;
   FMenuShown = FMenuEnabled[0] || FMenuEnabled[1] || FMenuEnabled[2];
   update();
 }
@@ -313,7 +323,7 @@ bool CalcForm::MenuCommand(const QPoint& pos) {
     } else if (item == 1) {
       clipboard->setText(FEngine.Display());
     } else {
-      FEngine.SetDisplay(CalcEngine::FormatDisplay(ValueOf(clipboard->text())));
+      FEngine.SetDisplay(CalcEngine::FormatDisplay(PastedValue(clipboard->text())));
     }
     return true;
   }

@@ -36,8 +36,9 @@ bool EditKeyAccepted(TEditType type, QChar key, const QString& text, int selStar
 
 // What a paste of Clip puts into a field of Type: an amount or count field takes a number, or the
 // figure its reading takes from a number written with words ("1,234円" gives 1,234), unless the
-// text shows another figure (several lines, a control character, a second number); every other
-// field one line. Accepted false: the
+// text shows another figure (several lines, a control character, a second number, a blank
+// between digits, separators out of their grouping places); every other field one line.
+// Accepted false: the
 // field takes nothing. LinesLeft: a text field took the first of several lines.
 struct PasteRule {
   bool Accepted = true;
@@ -60,8 +61,9 @@ bool TypesACharacter(const QKeyEvent& event);
 // the event loop after the cursor moved gives the editor the keys typed in that turn with it.
 void OnTypedCharacter(QWidget* grid, std::function<bool(QKeyEvent*)> take);
 
-// The amount text with its separators put back after a change; caret is the number of characters
-// before the caret and is moved with the text.
+// The amount text with its separators put back after a change; a text that is no figure (an
+// exponent, a blank between digits) is given without separators. caret is the number of
+// characters before the caret and is moved with the text.
 QString RegroupThousands(const QString& text, int& caret);
 
 }  // namespace nk
