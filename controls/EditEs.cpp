@@ -344,23 +344,35 @@ void TEditEs::PasteFrom(int Mode) {
 void TEditEs::PasteText(const QString& Clip) {
   if (isReadOnly() || Clip.isEmpty()) return;
   nk::PasteRule rule = nk::PastedEditText(FFormat.EditType, Clip);
-  if (rule.Accepted && (FFormat.EditType == etInt || FFormat.EditType == etNum)) {
+  const bool figure = FFormat.EditType == etInt || FFormat.EditType == etNum;
+  // The field's text as the paste leaves it.
+  const QString around = QString(text()).remove(hasSelectedText() ? selectionStart() : cursorPosition(),
+                                                static_cast<int>(selectedText().size()));
+  const QString whole = QString(around).insert(hasSelectedText() ? selectionStart() : cursorPosition(), rule.Text);
+  if (rule.Accepted && figure) {
     // With the text around it, an amount still holds one point and a sign only at its start,
     // as typing it would.
-    QString whole = text();
-    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-    whole.remove(start, static_cast<int>(selectedText().size()));
     // (A field showing its zero text, a word, is left to the reading, as typing into it is.)
     // The separators are the field's own: it groups the figure afresh once the paste is in.
     const auto figureOnly = [](QString t) { return t.remove(u','); };
     const bool numberAround =
-        TrimControls(whole).isEmpty() || nk::PastedEditText(FFormat.EditType, figureOnly(whole)).Accepted;
-    whole.insert(start, rule.Text);
+        TrimControls(around).isEmpty() || nk::PastedEditText(FFormat.EditType, figureOnly(around)).Accepted;
     if (numberAround) rule.Accepted = nk::PastedEditText(FFormat.EditType, figureOnly(whole)).Accepted;
   }
   if (!rule.Accepted) {
     ShowInfoMessage(nk::PasteNotNumberMessage());
     return;
+  }
+  // Qt cuts a paste at the length limit: a figure cut short is another figure. A pasted figure
+  // goes in whole, as a text the window sets does (the window's range check reads all of it);
+  // the limit holds typing again once the text fits it.
+  if (figure && whole.size() > maxLength()) {
+    // (Qt sets the text afresh for a new limit, which drops the selection the paste replaces.)
+    const int selStart = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int selLength = static_cast<int>(selectedText().size());
+    if (FTypingLimit < 0) FTypingLimit = maxLength();
+    setMaxLength(static_cast<int>(whole.size()));
+    setSelection(selStart, selLength);
   }
   insert(rule.Text);
   if (rule.LinesLeft) ShowInfoMessage(nk::PasteOneLineMessage());

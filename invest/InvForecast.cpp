@@ -9,6 +9,7 @@
 #include "controls/EditEs.h"
 #include "controls/FieldButtons.h"
 #include "controls/TStringListEs.h"
+#include "data/AmountRange.h"
 #include "data/CatalogueAccess.h"
 #include "data/RegisterRows.h"
 #include "invest/InvGridCells.h"
@@ -77,6 +78,8 @@ QString ForecastEntryError(int ACol, long double Value, const QString& Row) {
     if (ACol == kSellPriceCol) return QStringLiteral("マイナスの相場価格を入力することはできません。");
     return QStringLiteral("マイナスの売却手数料を入力することはできません。");
   }
+  // A figure past what an amount holds (a pasted "1e20") would be stored and summed as it is.
+  if (!nk::AmountFits(Value)) return nk::AmountBeyondRangeMessage();
   if (ACol != kSellCountCol || Value <= 0) return QString();
   const long double limit = ParseFloat(GetTabField(Row, 12));
   if (Value <= limit) return QString();
@@ -367,7 +370,8 @@ void TInvViewFrame::StoreForecastEntry() {
   // The cell's value before the change is the undo buffer, the entry accepted or refused: Undo
   // after a refusal puts back this cell's unchanged value, not an earlier cell's.
   SetUndoInfo(kUndoName, old, EditCol, EditRow);
-  const long double value = ParseFloat(typed);
+  // Read whole: a grouped figure with its decimals runs past the twenty characters ParseFloat reads.
+  const long double value = ParseShownAmount(typed);
   const QString error = ForecastEntryError(EditCol, value, row);
   if (!error.isEmpty()) {
     Edit->SetAsString(old);
@@ -428,7 +432,7 @@ void TInvViewFrame::InvestListReset(int UndoCol, int UndoRow, const QString& Und
   if (field == 0 || UndoRow < 1 || UndoRow >= static_cast<int>(IndexList.size())) return;
   const int index = IndexList[UndoRow];
   if (index < 0 || index >= InvestList->Count()) return;
-  const double value = static_cast<double>(ParseFloat(UndoText));
+  const double value = static_cast<double>(ParseShownAmount(UndoText));
   InvestList->Put(index, SetTabField((*InvestList)[index], field, nk::QuantityText(value)));
   DataForm->InvestProfitCalc(InvKind, BaseMTypeCheckBox->isChecked(), InvestDate, *InvestList);
   InvestGrid->InvalidateGrid();

@@ -300,8 +300,8 @@ TEST_F(EditFixture, APastedFigureWithItsUnitGoesInAndAnotherNumberIsRefused) {
   }
 }
 
-// A figure pasted into a grouped figure joins it and is grouped afresh; an exponent joined to a
-// figure stands as it went in.
+// A figure pasted into a grouped figure joins it and is grouped afresh; a figure with an exponent
+// shows without separators.
 TEST_F(EditFixture, APasteIntoAGroupedFigureIsGroupedWithIt) {
   nktest::ScopedMessageResponder boxes;
   struct Case {
@@ -322,6 +322,33 @@ TEST_F(EditFixture, APasteIntoAGroupedFigureIsGroupedWithIt) {
     nktest::UserKey(field, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(field->text(), c.shown) << c.clip;
   }
+  // A figure longer than the length limit goes in whole, never cut into another figure; the
+  // limit holds typing again once the text fits it.
+  field->setMaxLength(7);
+  const struct {
+    const char* start;
+    const char* clip;
+    const char* shown;
+  } limited[] = {{"", "123456789", "123,456,789"}, {"12", "3456789012", "123,456,789,012"}, {"", "-1,234", "-1,234"}};
+  nk::ClearShownMessages();
+  for (const auto& c : limited) {
+    Enter();
+    field->setText(c.start);
+    field->setCursorPosition(static_cast<int>(field->text().size()));
+    QApplication::clipboard()->setText(c.clip);
+    nktest::UserKey(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), c.shown) << c.clip;
+  }
+  EXPECT_TRUE(boxes.Texts().isEmpty());
+  field->selectAll();
+  Type("12345678");
+  EXPECT_EQ(field->text(), "123,456");
+  // Over a selection the paste replaces it, as within the limit.
+  field->setText("5,000");
+  field->selectAll();
+  QApplication::clipboard()->setText("123456789");
+  nktest::UserKey(field, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(field->text(), "123,456,789");
 }
 
 // The field's own menu pastes by the same rule as the keys: lines of figures into an amount
