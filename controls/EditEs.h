@@ -38,8 +38,8 @@ bool EditKeyAccepted(TEditType type, QChar key, const QString& text, int selStar
 // figure its reading takes from a number written with words ("1,234円" gives 1,234), unless the
 // text shows another figure (several lines, a control character, a second number, a blank
 // between digits, separators out of their grouping places); every other field one line.
-// Accepted false: the
-// field takes nothing. LinesLeft: a text field took the first of several lines.
+// Accepted false: the field takes nothing. LinesLeft: a text field took the first of several
+// lines.
 struct PasteRule {
   bool Accepted = true;
   QString Text;
