@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "controls/AmountFit.h"
 #include "controls/EditEs.h"
 #include "platform/Color.h"
 #include "platform/Gdi.h"
@@ -43,8 +44,8 @@ void TrimDecimal(QString& text) {
   if (text.endsWith('.')) text.chop(1);
 }
 
-// The figure of a field's or the display's text read whole: a long grouped figure has more than
-// the twenty characters the plain reading takes, and would come back as another figure.
+// The value of a display or field text, read whole: its separators aside, as the number reading
+// takes twenty characters and a long figure's separators would leave its end unread.
 long double ValueOf(const QString& text) { return ParseShownAmount(text); }
 
 // The figure of a pasted text, by the rule an amount field pastes with: a text the field would
@@ -156,7 +157,10 @@ void CalcEngine::Press(int code) {
   } else {
     return;
   }
-  FDisplay = typed.left(kCalcDisplayMax);
+  // Typing keeps a figure to the display's 13 characters by itself. A longer display holds the
+  // field's value or a paste: cut to 13 characters it would read as another figure, so it stays
+  // whole (and is drawn as "#" marks while it does not fit).
+  FDisplay = typed;
   if (FDisplay.isEmpty()) FDisplay = QStringLiteral("0");
 }
 
@@ -389,7 +393,9 @@ void CalcForm::paintEvent(QPaintEvent*) {
   c.Brush.Style = bsClear;
   TRect textRect = TRect::FromQRect(d);
   textRect.Right -= 1;
-  c.DrawText(FEngine.Display(), textRect, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  // A figure wider than the display shows "#" marks, never its right end alone.
+  c.DrawText(AmountTextInWidth(FEngine.Display(), c, textRect.Width()), textRect,
+             DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 
   // Keys.
   for (size_t i = 0; i < FKeys.size(); ++i) {

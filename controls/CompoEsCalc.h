@@ -36,7 +36,8 @@ enum CalcKeyCode : int {
   ckEquals = 20,
 };
 
-// The display never holds more characters than this.
+// Typing and results never make the display longer than this; the field's value or a paste may
+// be longer and is kept whole.
 constexpr int kCalcDisplayMax = 13;
 // Shown instead of results of 1e10 or more, or -1e9 or less.
 inline constexpr char16_t kCalcOverflow[] = u"Overflow";

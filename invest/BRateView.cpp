@@ -288,7 +288,9 @@ void TBRateView::BRateListShow() {
   BRateShowList.clear();
   for (const QString& row : FList->Lines())
     if (row.size() > 1 && row[1] == u'2') BRateShowList << row;
-  PopupItems = nk::MakeBrandPickList(BRateList);
+  // Without an evaluation date (the field emptied or unreadable) there is no period to show:
+  // no brand is offered, as for an empty analysis.
+  PopupItems = Dayless() ? QStringList() : nk::MakeBrandPickList(BRateList);
   if (!PopupItems.isEmpty()) {
     ChooseBrand(0);
   } else {
@@ -311,6 +313,7 @@ void TBRateView::ChooseBrand(int Index) {
 }
 
 void TBRateView::BRateBrandBtnClick() {
+  if (Dayless()) return;
   PopupItems = nk::MakeBrandPickList(BRateList);
   if (PopupItems.isEmpty()) return;
   ExecutePopList(BRateBrandEdit, PopupItems, BRateIndex, [this](QObject* s, int i) { PopupSelected(s, i); },
@@ -318,6 +321,7 @@ void TBRateView::BRateBrandBtnClick() {
 }
 
 void TBRateView::BRateMTypeBtnClick() {
+  if (Dayless()) return;
   MakeFixedPickList(PopupItems, 12, u'0');
   int current = -1;
   for (int i = 0; i < PopupItems.size(); ++i)
@@ -364,8 +368,9 @@ void TBRateView::BRateDateTypeComboSelected(QObject*, int Index) {
 void TBRateView::BRateGraphMake() {
   RemoveHint();
   const TDateTime D = FFrame->InvestDate;
-  PeriodStart = nk::BRatePeriodStart(D, FFrame->BRateDateType);
-  PeriodSize = std::max(2, static_cast<int>(std::lround(D - PeriodStart + 1)));
+  // Without a date the graphs are those of no data: flat, with no day under them.
+  PeriodStart = Dayless() ? 0 : nk::BRatePeriodStart(D, FFrame->BRateDateType);
+  PeriodSize = Dayless() ? 2 : std::max(2, static_cast<int>(std::lround(D - PeriodStart + 1)));
   QString symbol, mtype;
   BRateDecimals = BaseMTypeDecimals;
   if (!BRateBrand.isEmpty()) GetBrandMTypeData(BRateBrand, symbol, BRateDecimals, mtype);
@@ -374,8 +379,8 @@ void TBRateView::BRateGraphMake() {
   MRateValue.assign(PeriodSize, 0.0);
   // The existence checks open and close the tables themselves: made first, they leave the tables
   // to stay open over the days (else every day's look-up opens and closes them again).
-  const bool brandPrices = DataForm && !BRateBrand.isEmpty() && DataForm->BRateExist(BRateBrand);
-  const bool currencyRates = DataForm && DataForm->MRateExist(BRateMType);
+  const bool brandPrices = DataForm && !Dayless() && !BRateBrand.isEmpty() && DataForm->BRateExist(BRateBrand);
+  const bool currencyRates = DataForm && !Dayless() && DataForm->MRateExist(BRateMType);
   std::optional<nk::OpenedRateTables> open;
   if (DataForm) open.emplace(*DataForm->MRateTable, *DataForm->BRateTable);
   if (brandPrices) {
@@ -506,7 +511,7 @@ void TBRateView::RateGraphPaintBoxPaint(QObject* Sender) {
       return g.Left + static_cast<int>(std::lround(static_cast<double>(g.Right - g.Left) / (PeriodSize - 1) * i));
     };
     int lastLabel = -1000000;
-    for (int i = 0; i < PeriodSize; ++i) {
+    for (int i = 0; i < (Dayless() ? 0 : PeriodSize); ++i) {
       const int x = xOf(i);
       const bool edge = i == 0 || i == PeriodSize - 1;
       if (!edge && !(x >= lastLabel + PeriodTitleSize && x <= g.Right - PeriodTitleSize &&
@@ -535,7 +540,7 @@ void TBRateView::RateGraphPaintBoxMouseMove(QObject* Sender, TShiftState, int X,
   const TRect g = price ? BRateGraphRect : MRateGraphRect;
   if (X < g.Left - kHintMargin || X > g.Right + kHintMargin || Y < g.Top - kHintMargin || Y > g.Bottom + kHintMargin)
     return;
-  if (g.Right <= g.Left) return;
+  if (g.Right <= g.Left || Dayless()) return;
   const int i = static_cast<int>(std::trunc(static_cast<double>(X - g.Left) / (g.Right - g.Left) * (PeriodSize - 1)));
   const std::vector<double>& values = price ? BRateValue : MRateValue;
   if (i < 0 || i >= PeriodSize || i >= static_cast<int>(values.size())) return;

@@ -111,6 +111,8 @@ class TBRateView : public TPanelEs {
   void ChooseBrand(int Index);
   void MakeGraphRects();
   void ShowDateTypeCaption();
+  // True while the analysis has no evaluation date (date 0).
+  bool Dayless() const { return FFrame->InvestDate == 0; }
   bool IsPriceBox(QObject* Sender) const { return Sender == BRateGraphPaintBox; }
 
   TInvViewFrame* FFrame;

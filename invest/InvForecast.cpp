@@ -11,6 +11,7 @@
 #include "controls/TStringListEs.h"
 #include "data/AmountRange.h"
 #include "data/CatalogueAccess.h"
+#include "data/MoneyConvert.h"
 #include "data/RegisterRows.h"
 #include "invest/InvGridCells.h"
 #include "invest/InvView.h"
@@ -78,8 +79,6 @@ QString ForecastEntryError(int ACol, long double Value, const QString& Row) {
     if (ACol == kSellPriceCol) return QStringLiteral("マイナスの相場価格を入力することはできません。");
     return QStringLiteral("マイナスの売却手数料を入力することはできません。");
   }
-  // A figure past what an amount holds (a pasted "1e20") would be stored and summed as it is.
-  if (!nk::AmountFits(Value)) return nk::AmountBeyondRangeMessage();
   if (ACol != kSellCountCol || Value <= 0) return QString();
   const long double limit = ParseFloat(GetTabField(Row, 12));
   if (Value <= limit) return QString();
@@ -89,6 +88,30 @@ QString ForecastEntryError(int ACol, long double Value, const QString& Row) {
     return kind + QStringLiteral("の残数量（") + Quantity(limit) + QStringLiteral("）を超えています。");
   }
   return QStringLiteral("保有数量を超えています。");
+}
+
+bool ForecastFigure(const QString& Shown, uint8_t Decimal, uint8_t LargeDecimal, long double& Value) {
+  Value = 0;
+  const QString plain = QString(Shown.trimmed()).remove(u',');
+  if (plain.isEmpty()) return true;
+  // The figure's reading takes twenty characters: a longer one would lose its end.
+  if (plain.size() > 20) return false;
+  Value = ParseShownAmount(Shown);
+  if (!AmountFits(Value)) return false;
+  // Stored, the figure must read back as the one shown.
+  const long double stored = ParseFloat(nk::QuantityText(static_cast<double>(Value)));
+  const EditFormat format{etNum, Decimal, LargeDecimal, QString()};
+  return NormalizedEditText(format, FormatValue(Decimal, LargeDecimal, kThousands, stored, QString())) ==
+         NormalizedEditText(format, Shown);
+}
+
+QString ForecastSaleError(int ACol, long double Value, const QString& Row) {
+  if (ACol != kSellCountCol && ACol != kSellPriceCol) return QString();
+  const long double count = ACol == kSellCountCol ? Value : ParseFloat(GetTabField(Row, 13));
+  const long double price = ACol == kSellPriceCol ? Value : ParseFloat(GetTabField(Row, 14));
+  double unit = Row.size() >= 13 ? GetBrandUnit(BrandList->Key(Row.mid(9, 4).toInt())) : 1;
+  if (unit == 0) unit = 1;
+  return AmountFits(count * (price / unit)) ? QString() : AmountBeyondRangeMessage();
 }
 
 bool NextForecastCell(bool Forward, int Col, int Row, int RowCount, const std::function<bool(int, int)>& Editable,
@@ -370,9 +393,12 @@ void TInvViewFrame::StoreForecastEntry() {
   // The cell's value before the change is the undo buffer, the entry accepted or refused: Undo
   // after a refusal puts back this cell's unchanged value, not an earlier cell's.
   SetUndoInfo(kUndoName, old, EditCol, EditRow);
-  // Read whole: a grouped figure with its decimals runs past the twenty characters ParseFloat reads.
-  const long double value = ParseShownAmount(typed);
-  const QString error = ForecastEntryError(EditCol, value, row);
+  // The whole figure as shown: a figure the row cannot keep as it stands is refused, not cut.
+  long double value = 0;
+  QString error;
+  if (!ForecastFigure(typed, Edit->Decimal(), Edit->LargeDecimal(), value)) error = nk::AmountBeyondRangeMessage();
+  if (error.isEmpty()) error = ForecastEntryError(EditCol, value, row);
+  if (error.isEmpty()) error = ForecastSaleError(EditCol, value, row);
   if (!error.isEmpty()) {
     Edit->SetAsString(old);
     ShowInfoMessage(error, ProgramTitle);
@@ -432,6 +458,7 @@ void TInvViewFrame::InvestListReset(int UndoCol, int UndoRow, const QString& Und
   if (field == 0 || UndoRow < 1 || UndoRow >= static_cast<int>(IndexList.size())) return;
   const int index = IndexList[UndoRow];
   if (index < 0 || index >= InvestList->Count()) return;
+  // The undo text is the cell as it showed, grouped: read whole, its separators aside.
   const double value = static_cast<double>(ParseShownAmount(UndoText));
   InvestList->Put(index, SetTabField((*InvestList)[index], field, nk::QuantityText(value)));
   DataForm->InvestProfitCalc(InvKind, BaseMTypeCheckBox->isChecked(), InvestDate, *InvestList);

@@ -47,6 +47,17 @@ QString ForecastEditText(int ACol, const QString& Row, int Decimal);
 // Why an entry of Value in column ACol is refused (empty: accepted). Limit is field 12 of the row.
 QString ForecastEntryError(int ACol, long double Value, const QString& Row);
 
+// The figure of the editor's text as it shows once left (Shown, thousands grouped), read whole,
+// into Value. False when the row could not keep it: beyond what an amount holds, longer than a
+// figure's reading takes, or with more digits than the stored text keeps (stored, it would read
+// back as another figure). Format gives the editor's decimals.
+bool ForecastFigure(const QString& Shown, uint8_t Decimal, uint8_t LargeDecimal, long double& Value);
+
+// Why the entry of Value in column ACol of the row is refused (empty: accepted), the figure
+// read and its sign and limit checked: a sale amount (sell quantity x sell price / the brand's
+// unit) beyond what an amount holds.
+QString ForecastSaleError(int ACol, long double Value, const QString& Row);
+
 // The next (forward) or previous editable cell from (Col, Row), wrapping around the rows of
 // 1..RowCount-1. Forward: 12 -> 13 -> 15 -> 12 of the next row with an editable column 12;
 // backward: 15 -> 13 -> 12 -> 15 of the previous row with an editable column 15. False when no

@@ -93,7 +93,7 @@ TCalcForm::TCalcForm(int taxRate, int taxMode, QWidget* parent)
   Bevel1->setObjectName(QStringLiteral("Bevel1"));
   Bevel1->setGeometry(kBevelRect);
   Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  CalcNum = new QLabel(this);
+  CalcNum = new nk::TAmountLabel(this);
   CalcNum->setObjectName(QStringLiteral("CalcNum"));
   CalcNum->setGeometry(kDisplayRect);
   CalcNum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -191,7 +191,8 @@ void TCalcForm::closeEvent(QCloseEvent* event) {
 
 // The display and the operation keys as the engine holds them.
 void TCalcForm::ShowState() {
-  // The keys keep the display to 13 characters; a pasted value shows whole, so its value stays.
+  // The keys keep the display to 13 characters; a pasted value stays whole, so its value stays,
+  // and shows "#" marks while it is wider than the display.
   CalcNum->setText(FEngine.Display());
   for (int tag = nk::ckPlus; tag <= nk::ckDivide; ++tag) FKeys[static_cast<size_t>(tag)]->setChecked(FEngine.PendingOperator() == tag);
 }
@@ -254,7 +255,7 @@ void TCalcForm::CalcNumMouseUp() {
   }
   const bool hasValue = FEngine.DisplayValue() != 0;
   const QString clip = QGuiApplication::clipboard()->text();
-  const bool canPaste = !clip.isEmpty() && ParseFloat(clip) != 0;
+  const bool canPaste = !clip.isEmpty() && ParseShownAmount(clip) != 0;
   CutBtn->setEnabled(hasValue);
   CopyBtn->setEnabled(hasValue);
   PasteBtn->setEnabled(canPaste);
@@ -272,7 +273,8 @@ void TCalcForm::EditCommand(int item) {
   } else if (item == 1) {
     clipboard->setText(FEngine.Display());
   } else {
-    FEngine.SetDisplay(nk::FormatCalcValue(ParseFloat(clipboard->text())));
+    // Read whole, separators aside: a long figure's separators would leave its end unread.
+    FEngine.SetDisplay(nk::FormatCalcValue(ParseShownAmount(clipboard->text())));
   }
   EditPanel->hide();
   ShowState();

@@ -14,6 +14,7 @@
 
 #include <array>
 
+#include "controls/AmountFit.h"
 #include "controls/CompoEsCalc.h"
 
 class QFrame;
@@ -44,7 +45,7 @@ class TCalcForm : public QDialog {
   long double CalcNum0() const { return FEngine.Accumulator(); }
 
   // Components.
-  QLabel* CalcNum = nullptr;  // the display
+  nk::TAmountLabel* CalcNum = nullptr;  // the display ("#" marks for a figure wider than it)
   QFrame* Bevel1 = nullptr;   // its frame
   QFrame* EditPanel = nullptr;
   QPushButton* CutBtn = nullptr;

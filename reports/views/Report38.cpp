@@ -160,15 +160,17 @@ void TReport38Form::MakeGraphData() {
 }
 
 void TReport38Form::MakePageData(const QWidget* GraphArea1, const QWidget* GraphArea2) {
-  const BRatePeriod period = MakeBRatePeriod(InvestDate, BRateDateType);
+  // Without a valuation date (the analysis' date emptied) there is no period: the graphs are
+  // those of no data, as the analysis shows them, and no day of 1899 is read or labelled.
+  const BRatePeriod period = Dayless() ? BRatePeriod{} : MakeBRatePeriod(InvestDate, BRateDateType);
   PeriodStart = period.Start;
   PeriodSize = period.Size;
   QString brandMType;
   GetBrandMType(BRateBrand, brandMType);
   const int d1 = GetMTypeDecimals(brandMType);
   const int d2 = std::max(2, GetMTypeDecimals(BRateMType));
-  BRate = ReadRateSeries(rtBrand, BRateBrand, PeriodStart, PeriodSize, d1);
-  MRate = ReadRateSeries(rtMType, BRateMType, PeriodStart, PeriodSize, d2);
+  BRate = ReadRateSeries(rtBrand, Dayless() ? QString() : BRateBrand, PeriodStart, PeriodSize, d1);
+  MRate = ReadRateSeries(rtMType, Dayless() ? QString() : BRateMType, PeriodStart, PeriodSize, d2);
   // Both label widths use the rate graph's decimals; the plots share the wider left edge.
   const auto labelWidth = [d2](double top) {
     const auto d = static_cast<uint8_t>(d2);
@@ -185,6 +187,7 @@ void TReport38Form::MakePageData(const QWidget* GraphArea1, const QWidget* Graph
 int TReport38Form::DayX(const TRect& R, int r) const { return BRateDayX(R.Left, R.Right, PeriodSize, r); }
 
 std::vector<int> TReport38Form::LabelledDays(const TRect& R) const {
+  if (Dayless()) return {};
   return BRateLabelledDays(R.Left, R.Right, BRatePeriod{PeriodStart, PeriodSize}, BRateDateType, PeriodTitleSize);
 }
 
@@ -228,7 +231,8 @@ void TReport38Form::DrawPaintBox(TRateType RateType, const QWidget* PaintBox, TC
 
 QString TReport38Form::GetLegendCells(int ACol, int ARow) const {
   if (ACol == 0) return BRateLegendCaption(ARow);
-  if (ACol != 1 || BRateBrand.isEmpty() || ARow < 1 || ARow > 8) return QString();
+  // Without a valuation date the legend is that of no brand, as the analysis shows it.
+  if (ACol != 1 || BRateBrand.isEmpty() || Dayless() || ARow < 1 || ARow > 8) return QString();
   QString symbol, mtype;
   int d = 0;
   GetBrandMTypeData(BRateBrand, symbol, d, mtype);
@@ -246,7 +250,8 @@ QString TReport38Form::GetLegendCells(int ACol, int ARow) const {
 }
 
 bool TReport38Form::LegendCellRed(int ARow) const {
-  if (ARow != 8 || BRateIndex < 0 || BRateIndex >= BRateList.size() || BRateBrand.isEmpty() || IsZeroText(BRateBrand))
+  if (ARow != 8 || BRateIndex < 0 || BRateIndex >= BRateList.size() || BRateBrand.isEmpty() || IsZeroText(BRateBrand) ||
+      Dayless())
     return false;
   return BRateHoldingLoss(BRateList[BRateIndex]) && nk::ColorToRGB(MinusColor) == clRed;
 }

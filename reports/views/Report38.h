@@ -82,6 +82,8 @@ class TReport38Form : public TGraphReportForm {
 
  private:
   void ReadRequest();
+  // True when the request names no valuation date (date 0).
+  bool Dayless() const { return InvestDate == 0; }
   void LegendGridDrawCell(int ACol, int ARow, const TRect& Rect);
 };
 

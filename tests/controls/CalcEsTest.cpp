@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "common/DrawnTexts.h"
+#include "common/ProgramFonts.h"
 #include "common/TextPrinters.h"
 #include "controls/CompoEsCalc.h"
 #include "platform/Fonts.h"
@@ -237,6 +238,58 @@ TEST(CalcFormTest, EditMenuCutCopyPaste) {
   QTest::mouseClick(&f, Qt::LeftButton, {}, display);
   EXPECT_FALSE(f.MenuShown());
   EXPECT_FALSE(f.IsFinished());
+}
+
+// A figure wider than the display (the field's value, a paste) keeps every digit: it is drawn as
+// "#" marks, never as its right end alone, and a key that shortens it or cannot add to it leaves
+// a whole figure, not its first 13 characters.
+TEST(CalcFormTest, AFigureWiderThanTheDisplayShowsMarksAndKeepsEveryDigit) {
+  const nktest::ScopedProgramFonts fonts;  // the display's font, as at the program's start
+  struct Case {
+    const char* field;
+    const char* clip;  // pasted after the keys when set
+    const char* keys;
+    const char* display;
+    bool marks;  // drawn as "#" marks
+  } cases[] = {
+      {"12,345,678,901,234", nullptr, "", "12,345,678,901,234", true},
+      {"1,234,567.891234", nullptr, "", "1,234,567.891234", true},
+      {"12,345,678,901,234", nullptr, "b", "1,234,567,890,123", true},
+      {"12,345,678,901.5", nullptr, "b", "12,345,678,901.", true},
+      {"12,345,678,901", nullptr, "/12=", "1,028,806,575", false},  // back within the display
+      {"", "123456789012345", "5", "123,456,789,012,345", true},    // pasted while typing
+      {"", "123456789012345", "56", "123,456,789,012,345", true},   // a digit more is refused
+      {"", "1e18", "5/1000000000=", "1,000,000,000", false},        // its every digit counts
+      {"1,234,567", nullptr, "", "1,234,567", false},
+      {"", nullptr, "9999999999", "9,999,999,999", false},          // the most typing gives
+  };
+  QClipboard* clip = QGuiApplication::clipboard();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.field << " " << (k.clip ? k.clip : "") << " " << k.keys);
+    nk::CalcForm f(0, 0, false);
+    f.Engine().Start(QString::fromLatin1(k.field));
+    const QString keys = QString::fromLatin1(k.keys);
+    const qsizetype beforePaste = k.clip ? 1 : keys.size();
+    const auto press = [&f](QStringView typed) { QTest::keyClicks(&f, typed.toString()); };
+    press(QStringView(keys).left(beforePaste));
+    if (k.clip) {
+      clip->setText(QString::fromLatin1(k.clip));
+      QTest::mouseClick(&f, Qt::LeftButton, {}, f.DisplayRect().center());
+      QTest::mouseClick(&f, Qt::LeftButton, {}, f.MenuRect(2).center());
+      press(QStringView(keys).mid(beforePaste));
+    }
+    EXPECT_EQ(f.Engine().Display(), QString::fromLatin1(k.display));
+    EXPECT_FALSE(f.IsFinished());
+    // What the display draws: the figure when it fits, else nothing but "#" marks.
+    const QFontMetrics metrics(nk::MakeFont("ＭＳ ゴシック", 12));
+    const bool fits = metrics.horizontalAdvance(f.Engine().Display()) <= f.DisplayRect().width() - 1;
+    QString drawn;
+    for (const nktest::DrawnText& t : nktest::TextsDrawnBy(&f))
+      if (f.DisplayRect().contains(QPoint(f.DisplayRect().center().x(), static_cast<int>(t.at.y()) - 4))) drawn += t.text;
+    EXPECT_EQ(fits, !k.marks);
+    EXPECT_EQ(drawn, fits ? f.Engine().Display() : QString(drawn.size(), u'#')) << drawn.toStdString();
+    EXPECT_FALSE(drawn.isEmpty());
+  }
 }
 
 TEST(CalcPlacementTest, BesideTheField) {

@@ -132,7 +132,7 @@ TEST(PickListsOnX, AClickElsewhereClosesTheListAndWorksThereOnce) {
         else
           nktest::XDoTool({"mousemove", "--sync", x, y, "click", "1"});
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, nktest::kWindowWaitMs));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return counter.Releases[t.widget] >= 1 && t.worked(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return counter.Releases[t.widget] >= 1 && t.worked(); }, nktest::kWindowWaitMs));
         // Every event of the click has been read once a later pointer move has come through.
         const QPoint mark = t.widget->window()->mapToGlobal(QPoint(t.widget->window()->width() - 30, 5));
         nktest::XDoTool({"mousemove", "--sync", QString::number(mark.x()), QString::number(mark.y())});

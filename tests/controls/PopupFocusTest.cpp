@@ -66,7 +66,7 @@ TEST(PopupFocusOnX, APopUpClosedByAnotherProgramLeavesTheKeysWithItsField) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window, nktest::kWindowWaitMs));
     field->clear();
     nktest::XDoTool({"key", "7"});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return field->text() == QStringLiteral("7"); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->text() == QStringLiteral("7"); }, nktest::kWindowWaitMs))
         << "the keys reached " << (QApplication::focusWidget() ? "another widget" : "no widget");
     program.closeWriteChannel();
     if (!program.waitForFinished(10000)) program.kill();

@@ -80,7 +80,7 @@ TEST_F(ActualPopupOnXTest, ACellKeepsTheKeysAfterItsPopUpClosedWithoutAChoice) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(host_.get(), kWindowWaitMs));
     frame_->Edit->selectAll();
     XDoTool({"key", c.key});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frame_->Edit->text() == c.typed; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame_->Edit->text() == c.typed; }, kWindowWaitMs))
         << "the keys reached "
         << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no widget");
     if (c.otherProgram) {

@@ -217,5 +217,62 @@ TEST_F(BRateViewTest, WithoutAnyBrandBothFieldsStayEmptyAndTheGraphsFlat) {
   EXPECT_EQ(r.MType, BaseMTypeKey);
 }
 
+// An emptied evaluation date gives an empty analysis: the price history then shows what it shows
+// without any brand, no day of 1899 under the graphs and no stored price over them; a date typed
+// again brings the brand back.
+TEST_F(BRateViewTest, AnEmptiedDateShowsTheGraphsOfNoData) {
+  frame_->FrameInit();
+  Run({Choose(frame_->InvTypeCombo, 3), Choose(View()->BRateDateTypeCombo, 0)});
+  TBRateView* v = View();
+  ASSERT_FALSE(v->BRateBrand.isEmpty());
+  TEditEs* date = frame_->HDateEdit;
+  const auto typeDate = [date](const QString& text) {
+    return [date, text] {
+      date->setFocus();
+      UserKey(date, Qt::Key_Home);
+      UserKey(date, Qt::Key_End, Qt::ShiftModifier);
+      if (text.isEmpty()) UserKey(date, Qt::Key_Delete);
+      for (QChar ch : text) UserKey(date, ch == u'/' ? Qt::Key_Slash : Qt::Key_0 + (ch.unicode() - u'0'));
+      UserKey(date, Qt::Key_Return);
+    };
+  };
+  Run({typeDate(QString())});
+  ASSERT_EQ(frame_->InvestDate, 0);
+  EXPECT_EQ(date->text(), "");
+  EXPECT_EQ(v->BRateIndex, -1);
+  EXPECT_EQ(v->BRateBrand, "");
+  EXPECT_EQ(v->BRateBrandEdit->text(), "");
+  EXPECT_EQ(v->BRateMTypeEdit->text(), "");
+  for (int row = 1; row <= 8; ++row) EXPECT_EQ(Summary(row), "") << row;
+  EXPECT_EQ(v->MaxBRate, 1);
+  EXPECT_EQ(v->MinBRate, -1);
+  EXPECT_EQ(v->MaxMRate, 1);
+  EXPECT_EQ(v->MinMRate, -1);
+  for (double value : v->BRateValue) EXPECT_EQ(value, 0);
+  for (double value : v->MRateValue) EXPECT_EQ(value, 0);
+  Save("brate_no_date");
+  // Neither pick list offers anything, and the pointer over a graph names no day.
+  Run({[&] { QTest::mouseClick(v->BRateBrandBtn, Qt::LeftButton); }});
+  EXPECT_EQ(OpenPickList(), nullptr);
+  Run({[&] { QTest::mouseClick(v->BRateMTypeBtn, Qt::LeftButton); }});
+  EXPECT_EQ(OpenPickList(), nullptr);
+  const TRect g = v->BRateGraphRect;
+  Run({[&] { Hover(v->BRateGraphPaintBox, QPoint(g.Left + 2, (g.Top + g.Bottom) / 2)); }});
+  EXPECT_EQ(v->HintText(), "");
+  // No date label under the plot: the strip below it holds the background only.
+  const QImage graph = v->BRateGraphPaintBox->grab().toImage();
+  int ink = 0;
+  for (int x = g.Left - 20; x <= g.Right + 20; ++x)
+    for (int y = g.Bottom + 3; y < std::min(graph.height(), g.Bottom + 15); ++y)
+      ink += qGray(graph.pixel(x, y)) < 128 ? 1 : 0;
+  EXPECT_EQ(ink, 0);
+
+  Run({typeDate(nk::FormatDateTime(u"yyyy/mm/dd", nk::Today()))});
+  EXPECT_EQ(frame_->InvestDate, nk::Today());
+  EXPECT_EQ(v->BRateIndex, 0);
+  EXPECT_FALSE(v->BRateBrand.isEmpty());
+  EXPECT_EQ(v->PeriodSize, 7);
+}
+
 }  // namespace
 }  // namespace nktest

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QGuiApplication>
 
 #include <string>
 #include <QWindow>
@@ -14,6 +15,7 @@
 #include "common/UserInput.h"
 #include "data/AmountRange.h"
 #include "data/CatalogueCodes.h"
+#include "data/RegisterRows.h"
 #include "invest/InvGridCells.h"
 #include "tests/invest/InvViewFixture.h"
 
@@ -208,6 +210,23 @@ TEST_F(InvForecastTest, ARefusedEntryBecomesTheUndoBufferAndTheAcceptedOneStays)
   EXPECT_EQ(Field(sony, 13), "40");
   EXPECT_EQ(Field(sony, 14), "13000");
   EXPECT_EQ(Field(sony, 15), "520000");
+}
+
+// Undo puts back the figure the cell showed, every digit of it: a price converted into the base
+// currency can be wider than the twenty characters a figure's reading takes with its separators.
+TEST_F(InvForecastTest, UndoPutsBackALongFigureWhole) {
+  const int sony = GridRow("+2 ソニーグループ");
+  ASSERT_GT(sony, 0);
+  const QString big = nk::QuantityText(1.5e17);
+  PutField(sony, 14, big);
+  Act({ClickCell(12, sony), ClickCell(13, sony)});
+  ASSERT_TRUE(EditorOn(13, sony));
+  ASSERT_EQ(frame_->Edit->text(), "150,000,000,000,000,000");
+  Act({Type("2000"), Key(Qt::Key_Return)});
+  ASSERT_EQ(Field(sony, 14), "2000");
+  Act({[this] { EXPECT_TRUE(frame_->UndoGridEdit()); }});
+  EXPECT_EQ(Field(sony, 14), big);
+  EXPECT_EQ(frame_->Edit->text(), "150,000,000,000,000,000");
 }
 
 TEST_F(InvForecastTest, DownOpensTheCalculatorWhoseResultBecomesTheEntry) {
@@ -420,6 +439,68 @@ TEST_F(InvForecastTest, PastedFiguresAreTakenWholeOrRefused) {
          [this] { UserKey(frame_->Edit, Qt::Key_V, Qt::ControlModifier); }, Key(Qt::Key_Return)});
     EXPECT_EQ(messages.Texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
     EXPECT_EQ(Field(sony, field), c.stored != nullptr ? QString(c.stored) : before);
+  }
+}
+
+// A figure the row cannot keep as shown (beyond what an amount holds, a sale amount beyond it,
+// more digits than the stored text keeps) is refused with the range message and nothing is
+// stored; the refused entry still becomes the undo buffer.
+TEST_F(InvForecastTest, AFigureTheRowCannotKeepIsRefusedWhole) {
+  const int sony = GridRow("+2 ソニーグループ");  // 100 held, price 13,000
+  ASSERT_GT(sony, 0);
+  const QString range = QStringLiteral("扱える範囲を超える金額を入力することはできません。");
+  const auto paste = [this](const char* text) {
+    return [this, text] {
+      QGuiApplication::clipboard()->setText(QString::fromLatin1(text));
+      UserKey(frame_->Edit, Qt::Key_V, Qt::ControlModifier);
+    };
+  };
+  // A price of six decimals and eleven whole digits: shown grouped, 21 characters.
+  const QString longPrice = QStringLiteral("12345678901.123456");
+  struct Case {
+    const char* name;
+    int col;
+    QString storedBefore;  // put into the cell's field first (empty: as it is)
+    std::vector<std::function<void()>> keys;
+    QString message;  // empty: accepted
+    QString stored;   // the field afterwards
+  };
+  const Case cases[] = {
+      {"price beyond the range", 13, {}, {paste("1e20")}, range, "13000"},
+      {"quantity beyond the range", 12, {}, {paste("1e20")}, range, "100"},
+      {"fee beyond the range", 15, {}, {paste("1e15")}, range, "0"},
+      {"price of a sale beyond the range", 13, {}, {paste("1e13")}, range, "13000"},
+      {"long price changed in its last digit", 13, longPrice,
+       {Key(Qt::Key_End), Key(Qt::Key_Backspace), Type("7")}, range, longPrice},
+      {"long price shortened", 13, longPrice,
+       {Key(Qt::Key_End), Key(Qt::Key_Backspace), Key(Qt::Key_Backspace), Key(Qt::Key_Backspace)}, {},
+       "12345678901.123"},
+      {"fee at the end of the range", 15, {}, {paste("9e14")}, {}, "900000000000000"},
+      {"price of a sale within the range", 13, {}, {paste("1e12")}, {}, "1000000000000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int field = nk::inv::ForecastField(c.col);
+    if (!c.storedBefore.isEmpty()) PutField(sony, field, c.storedBefore);
+    // Opened afresh from another cell, its text all selected.
+    Act({ClickCell(c.col == 12 ? 13 : 12, sony), ClickCell(c.col, sony)});
+    ASSERT_TRUE(EditorOn(c.col, sony));
+    const QString before = frame_->Edit->text();
+    ScopedMessageResponder messages;
+    std::vector<std::function<void()>> steps = c.keys;
+    steps.push_back(Key(Qt::Key_Return));
+    Act(steps);
+    EXPECT_EQ(messages.Texts(), c.message.isEmpty() ? QStringList() : QStringList({c.message}));
+    EXPECT_EQ(Field(sony, field), c.stored);
+    if (!c.message.isEmpty()) {
+      EXPECT_EQ(frame_->Edit->text(), before);
+    }
+    QString name, text;
+    Integer col = 0, row = 0;
+    GetUndoInfo(name, text, col, row);
+    EXPECT_EQ(name, "InvGridEditChange");
+    EXPECT_EQ(text, before);
+    EXPECT_EQ(col, c.col);
   }
 }
 

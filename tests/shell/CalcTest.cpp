@@ -11,6 +11,8 @@
 
 #include <functional>
 
+#include "common/DrawnTexts.h"
+#include "common/ProgramFonts.h"
 #include "common/TextPrinters.h"
 #include "common/UserInput.h"
 #include "controls/CompoEsCalc.h"
@@ -155,16 +157,21 @@ TEST_F(CalcTest, EditPanelCutCopyPasteAndAKeyOnlyHidesIt) {
   EXPECT_EQ(Display(form), "5,001.5") << "the pasted value is the display's value";
 }
 
-// A pasted value shows with every digit and keeps its value: only typing is held to 13 characters.
+// A pasted value keeps every digit and its value: only typing is held to 13 characters. One wider
+// than the display is drawn as "#" marks, never as its right end alone, and Back space takes its
+// last digit, not all past the thirteenth character.
 TEST_F(CalcTest, PasteKeepsEveryDigitOfTheValue) {
+  const nktest::ScopedProgramFonts fonts;  // the display's font, as at the program's start
   const struct {
     const char* clip;
     const char* shown;
     const char* afterEquals;
+    const char* afterBackSpace;
   } cases[] = {
-      {"12345678901", "12,345,678,901", "Overflow"},
-      {"123456789012345", "123,456,789,012,345", "Overflow"},
-      {"1234.56789012", "1,234.56789012", "1,234.5678901"},
+      {"12345678901", "12,345,678,901", "Overflow", "1,234,567,890"},
+      {"123456789012345", "123,456,789,012,345", "Overflow", "12,345,678,901,234"},
+      {"1234.56789012", "1,234.56789012", "1,234.5678901", "1,234.5678901"},
+      {"1,000,000,000,000,000,000", "1,000,000,000,000,000,000", "Overflow", "100,000,000,000,000,000"},
   };
   QClipboard* clipboard = QGuiApplication::clipboard();
   for (const auto& c : cases) {
@@ -175,6 +182,21 @@ TEST_F(CalcTest, PasteKeepsEveryDigitOfTheValue) {
       nktest::UserClick(form->PasteBtn);
     });
     EXPECT_EQ(Display(form), QString(c.shown)) << c.clip;
+    QString drawn;
+    for (const nktest::DrawnText& t : nktest::TextsDrawnBy(form->CalcNum)) drawn += t.text;
+    // The figure when it fits the display, else nothing but "#" marks.
+    const bool fits =
+        form->CalcNum->fontMetrics().horizontalAdvance(Display(form)) <= form->CalcNum->contentsRect().width();
+    EXPECT_EQ(drawn, fits ? Display(form) : QString(std::max<qsizetype>(1, drawn.size()), u'#')) << c.clip;
+    if (QString(c.shown).size() > 20) {
+      EXPECT_FALSE(fits) << c.clip;
+    }
+    WhileRunning([&] { nktest::UserKey(form, Qt::Key_Backspace); });
+    EXPECT_EQ(Display(form), QString(c.afterBackSpace)) << c.clip;
+    WhileRunning([&] {
+      nktest::UserClick(form->CalcNum);
+      nktest::UserClick(form->PasteBtn);
+    });
     WhileRunning([&] { nktest::UserKey(form, Qt::Key_Return); });
     EXPECT_EQ(Display(form), QString(c.afterEquals)) << c.clip;
     nk::ResetCalcState();

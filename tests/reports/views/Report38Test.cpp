@@ -313,5 +313,42 @@ TEST_F(Report38Test, ALossIsRedOnlyWhileMinusColorIsRedAndABrandWithoutPricesIsF
   }});
 }
 
+// The analysis with its date emptied sends no date: the report then shows what an empty analysis
+// shows (no day of 1899 under the graphs, no stored price or rate on them, an empty legend), also
+// when the request names a brand and a currency with stored values.
+TEST_F(Report38Test, WithoutAValuationDateTheGraphsAreThoseOfNoData) {
+  investDate_.clear();
+  const QList<QPair<QString, QString>> requests[] = {
+      {{"BRateIndex", "-1"}, {"BRateBrand", ""}, {"BRateMType", "US"}, {"BRateDateType", "2"}},
+      Keys(dtMonth),
+  };
+  for (const auto& keys : requests) {
+    SCOPED_TRACE(keys[1].second.toStdString());
+    bool checked = false;
+    Open(3, keys, "BRATE", Rows("39,000"), {[&](QWidget* w) {
+      auto* form = dynamic_cast<TReport38Form*>(w);
+      ASSERT_NE(form, nullptr);
+      EXPECT_EQ(form->InvestDateLabel->text(), "評価日:");
+      for (const RateSeries* s : {&form->BRate, &form->MRate}) {
+        EXPECT_EQ(s->Max, 1);
+        EXPECT_EQ(s->Min, -1);
+        EXPECT_EQ(s->Interval, 1);
+        for (double v : s->Value) EXPECT_EQ(v, 0);
+      }
+      EXPECT_TRUE(form->LabelledDays(form->BRateGraphRect).empty());
+      for (int row = 1; row <= 8; ++row) EXPECT_EQ(form->GetLegendCells(1, row), "") << row;
+      Screenshot(w, QStringLiteral("report38_no_date.png"));
+      checked = true;
+    },
+    [&](QWidget* w) { UserClick(dynamic_cast<TReport38Form*>(w)->PrintBtn); },
+    [&](QWidget* w) { UserKey(w, Qt::Key_Escape); }});
+    EXPECT_TRUE(checked);
+    const QString text = PdfText();
+    EXPECT_TRUE(text.contains(QStringLiteral("相場価格の推移"))) << text.toStdString();
+    for (const char* absent : {"99/", "00/01/", "1,000", "148.5", "株式"})
+      EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent << "\n" << text.toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace nktest
