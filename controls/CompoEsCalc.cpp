@@ -48,13 +48,6 @@ void TrimDecimal(QString& text) {
 // takes twenty characters and a long figure's separators would leave its end unread.
 long double ValueOf(const QString& text) { return ParseShownAmount(text); }
 
-// The figure of a pasted text, by the rule an amount field pastes with: a text the field would
-// refuse ("12-3", "１２３", "1 2") has no figure, and pasting it is not offered.
-long double PastedValue(const QString& clip) {
-  const nk::PasteRule rule = nk::PastedEditText(etNum, clip);
-  return rule.Accepted ? ValueOf(rule.Text) : 0;
-}
-
 // A TBevel-like etched frame.
 void DrawEtchedFrame(TCanvas& c, const TRect& r) {
   c.Brush.Style = bsClear;
@@ -110,6 +103,12 @@ int CalcEngine::KeyOfChar(QChar c) {
     case 'e': return ckClearEntry;
     default: return -1;
   }
+}
+
+long double CalcEngine::PastedValue(const QString& clip) {
+  // Pasting a text the field would refuse is not offered: it shows no figure for sure.
+  const nk::PasteRule rule = nk::PastedEditText(etNum, clip);
+  return rule.Accepted ? ValueOf(rule.Text) : 0;
 }
 
 long double CalcEngine::DisplayValue() const { return ValueOf(FDisplay); }
@@ -310,7 +309,7 @@ void CalcForm::ToggleMenu() {
   const QString clip = QGuiApplication::clipboard()->text();
   FMenuEnabled[0] = hasValue;
   FMenuEnabled[1] = hasValue;
-  FMenuEnabled[2] = !clip.isEmpty() && PastedValue(clip) != 0;
+  FMenuEnabled[2] = !clip.isEmpty() && CalcEngine::PastedValue(clip) != 0;
   FMenuShown = FMenuEnabled[0] || FMenuEnabled[1] || FMenuEnabled[2];
   update();
 }
@@ -327,7 +326,7 @@ bool CalcForm::MenuCommand(const QPoint& pos) {
     } else if (item == 1) {
       clipboard->setText(FEngine.Display());
     } else {
-      FEngine.SetDisplay(CalcEngine::FormatDisplay(PastedValue(clipboard->text())));
+      FEngine.SetDisplay(CalcEngine::FormatDisplay(CalcEngine::PastedValue(clipboard->text())));
     }
     return true;
   }

@@ -144,11 +144,12 @@ qsizetype NumberEnd(TEditType Type, const QString& Text) {
 }
 
 // Whether the separators of a figure stand where grouping puts them: after every third digit
-// of the whole part, counted from its end, and nowhere else. "12,34" (a decimal comma?) or
-// "1,,234" shows no figure the reading could take for sure.
+// of the whole part, counted from its end, and nowhere else. "12,34" or "0,5" (a decimal
+// comma?) or "1,,234" shows no figure the reading could take for sure; grouping never puts a
+// separator after a leading zero.
 bool SeparatorsInPlace(const QString& Figure) {
   if (!Figure.contains(u',')) return true;
-  static const QRegularExpression grouped(QStringLiteral("^[+-]?[0-9]{1,3}(?:,[0-9]{3})+([.eE][^,]*)?$"));
+  static const QRegularExpression grouped(QStringLiteral("^[+-]?[1-9][0-9]{0,2}(?:,[0-9]{3})+([.eE][^,]*)?$"));
   return grouped.match(Figure).hasMatch();
 }
 
@@ -212,6 +213,8 @@ PasteRule PastedEditText(TEditType Type, const QString& Clip) {
 }
 
 QString PasteNotNumberMessage() { return QStringLiteral("数値ではない文字列は貼り付けできません。"); }
+
+QString PasteTooLongMessage() { return QStringLiteral("桁数が多すぎるため貼り付けできません。"); }
 
 bool TypesACharacter(const QKeyEvent& event) {
   if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
@@ -363,9 +366,14 @@ void TEditEs::PasteText(const QString& Clip) {
     ShowInfoMessage(nk::PasteNotNumberMessage());
     return;
   }
-  // Qt cuts a paste at the length limit: a figure cut short is another figure. A pasted figure
+  // Qt cuts a paste at the length limit: a figure cut short is another figure. A pasted amount
   // goes in whole, as a text the window sets does (the window's range check reads all of it);
-  // the limit holds typing again once the text fits it.
+  // the limit holds typing again once the text fits it. A count has no exponent: its limit is
+  // the largest count the window takes (payments, column widths), so a longer one is refused.
+  if (FFormat.EditType == etInt && whole.size() > maxLength()) {
+    ShowInfoMessage(nk::PasteTooLongMessage());
+    return;
+  }
   if (figure && whole.size() > maxLength()) {
     // (Qt sets the text afresh for a new limit, which drops the selection the paste replaces.)
     const int selStart = hasSelectedText() ? selectionStart() : cursorPosition();

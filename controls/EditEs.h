@@ -46,8 +46,10 @@ struct PasteRule {
   bool LinesLeft = false;
 };
 PasteRule PastedEditText(TEditType Type, const QString& Clip);
-// The message of a paste an amount or count field refuses, and of one a text field cut to a line.
+// The message of a paste an amount or count field refuses, of a count longer than its field
+// takes, and of one a text field cut to a line.
 QString PasteNotNumberMessage();
+QString PasteTooLongMessage();
 QString PasteOneLineMessage();
 
 // A paste into the focused edit (the Edit menu's command): a TEditEs takes it by its rule.

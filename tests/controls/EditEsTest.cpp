@@ -227,6 +227,9 @@ TEST(EditPasteRule, ANumberFieldTakesANumberAndATextFieldOneLine) {
       {etNum, u"12,34", false, u"", false},
       {etNum, u"1,,234", false, u"", false},
       {etNum, u",123", false, u"", false},
+      {etNum, u"0,5", false, u"", false},
+      {etNum, u"-00,123円", false, u"", false},
+      {etInt, u"0,123", false, u"", false},
       {etNum, u"1.234,5", false, u"", false},
       {etNum, u" 1 2 ", false, u"", false},
       {etNum, u"1 234円", false, u"", false},
@@ -349,6 +352,39 @@ TEST_F(EditFixture, APasteIntoAGroupedFigureIsGroupedWithIt) {
   QApplication::clipboard()->setText("123456789");
   nktest::UserKey(field, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(field->text(), "123,456,789");
+}
+
+// A count has no exponent: its length limit is the largest count the window takes, so a paste
+// longer than the limit is refused with a message and the field keeps its text; one that fits
+// goes in, also over a selection.
+TEST_F(EditFixture, ACountLongerThanItsFieldIsRefusedAsPasted) {
+  nktest::ScopedMessageResponder boxes;
+  field->SetEditType(etInt);
+  field->setMaxLength(4);
+  const struct {
+    const char* start;
+    bool selectAll;
+    const char* clip;
+    const char* shown;
+    bool refused;
+  } cases[] = {{"12", false, "123456", "12", true},
+               {"12", false, "345", "12", true},
+               {"", false, "1,234", "1234", false},
+               {"99", true, "1234", "1234", false},
+               {"", false, "12345個", "", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clip);
+    nk::ClearShownMessages();
+    Enter();
+    field->setText(c.start);
+    if (c.selectAll) field->selectAll();
+    else field->setCursorPosition(static_cast<int>(field->text().size()));
+    QApplication::clipboard()->setText(c.clip);
+    nktest::UserKey(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), c.shown);
+    EXPECT_EQ(boxes.Texts(), c.refused ? QStringList{nk::PasteTooLongMessage()} : QStringList());
+    EXPECT_EQ(field->maxLength(), 4);
+  }
 }
 
 // The field's own menu pastes by the same rule as the keys: lines of figures into an amount
