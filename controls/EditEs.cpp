@@ -297,7 +297,11 @@ std::function<uint32_t()> TEditEs::TickSource;
 
 TEditEs::TEditEs(QWidget* parent) : QLineEdit(parent) {
   connect(this, &QLineEdit::textChanged, this, [this] {
-    if (FTypingLimit >= 0 && text().size() <= FTypingLimit) {
+    if (FTypingLimit >= 0 && maxLength() != FRaisedLimit) {
+      // The window set a limit of its own since (a grid editor moved to another column): that
+      // one holds, not the one the long text replaced.
+      FTypingLimit = -1;
+    } else if (FTypingLimit >= 0 && text().size() <= FTypingLimit) {
       setMaxLength(FTypingLimit);
       FTypingLimit = -1;
     }
@@ -378,8 +382,7 @@ void TEditEs::PasteText(const QString& Clip) {
     // (Qt sets the text afresh for a new limit, which drops the selection the paste replaces.)
     const int selStart = hasSelectedText() ? selectionStart() : cursorPosition();
     const int selLength = static_cast<int>(selectedText().size());
-    if (FTypingLimit < 0) FTypingLimit = maxLength();
-    setMaxLength(static_cast<int>(whole.size()));
+    RaiseLimit(static_cast<int>(whole.size()));
     setSelection(selStart, selLength);
   }
   insert(rule.Text);
@@ -388,11 +391,14 @@ void TEditEs::PasteText(const QString& Clip) {
 
 void TEditEs::SetTextWhole(const QString& value) {
   // Qt's setText cuts a text at maxLength, which would misread a long amount set by the window.
-  if (value.size() > maxLength()) {
-    if (FTypingLimit < 0) FTypingLimit = maxLength();
-    setMaxLength(static_cast<int>(value.size()));
-  }
+  if (value.size() > maxLength()) RaiseLimit(static_cast<int>(value.size()));
   setText(value);
+}
+
+void TEditEs::RaiseLimit(int length) {
+  if (FTypingLimit < 0) FTypingLimit = maxLength();
+  FRaisedLimit = length;
+  setMaxLength(length);
 }
 
 void TEditEs::SetTextKeepModified(const QString& value) {

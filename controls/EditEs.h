@@ -165,6 +165,9 @@ class TEditEs : public QLineEdit {
   void Normalize();
   // setText clears Qt's modified flag; the field's Modified flag changes only where it says so.
   void SetTextKeepModified(const QString& value);
+  // Lets a text of length stand whole: the limit typing had is kept to hold again once the text
+  // fits it.
+  void RaiseLimit(int length);
   uint32_t Ticks() const;
 
   nk::EditFormat FFormat;
@@ -173,6 +176,7 @@ class TEditEs : public QLineEdit {
   QString TempText;          // the text as it stood when the field last gained the focus
   bool FInChange = false;    // the text is being regrouped
   int FTypingLimit = -1;     // the length limit while a longer text set whole stands, else -1
+  int FRaisedLimit = -1;     // the limit set for that longer text
   bool FNormalizing = false;  // the text is being rewritten in normal form on entering or leaving
   bool FEntered = false;     // entered and not left (switching windows or a pop-up is no leaving)
 };

@@ -354,6 +354,25 @@ TEST_F(EditFixture, APasteIntoAGroupedFigureIsGroupedWithIt) {
   EXPECT_EQ(field->text(), "123,456,789");
 }
 
+// An editor the window sets up afresh (a grid's editor moved to a memo column) takes the limit
+// the window gives it, also after a figure was pasted past the limit of the column before.
+TEST_F(EditFixture, ALimitTheWindowSetsAfterALongPasteHolds) {
+  nktest::ScopedMessageResponder boxes;
+  field->SetEditType(etNum);
+  field->setMaxLength(10);
+  Enter();
+  QApplication::clipboard()->setText("123456789012345");
+  nktest::UserKey(field, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(field->text(), "123,456,789,012,345");
+  field->SetEditType(etStr);
+  field->setMaxLength(40);
+  field->SetAsString("memo");
+  field->setCursorPosition(4);
+  Type(QString(40, u'x'));
+  EXPECT_EQ(field->text().size(), 40);
+  EXPECT_EQ(field->maxLength(), 40);
+}
+
 // A count has no exponent: its length limit is the largest count the window takes, so a paste
 // longer than the limit is refused with a message and the field keeps its text; one that fits
 // goes in, also over a selection.
