@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "controls/AmountFit.h"
+#include "controls/EditEs.h"
 #include "platform/Color.h"
 #include "platform/Gdi.h"
 #include "store/Funcs.h"
@@ -102,6 +103,12 @@ int CalcEngine::KeyOfChar(QChar c) {
     case 'e': return ckClearEntry;
     default: return -1;
   }
+}
+
+long double CalcEngine::PastedValue(const QString& clip) {
+  // Pasting a text the field would refuse is not offered: it shows no figure for sure.
+  const nk::PasteRule rule = nk::PastedEditText(etNum, clip);
+  return rule.Accepted ? ValueOf(rule.Text) : 0;
 }
 
 long double CalcEngine::DisplayValue() const { return ValueOf(FDisplay); }
@@ -302,7 +309,7 @@ void CalcForm::ToggleMenu() {
   const QString clip = QGuiApplication::clipboard()->text();
   FMenuEnabled[0] = hasValue;
   FMenuEnabled[1] = hasValue;
-  FMenuEnabled[2] = !clip.isEmpty() && ValueOf(clip) != 0;
+  FMenuEnabled[2] = !clip.isEmpty() && CalcEngine::PastedValue(clip) != 0;
   FMenuShown = FMenuEnabled[0] || FMenuEnabled[1] || FMenuEnabled[2];
   update();
 }
@@ -319,7 +326,7 @@ bool CalcForm::MenuCommand(const QPoint& pos) {
     } else if (item == 1) {
       clipboard->setText(FEngine.Display());
     } else {
-      FEngine.SetDisplay(CalcEngine::FormatDisplay(ValueOf(clipboard->text())));
+      FEngine.SetDisplay(CalcEngine::FormatDisplay(CalcEngine::PastedValue(clipboard->text())));
     }
     return true;
   }

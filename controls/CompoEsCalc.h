@@ -67,6 +67,9 @@ class CalcEngine {
   // x with up to 10 decimals, trailing zeros and a bare point removed, "," every three digits
   // of the whole part; the empty text for 0.
   static QString FormatDisplay(long double x);
+  // The value a paste of Clip gives the display, by the rule an amount field pastes with: a
+  // text the field would refuse ("12-3", "１２３", "1 2") has no figure, 0.
+  static long double PastedValue(const QString& clip);
   // Key code of a typed character, -1 for characters the calculator ignores.
   static int KeyOfChar(QChar c);
 

@@ -116,8 +116,9 @@ QString NormalizedEditText(const EditFormat& format, const QString& text) {
 namespace {
 
 // Where the number reading of a count (ParseInt) or an amount (ParseFloat) stops in Text: it
-// takes digits, a sign before them, blanks and "," between them, and for an amount one point,
-// an exponent and a leading yen mark.
+// takes digits, a sign and blanks before them, "," between them, and for an amount one point,
+// an exponent and a leading yen mark. A blank after a digit ends the number: the reading would
+// join "1 2" into 12, a figure the text does not show.
 qsizetype NumberEnd(TEditType Type, const QString& Text) {
   const bool amount = Type == etNum;
   bool digits = false, point = false, sign = false, exponent = false, exponentDigits = false;
@@ -133,6 +134,7 @@ qsizetype NumberEnd(TEditType Type, const QString& Text) {
     }
     if (digit) digits = true;
     else if ((c == u'+' || c == u'-') && !digits && !point && !sign) sign = true;
+    else if (c == u' ' && digits) break;
     else if (c == u' ' || c == u',' || (amount && c == u'"')) continue;
     else if (amount && c == u'.' && !point) point = true;
     else if (amount && (c == u'e' || c == u'E')) exponent = true;
@@ -141,13 +143,24 @@ qsizetype NumberEnd(TEditType Type, const QString& Text) {
   return i;
 }
 
+// Whether the separators of a figure stand where grouping puts them: after every third digit
+// of the whole part, counted from its end, and nowhere else. "12,34" or "0,5" (a decimal
+// comma?) or "1,,234" shows no figure the reading could take for sure; grouping never puts a
+// separator after a leading zero.
+bool SeparatorsInPlace(const QString& Figure) {
+  if (!Figure.contains(u',')) return true;
+  static const QRegularExpression grouped(QStringLiteral("^[+-]?[1-9][0-9]{0,2}(?:,[0-9]{3})+([.eE][^,]*)?$"));
+  return grouped.match(Figure).hasMatch();
+}
+
 // The number the reading takes from the front of Text, written as typing it would be (no
-// blanks or quotes, no yen mark; a count without separators); empty when it holds no digit.
+// blanks or quotes, no yen mark; a count without separators); empty when it holds no digit or
+// a separator out of place.
 QString LeadingNumber(TEditType Type, const QString& Text) {
   QString figure = Text.left(NumberEnd(Type, Text));
-  figure.removeIf([Type](QChar c) {
-    return c == u' ' || c == u'"' || c == u'\\' || c == u'\u00A5' || (Type == etInt && c == u',');
-  });
+  figure.removeIf([](QChar c) { return c == u' ' || c == u'"' || c == u'\\' || c == u'\u00A5'; });
+  if (!SeparatorsInPlace(figure)) return QString();
+  if (Type == etInt) figure.remove(u',');
   const bool digit = std::any_of(figure.cbegin(), figure.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
   return digit ? figure : QString();
 }
@@ -177,7 +190,7 @@ PasteRule PastedEditText(TEditType Type, const QString& Clip) {
     static const QRegularExpression amount(QStringLiteral("^[+-]?(?=[0-9,]*[0-9]|[0-9,]*\\.[0-9])[0-9,]*(\\.[0-9]*)?([eE][+-]?[0-9]+)?$"));
     const QString t = body.trimmed();
     const QRegularExpression& number = Type == etInt ? count : amount;
-    r.Accepted = number.match(t).hasMatch();
+    r.Accepted = number.match(t).hasMatch() && SeparatorsInPlace(t);
     if (r.Accepted) {
       r.Text = t;
       return r;
@@ -200,6 +213,8 @@ PasteRule PastedEditText(TEditType Type, const QString& Clip) {
 }
 
 QString PasteNotNumberMessage() { return QStringLiteral("数値ではない文字列は貼り付けできません。"); }
+
+QString PasteTooLongMessage() { return QStringLiteral("桁数が多すぎるため貼り付けできません。"); }
 
 bool TypesACharacter(const QKeyEvent& event) {
   if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
@@ -260,6 +275,11 @@ QString RegroupThousands(const QString& text, int& caret) {
     plain += t[i];
   }
   caret = newCaret;
+  // Only a figure is grouped: a sign, digits and one point (or the start of one, as typed).
+  // Anything else (an exponent pasted in, a blank typed between digits) shows without
+  // separators: put among its letters they would show a figure that is not there ("1,e20").
+  static const QRegularExpression figure(QStringLiteral("^[+-]?[0-9]*(\\.[0-9]*)?$"));
+  if (!figure.match(plain).hasMatch()) return plain;
   const qsizetype point = plain.indexOf(QLatin1Char('.'));
   qsizetype p = point < 0 ? plain.size() + 1 : point + 1;  // 1-based position of the point
   // Only the whole part is grouped; a leading sign is not a digit.
@@ -277,7 +297,11 @@ std::function<uint32_t()> TEditEs::TickSource;
 
 TEditEs::TEditEs(QWidget* parent) : QLineEdit(parent) {
   connect(this, &QLineEdit::textChanged, this, [this] {
-    if (FTypingLimit >= 0 && text().size() <= FTypingLimit) {
+    if (FTypingLimit >= 0 && maxLength() != FRaisedLimit) {
+      // The window set a limit of its own since (a grid editor moved to another column): that
+      // one holds, not the one the long text replaced.
+      FTypingLimit = -1;
+    } else if (FTypingLimit >= 0 && text().size() <= FTypingLimit) {
       setMaxLength(FTypingLimit);
       FTypingLimit = -1;
     }
@@ -327,20 +351,39 @@ void TEditEs::PasteFrom(int Mode) {
 void TEditEs::PasteText(const QString& Clip) {
   if (isReadOnly() || Clip.isEmpty()) return;
   nk::PasteRule rule = nk::PastedEditText(FFormat.EditType, Clip);
-  if (rule.Accepted && (FFormat.EditType == etInt || FFormat.EditType == etNum)) {
+  const bool figure = FFormat.EditType == etInt || FFormat.EditType == etNum;
+  // The field's text as the paste leaves it.
+  const QString around = QString(text()).remove(hasSelectedText() ? selectionStart() : cursorPosition(),
+                                                static_cast<int>(selectedText().size()));
+  const QString whole = QString(around).insert(hasSelectedText() ? selectionStart() : cursorPosition(), rule.Text);
+  if (rule.Accepted && figure) {
     // With the text around it, an amount still holds one point and a sign only at its start,
     // as typing it would.
-    QString whole = text();
-    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-    whole.remove(start, static_cast<int>(selectedText().size()));
     // (A field showing its zero text, a word, is left to the reading, as typing into it is.)
-    const bool numberAround = TrimControls(whole).isEmpty() || nk::PastedEditText(FFormat.EditType, whole).Accepted;
-    whole.insert(start, rule.Text);
-    if (numberAround) rule.Accepted = nk::PastedEditText(FFormat.EditType, whole).Accepted;
+    // The separators are the field's own: it groups the figure afresh once the paste is in.
+    const auto figureOnly = [](QString t) { return t.remove(u','); };
+    const bool numberAround =
+        TrimControls(around).isEmpty() || nk::PastedEditText(FFormat.EditType, figureOnly(around)).Accepted;
+    if (numberAround) rule.Accepted = nk::PastedEditText(FFormat.EditType, figureOnly(whole)).Accepted;
   }
   if (!rule.Accepted) {
     ShowInfoMessage(nk::PasteNotNumberMessage());
     return;
+  }
+  // Qt cuts a paste at the length limit: a figure cut short is another figure. A pasted amount
+  // goes in whole, as a text the window sets does (the window's range check reads all of it);
+  // the limit holds typing again once the text fits it. A count has no exponent: its limit is
+  // the largest count the window takes (payments, column widths), so a longer one is refused.
+  if (FFormat.EditType == etInt && whole.size() > maxLength()) {
+    ShowInfoMessage(nk::PasteTooLongMessage());
+    return;
+  }
+  if (figure && whole.size() > maxLength()) {
+    // (Qt sets the text afresh for a new limit, which drops the selection the paste replaces.)
+    const int selStart = hasSelectedText() ? selectionStart() : cursorPosition();
+    const int selLength = static_cast<int>(selectedText().size());
+    RaiseLimit(static_cast<int>(whole.size()));
+    setSelection(selStart, selLength);
   }
   insert(rule.Text);
   if (rule.LinesLeft) ShowInfoMessage(nk::PasteOneLineMessage());
@@ -348,11 +391,14 @@ void TEditEs::PasteText(const QString& Clip) {
 
 void TEditEs::SetTextWhole(const QString& value) {
   // Qt's setText cuts a text at maxLength, which would misread a long amount set by the window.
-  if (value.size() > maxLength()) {
-    if (FTypingLimit < 0) FTypingLimit = maxLength();
-    setMaxLength(static_cast<int>(value.size()));
-  }
+  if (value.size() > maxLength()) RaiseLimit(static_cast<int>(value.size()));
   setText(value);
+}
+
+void TEditEs::RaiseLimit(int length) {
+  if (FTypingLimit < 0) FTypingLimit = maxLength();
+  FRaisedLimit = length;
+  setMaxLength(length);
 }
 
 void TEditEs::SetTextKeepModified(const QString& value) {

@@ -36,17 +36,20 @@ bool EditKeyAccepted(TEditType type, QChar key, const QString& text, int selStar
 
 // What a paste of Clip puts into a field of Type: an amount or count field takes a number, or the
 // figure its reading takes from a number written with words ("1,234円" gives 1,234), unless the
-// text shows another figure (several lines, a control character, a second number); every other
-// field one line. Accepted false: the
-// field takes nothing. LinesLeft: a text field took the first of several lines.
+// text shows another figure (several lines, a control character, a second number, a blank
+// between digits, separators out of their grouping places); every other field one line.
+// Accepted false: the field takes nothing. LinesLeft: a text field took the first of several
+// lines.
 struct PasteRule {
   bool Accepted = true;
   QString Text;
   bool LinesLeft = false;
 };
 PasteRule PastedEditText(TEditType Type, const QString& Clip);
-// The message of a paste an amount or count field refuses, and of one a text field cut to a line.
+// The message of a paste an amount or count field refuses, of a count longer than its field
+// takes, and of one a text field cut to a line.
 QString PasteNotNumberMessage();
+QString PasteTooLongMessage();
 QString PasteOneLineMessage();
 
 // A paste into the focused edit (the Edit menu's command): a TEditEs takes it by its rule.
@@ -60,8 +63,9 @@ bool TypesACharacter(const QKeyEvent& event);
 // the event loop after the cursor moved gives the editor the keys typed in that turn with it.
 void OnTypedCharacter(QWidget* grid, std::function<bool(QKeyEvent*)> take);
 
-// The amount text with its separators put back after a change; caret is the number of characters
-// before the caret and is moved with the text.
+// The amount text with its separators put back after a change; a text that is no figure (an
+// exponent, a blank between digits) is given without separators. caret is the number of
+// characters before the caret and is moved with the text.
 QString RegroupThousands(const QString& text, int& caret);
 
 }  // namespace nk
@@ -161,6 +165,9 @@ class TEditEs : public QLineEdit {
   void Normalize();
   // setText clears Qt's modified flag; the field's Modified flag changes only where it says so.
   void SetTextKeepModified(const QString& value);
+  // Lets a text of length stand whole: the limit typing had is kept to hold again once the text
+  // fits it.
+  void RaiseLimit(int length);
   uint32_t Ticks() const;
 
   nk::EditFormat FFormat;
@@ -169,6 +176,7 @@ class TEditEs : public QLineEdit {
   QString TempText;          // the text as it stood when the field last gained the focus
   bool FInChange = false;    // the text is being regrouped
   int FTypingLimit = -1;     // the length limit while a longer text set whole stands, else -1
+  int FRaisedLimit = -1;     // the limit set for that longer text
   bool FNormalizing = false;  // the text is being rewritten in normal form on entering or leaving
   bool FEntered = false;     // entered and not left (switching windows or a pop-up is no leaving)
 };

@@ -1044,7 +1044,7 @@ int TAccountForm::StoreAccount() {
   if (SType == u"22") {
     // The start date and opening balance the loan window returned.
     e.dateText = DateTextL->text();
-    e.carry = Currency::FromDouble(ParseFloat(CarryTextL->text()));
+    e.carry = Currency::FromDouble(ParseShownAmount(CarryTextL->text()));
     e.loanData = MakeLoanData();
     e.loanGrid = LoanGrid;
   }

@@ -34,7 +34,7 @@ QString PlainNumber(const QString& text, uint8_t maxDec = 6) {
 
 QString Amount4(const QString& text) { return CurrencyText(Currency::FromDouble(ParseFloat(text))); }
 
-bool RowStored(const QStringList& row) { return !NoBrand(Cell(row, kHoldBrand)) && ParseFloat(Cell(row, kHoldQty)) != 0; }
+bool RowStored(const QStringList& row) { return !NoBrand(Cell(row, kHoldBrand)) && ParseShownAmount(Cell(row, kHoldQty)) != 0; }
 
 uint8_t Decimals(const QString& mtype) { return static_cast<uint8_t>(std::clamp(GetMTypeDecimals(mtype), 0, 6)); }
 
@@ -161,7 +161,7 @@ bool ConvertHoldingAmount(QStringList& row, const QString& accMType, const QStri
   double unit = GetBrandUnit(brand);
   if (unit == 0) unit = 1;
   const long double value = RoundValue(0, Decimals(brandMType),
-                                       ParseFloat(Cell(row, kHoldQty)) * ParseFloat(Cell(row, kHoldPrice)) / unit);
+                                       ParseShownAmount(Cell(row, kHoldQty)) * ParseShownAmount(Cell(row, kHoldPrice)) / unit);
   const Currency converted = ConvertMTypeValue(brandMType, accMType, startDate, Currency::FromDouble(value));
   row[kHoldAmount] = FormatValue(0, Decimals(accMType), QStringLiteral("f"), converted.ToDouble(), QString());
   return true;
@@ -225,14 +225,14 @@ HoldingsCheck CheckHoldingsFrom(const std::vector<QStringList>& rows, const QStr
     if (Cell(row, kHoldDate).isEmpty()) return {1, i, head + name + QStringLiteral("｣の取得日を設定してください。")};
     if (const QString refusal = AcquisitionDateRefusal(Cell(row, kHoldDate)); !refusal.isEmpty())
       return {1, i, head + name + QStringLiteral("｣の取得日：\r\r") + refusal};
-    if (ParseFloat(Cell(row, kHoldQty)) == 0) return {2, i, head + name + QStringLiteral("｣の数量を設定してください。")};
-    const bool priced = ParseFloat(Cell(row, kHoldPrice)) != 0;
+    if (ParseShownAmount(Cell(row, kHoldQty)) == 0) return {2, i, head + name + QStringLiteral("｣の数量を設定してください。")};
+    const bool priced = ParseShownAmount(Cell(row, kHoldPrice)) != 0;
     if (!priced)
       return {3, i,
               head + name + QStringLiteral("｣の単価が入力されていません。") + QStringLiteral("\r\r") +
                   QStringLiteral("無償取引としてデータを登録してもいいですか？"),
               true};
-    if (ParseFloat(Cell(row, kHoldAmount)) == 0)
+    if (ParseShownAmount(Cell(row, kHoldAmount)) == 0)
       return {4, i,
               head + name + QStringLiteral("｣の金額(") + GetTabField(RowOfCode(*MTypeList, accMType), 2) +
                   QStringLiteral(")を入力してください。")};

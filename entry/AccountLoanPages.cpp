@@ -756,7 +756,7 @@ int TAccountForm::ExecuteLoanWindow() {
                                   : QStringLiteral(".2") + AccType + QStringLiteral("A0") + QStringLiteral("99999");
   const QString carry = CarryTextL->text();
   row += u'\t' + NameEdit->text() + u'\t' + CommentEdit->text() + u'\t' + SType + u'\t' + AccMType + u'\t' + DateTextL->text() +
-         u'\t' + (carry.isEmpty() ? QString() : nk::CurrencyText(-Currency::FromDouble(ParseFloat(carry))));
+         u'\t' + (carry.isEmpty() ? QString() : nk::CurrencyText(-Currency::FromDouble(ParseShownAmount(carry))));
   setEnabled(false);
   const int result = calls.ExecuteLoan(QStringLiteral("Account"), EditMode, row, LoanGrid, loanData, Currency(), nk::Today());
   setEnabled(true);

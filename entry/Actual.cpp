@@ -79,7 +79,8 @@ void RegisterSchemeChanged() {
 
 
 // Exact amount of a cell text with up to four decimals ("-1500.25").
-Currency CurrencyOfText(const QString& text) { return Currency::FromDouble(ParseFloat(text)); }
+// Read whole: a grouped amount with its decimals runs past the twenty characters ParseFloat reads.
+Currency CurrencyOfText(const QString& text) { return Currency::FromDouble(ParseShownAmount(text)); }
 
 // First-row colour of a line by the class character of the register's code; Dark gives its
 // darker variant, the accent colour under the decimals of the line's amounts.

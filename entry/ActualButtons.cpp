@@ -36,7 +36,8 @@ constexpr TColor kButtonDark = RGBColor(0x80, 0x80, 0x80);
 constexpr int kDragEdge = 4;              // width of the drop frame's edges
 constexpr int kDragScrollInterval = 200;  // ms between scroll steps while dragging
 
-Currency AmountOf(const QString& text) { return Currency::FromDouble(ParseFloat(text)); }
+// Read whole: a grouped amount with its decimals runs past the twenty characters ParseFloat reads.
+Currency AmountOf(const QString& text) { return Currency::FromDouble(ParseShownAmount(text)); }
 
 // The account list's row of a code; empty when the list has none.
 QString RowOf(const QString& code) {

@@ -42,7 +42,8 @@ struct ScopeExit {
 template <class F>
 ScopeExit(F) -> ScopeExit<F>;
 
-Currency AmountOf(const QString& text) { return Currency::FromDouble(ParseFloat(text)); }
+// Read whole: a grouped amount with its decimals runs past the twenty characters ParseFloat reads.
+Currency AmountOf(const QString& text) { return Currency::FromDouble(ParseShownAmount(text)); }
 
 QString LineActType(TFileGrid* Grid, int Top) {
   QString t;

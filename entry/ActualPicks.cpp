@@ -31,7 +31,8 @@ namespace {
 const QString kZero8 = QStringLiteral("00000000");
 const QString kUndoName = QStringLiteral("ActGridEditChange");
 
-Currency AmountOf(const QString& text) { return Currency::FromDouble(ParseFloat(text)); }
+// Read whole: a grouped amount with its decimals runs past the twenty characters ParseFloat reads.
+Currency AmountOf(const QString& text) { return Currency::FromDouble(ParseShownAmount(text)); }
 
 // Index of the row whose code is Code in pick-list rows; -1 when none.
 int RowOfCode(const QStringList& rows, const QString& code) {

@@ -92,12 +92,11 @@ QString ForecastEntryError(int ACol, long double Value, const QString& Row) {
 
 bool ForecastFigure(const QString& Shown, uint8_t Decimal, uint8_t LargeDecimal, long double& Value) {
   Value = 0;
-  QString plain = Shown.trimmed();
-  plain.remove(u',');
+  const QString plain = QString(Shown.trimmed()).remove(u',');
   if (plain.isEmpty()) return true;
   // The figure's reading takes twenty characters: a longer one would lose its end.
   if (plain.size() > 20) return false;
-  Value = ParseFloat(plain);
+  Value = ParseShownAmount(Shown);
   if (!AmountFits(Value)) return false;
   // Stored, the figure must read back as the one shown.
   const long double stored = ParseFloat(nk::QuantityText(static_cast<double>(Value)));

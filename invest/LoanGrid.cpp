@@ -50,7 +50,8 @@ bool TLoanForm::IsBonusRow(int Row) { return Grid()->Cells(0, Row) == QStringLit
 bool TLoanForm::IsPaidRow(int Row) { return Grid()->Cells(7, Row) == kPaid; }
 TDateTime TLoanForm::RowDate(int Row) { return nk::TextToDate(Grid()->Cells(1, Row)); }
 bool TLoanForm::HasDate(int Row) { return RowDate(Row) > 0; }
-Currency TLoanForm::Amount(int Col, int Row) { return Currency::FromDouble(ParseFloat(Grid()->Cells(Col, Row))); }
+// Read whole: a grouped amount runs past the twenty characters ParseFloat reads.
+Currency TLoanForm::Amount(int Col, int Row) { return Currency::FromDouble(ParseShownAmount(Grid()->Cells(Col, Row))); }
 void TLoanForm::SetAmount(int Col, int Row, Currency Value) { Grid()->SetCells(Col, Row, nk::CurrencyText(Value)); }
 int TLoanForm::LastScheduleRow() { return Grid()->RowCount() - 1; }
 

@@ -255,7 +255,8 @@ void TCalcForm::CalcNumMouseUp() {
   }
   const bool hasValue = FEngine.DisplayValue() != 0;
   const QString clip = QGuiApplication::clipboard()->text();
-  const bool canPaste = !clip.isEmpty() && ParseShownAmount(clip) != 0;
+  // By the rule the amount fields and the pop-up calculator paste with: "12-3" is no 12.
+  const bool canPaste = !clip.isEmpty() && nk::CalcEngine::PastedValue(clip) != 0;
   CutBtn->setEnabled(hasValue);
   CopyBtn->setEnabled(hasValue);
   PasteBtn->setEnabled(canPaste);
@@ -273,8 +274,7 @@ void TCalcForm::EditCommand(int item) {
   } else if (item == 1) {
     clipboard->setText(FEngine.Display());
   } else {
-    // Read whole, separators aside: a long figure's separators would leave its end unread.
-    FEngine.SetDisplay(nk::FormatCalcValue(ParseShownAmount(clipboard->text())));
+    FEngine.SetDisplay(nk::FormatCalcValue(nk::CalcEngine::PastedValue(clipboard->text())));
   }
   EditPanel->hide();
   ShowState();

@@ -12,6 +12,7 @@
 #include "common/TextPrinters.h"
 #include "controls/CompoEsCalc.h"
 #include "platform/Fonts.h"
+#include "store/Funcs.h"
 
 namespace {
 
@@ -95,6 +96,13 @@ TEST(CalcEngineTest, PendingOperatorAndStart) {
 
   e.Start(QString());
   EXPECT_EQ(e.Display(), "");  // a field without a value opens on an empty display
+
+  // A long grouped figure is read whole, not cut after twenty characters with its separators.
+  for (const char* shown : {"123,456,789,012,345.5", "-900,000,000,000,000.5"}) {
+    e.Start(shown);
+    EXPECT_EQ(e.Display(), shown);
+    EXPECT_EQ(e.DisplayValue(), ParseFloat(QString(shown).remove(u',')));
+  }
 }
 
 TEST(CalcEngineTest, DisplayFormat) {
@@ -189,6 +197,13 @@ TEST(CalcFormTest, EditMenuCutCopyPaste) {
   clip->setText("abc");
   QTest::mouseClick(&f, Qt::LeftButton, {}, display);
   EXPECT_FALSE(f.MenuShown());
+
+  // A text an amount field would not take offers nothing to paste either.
+  for (const char16_t* refused : {u"12-3", u"１２３", u" 1 2 ", u"12,34", u"1,2,3"}) {
+    clip->setText(QString::fromUtf16(refused));
+    QTest::mouseClick(&f, Qt::LeftButton, {}, display);
+    EXPECT_FALSE(f.MenuShown()) << QString::fromUtf16(refused).toStdString();
+  }
 
   // Only paste.
   clip->setText("\\1,500");

@@ -51,7 +51,8 @@ TEST_F(EditFixture, AmountsGroupThousandsWhileTyping) {
   struct Case {
     QString typed, shown;
   } cases[] = {{"1234567", "1,234,567"}, {"-1234", "-1,234"}, {"-123", "-123"},
-               {"+123", "+123"},         {"1234.5678", "1,234.5678"}, {"12a3", "123"}};
+               {"+123", "+123"},         {"1234.5678", "1,234.5678"}, {"12a3", "123"},
+               {"1 234", "1,234"}};  // a blank typed last is trimmed off before the next digit
   field->SetEditType(etNum);
   for (const Case& c : cases) {
     field->clear();
@@ -70,6 +71,13 @@ TEST_F(EditFixture, AmountsGroupThousandsWhileTyping) {
   QTest::keyClick(field, Qt::Key_Backspace);
   EXPECT_EQ(field->text(), "12,345");
   EXPECT_EQ(field->cursorPosition(), 6);
+  // A blank typed between digits makes no figure to group: the text shows without separators,
+  // none among the blanks, until leaving reads it.
+  field->setText("1,234");
+  field->setCursorPosition(3);
+  Type(" ");
+  EXPECT_EQ(field->text(), "12 34");
+  EXPECT_EQ(field->cursorPosition(), 3);
 }
 
 // An amount wider than its field is drawn as "#" marks while the field lacks the focus (a read-only
@@ -212,6 +220,26 @@ TEST(EditPasteRule, ANumberFieldTakesANumberAndATextFieldOneLine) {
       {etNum, u"1,234.5", true, u"1,234.5", false},
       {etNum, u" -1234\r\n", true, u"-1234", false},
       {etNum, u"1e20", true, u"1e20", false},
+      {etNum, u"1,234,567.5", true, u"1,234,567.5", false},
+      {etNum, u"-1,234e3", true, u"-1,234e3", false},
+      // Separators out of grouping places ("12,34" may be a decimal comma), blanks between
+      // digits, signs inside, letters: no figure the reading could take for sure.
+      {etNum, u"12,34", false, u"", false},
+      {etNum, u"1,,234", false, u"", false},
+      {etNum, u",123", false, u"", false},
+      {etNum, u"0,5", false, u"", false},
+      {etNum, u"-00,123円", false, u"", false},
+      {etInt, u"0,123", false, u"", false},
+      {etNum, u"1.234,5", false, u"", false},
+      {etNum, u" 1 2 ", false, u"", false},
+      {etNum, u"1 234円", false, u"", false},
+      {etNum, u"12-3", false, u"", false},
+      {etNum, u"--5", false, u"", false},
+      {etNum, u"abc", false, u"", false},
+      {etNum, u"1２3", false, u"", false},
+      {etInt, u"1,00", false, u"", false},
+      {etInt, u"1 2", false, u"", false},
+      {etNum, u"1,234 円", true, u"1,234", false},
       {etNum, u"1,23\r\n,\r\n12,3\r\n,123", false, u"", false},
       {etNum, u"12\t34", false, u"", false},
       {etNum, u"1.2.3", false, u"", false},
@@ -272,6 +300,109 @@ TEST_F(EditFixture, APastedFigureWithItsUnitGoesInAndAnotherNumberIsRefused) {
     Leave();
     EXPECT_EQ(field->text(), QString::fromUtf16(c.kept)) << clip.toStdString();
     EXPECT_EQ(boxes.Texts(), c.told ? QStringList{nk::PasteNotNumberMessage()} : QStringList()) << clip.toStdString();
+  }
+}
+
+// A figure pasted into a grouped figure joins it and is grouped afresh; a figure with an exponent
+// shows without separators.
+TEST_F(EditFixture, APasteIntoAGroupedFigureIsGroupedWithIt) {
+  nktest::ScopedMessageResponder boxes;
+  struct Case {
+    const char* start;
+    int caret;
+    const char* clip;
+    const char* shown;
+  } cases[] = {{"1,234", 5, "5", "12,345"},
+               {"", 0, "1,234e3", "1234e3"},
+               {"1,234", 1, "1,000", "11,000,234"},
+               {"1,234", 5, "1.5.2", "1,234"}};
+  field->SetEditType(etNum);
+  for (const Case& c : cases) {
+    Enter();
+    field->setText(c.start);
+    field->setCursorPosition(c.caret);
+    QApplication::clipboard()->setText(c.clip);
+    nktest::UserKey(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), c.shown) << c.clip;
+  }
+  // A figure longer than the length limit goes in whole, never cut into another figure; the
+  // limit holds typing again once the text fits it.
+  field->setMaxLength(7);
+  const struct {
+    const char* start;
+    const char* clip;
+    const char* shown;
+  } limited[] = {{"", "123456789", "123,456,789"}, {"12", "3456789012", "123,456,789,012"}, {"", "-1,234", "-1,234"}};
+  nk::ClearShownMessages();
+  for (const auto& c : limited) {
+    Enter();
+    field->setText(c.start);
+    field->setCursorPosition(static_cast<int>(field->text().size()));
+    QApplication::clipboard()->setText(c.clip);
+    nktest::UserKey(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), c.shown) << c.clip;
+  }
+  EXPECT_TRUE(boxes.Texts().isEmpty());
+  field->selectAll();
+  Type("12345678");
+  EXPECT_EQ(field->text(), "123,456");
+  // Over a selection the paste replaces it, as within the limit.
+  field->setText("5,000");
+  field->selectAll();
+  QApplication::clipboard()->setText("123456789");
+  nktest::UserKey(field, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(field->text(), "123,456,789");
+}
+
+// An editor the window sets up afresh (a grid's editor moved to a memo column) takes the limit
+// the window gives it, also after a figure was pasted past the limit of the column before.
+TEST_F(EditFixture, ALimitTheWindowSetsAfterALongPasteHolds) {
+  nktest::ScopedMessageResponder boxes;
+  field->SetEditType(etNum);
+  field->setMaxLength(10);
+  Enter();
+  QApplication::clipboard()->setText("123456789012345");
+  nktest::UserKey(field, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(field->text(), "123,456,789,012,345");
+  field->SetEditType(etStr);
+  field->setMaxLength(40);
+  field->SetAsString("memo");
+  field->setCursorPosition(4);
+  Type(QString(40, u'x'));
+  EXPECT_EQ(field->text().size(), 40);
+  EXPECT_EQ(field->maxLength(), 40);
+}
+
+// A count has no exponent: its length limit is the largest count the window takes, so a paste
+// longer than the limit is refused with a message and the field keeps its text; one that fits
+// goes in, also over a selection.
+TEST_F(EditFixture, ACountLongerThanItsFieldIsRefusedAsPasted) {
+  nktest::ScopedMessageResponder boxes;
+  field->SetEditType(etInt);
+  field->setMaxLength(4);
+  const struct {
+    const char* start;
+    bool selectAll;
+    const char* clip;
+    const char* shown;
+    bool refused;
+  } cases[] = {{"12", false, "123456", "12", true},
+               {"12", false, "345", "12", true},
+               {"", false, "1,234", "1234", false},
+               {"99", true, "1234", "1234", false},
+               {"", false, "12345個", "", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clip);
+    nk::ClearShownMessages();
+    Enter();
+    field->setText(c.start);
+    if (c.selectAll) field->selectAll();
+    else field->setCursorPosition(static_cast<int>(field->text().size()));
+    QApplication::clipboard()->setText(c.clip);
+    nktest::UserKey(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), c.shown);
+    EXPECT_EQ(boxes.Texts(), c.refused ? QStringList{nk::PasteTooLongMessage()} : QStringList());
+    EXPECT_EQ(field->maxLength(), 4);
   }
 }
 
@@ -453,7 +584,7 @@ TEST_F(EditFixture, AnAmountPastTheRangeIsNeverRewrittenOnLeaving) {
          QApplication::clipboard()->setText(QStringLiteral("1e20"));
          nktest::UserKey(field, Qt::Key_V, Qt::ControlModifier);
        },
-       "1,e20"},  // grouped as it went in, like any typed figure
+       "1e20"},  // as it went in: an exponent is no figure to group
       {"typed twenty-one digits", [this] { Type("100000000000000000000"); }, "100,000,000,000,000,000,000"},
       {"typed with a sign and decimals", [this] { Type("-12345678901234567.5"); }, "-12,345,678,901,234,567.5"},
   };

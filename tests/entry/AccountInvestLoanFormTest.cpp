@@ -891,6 +891,46 @@ TEST_F(AccountInvestLoanFormTest, TheLoanConfirmationShowsAnOpeningBalanceOfZero
   }
 }
 
+// The opening balance the confirmation page shows grouped is handed to the loan window whole: a
+// dollar balance with its cents runs past the twenty characters the plain reading takes.
+TEST_F(AccountInvestLoanFormTest, TheLoanWindowGetsTheOpeningBalanceWhole) {
+  ScopedMessageResponder answers(mrOk);
+  const QStringList terms = {"2015/04/01", "30000000", "000000000001", "0", "1A000001", "1A000001", "7A000001",
+                             "0", "", "", "1", "0", "120", "1.2", "27", "1", "0", "25000", "0", "2", "0", "1", "",
+                             "0", "0", "0", "0"};
+  ASSERT_TRUE(nk::WriteAccInfo("2A000008", terms.join('\t')));
+  const int at = nk::IndexOfCode(*AccountList, "2A000008");
+  const struct {
+    const char* stored;
+    const char* shown;
+  } cases[] = {{"-30000000", "30,000,000.00"}, {"-12345678901234.25", "12,345,678,901,234.25"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    QString row = SetTabField((*AccountList)[at], 7, QString::fromLatin1(c.stored));
+    AccountList->Put(at, SetTabField(row, 5, QStringLiteral("US")));
+    TAccountForm g;
+    QString handed;
+    nk::ActualServices().ExecuteLoan = [&](const QString&, TEditMode, QString& data, TFileGrid*&, QString&, Currency,
+                                           TDateTime) {
+      handed = GetTabField(data, 7);
+      return static_cast<int>(mrRetry);
+    };
+    g.CalledForm = "Viewer";
+    g.EditMode = emRep;
+    g.AccData = (*AccountList)[at];
+    g.SAccNo = "2A000008";
+    QString shown;
+    RunModal(&g, {[&] {
+                    ASSERT_EQ(g.Page(), nk::AccPage::DispLoan);
+                    shown = g.CarryTextL->text();
+                    UserClick(g.NextBtn);
+                  },
+                  [&] { UserClick(g.CancelBtn); }});
+    EXPECT_EQ(shown, QString::fromLatin1(c.shown));
+    EXPECT_EQ(handed, QString::fromLatin1(c.stored));
+  }
+}
+
 // The loan window left by its back button leaves the wizard on the loan's confirmation page with
 // the keys on its OK button, as before the window opened (the wizard is disabled meanwhile).
 TEST_F(AccountInvestLoanFormTest, TheLoanWindowsBackButtonLeavesTheKeysOnOK) {

@@ -62,10 +62,11 @@ TEST_F(ActualAmountRangeTest, AnAmountPastTheRangeIsRefusedWhereItIsEntered) {
       {"expense by the calculator's paste", Where::Register, Way::CalculatorPaste, "999999999999999", false, nullptr},
       {"journal search, an exponent pasted", Where::JournalSearch, Way::Paste, "1e20", true, nullptr},
       {"journal search, below the range", Where::JournalSearch, Way::Paste, "-1e15", true, nullptr},
-      // The amount field holds thirteen characters: the paste is cut to an amount that fits.
-      {"journal search, fifteen nines", Where::JournalSearch, Way::Paste, "999999999999999", false, "9,999,999,999,999"},
+      // The amount field takes thirteen typed characters: a paste goes in whole all the same,
+      // never cut into another figure.
+      {"journal search, fifteen nines", Where::JournalSearch, Way::Paste, "999999999999999", true, "999,999,999,999,999"},
       {"budget search, an exponent pasted", Where::BudgetSearch, Way::Paste, "1e20", true, nullptr},
-      {"budget search, fifteen nines", Where::BudgetSearch, Way::Paste, "99,999,999,999,999", false, "9,999,999,999"},
+      {"budget search, fourteen nines", Where::BudgetSearch, Way::Paste, "99,999,999,999,999", false, "99,999,999,999,999"},
   };
   const auto paste = [](QWidget* field, const QString& text) {
     QGuiApplication::clipboard()->setText(text);

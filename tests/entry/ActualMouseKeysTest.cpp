@@ -252,12 +252,16 @@ TEST_F(ActualMouseKeysTest, RightLeavesTheEditorOnlyFromTheEndOfItsText) {
 }
 
 // An amount changed in the editor and taken back by the undo command (as the main window calls
-// it) is the amount it was to the last unit, also in the millions.
+// it) is the amount it was to the last unit, also in the millions and with its decimals.
 TEST_F(ActualMouseKeysTest, UndoOfAnAmountBringsBackTheExactAmount) {
   ScopedMessageResponder boxes;
   ASSERT_TRUE(frame_->Closed());
   Store(Line(u"2024/05/20"_qs, u"1A000001"_qs, u"7A000001"_qs, -1234567));
   Store(Line(u"2024/05/21"_qs, u"1A000001"_qs, u"6A000001"_qs, 12345678));
+  // Grouped with its decimals, as the undo keeps it, longer than twenty characters.
+  TActData large = Line(u"2024/05/22"_qs, u"1A000001"_qs, u"7A000001"_qs, 0);
+  large.AValue.raw = -1234567890123452500;
+  Store(large);
   Open();
   TFileGrid* g = frame_->Grid;
   struct Case {
@@ -267,6 +271,7 @@ TEST_F(ActualMouseKeysTest, UndoOfAnAmountBringsBackTheExactAmount) {
   } cases[] = {
       {"2024/05/20", 5, "-1234567"},
       {"2024/05/21", 4, "12345678"},
+      {"2024/05/22", 5, "-123456789012345.25"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.date);

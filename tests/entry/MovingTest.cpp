@@ -2,6 +2,7 @@
 // refusals, the negative amount and the caller tags' delete button, each through the running
 // dialog with real clicks and keys.
 #include <QApplication>
+#include <QClipboard>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTest>
@@ -12,6 +13,8 @@
 #include "controls/EditEs.h"
 #include "data/LineRecords.h"
 #include "controls/LPopList.h"
+#include "data/AmountRange.h"
+#include "platform/MessageDlg.h"
 #include "entry/ActualCalls.h"
 #include "entry/Moving.h"
 #include "store/DataLifecycle.h"
@@ -182,6 +185,68 @@ TEST_F(MovingTest, NegativeAmountSwapsTheAccounts) {
       u"移動金額が負数の場合は、移動元と移動先のアカウントを逆にして、正数に変更されます。"_qs));
   EXPECT_EQ(acc1, kYen);
   EXPECT_EQ(v1.raw, Yen(300).raw);  // now into the line's account
+}
+
+// Texts pasted (Ctrl+V) or typed into the amount: what the field shows, and what OK does with it.
+// A text the field takes no figure from is refused as it is pasted and the field keeps its
+// amount; a figure past the range shows as it went in and OK refuses it; no text shows
+// separators among letters or becomes another figure on the way.
+TEST_F(MovingTest, PastedAndTypedAmountsShowAsFiguresAndOkTakesOnlyThose) {
+  ScopedMessageResponder boxes;
+  const QString notNumber = nk::PasteNotNumberMessage(), beyond = nk::AmountBeyondRangeMessage();
+  struct Case {
+    const char16_t* input;
+    bool pasted;
+    const char16_t* shown;  // before the field is left
+    const QString told;     // the message, as pasted or at OK
+    int64_t value;          // what OK returns; 0: OK refused, the dialog stays open
+  } cases[] = {
+      {u"1e20", true, u"1e20", beyond, 0},
+      {u"1e5", true, u"1e5", QString(), 100000},
+      {u"1,234,567", true, u"1,234,567", QString(), 1234567},
+      {u"2,345円\r\n", true, u"2,345", QString(), 2345},
+      {u"１２３", true, u"5,000", notNumber, 5000},
+      {u"12-3", true, u"5,000", notNumber, 5000},
+      {u" 1 2 ", true, u"5,000", notNumber, 5000},
+      {u"--5", true, u"5,000", notNumber, 5000},
+      {u"12,34", true, u"5,000", notNumber, 5000},
+      {u"1e2e3", true, u"5,000", notNumber, 5000},
+      {u"abc", true, u"5,000", notNumber, 5000},
+      {u"1 234", false, u"1,234", QString(), 1234},
+      {u"1e20", false, u"120", QString(), 120},
+      {u"12-3", false, u"123", QString(), 123},
+  };
+  for (const Case& c : cases) {
+    const QString input = QString::fromUtf16(c.input);
+    SCOPED_TRACE((c.pasted ? "pasted " : "typed ") + input.toStdString());
+    nk::ClearShownMessages();
+    QString shown;
+    bool openAfterOk = false;
+    OnDialog([&](TMovingForm* f) {
+      f->ValueEdit->setFocus();
+      f->ValueEdit->selectAll();
+      if (c.pasted) {
+        QApplication::clipboard()->setText(input);
+        UserKey(f->ValueEdit, Qt::Key_V, Qt::ControlModifier);
+      } else {
+        for (const QChar ch : input) UserKey(f->ValueEdit, ch.toUpper().unicode());
+      }
+      shown = f->ValueEdit->text();
+      ClickOk(f);
+      openAfterOk = f->isVisible();
+      if (openAfterOk) UserClick(f->CancelBtn);
+    });
+    QString type, acc1, acc2;
+    Currency v1, v2;
+    const int r = ExecuteMovingForLine(QStringLiteral("Actual"), kYen, kCard, Yen(-5000), Currency(), type, acc1, acc2, v1, v2);
+    EXPECT_EQ(shown, QString::fromUtf16(c.shown));
+    EXPECT_EQ(boxes.Texts(), c.told.isEmpty() ? QStringList() : QStringList{c.told});
+    EXPECT_EQ(openAfterOk, c.value == 0);
+    if (c.value != 0) {
+      EXPECT_EQ(r, mrOk);
+      EXPECT_EQ(v1.raw, Yen(-c.value).raw);
+    }
+  }
 }
 
 // Enter in the amount field moves on to OK (the field's own rule); Enter on the focused OK, and on

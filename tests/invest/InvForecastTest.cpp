@@ -13,6 +13,7 @@
 #include "common/TestSupport.h"
 #include "controls/CompoEsCalc.h"
 #include "common/UserInput.h"
+#include "data/AmountRange.h"
 #include "data/CatalogueCodes.h"
 #include "data/RegisterRows.h"
 #include "invest/InvGridCells.h"
@@ -400,6 +401,45 @@ TEST_F(InvForecastTest, TheBaseCurrencyBoxConvertsPriceAndFeeAtTheRate) {
   EXPECT_EQ(Field(fund, 13), "10");
   EXPECT_EQ(Field(fund, 14), "130.5");
   EXPECT_EQ(Field(fund, 16), "2.25");  // 338 / 150 = 2.2533.. at the dollar's 2 decimals
+}
+
+// Figures pasted (Ctrl+V) into the cells: one past what an amount holds is refused as the cell
+// is committed, a text with no figure as it is pasted; the cell keeps its value either way. A
+// figure with its unit goes in, and a long one goes in whole, never cut at the editor's limit.
+TEST_F(InvForecastTest, PastedFiguresAreTakenWholeOrRefused) {
+  const int sony = GridRow("+2 ソニーグループ");
+  ASSERT_GT(sony, 0);
+  const QString beyond = nk::AmountBeyondRangeMessage(), notNumber = nk::PasteNotNumberMessage();
+  struct Case {
+    int col;
+    const char16_t* clip;
+    QString message;
+    const char* stored;  // null: kept as it was
+  } cases[] = {
+      {12, u"1e20", beyond, nullptr},
+      {13, u"1e20", beyond, nullptr},
+      {15, u"1e20", beyond, nullptr},
+      {13, u"1,234,567,890,123.25", QString(), "1234567890123.25"},  // longer than typing takes
+      {13, u"12-3", notNumber, nullptr},
+      {13, u"１２３", notNumber, nullptr},
+      {13, u"2,500円", QString(), "2500"},
+      {15, u"1e3", QString(), "1000"},
+  };
+  for (const Case& c : cases) {
+    const QString clip = QString::fromUtf16(c.clip);
+    SCOPED_TRACE(std::to_string(c.col) + " " + clip.toStdString());
+    const int field = nk::inv::ForecastField(c.col);
+    const QString before = Field(sony, field);
+    ScopedMessageResponder messages;
+    // (A click into an open editor only moves its caret: the editor is opened afresh.)
+    Act({ClickCell(c.col == 12 ? 13 : 12, sony), ClickCell(c.col, sony)});
+    ASSERT_TRUE(EditorOn(c.col, sony));
+    QApplication::clipboard()->setText(clip);
+    Act({[this] { UserKey(frame_->Edit, Qt::Key_A, Qt::ControlModifier); },
+         [this] { UserKey(frame_->Edit, Qt::Key_V, Qt::ControlModifier); }, Key(Qt::Key_Return)});
+    EXPECT_EQ(messages.Texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    EXPECT_EQ(Field(sony, field), c.stored != nullptr ? QString(c.stored) : before);
+  }
 }
 
 // A figure the row cannot keep as shown (beyond what an amount holds, a sale amount beyond it,

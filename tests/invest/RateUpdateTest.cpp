@@ -314,8 +314,8 @@ TEST_F(RateUpdateTest, CancelEscAndTheCloseBoxAnswerCancelAndStoreNothing) {
 // A rate or price beyond what an amount holds, pasted into the value editor of either rate window
 // (a paste is not held to the digits typing allows), is refused with the message when the value
 // is taken: OK leaves the window open on the cell, and what was stored stays (nothing, for a
-// key's new day; the day's rate already stored, for the day's window). The key window's
-// editor holds thirteen characters: fifteen nines pasted there are cut to an amount that fits.
+// key's new day; the day's rate already stored, for the day's window). Fifteen nines go in
+// whole into either window's editor, never cut at the characters typing takes into another figure.
 TEST_F(RateUpdateTest, ARateOrPricePastTheAmountRangeIsRefusedWhereItIsEntered) {
   struct Case {
     const char* name;
@@ -331,7 +331,7 @@ TEST_F(RateUpdateTest, ARateOrPricePastTheAmountRangeIsRefusedWhereItIsEntered) 
       {"currency rate of a key", false, rtMType, "EU", "1e20", true, 0},
       {"brand price of a key", false, rtBrand, "10001", "1e20", true, 0},
       {"brand price, below the range", false, rtBrand, "10001", "-1e20", true, 0},
-      {"currency rate of a key, fifteen nines", false, rtMType, "EU", "999999999999999", false, 9999999999999.0},
+      {"currency rate of a key, fifteen nines", false, rtMType, "EU", "999999999999999", true, 0},
       {"currency rate of the day", true, rtMType, "EU", "1e20", true, kept},
       {"brand price of the day", true, rtBrand, "10001", "1e20", true, kept},
       {"brand price of the day, fifteen nines", true, rtBrand, "10001", "999999999999999", true, kept},

@@ -157,6 +157,32 @@ TEST_F(CalcTest, EditPanelCutCopyPasteAndAKeyOnlyHidesIt) {
   EXPECT_EQ(Display(form), "5,001.5") << "the pasted value is the display's value";
 }
 
+// Paste takes a figure by the rule the amount fields and the pop-up calculator paste with: a
+// text they refuse is not offered (its leading digits are no figure it shows), a figure with
+// its unit is.
+TEST_F(CalcTest, PasteOffersOnlyWhatAnAmountFieldTakes) {
+  const struct {
+    const char16_t* clip;
+    const char* shown;  // null: paste not offered
+  } cases[] = {{u"12-3", nullptr},          {u" 1 2 ", nullptr}, {u"12,34", nullptr}, {u"１２３", nullptr},
+               {u"2,500円\r\n", "2,500"}, {u"-1,234.5", "-1,234.5"}};
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  for (const auto& c : cases) {
+    const QString clip = QString::fromUtf16(c.clip);
+    SCOPED_TRACE(clip.toStdString());
+    TCalcForm* form = Open();
+    clipboard->setText(clip);
+    WhileRunning([&] { nktest::UserClick(form->CalcNum); });
+    EXPECT_EQ(form->EditPanel->isVisible(), c.shown != nullptr);
+    EXPECT_EQ(form->PasteBtn->isEnabled(), c.shown != nullptr);
+    if (c.shown != nullptr) {
+      WhileRunning([&] { nktest::UserClick(form->PasteBtn); });
+      EXPECT_EQ(Display(form), QString(c.shown));
+    }
+    nk::ResetCalcState();
+  }
+}
+
 // A pasted value keeps every digit and its value: only typing is held to 13 characters. One wider
 // than the display is drawn as "#" marks, never as its right end alone, and Back space takes its
 // last digit, not all past the thirteenth character.
