@@ -95,7 +95,7 @@ void SetCaptionColor(QWidget* w, bool black) {
 // balance on the confirmation page is a figure, never a blank).
 QString FormatMoney(Currency value, const QString& mtype) {
   const auto d = static_cast<uint8_t>(std::clamp(GetMTypeDecimals(mtype), 0, 4));
-  return FormatValueZero(QString(), d, d, value.ToDouble(), QStringLiteral("n"), QString());
+  return FormatValueZero(QString(), d, d, value.ToExtended(), QStringLiteral("n"), QString());
 }
 
 }  // namespace
@@ -428,7 +428,7 @@ void TAccountForm::LoadLoanData(const QString& data) {
   // recomputed while the pages are filled.
   FCalcSuspended = true;
   DateEdit->setText(v.loanDate);
-  CarryEdit->SetAsFloat(v.amount.ToDouble());
+  CarryEdit->SetAsFloat(v.amount.ToExtended());
   LoanActNo = v.loanActNo;
   (v.valueType == 0 ? l.ValueTypeRadioBtn1 : v.valueType == 1 ? l.ValueTypeRadioBtn2 : l.ValueTypeRadioBtn3)->setChecked(true);
   ValueAccNo = v.valueAccNo;
@@ -438,7 +438,7 @@ void TAccountForm::LoadLoanData(const QString& data) {
   l.LoanPayAccNoEdit->setText(LoanPayAccNo.isEmpty() ? QString() : GetAccName(LoanPayAccNo, 0));
   l.LoanPayCatNoEdit->setText(LoanPayCatNo.isEmpty() ? QString() : GetCatName(LoanPayCatNo, QStringLiteral("/")));
   l.BonusTypeGroup->SetItemIndex(v.bonus ? 1 : 0);
-  if (v.bonus) l.BonusTotalEdit->SetAsFloat(v.bonusTotal.ToDouble());
+  if (v.bonus) l.BonusTotalEdit->SetAsFloat(v.bonusTotal.ToExtended());
   else l.BonusTotalEdit->clear();
   l.BonusMonthGroup->DeleteKeyNoIndex = true;
   l.BonusMonthGroup->SetItemIndex(v.bonusMonth);
@@ -452,8 +452,8 @@ void TAccountForm::LoadLoanData(const QString& data) {
   SetUnitTypeItems(GetMTypeDecimals(AccMType));
   l.UnitTypeGroup->SetItemIndex(v.unitType);
   l.UnitTypeGroup->setVisible(v.loanType == 1);
-  l.MonthPayValueEdit->SetAsFloat(v.monthPay.ToDouble());
-  l.BonusPayValueEdit->SetAsFloat(v.bonusPay.ToDouble());
+  l.MonthPayValueEdit->SetAsFloat(v.monthPay.ToExtended());
+  l.BonusPayValueEdit->SetAsFloat(v.bonusPay.ToExtended());
   l.RestTypeGroup->SetItemIndex(v.restType);
   l.DateTypeGroup->SetItemIndex(v.dateType);
   l.OddTypeGroup->SetItemIndex(v.oddType);
@@ -466,8 +466,8 @@ void TAccountForm::LoadLoanData(const QString& data) {
   if (!New_LoanPayAccNo.isEmpty()) l.LoanPayAccNoEdit->setText(GetAccName(New_LoanPayAccNo, 0));
   if (New_PayCount != 0) l.PayCountEdit->setText(QString::number(New_PayCount));
   if (New_PayRate != 0) l.PayRateEdit->SetAsFloat(New_PayRate);
-  if (New_MonthPayValue != Currency()) l.MonthPayValueEdit->SetAsFloat(New_MonthPayValue.ToDouble());
-  if (New_BonusPayValue != Currency()) l.BonusPayValueEdit->SetAsFloat(New_BonusPayValue.ToDouble());
+  if (New_MonthPayValue != Currency()) l.MonthPayValueEdit->SetAsFloat(New_MonthPayValue.ToExtended());
+  if (New_BonusPayValue != Currency()) l.BonusPayValueEdit->SetAsFloat(New_BonusPayValue.ToExtended());
   BonusTypeGroupClick();
   LoanTypeGroupClick();
   ValueTypeRadioBtnClick();
@@ -495,7 +495,7 @@ void TAccountForm::CalcPayValues() {
     MessageDlg(nk::AmountBeyondRangeMessage(), mtInformation, mbOK);
     return;
   }
-  if (month != Currency()) l.MonthPayValueEdit->SetAsFloat(month.ToDouble());
+  if (month != Currency()) l.MonthPayValueEdit->SetAsFloat(month.ToExtended());
   if (!v.bonus || !calls.GetFirstPayDate || !calls.GetBonusCount) return;
   const TDateTime first = calls.GetFirstPayDate(v.payDay, v.firstType, nk::TextToDate(v.loanDate));
   const int n = calls.GetBonusCount(v.payCount, v.payDay, std::max(0, v.bonusMonth), first);
@@ -505,7 +505,7 @@ void TAccountForm::CalcPayValues() {
     MessageDlg(nk::AmountBeyondRangeMessage(), mtInformation, mbOK);
     return;
   }
-  if (bonus != Currency()) l.BonusPayValueEdit->SetAsFloat(bonus.ToDouble());
+  if (bonus != Currency()) l.BonusPayValueEdit->SetAsFloat(bonus.ToExtended());
 }
 
 void TAccountForm::SetUnitTypeItems(int decimals) {

@@ -360,11 +360,11 @@ void TTradingForm::LoadTrade(const TTradeData& TradeData) {
   ExAccEdit->setText(S_ExAccNo.isEmpty() ? QString() : GetAccName(S_ExAccNo, 1));
   CountEdit->SetAsFloat(TradeData.BCount);
   BRateEdit->SetAsFloat(TradeData.BBRate);
-  BValueEdit->SetAsFloat(TradeData.BValue.ToDouble());
-  IValueEdit->SetAsFloat(TradeData.IValue.ToDouble());
-  Cost1Edit->SetAsFloat(TradeData.ICost1.ToDouble());
-  Cost2Edit->SetAsFloat(TradeData.ICost2.ToDouble());
-  Cost3Edit->SetAsFloat(TradeData.ICost3.ToDouble());
+  BValueEdit->SetAsFloat(TradeData.BValue.ToExtended());
+  IValueEdit->SetAsFloat(TradeData.IValue.ToExtended());
+  Cost1Edit->SetAsFloat(TradeData.ICost1.ToExtended());
+  Cost2Edit->SetAsFloat(TradeData.ICost2.ToExtended());
+  Cost3Edit->SetAsFloat(TradeData.ICost3.ToExtended());
   NotesEdit->setText(TradeData.Notes);
   GroupEdit->setText(TradeData.Group);
 
@@ -554,7 +554,7 @@ void TTradingForm::EditExit(QObject* Sender) {
     AmountFromCountAndPrice();
     if (!IValueEdit->isHidden() && IValueEdit->AsFloat() == 0) {
       const Currency v = ConvertMTypeValue(BrandMType(), AccMType(), DateEdit->text(), Currency::FromDouble(BValueEdit->AsFloat()));
-      IValueEdit->SetAsFloat(v.ToDouble());
+      IValueEdit->SetAsFloat(v.ToExtended());
     }
     return;
   }

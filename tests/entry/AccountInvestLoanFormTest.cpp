@@ -903,7 +903,8 @@ TEST_F(AccountInvestLoanFormTest, TheLoanWindowGetsTheOpeningBalanceWhole) {
   const struct {
     const char* stored;
     const char* shown;
-  } cases[] = {{"-30000000", "30,000,000.00"}, {"-12345678901234.25", "12,345,678,901,234.25"}};
+  } cases[] = {{"-30000000", "30,000,000.00"}, {"-12345678901234.25", "12,345,678,901,234.25"},
+               {"-123456789012345.25", "123,456,789,012,345.25"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
     QString row = SetTabField((*AccountList)[at], 7, QString::fromLatin1(c.stored));
