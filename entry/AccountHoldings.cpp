@@ -163,7 +163,7 @@ bool ConvertHoldingAmount(QStringList& row, const QString& accMType, const QStri
   const long double value = RoundValue(0, Decimals(brandMType),
                                        ParseShownAmount(Cell(row, kHoldQty)) * ParseShownAmount(Cell(row, kHoldPrice)) / unit);
   const Currency converted = ConvertMTypeValue(brandMType, accMType, startDate, Currency::FromDouble(value));
-  row[kHoldAmount] = FormatValue(0, Decimals(accMType), QStringLiteral("f"), converted.ToDouble(), QString());
+  row[kHoldAmount] = FormatValue(0, Decimals(accMType), QStringLiteral("f"), converted.ToExtended(), QString());
   return true;
 }
 
