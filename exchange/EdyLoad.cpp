@@ -33,7 +33,7 @@
 #include "exchange/EdyReader.h"
 #include "exchange/ExchangeMarks.h"
 #include "exchange/TitleBand.h"
-#include "platform/CurrencyChecked.h"
+#include "platform/WideSum.h"
 #include "platform/EnterKey.h"
 #include "platform/MessageDlg.h"
 #include "platform/PaintBox.h"
@@ -380,7 +380,9 @@ void TEdyLoadForm::LoadHistory(const QStringList& Lines, bool LastLineCut) {
   ProgBarOpen(this, QStringLiteral("データを読み込んでいます。　　しばらくお待ちください。"), total, 0, false);
   TFileGrid* g = EdyGrid();
   CheckList.assign(static_cast<size_t>(std::max(total, 1)), 0);
-  Currency balance = EdyCarry;
+  // The card's running balance, worked wide: lines that take it past the range's end and back
+  // are all read, and every later balance is exact; a balance beyond the range shows at its end.
+  nk::WideSum balance(EdyCarry);
   nk::DLLeftOut leftOut{};
   if (LastLineCut) ++leftOut[static_cast<int>(nk::DLLineFault::CutLine)];
   int cutLines = 0, strippedLines = 0, beforeStart = 0;
@@ -410,10 +412,6 @@ void TEdyLoadForm::LoadHistory(const QStringList& Lines, bool LastLineCut) {
     else if (!nk::ImportAmountReadWhole(f.value(2)) || !nk::ImportAmountReadWhole(f.value(3))) failed = nk::DLLineFault::BadAmount;
     else if (deposit.IsZero() && withdrawal.IsZero()) failed = nk::DLLineFault::NoAmount;
     else if (!deposit.IsZero() && !withdrawal.IsZero()) failed = nk::DLLineFault::BothAmounts;
-    // Nor may a line carry the card's balance out of the range.
-    Currency next;
-    if (failed == nk::DLLineFault::None && !nk::CheckedAdd(balance, deposit.IsZero() ? -withdrawal : deposit, next))
-      failed = nk::DLLineFault::TooLarge;
     if (failed != nk::DLLineFault::None) {
       ++leftOut[static_cast<int>(failed)];
       continue;
@@ -427,14 +425,14 @@ void TEdyLoadForm::LoadHistory(const QStringList& Lines, bool LastLineCut) {
     } else {
       FindCatNoByText(&ConvertCatList, text + u':' + EdyNo, u'7', cat);
     }
-    balance = next;
+    balance += deposit.IsZero() ? -withdrawal : deposit;
     if (g->RowCount() < row + 1) g->SetRowCount(row + 1);
     const QString cells[7] = {QString(),
                               nk::DateToText(date),
                               cat,
                               nk::CurrencyText(deposit),
                               nk::CurrencyText(withdrawal),
-                              nk::CurrencyText(balance),
+                              nk::CurrencyText(balance.Within()),
                               text};
     for (int c = 0; c < 7; ++c) g->SetCells(c, row, cells[c]);
     if (row >= static_cast<int>(CheckList.size())) CheckList.resize(static_cast<size_t>(row) + 1, 0);
@@ -535,16 +533,21 @@ void TEdyLoadForm::ShowEdyAccount() {
 Currency TEdyLoadForm::GetBalanceDifference() {
   TFileGrid* a = ActGrid();
   TFileGrid* e = EdyGrid();
-  Currency account = AccCarry;
-  for (int r = 2; r < a->RowCount(); ++r)
-    account += nk::ImportAmount(a->Cells(3, r)) - nk::ImportAmount(a->Cells(4, r));
-  Currency card = EdyCarry;
+  // Both balances are worked wide: lines that take either past the range's end and back leave
+  // the difference exact; only a difference itself beyond the range stops at its end.
+  nk::WideSum account(AccCarry);
+  for (int r = 2; r < a->RowCount(); ++r) {
+    account += nk::ImportAmount(a->Cells(3, r));
+    account -= nk::ImportAmount(a->Cells(4, r));
+  }
+  nk::WideSum card(EdyCarry);
   for (int r = 0; r < e->RowCount(); ++r) {
-    const Currency change = nk::ImportAmount(e->Cells(3, r)) - nk::ImportAmount(e->Cells(4, r));
+    nk::WideSum change(nk::ImportAmount(e->Cells(3, r)));
+    change -= nk::ImportAmount(e->Cells(4, r));
     card += change;
     if (!Excluded(r)) account += change;
   }
-  return account - card;
+  return (account - card).Within();
 }
 
 void TEdyLoadForm::ShowBalanceDifference() {
@@ -592,6 +595,7 @@ void TEdyLoadForm::BalanceBtnClick() {
                                QString(),
                                QStringLiteral("0040000")};
     for (int c = 0; c < 10; ++c) g->SetCells(c, row, cells[c]);
+    RecalcBalances(row);  // exact also after a balance that stopped at the range's end
     ActFrame->SetBarSize();
     g->SetRow(row);
     g->update();
@@ -621,10 +625,13 @@ void TEdyLoadForm::ActAddBtnClick() {
 void TEdyLoadForm::RecalcBalances(int Row) {
   TFileGrid* g = ActGrid();
   if (Row < 2) Row = 2;
-  Currency balance = nk::ImportAmount(g->Cells(5, Row - 1));
-  for (int r = Row; r < g->RowCount(); ++r) {
-    balance += nk::ImportAmount(g->Cells(3, r)) - nk::ImportAmount(g->Cells(4, r));
-    g->SetCells(5, r, nk::CurrencyText(balance));
+  // Worked wide from the carried balance over every row, not from the balance shown on the row
+  // before: that one may have stopped at the range's end, and the rows after it come back inside.
+  nk::WideSum balance(AccCarry);
+  for (int r = 2; r < g->RowCount(); ++r) {
+    balance += nk::ImportAmount(g->Cells(3, r));
+    balance -= nk::ImportAmount(g->Cells(4, r));
+    if (r >= Row) g->SetCells(5, r, nk::CurrencyText(balance.Within()));
   }
   g->update();
 }
