@@ -583,13 +583,12 @@ void TEdyLoadForm::BalanceBtnClick() {
       row = g->RowCount();
       g->SetRowCount(row + 1);
     }
-    const Currency previous = nk::ImportAmount(g->Cells(5, row - 1));
     const QString cells[10] = {QStringLiteral("000000000000"),
                                nk::DateToText(nk::Today()),
                                cat,
                                a.raw >= 0 ? nk::CurrencyText(a) : QString(),
                                a.raw < 0 ? nk::CurrencyText(-a) : QString(),
-                               nk::CurrencyText(previous + a),
+                               QString(),  // the running balance, worked out below
                                QStringLiteral(";Edy残高調整"),
                                QString(),
                                QString(),

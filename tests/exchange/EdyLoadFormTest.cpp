@@ -26,6 +26,7 @@
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
 #include "store/Funcs.h"
+#include "tests/common/DrawnTexts.h"
 #include "tests/common/Pixels.h"
 #include "tests/common/UserInput.h"
 #include "tests/exchange/StoreRun.h"
@@ -691,13 +692,15 @@ TEST_F(EdyLoadFormTest, BalancesPassingTheRangeAndComingBackReadTrue) {
   const QString end = nk::CurrencyText(Currency::FromRaw(INT64_MAX));  // a balance beyond the range
   TEdyLoadForm form(nullptr);
   nktest::ScopedMessageResponder answers([](const nk::MessageRecord& m) { return m.type == mtConfirmation ? mrYes : mrOk; });
-  QStringList card, accountRead, accountEdited, balanceRow;
+  QStringList card, accountRead, accountEdited, balanceRow, drawnEnd;
   QString diffRead, diffEdited, diffBalanced;
   RunModal(&form, {
       [&] { UserClick(form.OpenBtn); },
       [&] {
         card = FilledCells(form.EdyGrid(), 0, 5);
         accountRead = FilledCells(form.ActGrid(), 2, 5);
+        for (const auto& [g, row] : {std::pair{form.EdyGrid(), 1}, std::pair{form.ActGrid(), 3}})
+          drawnEnd << nktest::TextsIn(nktest::TextsDrawnBy(g->viewport()), g->CellRect(5, row).ToQRect());
         diffRead = form.BalanceLabel->text();
         TFileGrid* a = form.ActGrid();
         UserClick(a->viewport(), CellPoint(a, 4, 4));
@@ -714,6 +717,7 @@ TEST_F(EdyLoadFormTest, BalancesPassingTheRangeAndComingBackReadTrue) {
       [&] {
         accountEdited = FilledCells(form.ActGrid(), 2, 5);
         diffEdited = form.BalanceLabel->text();
+        GrabWindow(&form, "edy_balances_past_the_range");
         UserClick(form.BalanceBtn);
       },
       [&] {
@@ -725,6 +729,8 @@ TEST_F(EdyLoadFormTest, BalancesPassingTheRangeAndComingBackReadTrue) {
   });
   EXPECT_EQ(card, QStringList({"800000000000000", end, "800000000000000", "0", "500"}));
   EXPECT_EQ(accountRead, QStringList({e, end, e}));
+  // A balance at the range's end is too wide for its cell, never shown as 0.
+  EXPECT_EQ(drawnEnd, QStringList({"#######", "#######"}));
   EXPECT_EQ(diffRead, QStringLiteral("900,000,000,000,000 "));
   EXPECT_EQ(accountEdited, QStringList({e, end, "890000000000000"}));
   EXPECT_EQ(diffEdited, QStringLiteral("890,000,000,000,000 "));
