@@ -98,12 +98,11 @@ void TActImportForm::StoreRows() {
     // Where the new lines go: after the register's lines, over an empty last line, continuing
     // its balance and line numbers.
     int p = 1;
-    Currency carried;
-    int lineNo = 0;
-    nk::RegisterAppendPoint(*reg, p, carried, lineNo);
     // The running balance, worked wide: lines that take it past the range's end and back are all
     // stored, with the true balances after them; a balance beyond the range shows at its end.
-    nk::WideSum balance(carried);
+    nk::WideSum balance;
+    int lineNo = 0;
+    nk::RegisterAppendPoint(*reg, p, balance, lineNo);
     const int firstLineNo = lineNo;
     int cutLines = 0, strippedLines = 0, refused = 0;
     bool failed = false;  // a table error stopped the store

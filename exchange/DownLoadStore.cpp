@@ -72,11 +72,10 @@ bool TDownLoadForm::StoreRows() {
   if (reg != nullptr && DataForm != nullptr) {
     int p = 1, lineNo = 0, cutLines = 0, strippedLines = 0, refused = 0;
     bool failed = false;  // a table error stopped the store
-    Currency carried;
-    nk::RegisterAppendPoint(*reg, p, carried, lineNo);
     // The running balance, worked wide: lines that take it past the range's end and back are all
     // stored, with the true balances after them; a balance beyond the range shows at its end.
-    nk::WideSum balance(carried);
+    nk::WideSum balance;
+    nk::RegisterAppendPoint(*reg, p, balance, lineNo);
     const int firstLineNo = lineNo;
     QString lastDate;  // of the last line stored
     ProgBarOpen(this, QStringLiteral("「ノカル６」に明細データを取り込み中です。"), rows - 1, 0, false);

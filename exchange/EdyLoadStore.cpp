@@ -156,7 +156,7 @@ void TEdyLoadForm::StoreRows() {
     RegRow = Reg->RowCount();
     if (IsZeroText(Reg->Cells(0, RegRow - 2)) && IsZeroText(Reg->Cells(2, RegRow - 2))) RegRow -= 2;
     if (RegRow >= 3) {
-      RegBalance = nk::ImportAmount(GetSemicolonField(Reg->Cells(6, RegRow - 2), 2));
+      RegBalance = nk::RegisterBalanceBefore(*Reg, RegRow);
       RegLineNo = ParseInt(Reg->Cells(6, RegRow - 1));
     }
   }

@@ -14,6 +14,7 @@
 #include "data/CatalogueCodes.h"
 #include "data/Journal.h"
 #include "exchange/ActImportRows.h"
+#include "platform/CurrencyChecked.h"
 #include "platform/ErrorText.h"
 #include "platform/MessageDlg.h"
 #include "store/Common.h"
@@ -99,15 +100,28 @@ bool CheckImportGridRows(TFileGrid& Grid, const std::vector<int>& CheckList, con
   return true;
 }
 
-void RegisterAppendPoint(TFileGrid& Register, int& P, Currency& Balance, int& LineNo) {
+WideSum RegisterBalanceBefore(TFileGrid& Register, int P) {
+  if (P < 3) return WideSum();
+  // Column 6 of a line's first row holds "value;balance", as the register writes them.
+  const auto field = [&Register](int row, int n) {
+    return Currency::FromDouble(ParseFloat(GetSemicolonField(Register.Cells(6, row), n)));
+  };
+  const Currency shown = field(P - 2, 2);
+  if (!AtRangeEnd(shown)) return WideSum(shown);
+  WideSum sum;
+  for (int row = 1; row < P; row += 2) sum += field(row, 1);
+  return sum;
+}
+
+void RegisterAppendPoint(TFileGrid& Register, int& P, WideSum& Balance, int& LineNo) {
   P = 1;
-  Balance = Currency();
+  Balance = WideSum();
   LineNo = 0;
   if (Register.RowCount() < 3) return;
   P = Register.RowCount();
   if (IsZeroText(Register.Cells(0, P - 2)) && IsZeroText(Register.Cells(2, P - 2))) P -= 2;
   if (P >= 3) {
-    Balance = ImportAmount(GetSemicolonField(Register.Cells(6, P - 2), 2));
+    Balance = RegisterBalanceBefore(Register, P);
     LineNo = ParseInt(Register.Cells(6, P - 1));
   }
 }

@@ -322,6 +322,29 @@ TEST_F(DownLoadFormTest, AnAmountBeyondTheRangeIsLeftOutAndBalancesPastItAreKept
   EXPECT_EQ(Keys().size(), 3);
 }
 
+// Lines appended to a register whose last balance stopped at the range's end continue the true
+// balance, the sum of the register's lines, not the stopped figure (read as none, it was 0).
+TEST_F(DownLoadFormTest, AppendedLinesContinueTheTrueBalancePastTheRange) {
+  ActualListType = 5;
+  const QString big = QStringLiteral("900000000000000");
+  register_->SetRowCount(1);
+  ActGridSetLine(register_.get(), 1, "000000000001", "2024/12/01", "6A000001", "1A000001", big + ";0", "", big + ";" + big,
+                 "0000000;", "", "", "", "", "", "1");
+  ActGridSetLine(register_.get(), 3, "000000000002", "2024/12/02", "6A000001", "1A000001", big + ";0", "",
+                 big + ";" + nk::CurrencyText(Currency::FromRaw(INT64_MAX)), "0000000;", "", "", "", "", "", "2");
+  WriteIniList(nk::WorkSettingsFile(), kConvertAccSection, QStringList{"ＶＩＳＡ(4980)\t1A000001"}, 0);
+  WriteIniList(nk::WorkSettingsFile(), kConvertCatSection, QStringList{"大口\t7A000001"}, 0);
+  chosen_ = WriteFile("agurippa", "back.AGR",
+                      nk::ToAnsi(QStringLiteral("あぐりっぱ,1.0\r\n<START_CP_CARD_PAY>\r\nＶＩＳＡ,4980\r\n"
+                                                "2024/12/21,大口,0,,900000000000000,,0,,2025/01/27\r\n<END_CP>\r\n")));
+  TDownLoadForm form(nullptr);
+  nktest::ScopedMessageResponder answers([](const nk::MessageRecord& m) { return m.type == mtConfirmation ? mrYes : mrOk; });
+  RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { UserClick(form.AccessBtn); }});
+  ASSERT_EQ(register_->RowCount(), 7);
+  EXPECT_EQ(register_->Cells(6, 5), "-" + big + ";" + big);
+  EXPECT_EQ(register_->Cells(6, 6), "3");
+}
+
 // A statement line whose name runs past what a memo holds is stored with the memo cut to the
 // memo's length (the full name ran past the register's row and ended the program), and the
 // closing note says so.
