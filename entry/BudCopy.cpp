@@ -22,7 +22,6 @@
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsScreen.h"
-#include "platform/CurrencyChecked.h"
 #include "platform/MessageDlg.h"
 #include "platform/WideSum.h"
 #include "store/TypeDef.h"
@@ -33,16 +32,7 @@ int ActGridAddCopyLines(TFileGrid* Grid, int Row, TFileGrid* BudGrid) {
   nk::WideSum total;
   int lineNo = 0;
   if (Row >= 3) {
-    // Column 6 of a line's first row holds "value;total". A total stopped at the range's end is
-    // no base to go on from: the lines' values are summed instead.
-    const auto field = [Grid](int row, int n) {
-      return Currency::FromDouble(ParseFloat(GetSemicolonField(Grid->Cells(6, row), n)));
-    };
-    total = field(Row - 2, 2);
-    if (nk::AtRangeEnd(total.Within())) {
-      total = nk::WideSum();
-      for (int row = 1; row < Row; row += 2) total += field(row, 1);
-    }
+    total = nk::RegisterBalanceBefore(*Grid, Row);
     lineNo = ParseInt(Grid->Cells(6, Row - 1));
   }
   const QString e;

@@ -21,6 +21,7 @@
 #include "controls/LPopList.h"
 #include "controls/ProgBar.h"
 #include "controls/TStringListEs.h"
+#include "data/AmountRange.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueNames.h"
 #include "data/CataloguePickLists.h"
@@ -530,7 +531,9 @@ void TEdyLoadForm::ShowEdyAccount() {
 
 // ---- the balance difference ----
 
-Currency TEdyLoadForm::GetBalanceDifference() {
+Currency TEdyLoadForm::GetBalanceDifference() { return WideBalanceDifference().Within(); }
+
+nk::WideSum TEdyLoadForm::WideBalanceDifference() {
   TFileGrid* a = ActGrid();
   TFileGrid* e = EdyGrid();
   // Both balances are worked wide: lines that take either past the range's end and back leave
@@ -547,7 +550,7 @@ Currency TEdyLoadForm::GetBalanceDifference() {
     card += change;
     if (!Excluded(r)) account += change;
   }
-  return (account - card).Within();
+  return account - card;
 }
 
 void TEdyLoadForm::ShowBalanceDifference() {
@@ -566,7 +569,14 @@ void TEdyLoadForm::ShowBalanceDifference() {
 // The line that makes the account's balance equal the card's: dated today, under "残高調整"
 // (made when missing), into the empty last row or a new one.
 void TEdyLoadForm::BalanceBtnClick() {
-  const Currency a = -GetBalanceDifference();
+  // A difference beyond what an amount holds makes no balancing line: one at the range's end
+  // would leave the balances apart and store a figure the user never had.
+  const nk::WideSum wide = -WideBalanceDifference();
+  if (wide.Beyond()) {
+    ShowInfoMessage(nk::AmountBeyondRangeMessage());
+    return;
+  }
+  const Currency a = wide.Within();
   if (!a.IsZero()) {
     const QChar cls = a.raw >= 0 ? u'6' : u'7';
     QString cat;

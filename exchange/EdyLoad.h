@@ -144,6 +144,7 @@ class TEdyLoadForm : public QDialog {
   void ClearEdyData();
   void ShowEdyAccount();
   Currency GetBalanceDifference();
+  nk::WideSum WideBalanceDifference();  // exact, also beyond the range
   void ShowBalanceDifference();
   void RecalcBalances(int Row);
   bool CheckImportRows();

@@ -13,8 +13,8 @@
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
 #include "data/Journal.h"
+#include "data/RegisterRows.h"
 #include "exchange/ActImportRows.h"
-#include "platform/CurrencyChecked.h"
 #include "platform/ErrorText.h"
 #include "platform/MessageDlg.h"
 #include "store/Common.h"
@@ -98,19 +98,6 @@ bool CheckImportGridRows(TFileGrid& Grid, const std::vector<int>& CheckList, con
     if (IsAccNo(at(r).cat) && !startAccepted(at(r).cat, at(r).date, true)) return fail(Cols.category, r);
   }
   return true;
-}
-
-WideSum RegisterBalanceBefore(TFileGrid& Register, int P) {
-  if (P < 3) return WideSum();
-  // Column 6 of a line's first row holds "value;balance", as the register writes them.
-  const auto field = [&Register](int row, int n) {
-    return Currency::FromDouble(ParseFloat(GetSemicolonField(Register.Cells(6, row), n)));
-  };
-  const Currency shown = field(P - 2, 2);
-  if (!AtRangeEnd(shown)) return WideSum(shown);
-  WideSum sum;
-  for (int row = 1; row < P; row += 2) sum += field(row, 1);
-  return sum;
 }
 
 void RegisterAppendPoint(TFileGrid& Register, int& P, WideSum& Balance, int& LineNo) {

@@ -34,9 +34,6 @@ bool CheckImportGridRows(TFileGrid& Grid, const std::vector<int>& CheckList, con
 // Where lines appended to the register go: P the row (after its lines, over an empty new line),
 // Balance the running balance and LineNo the line number they continue.
 void RegisterAppendPoint(TFileGrid& Register, int& P, WideSum& Balance, int& LineNo);
-// The register's running balance after its lines above row P, exact: the last line's balance
-// as it shows, or, when that one stopped at the range's end, the sum of every line's value.
-WideSum RegisterBalanceBefore(TFileGrid& Register, int P);
 
 // After Code was chosen for Row: an income category (or a transfer with Value > 0) takes the
 // amount into column InCol when that is zero, an expense category (or Value < 0) into InCol + 1.

@@ -487,6 +487,7 @@ TEST(BudgetCopyLines, RunningTotalPassingTheRangeAndComingBackReadsTrue) {
       {"down and back", {}, {minusBig, minusBig, big, u"-500"_qs}, {minusBig, low, minusBig, u"-900000000000500"_qs}},
       {"within", {}, {u"100"_qs, u"-300"_qs}, {u"100"_qs, u"-200"_qs}},
       {"after a total past the range", {big + u';' + big, big + u';' + high}, {minusBig}, {big, high, big}},
+      {"after a total below the range", {minusBig + u';' + minusBig, minusBig + u';' + low}, {big}, {minusBig, low, minusBig}},
       {"after a total within", {u"-100;-100"_qs}, {u"50"_qs}, {u"-100"_qs, u"-50"_qs}},
   };
   for (const auto& c : cases) {

@@ -673,7 +673,6 @@ TEST_F(EdyLoadFormTest, TheSidewaysScrollBarLeavesTheLastEdyRowInSight) {
   EXPECT_NE(checkedAfter, checkedBefore) << "the last row's mark toggles";
 }
 
-}  // namespace
 
 // Balances that pass the end of the amount range and come back: the card's, the account's (read,
 // recalculated after an edit, continued by the balancing line) and the register's after the
@@ -743,3 +742,36 @@ TEST_F(EdyLoadFormTest, BalancesPassingTheRangeAndComingBackReadTrue) {
   EXPECT_EQ(balances, QStringList({e, end, "890000000000000", end, end, end, "890000000000000", "890000000000500", "500"}));
   EXPECT_EQ(Keys().size(), 9);
 }
+
+// A difference between account and card beyond what an amount holds makes no balancing line:
+// the button says so and the account grid keeps its lines.
+TEST_F(EdyLoadFormTest, ADifferenceBeyondTheRangeMakesNoBalancingLine) {
+  constexpr int64_t kBig = 900000000000000;
+  Store(Line("2024/05/01", kEdyAcc, "6A000001", kBig));
+  Store(Line("2024/05/01", kEdyAcc, "6A000001", kBig));
+  Tables({Card() + "\t" + kEdyAcc}, {});
+  Script({"1 0 3 " + History("apart", {"2024/05/02\tｺﾝﾋﾞﾆ\t0\t500"})});
+  TEdyLoadForm form(nullptr);
+  nktest::ScopedMessageResponder answers([](const nk::MessageRecord& m) { return m.type == mtConfirmation ? mrYes : mrOk; });
+  int rowsBefore = 0, rowsAfter = 0;
+  qsizetype shownBefore = 0;
+  bool enabled = false;
+  RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] {
+        rowsBefore = form.ActGrid()->RowCount();
+        enabled = form.BalanceBtn->isEnabled();
+        shownBefore = answers.Texts().size();
+        UserClick(form.BalanceBtn);
+      },
+      [&] {
+        rowsAfter = form.ActGrid()->RowCount();
+        UserClick(form.CancelBtn);
+      },
+  });
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ(answers.Texts().mid(shownBefore), QStringList({nk::AmountBeyondRangeMessage()}));
+  EXPECT_EQ(rowsAfter, rowsBefore);
+}
+
+}  // namespace
