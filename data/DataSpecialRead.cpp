@@ -21,6 +21,7 @@
 #include "data/MoneyConvert.h"
 #include "data/Periods.h"
 #include "data/RegisterRows.h"
+#include "platform/WideSum.h"
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
 #include "store/Funcs.h"
@@ -268,7 +269,9 @@ Integer TDataForm::ActualEdyRead(TFileGrid* ActGrid, const QString& AccNo, const
                               CurrencyText(ACarry), {}, {}, {}, {}};
     for (int c = 0; c < 10; ++c) ActGrid->SetCells(c, 1, cells1[c]);
 
-    Currency balance = ACarry;
+    // Worked wide: lines that take the balance past the range's end and back leave every later
+    // balance exact; a balance beyond the range shows at its end.
+    nk::WideSum balance(ACarry);
     for (a.Find(carryDate); !a.Eof(); a.Next()) {
       const QString actNo = nk::KeyActNo(a.JKey());
       TActData line;
@@ -284,7 +287,7 @@ Integer TDataForm::ActualEdyRead(TFileGrid* ActGrid, const QString& AccNo, const
                                line.CatNo,
                                deposit ? CurrencyText(line.AValue) : QString(),
                                deposit ? QString() : CurrencyText(-line.AValue),
-                               CurrencyText(balance),
+                               CurrencyText(balance.Within()),
                                JoinSemicolonFields(line.NotNo, line.Notes),
                                JoinSemicolonFields(line.GrpNo, line.Group),
                                CurrencyText(line.CValue),

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -14,6 +15,7 @@
 #include "data/Journal.h"
 #include "data/MoneyConvert.h"
 #include "data/Periods.h"
+#include "platform/CurrencyChecked.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 
@@ -130,6 +132,41 @@ bool ReadCurrencyText(QStringView Text, Currency& Value) {
   for (int d = std::max(decimals, 0); d < 4; ++d) raw *= 10;
   Value = Currency::FromRaw(negative ? -raw : raw);
   return true;
+}
+
+// An amount text as CurrencyText writes it, read exactly to the ends of the range; any other
+// text as the general number reader takes it.
+static Currency ExactAmount(const QString& Text) {
+  QStringView s(Text);
+  const bool negative = s.startsWith(u'-');
+  if (negative) s = s.mid(1);
+  const qsizetype point = s.indexOf(u'.');
+  const QStringView whole = point < 0 ? s : s.left(point);
+  const QStringView decimals = point < 0 ? QStringView() : s.mid(point + 1);
+  const bool plain = s.count(u'.') <= 1 && !whole.isEmpty() && whole.size() <= 15 && decimals.size() <= 4 &&
+                     (point < 0 || !decimals.isEmpty()) &&
+                     std::all_of(s.begin(), s.end(), [](QChar c) { return c == u'.' || (c >= u'0' && c <= u'9'); });
+  if (!plain) return Currency::FromDouble(ParseFloat(Text));
+  __int128 raw = 0;
+  for (const QChar c : whole) raw = raw * 10 + (c.unicode() - u'0');
+  for (int d = 0; d < 4; ++d) raw = raw * 10 + (d < decimals.size() ? decimals[d].unicode() - u'0' : 0);
+  if (negative) raw = -raw;
+  if (raw > INT64_MAX) return Currency::FromRaw(INT64_MAX);
+  if (raw < INT64_MIN) return Currency::FromRaw(INT64_MIN);
+  return Currency::FromRaw(static_cast<int64_t>(raw));
+}
+
+WideSum RegisterBalanceBefore(TFileGrid& Grid, int Row) {
+  if (Row < 3) return WideSum();
+  // Column 6 of a line's first row holds "value;balance", as the register writes them. Read
+  // digit by digit: through a floating-point number a figure of 19 digits, the range's end among
+  // them, comes back a few ten-thousandths off.
+  const auto field = [&Grid](int row, int n) { return ExactAmount(GetSemicolonField(Grid.Cells(6, row), n)); };
+  const Currency shown = field(Row - 2, 2);
+  if (!AtRangeEnd(shown)) return WideSum(shown);
+  WideSum sum;
+  for (int row = 1; row < Row; row += 2) sum += field(row, 1);
+  return sum;
 }
 
 QString QuantityText(double Value) {
@@ -424,10 +461,11 @@ Integer ActGridAddLine(TFileGrid* Grid, const TObjRec& ObjRec) {
 Integer ActGridAddFixLines(TFileGrid* Grid, Integer Row, const QStringList& DateGrid, const QString& AccNo,
                            const QString& CatNo, Currency AValue, Currency CValue, const QString& Notes,
                            const QString& Group) {
-  Currency balance;
+  // Worked wide: lines that bring a balance stopped at the range's end back inside show it true.
+  nk::WideSum balance;
   int lineNo = 0;
   if (Row >= 3) {
-    balance = Currency::FromDouble(ParseFloat(GetSemicolonField(Grid->Cells(6, Row - 2), 2)));
+    balance = nk::RegisterBalanceBefore(*Grid, Row);
     lineNo = ParseInt(Grid->Cells(6, Row - 1));
   }
   QString flags;
@@ -440,7 +478,7 @@ Integer ActGridAddFixLines(TFileGrid* Grid, Integer Row, const QStringList& Date
     ++lineNo;
     ActGridSetLine(Grid, Row, QStringLiteral("000000000000"), date, CatNo, AccNo,
                    JoinSemicolonFields(nk::CurrencyText(AValue), nk::CurrencyText(CValue)), e,
-                   JoinSemicolonFields(nk::CurrencyText(AValue), nk::CurrencyText(balance)), flags + u';', e,
+                   JoinSemicolonFields(nk::CurrencyText(AValue), nk::CurrencyText(balance.Within())), flags + u';', e,
                    QStringLiteral("00000000;") + Notes, QStringLiteral("00000000;") + Group, e, e,
                    QString::number(lineNo));
     Row += 2;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/Currency.h"
+#include "platform/WideSum.h"
 #include "store/TypeDef.h"
 
 class TFileGrid;
@@ -60,6 +61,11 @@ class RegisterCarriesScope {
 };
 // The carries a scope offers, once (nullptr when none).
 RegisterCarries* TakeRegisterCarries();
+
+// The register's running balance after its lines above row Row (the first row of the line that
+// follows them), exact: the last line's balance as column 6 shows it, or, when that one stopped
+// at the range's end, the sum of every line's value.
+WideSum RegisterBalanceBefore(TFileGrid& Grid, int Row);
 
 }  // namespace nk
 

@@ -23,13 +23,16 @@
 #include "store/Funcs.h"
 #include "store/FuncsScreen.h"
 #include "platform/MessageDlg.h"
+#include "platform/WideSum.h"
 #include "store/TypeDef.h"
 
 int ActGridAddCopyLines(TFileGrid* Grid, int Row, TFileGrid* BudGrid) {
-  Currency total;
+  // The running total, worked wide: budget lines of both signs that take it past the range's end
+  // and back leave every later total exact; a total beyond the range shows at its end.
+  nk::WideSum total;
   int lineNo = 0;
   if (Row >= 3) {
-    total = Currency::FromDouble(ParseFloat(GetSemicolonField(Grid->Cells(6, Row - 2), 2)));
+    total = nk::RegisterBalanceBefore(*Grid, Row);
     lineNo = ParseInt(Grid->Cells(6, Row - 1));
   }
   const QString e;
@@ -39,7 +42,7 @@ int ActGridAddCopyLines(TFileGrid* Grid, int Row, TFileGrid* BudGrid) {
     total += a;
     ++lineNo;
     ActGridSetLine(Grid, Row, QStringLiteral("00000000"), BudGrid->Cells(1, r), BudGrid->Cells(2, r), e,
-                   nk::CurrencyText(a), e, nk::CurrencyPairText(a, total), e, e, BudGrid->Cells(5, r), e, e, e,
+                   nk::CurrencyText(a), e, nk::CurrencyPairText(a, total.Within()), e, e, BudGrid->Cells(5, r), e, e, e,
                    QString::number(lineNo));
     Row += 2;
   }

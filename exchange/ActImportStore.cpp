@@ -22,8 +22,8 @@
 #include "exchange/ActImportRows.h"
 #include "exchange/ExchangeCalls.h"
 #include "exchange/ImportGridRules.h"
-#include "platform/CurrencyChecked.h"
 #include "platform/MessageDlg.h"
+#include "platform/WideSum.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -98,11 +98,13 @@ void TActImportForm::StoreRows() {
     // Where the new lines go: after the register's lines, over an empty last line, continuing
     // its balance and line numbers.
     int p = 1;
-    Currency balance;
+    // The running balance, worked wide: lines that take it past the range's end and back are all
+    // stored, with the true balances after them; a balance beyond the range shows at its end.
+    nk::WideSum balance;
     int lineNo = 0;
     nk::RegisterAppendPoint(*reg, p, balance, lineNo);
     const int firstLineNo = lineNo;
-    int beyondRange = 0, cutLines = 0, strippedLines = 0, refused = 0;
+    int cutLines = 0, strippedLines = 0, refused = 0;
     bool failed = false;  // a table error stopped the store
     ProgBarOpen(this, QStringLiteral("「ノカル６」に明細データを取り込み中です。"), rows - 1, 0, false);
     nk::ProgBarOfferCancel();
@@ -126,13 +128,6 @@ void TActImportForm::StoreRows() {
       const Currency income = StoredAmount(g->Cells(IncomeCol(), r));
       const Currency expense = StoredAmount(g->Cells(IncomeCol() + 1, r));
       const Currency value = income.IsZero() ? -expense : income;
-      // A line that would carry the running balance out of range is left out, not stored.
-      Currency next;
-      if (!nk::CheckedAdd(balance, value, next)) {
-        if (r < static_cast<int>(CheckList.size())) CheckList[r] = 1;
-        ++beyondRange;
-        continue;
-      }
       QString cat = g->Cells(2, r);
       QString memo = g->Cells(actual ? 7 : 5, r);
       if (IsZeroText(cat)) {
@@ -151,8 +146,8 @@ void TActImportForm::StoreRows() {
           actual ? nk::ImportFieldText(g->Cells(8, r), nk::kImportGroupUnits, cut, &stripped) : QString();
       if (cut) ++cutLines;
       if (stripped) ++strippedLines;
-      const Currency balanceBefore = balance;
-      balance = next;
+      const nk::WideSum balanceBefore = balance;
+      balance += value;
       ++lineNo;
       const QString e;
       if (actual) {
@@ -168,11 +163,11 @@ void TActImportForm::StoreRows() {
           }
         }
         ActGridSetLine(reg, p, QStringLiteral("000000000000"), date, cat, acc, nk::CurrencyPairText(value, counter), e,
-                       nk::CurrencyPairText(value, balance), type + u';', e, QStringLiteral("00000000;") + memo,
+                       nk::CurrencyPairText(value, balance.Within()), type + u';', e, QStringLiteral("00000000;") + memo,
                        QStringLiteral("00000000;") + group, e, e, QString::number(lineNo));
       } else {
         ActGridSetLine(reg, p, QStringLiteral("00000000"), date, cat, e, nk::CurrencyText(value), e,
-                       nk::CurrencyPairText(value, balance), e, e, QStringLiteral("00000000;") + memo, e, e, e,
+                       nk::CurrencyPairText(value, balance.Within()), e, e, QStringLiteral("00000000;") + memo, e, e, e,
                        QString::number(lineNo));
       }
       const nk::ImportWrite written = nk::WriteImportLine(*reg, p, !actual);
@@ -197,7 +192,7 @@ void TActImportForm::StoreRows() {
     ProgBarClose();
     reg->SetRowCount(p);
     if (reg->RowCount() > 1 && reg->FixedRows() < 1) reg->SetFixedRows(1);
-    const QString note = nk::ImportClosingNote(beyondRange, cutLines, actual, strippedLines, refused);
+    const QString note = nk::ImportClosingNote(0, cutLines, actual, strippedLines, refused);
     if (cancelled) ShowInfoMessage(nk::ImportCancelledNote(lineNo - firstLineNo, lastDate));
     if (!note.isEmpty()) ShowInfoMessage(note);
   }

@@ -24,8 +24,8 @@
 #include "exchange/DownLoad.h"
 #include "exchange/ExchangeCalls.h"
 #include "exchange/ImportGridRules.h"
-#include "platform/CurrencyChecked.h"
 #include "platform/MessageDlg.h"
+#include "platform/WideSum.h"
 #include "store/FuncsScreen.h"
 #include "store/AtomicFile.h"
 #include "store/Data.h"
@@ -70,9 +70,11 @@ bool TDownLoadForm::StoreRows() {
 
   TFileGrid* reg = nk::ExchangeServices().RegisterGrid ? nk::ExchangeServices().RegisterGrid() : nullptr;
   if (reg != nullptr && DataForm != nullptr) {
-    int p = 1, lineNo = 0, beyondRange = 0, cutLines = 0, strippedLines = 0, refused = 0;
+    int p = 1, lineNo = 0, cutLines = 0, strippedLines = 0, refused = 0;
     bool failed = false;  // a table error stopped the store
-    Currency balance;
+    // The running balance, worked wide: lines that take it past the range's end and back are all
+    // stored, with the true balances after them; a balance beyond the range shows at its end.
+    nk::WideSum balance;
     nk::RegisterAppendPoint(*reg, p, balance, lineNo);
     const int firstLineNo = lineNo;
     QString lastDate;  // of the last line stored
@@ -110,13 +112,6 @@ bool TDownLoadForm::StoreRows() {
       }
       if (CategoryList && memo == GetTabField(nk::RowOfCode(*CategoryList, cat), 2)) memo.clear();
       const Currency value = deposit.IsZero() ? -withdrawal : deposit;
-      // A line that would carry the running balance out of range is left out, not stored.
-      Currency next;
-      if (!nk::CheckedAdd(balance, value, next)) {
-        if (r < static_cast<int>(CheckList.size())) CheckList[r] = 1;
-        ++beyondRange;
-        continue;
-      }
       Currency counter;
       if (IsAccNo(cat)) {
         if (GetAccMType(acc) == GetAccMType(cat)) {
@@ -132,12 +127,12 @@ bool TDownLoadForm::StoreRows() {
       memo = nk::ImportFieldText(memo, nk::kImportMemoUnits, cut, &stripped);
       if (cut) ++cutLines;
       if (stripped) ++strippedLines;
-      const Currency balanceBefore = balance;
-      balance = next;
+      const nk::WideSum balanceBefore = balance;
+      balance += value;
       ++lineNo;
       const QString e;
       ActGridSetLine(reg, p, QStringLiteral("000000000000"), date, cat, acc, nk::CurrencyPairText(value, counter), e,
-                     nk::CurrencyPairText(value, balance), type + u';' + payDate, e, QStringLiteral("00000000;") + memo,
+                     nk::CurrencyPairText(value, balance.Within()), type + u';' + payDate, e, QStringLiteral("00000000;") + memo,
                      e, e, e, QString::number(lineNo));
       const nk::ImportWrite written = nk::WriteImportLine(*reg, p, false);
       if (!nk::CountImportWrite(written, cut, stripped, cutLines, strippedLines, refused, failed)) {
@@ -161,7 +156,7 @@ bool TDownLoadForm::StoreRows() {
     ProgBarClose();
     reg->SetRowCount(p);
     if (reg->RowCount() > 1 && reg->FixedRows() < 1) reg->SetFixedRows(1);
-    const QString note = nk::ImportClosingNote(beyondRange, cutLines, false, strippedLines, refused);
+    const QString note = nk::ImportClosingNote(0, cutLines, false, strippedLines, refused);
     if (cancelled) ShowInfoMessage(nk::ImportCancelledNote(lineNo - firstLineNo, lastDate));
     if (!note.isEmpty()) ShowInfoMessage(note);
   }

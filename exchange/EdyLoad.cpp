@@ -21,6 +21,7 @@
 #include "controls/LPopList.h"
 #include "controls/ProgBar.h"
 #include "controls/TStringListEs.h"
+#include "data/AmountRange.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueNames.h"
 #include "data/CataloguePickLists.h"
@@ -33,7 +34,7 @@
 #include "exchange/EdyReader.h"
 #include "exchange/ExchangeMarks.h"
 #include "exchange/TitleBand.h"
-#include "platform/CurrencyChecked.h"
+#include "platform/WideSum.h"
 #include "platform/EnterKey.h"
 #include "platform/MessageDlg.h"
 #include "platform/PaintBox.h"
@@ -380,7 +381,9 @@ void TEdyLoadForm::LoadHistory(const QStringList& Lines, bool LastLineCut) {
   ProgBarOpen(this, QStringLiteral("データを読み込んでいます。　　しばらくお待ちください。"), total, 0, false);
   TFileGrid* g = EdyGrid();
   CheckList.assign(static_cast<size_t>(std::max(total, 1)), 0);
-  Currency balance = EdyCarry;
+  // The card's running balance, worked wide: lines that take it past the range's end and back
+  // are all read, and every later balance is exact; a balance beyond the range shows at its end.
+  nk::WideSum balance(EdyCarry);
   nk::DLLeftOut leftOut{};
   if (LastLineCut) ++leftOut[static_cast<int>(nk::DLLineFault::CutLine)];
   int cutLines = 0, strippedLines = 0, beforeStart = 0;
@@ -410,10 +413,6 @@ void TEdyLoadForm::LoadHistory(const QStringList& Lines, bool LastLineCut) {
     else if (!nk::ImportAmountReadWhole(f.value(2)) || !nk::ImportAmountReadWhole(f.value(3))) failed = nk::DLLineFault::BadAmount;
     else if (deposit.IsZero() && withdrawal.IsZero()) failed = nk::DLLineFault::NoAmount;
     else if (!deposit.IsZero() && !withdrawal.IsZero()) failed = nk::DLLineFault::BothAmounts;
-    // Nor may a line carry the card's balance out of the range.
-    Currency next;
-    if (failed == nk::DLLineFault::None && !nk::CheckedAdd(balance, deposit.IsZero() ? -withdrawal : deposit, next))
-      failed = nk::DLLineFault::TooLarge;
     if (failed != nk::DLLineFault::None) {
       ++leftOut[static_cast<int>(failed)];
       continue;
@@ -427,14 +426,14 @@ void TEdyLoadForm::LoadHistory(const QStringList& Lines, bool LastLineCut) {
     } else {
       FindCatNoByText(&ConvertCatList, text + u':' + EdyNo, u'7', cat);
     }
-    balance = next;
+    balance += deposit.IsZero() ? -withdrawal : deposit;
     if (g->RowCount() < row + 1) g->SetRowCount(row + 1);
     const QString cells[7] = {QString(),
                               nk::DateToText(date),
                               cat,
                               nk::CurrencyText(deposit),
                               nk::CurrencyText(withdrawal),
-                              nk::CurrencyText(balance),
+                              nk::CurrencyText(balance.Within()),
                               text};
     for (int c = 0; c < 7; ++c) g->SetCells(c, row, cells[c]);
     if (row >= static_cast<int>(CheckList.size())) CheckList.resize(static_cast<size_t>(row) + 1, 0);
@@ -532,15 +531,22 @@ void TEdyLoadForm::ShowEdyAccount() {
 
 // ---- the balance difference ----
 
-Currency TEdyLoadForm::GetBalanceDifference() {
+Currency TEdyLoadForm::GetBalanceDifference() { return WideBalanceDifference().Within(); }
+
+nk::WideSum TEdyLoadForm::WideBalanceDifference() {
   TFileGrid* a = ActGrid();
   TFileGrid* e = EdyGrid();
-  Currency account = AccCarry;
-  for (int r = 2; r < a->RowCount(); ++r)
-    account += nk::ImportAmount(a->Cells(3, r)) - nk::ImportAmount(a->Cells(4, r));
-  Currency card = EdyCarry;
+  // Both balances are worked wide: lines that take either past the range's end and back leave
+  // the difference exact; only a difference itself beyond the range stops at its end.
+  nk::WideSum account(AccCarry);
+  for (int r = 2; r < a->RowCount(); ++r) {
+    account += nk::ImportAmount(a->Cells(3, r));
+    account -= nk::ImportAmount(a->Cells(4, r));
+  }
+  nk::WideSum card(EdyCarry);
   for (int r = 0; r < e->RowCount(); ++r) {
-    const Currency change = nk::ImportAmount(e->Cells(3, r)) - nk::ImportAmount(e->Cells(4, r));
+    nk::WideSum change(nk::ImportAmount(e->Cells(3, r)));
+    change -= nk::ImportAmount(e->Cells(4, r));
     card += change;
     if (!Excluded(r)) account += change;
   }
@@ -563,7 +569,14 @@ void TEdyLoadForm::ShowBalanceDifference() {
 // The line that makes the account's balance equal the card's: dated today, under "残高調整"
 // (made when missing), into the empty last row or a new one.
 void TEdyLoadForm::BalanceBtnClick() {
-  const Currency a = -GetBalanceDifference();
+  // A difference beyond what an amount holds makes no balancing line: one at the range's end
+  // would leave the balances apart and store a figure the user never had.
+  const nk::WideSum wide = -WideBalanceDifference();
+  if (wide.Beyond()) {
+    ShowInfoMessage(nk::AmountBeyondRangeMessage());
+    return;
+  }
+  const Currency a = wide.Within();
   if (!a.IsZero()) {
     const QChar cls = a.raw >= 0 ? u'6' : u'7';
     QString cat;
@@ -580,18 +593,18 @@ void TEdyLoadForm::BalanceBtnClick() {
       row = g->RowCount();
       g->SetRowCount(row + 1);
     }
-    const Currency previous = nk::ImportAmount(g->Cells(5, row - 1));
     const QString cells[10] = {QStringLiteral("000000000000"),
                                nk::DateToText(nk::Today()),
                                cat,
                                a.raw >= 0 ? nk::CurrencyText(a) : QString(),
                                a.raw < 0 ? nk::CurrencyText(-a) : QString(),
-                               nk::CurrencyText(previous + a),
+                               QString(),  // the running balance, worked out below
                                QStringLiteral(";Edy残高調整"),
                                QString(),
                                QString(),
                                QStringLiteral("0040000")};
     for (int c = 0; c < 10; ++c) g->SetCells(c, row, cells[c]);
+    RecalcBalances(row);  // exact also after a balance that stopped at the range's end
     ActFrame->SetBarSize();
     g->SetRow(row);
     g->update();
@@ -621,10 +634,13 @@ void TEdyLoadForm::ActAddBtnClick() {
 void TEdyLoadForm::RecalcBalances(int Row) {
   TFileGrid* g = ActGrid();
   if (Row < 2) Row = 2;
-  Currency balance = nk::ImportAmount(g->Cells(5, Row - 1));
-  for (int r = Row; r < g->RowCount(); ++r) {
-    balance += nk::ImportAmount(g->Cells(3, r)) - nk::ImportAmount(g->Cells(4, r));
-    g->SetCells(5, r, nk::CurrencyText(balance));
+  // Worked wide from the carried balance over every row, not from the balance shown on the row
+  // before: that one may have stopped at the range's end, and the rows after it come back inside.
+  nk::WideSum balance(AccCarry);
+  for (int r = 2; r < g->RowCount(); ++r) {
+    balance += nk::ImportAmount(g->Cells(3, r));
+    balance -= nk::ImportAmount(g->Cells(4, r));
+    if (r >= Row) g->SetCells(5, r, nk::CurrencyText(balance.Within()));
   }
   g->update();
 }

@@ -36,6 +36,7 @@
 #include "platform/Currency.h"
 #include "platform/DateTime.h"
 #include "platform/DrawGrid.h"
+#include "platform/WideSum.h"
 #include "store/TypeDef.h"
 
 class QFrame;
@@ -143,6 +144,7 @@ class TEdyLoadForm : public QDialog {
   void ClearEdyData();
   void ShowEdyAccount();
   Currency GetBalanceDifference();
+  nk::WideSum WideBalanceDifference();  // exact, also beyond the range
   void ShowBalanceDifference();
   void RecalcBalances(int Row);
   bool CheckImportRows();
@@ -210,9 +212,11 @@ class TEdyLoadForm : public QDialog {
   TCalcEs* Calc = nullptr;
   int WheelPending = 0;  // wheel turn not yet a whole step
   // The store in progress: the register grid, its insertion row, running balance and number.
+  // The balance is worked wide: lines that take it past the range's end and back are shown with
+  // the true balances after them.
   TFileGrid* Reg = nullptr;
   int RegRow = 1;
-  Currency RegBalance;
+  nk::WideSum RegBalance;
   int RegLineNo = 0;
   int RegRefused = 0;  // lines the data module did not store
   int RegStored = 0;   // lines written to the journal by this store

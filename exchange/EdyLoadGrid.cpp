@@ -52,6 +52,10 @@ bool IsCommand(const QString& code) { return code.size() >= 2 && code[1] == u'N'
 
 Currency Amount(TFileGrid* g, int col, int row) { return nk::ImportAmount(g->Cells(col, row)); }
 
+// A running balance as its cell holds it: one stopped at the range's end reads as that end (the
+// import's amount reader takes a figure that large for none, which showed as 0).
+Currency BalanceOf(TFileGrid* g, int row) { return Currency::FromDouble(ParseFloat(g->Cells(5, row))); }
+
 // The deposit, or the negated withdrawal when there is no deposit.
 Currency SignedOf(TFileGrid* g, int row) {
   const Currency in = Amount(g, 3, row);
@@ -194,7 +198,7 @@ void TEdyLoadForm::ActShowGridCell(int ACol, int ARow, const TRect& Rect) {
       const bool blank = carry ? g->Cells(1, ARow).isEmpty()
                                : Amount(g, 3, ARow).IsZero() && Amount(g, 4, ARow).IsZero();
       if (!blank)
-        text = FormatValueZero(QString(), dec, dec, Amount(g, 5, ARow).ToExtended(), QStringLiteral("n"), QString());
+        text = FormatValueZero(QString(), dec, dec, BalanceOf(g, ARow).ToExtended(), QStringLiteral("n"), QString());
       format = 2;
       break;
     }
@@ -233,7 +237,7 @@ void TEdyLoadForm::EdyShowGridCell(int ACol, int ARow, const TRect& Rect) {
       break;
     case 5:
       if (!g->Cells(1, ARow).isEmpty())
-        text = FormatValueZero(QString(), dec, dec, Amount(g, 5, ARow).ToExtended(), QStringLiteral("n"), QString());
+        text = FormatValueZero(QString(), dec, dec, BalanceOf(g, ARow).ToExtended(), QStringLiteral("n"), QString());
       format = 2;
       break;
     case 6:

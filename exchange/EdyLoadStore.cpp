@@ -142,7 +142,7 @@ void TEdyLoadForm::StoreRows() {
     Reg = own.get();
   }
   RegRow = 1;
-  RegBalance = Currency();
+  RegBalance = nk::WideSum();
   RegLineNo = 0;
   if (Reg->RowCount() < 3) {
     if (!AccCarry.IsZero()) {
@@ -156,7 +156,7 @@ void TEdyLoadForm::StoreRows() {
     RegRow = Reg->RowCount();
     if (IsZeroText(Reg->Cells(0, RegRow - 2)) && IsZeroText(Reg->Cells(2, RegRow - 2))) RegRow -= 2;
     if (RegRow >= 3) {
-      RegBalance = nk::ImportAmount(GetSemicolonField(Reg->Cells(6, RegRow - 2), 2));
+      RegBalance = nk::RegisterBalanceBefore(*Reg, RegRow);
       RegLineNo = ParseInt(Reg->Cells(6, RegRow - 1));
     }
   }
@@ -279,7 +279,7 @@ void TEdyLoadForm::StoreAccountRow(int Row) {
     }
   }
   ActGridSetLine(Reg, RegRow, key, date, cat, EdyAccNo, nk::CurrencyPairText(value, counter), investItem,
-                 nk::CurrencyPairText(value, RegBalance), type + u';' + payDate, brandItem, g->Cells(6, Row),
+                 nk::CurrencyPairText(value, RegBalance.Within()), type + u';' + payDate, brandItem, g->Cells(6, Row),
                  g->Cells(7, Row), QString(), QString(), QString::number(RegLineNo));
   WriteRegisterLine(value, write);
 }
@@ -313,7 +313,7 @@ void TEdyLoadForm::StoreEdyRow(int Row) {
   RegBalance += value;
   ++RegLineNo;
   ActGridSetLine(Reg, RegRow, QStringLiteral("000000000000"), date, cat, EdyAccNo, nk::CurrencyPairText(value, counter),
-                 QString(), nk::CurrencyPairText(value, RegBalance), type + u';', QString(),
+                 QString(), nk::CurrencyPairText(value, RegBalance.Within()), type + u';', QString(),
                  QStringLiteral("00000000;") + memo, QString(), QString(), QString(), QString::number(RegLineNo));
   WriteRegisterLine(value, true);
 }

@@ -13,6 +13,7 @@
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
 #include "data/Journal.h"
+#include "data/RegisterRows.h"
 #include "exchange/ActImportRows.h"
 #include "platform/ErrorText.h"
 #include "platform/MessageDlg.h"
@@ -99,15 +100,15 @@ bool CheckImportGridRows(TFileGrid& Grid, const std::vector<int>& CheckList, con
   return true;
 }
 
-void RegisterAppendPoint(TFileGrid& Register, int& P, Currency& Balance, int& LineNo) {
+void RegisterAppendPoint(TFileGrid& Register, int& P, WideSum& Balance, int& LineNo) {
   P = 1;
-  Balance = Currency();
+  Balance = WideSum();
   LineNo = 0;
   if (Register.RowCount() < 3) return;
   P = Register.RowCount();
   if (IsZeroText(Register.Cells(0, P - 2)) && IsZeroText(Register.Cells(2, P - 2))) P -= 2;
   if (P >= 3) {
-    Balance = ImportAmount(GetSemicolonField(Register.Cells(6, P - 2), 2));
+    Balance = RegisterBalanceBefore(Register, P);
     LineNo = ParseInt(Register.Cells(6, P - 1));
   }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Currency.h"
+#include "platform/WideSum.h"
 
 class TFileGrid;
 
@@ -32,7 +33,7 @@ bool CheckImportGridRows(TFileGrid& Grid, const std::vector<int>& CheckList, con
 
 // Where lines appended to the register go: P the row (after its lines, over an empty new line),
 // Balance the running balance and LineNo the line number they continue.
-void RegisterAppendPoint(TFileGrid& Register, int& P, Currency& Balance, int& LineNo);
+void RegisterAppendPoint(TFileGrid& Register, int& P, WideSum& Balance, int& LineNo);
 
 // After Code was chosen for Row: an income category (or a transfer with Value > 0) takes the
 // amount into column InCol when that is zero, an expense category (or Value < 0) into InCol + 1.

@@ -116,6 +116,38 @@ TEST_F(JournalRowsTest, FixLinesRunTheBalanceAndNumbers) {
   EXPECT_EQ(grid_.Cells(6, 4), "2");
 }
 
+// Fixed lines appended after a balance of either sign continue it true: one that stopped at the
+// range's end continues from the sum of the lines above, so lines bringing it back read true.
+TEST_F(JournalRowsTest, FixLinesContinueABalancePastTheRange) {
+  const QString big = QStringLiteral("900000000000000"), minusBig = QStringLiteral("-900000000000000");
+  const QString high = nk::CurrencyText(Currency::FromRaw(INT64_MAX));
+  const QString low = nk::CurrencyText(Currency::FromRaw(INT64_MIN));
+  const struct {
+    const char* name;
+    QStringList before;  // column 6 of the lines above
+    int64_t value;       // of each fixed line
+    QStringList balances;
+  } cases[] = {
+      {"back from above", {big + ";" + big, big + ";" + high}, -900000000000000, {big, "0"}},
+      {"back from below", {minusBig + ";" + minusBig, minusBig + ";" + low}, 900000000000000, {minusBig, "0"}},
+      {"on past the end", {big + ";" + big, big + ";" + high}, 100, {high, high}},
+      {"within", {"-100;-100"}, 50, {"-50", "0"}},
+  };
+  for (const auto& c : cases) {
+    grid_.SetRowCount(1 + 2 * int(c.before.size()));
+    for (int i = 0; i < int(c.before.size()); ++i) {
+      ActGridSetLine(&grid_, 2 * i + 1, "000000000001", "2024/05/01", "6A000001", "1A000001", "", "", c.before[i], "",
+                     "", "", "", "", "", QString::number(i + 1));
+    }
+    ActGridAddFixLines(&grid_, grid_.RowCount(), {"2024/05/25", "2024/06/25"}, "1A000001", "6A000001",
+                       Currency::FromRaw(c.value * 10000), Currency(), "", "");
+    QStringList balances;
+    for (int r = 2 * int(c.before.size()) + 1; r < grid_.RowCount(); r += 2)
+      balances << GetSemicolonField(grid_.Cells(6, r), 2);
+    EXPECT_EQ(balances, c.balances) << c.name;
+  }
+}
+
 TEST_F(JournalRowsTest, AmountTexts) {
   EXPECT_EQ(nk::CurrencyText(Currency::FromRaw(0)), "0");
   EXPECT_EQ(nk::CurrencyText(Currency::FromRaw(-15000)), "-1.5");

@@ -472,6 +472,46 @@ TEST_F(BulkDialogsTest, BudgetCopy) {
                                    "2021/03 6A000001 900"}));
 }
 
+// The register lines made from copied budget lines carry the running total of both signs: one
+// that passes the end of the amount range and comes back reads true, one beyond it shows at the
+// range's end on its side.
+TEST(BudgetCopyLines, RunningTotalPassingTheRangeAndComingBackReadsTrue) {
+  const QString big = u"900000000000000"_qs, minusBig = u"-900000000000000"_qs;
+  const QString high = nk::CurrencyText(Currency::FromRaw(INT64_MAX)), low = nk::CurrencyText(Currency::FromRaw(INT64_MIN));
+  const struct {
+    const char* name;
+    QStringList before;  // column 6 of the register's lines before the copy
+    QStringList amounts, totals;
+  } cases[] = {
+      {"up and back", {}, {big, big, minusBig, minusBig, u"500"_qs}, {big, high, big, u"0"_qs, u"500"_qs}},
+      {"down and back", {}, {minusBig, minusBig, big, u"-500"_qs}, {minusBig, low, minusBig, u"-900000000000500"_qs}},
+      {"within", {}, {u"100"_qs, u"-300"_qs}, {u"100"_qs, u"-200"_qs}},
+      {"after a total past the range", {big + u';' + big, big + u';' + high}, {minusBig}, {big, high, big}},
+      {"after a total below the range", {minusBig + u';' + minusBig, minusBig + u';' + low}, {big}, {minusBig, low, minusBig}},
+      {"after a total within", {u"-100;-100"_qs}, {u"50"_qs}, {u"-100"_qs, u"-50"_qs}},
+  };
+  for (const auto& c : cases) {
+    TFileGrid budget, reg;
+    budget.SetColCount(6);
+    budget.SetRowCount(int(c.amounts.size()) + 1);
+    for (int r = 1; r <= int(c.amounts.size()); ++r) {
+      budget.SetCells(1, r, u"2021/02"_qs);
+      budget.SetCells(2, r, c.amounts[r - 1].startsWith(u'-') ? u"7A000001"_qs : u"6A000001"_qs);
+      budget.SetCells(3, r, c.amounts[r - 1]);
+    }
+    reg.SetColCount(7);
+    reg.SetRowCount(1 + 2 * int(c.before.size()));
+    for (int i = 0; i < int(c.before.size()); ++i) {
+      reg.SetCells(6, 2 * i + 1, c.before[i]);
+      reg.SetCells(6, 2 * i + 2, QString::number(i + 1));
+    }
+    EXPECT_EQ(ActGridAddCopyLines(&reg, reg.RowCount(), &budget), int(c.amounts.size())) << c.name;
+    QStringList totals;
+    for (int r = 1; r < reg.RowCount(); r += 2) totals << GetSemicolonField(reg.Cells(6, r), 2);
+    EXPECT_EQ(totals, c.totals) << c.name;
+  }
+}
+
 // The count field not chosen is silver, whichever radio button is chosen; the category rows are
 // 18 pixels high.
 TEST_F(BulkDialogsTest, BudgetCopyLocksTheOtherCountInSilverAndShowsLowCategoryRows) {

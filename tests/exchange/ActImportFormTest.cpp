@@ -19,6 +19,7 @@
 #include "controls/LPopList.h"
 #include "controls/PopList.h"
 #include "controls/ProgBar.h"
+#include "data/AmountRange.h"
 #include "exchange/ExchangeCalls.h"
 #include "platform/Cp932.h"
 #include "platform/PaintBox.h"
@@ -227,11 +228,13 @@ TEST_F(ActImportFormTest, ActualLinesFromFileToRegister) {
 // Texts of any length and amounts of any size are stored as far as the stored line can hold
 // them, and the closing note says what was changed: a 600-character category text (the memo
 // "《text》memo" runs past the register's row), a memo and a group longer than their fields, a
-// character of two units at the end of a memo (kept whole or left out whole, never halved), and
-// a second 900-trillion-yen line that would carry the balance out of range.
-TEST_F(ActImportFormTest, StoringCutsLongTextsAndLeavesOutOverflowingLines) {
+// character of two units at the end of a memo (kept whole or left out whole, never halved). A
+// second 900-trillion-yen line that carries the balance out of range is stored as well: its
+// balance shows at the range's end, and the balance after a refund that brings it back is true.
+TEST_F(ActImportFormTest, StoringCutsLongTextsAndKeepsLinesPastTheBalanceRange) {
   register_->SetRecordSize(511);  // the row record of the register window's grid
-  WriteIniList(nk::WorkSettingsFile(), kConvertCatSection, QStringList{"スーパー\t7A000001", "大口\t7A000001"}, 0);
+  WriteIniList(nk::WorkSettingsFile(), kConvertCatSection,
+               QStringList{"スーパー\t7A000001", "大口\t7A000001", "払戻\t6A000001"}, 0);
   const QString smile = QStringLiteral("😀");
   const QString longCat(600, u'長');
   const QStringList lines = {
@@ -240,6 +243,7 @@ TEST_F(ActImportFormTest, StoringCutsLongTextsAndLeavesOutOverflowingLines) {
       "2024/05/03\t" + QString(117, u'c') + "\t普通預金\t\t300\t" + smile,
       "2024/05/04\t大口\t普通預金\t\t900,000,000,000,000\t\t",
       "2024/05/05\t大口\t普通預金\t\t900,000,000,000,000\t\t",
+      "2024/05/06\t払戻\t普通預金\t900,000,000,000,000\t\t\t",
   };
   const QString path = nktest::MakeScratchSubdir(QStringLiteral("import_long")) + "/long.txt";
   ASSERT_TRUE(nktest::WriteAllBytes(path, "\xEF\xBB\xBF" + lines.join("\r\n").toUtf8()));
@@ -260,22 +264,25 @@ TEST_F(ActImportFormTest, StoringCutsLongTextsAndLeavesOutOverflowingLines) {
       },
   });
   EXPECT_EQ(result, mrOk);
-  ASSERT_FALSE(answers.Texts().isEmpty());
-  EXPECT_EQ(answers.Texts().last(),
-            QStringLiteral("残高が大きすぎるため取り込まなかった明細データがあります：1件\r"
-                           "メモまたはグループが長すぎるため、末尾を切り詰めて取り込んだ明細データがあります：3件"));
-  EXPECT_EQ(form.CheckList[5], 1) << "the overflowing line is marked left out";
+  // The closing note, then the word that the expenses' sum of the month is past the range.
+  ASSERT_GE(answers.Texts().size(), 2);
+  EXPECT_EQ(answers.Texts().mid(answers.Texts().size() - 2),
+            QStringList({QStringLiteral("メモまたはグループが長すぎるため、末尾を切り詰めて取り込んだ明細データがあります：3件"),
+                         nk::SumBeyondRangeMessage()}));
+  EXPECT_EQ(form.CheckList[5], 0) << "the line past the balance range is not left out";
 
   const QString memo1 = "《" + QString(119, u'長');
   const QString memo2 = QString(119, u'm');
   const QString memo3 = "《" + QString(117, u'c') + "》";
-  ASSERT_EQ(register_->RowCount(), 9);  // four lines
+  ASSERT_EQ(register_->RowCount(), 13);  // six lines
   EXPECT_EQ(GetSemicolonField(register_->Cells(2, 2), 2), memo1);
   EXPECT_EQ(GetSemicolonField(register_->Cells(2, 4), 2), memo2);
   EXPECT_EQ(GetSemicolonField(register_->Cells(3, 4), 2), QString(40, u'G'));
   EXPECT_EQ(GetSemicolonField(register_->Cells(2, 6), 2), memo3);
   EXPECT_EQ(GetSemicolonField(register_->Cells(6, 7), 2), "-900000000000600");
-  EXPECT_EQ(Keys().size(), 4);
+  EXPECT_EQ(GetSemicolonField(register_->Cells(6, 9), 2), nk::CurrencyText(Currency::FromRaw(INT64_MIN)));
+  EXPECT_EQ(GetSemicolonField(register_->Cells(6, 11), 2), "-900000000000600");
+  EXPECT_EQ(Keys().size(), 6);
   QStringList notes;
   {
     nk::OpenedTable open(*form_->NotesTable, 1);

@@ -281,20 +281,22 @@ TEST_F(DownLoadFormTest, CheckMarksStayWhenTheGridIsScrolledSideways) {
 }
 
 // Amounts beyond the range: a card line whose two amounts sum beyond it is refused when the
-// file is read, and a line that would carry the register's running balance beyond it is left out
-// when storing; the line between them is stored (both once went in as wrapped-around sums).
-TEST_F(DownLoadFormTest, AmountsBeyondTheRangeAreLeftOutWithAMessage) {
+// file is read (it once went in as a wrapped-around sum). Lines that carry the register's
+// running balance beyond the range and back are stored: the balance beyond it shows at the
+// range's end, the one after it is true.
+TEST_F(DownLoadFormTest, AnAmountBeyondTheRangeIsLeftOutAndBalancesPastItAreKept) {
   ActualListType = 5;
   register_->SetRowCount(1);
   ActGridSetLine(register_.get(), 1, "000000000001", "2024/12/01", "7A000001", "1A000001", "-920000000000000;0", "",
                  "-920000000000000;-920000000000000", "0000000;", "", "", "", "", "", "1");
   WriteIniList(nk::WorkSettingsFile(), kConvertAccSection, QStringList{"ＶＩＳＡ(4980)\t1A000001"}, 0);
-  WriteIniList(nk::WorkSettingsFile(), kConvertCatSection, QStringList{"通販\t7A000001", "高額\t7A000001", "大口\t7A000001"}, 0);
+  WriteIniList(nk::WorkSettingsFile(), kConvertCatSection, QStringList{"通販\t7A000001", "高額\t7A000001", "大口\t7A000001", "返金\t6A000001"}, 0);
   chosen_ = WriteFile("agurippa", "card.AGR",
                       nk::ToAnsi(QStringLiteral("あぐりっぱ,1.0\r\n<START_CP_CARD_PAY>\r\nＶＩＳＡ,4980\r\n"
                                                 "2024/12/20,高額,0,,920000000000000,,920000000000000,,2025/01/27\r\n"
                                                 "2024/12/21,通販,0,,1000,,250,,2025/01/27\r\n"
-                                                "2024/12/22,大口,0,,100000000000000,,0,,2025/01/27\r\n<END_CP>\r\n")));
+                                                "2024/12/22,大口,0,,100000000000000,,0,,2025/01/27\r\n"
+                                                "2024/12/23,返金,100000000000000,,0,,0,,2025/01/27\r\n<END_CP>\r\n")));
   TDownLoadForm form(nullptr);
   QStringList messages, loaded;
   nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
@@ -309,14 +311,38 @@ TEST_F(DownLoadFormTest, AmountsBeyondTheRangeAreLeftOutWithAMessage) {
       },
   });
   EXPECT_EQ(result, mrOk);
-  EXPECT_EQ(loaded, QStringList({"2024/12/21||1250|0", "2024/12/22||100000000000000|0"}));
-  EXPECT_EQ(form.CheckList[2], 1);  // left out
-  ASSERT_EQ(messages.size(), 2) << messages.join(" | ").toStdString();
+  EXPECT_EQ(loaded, QStringList({"2024/12/21||1250|0", "2024/12/22||100000000000000|0", "2024/12/23|100000000000000||0"}));
+  EXPECT_EQ(form.CheckList[2], 0);  // stored, though its balance is past the range
+  ASSERT_EQ(messages.size(), 1) << messages.join(" | ").toStdString();
   EXPECT_TRUE(messages[0].contains(QStringLiteral("　　金額が大きすぎる：1件"))) << messages[0].toStdString();
-  EXPECT_EQ(messages[1], QStringLiteral("残高が大きすぎるため取り込まなかった明細データがあります：1件"));
-  ASSERT_EQ(register_->RowCount(), 5);  // the first line and the 1,250 yen one
+  ASSERT_EQ(register_->RowCount(), 9);  // the first line and the three read
   EXPECT_EQ(register_->Cells(6, 3), "-1250;-920000000001250");
-  EXPECT_EQ(Keys().size(), 1);
+  EXPECT_EQ(register_->Cells(6, 5), "-100000000000000;" + nk::CurrencyText(Currency::FromRaw(INT64_MIN)));
+  EXPECT_EQ(register_->Cells(6, 7), "100000000000000;-920000000001250");
+  EXPECT_EQ(Keys().size(), 3);
+}
+
+// Lines appended to a register whose last balance stopped at the range's end continue the true
+// balance, the sum of the register's lines, not the stopped figure (read as none, it was 0).
+TEST_F(DownLoadFormTest, AppendedLinesContinueTheTrueBalancePastTheRange) {
+  ActualListType = 5;
+  const QString big = QStringLiteral("900000000000000");
+  register_->SetRowCount(1);
+  ActGridSetLine(register_.get(), 1, "000000000001", "2024/12/01", "6A000001", "1A000001", big + ";0", "", big + ";" + big,
+                 "0000000;", "", "", "", "", "", "1");
+  ActGridSetLine(register_.get(), 3, "000000000002", "2024/12/02", "6A000001", "1A000001", big + ";0", "",
+                 big + ";" + nk::CurrencyText(Currency::FromRaw(INT64_MAX)), "0000000;", "", "", "", "", "", "2");
+  WriteIniList(nk::WorkSettingsFile(), kConvertAccSection, QStringList{"ＶＩＳＡ(4980)\t1A000001"}, 0);
+  WriteIniList(nk::WorkSettingsFile(), kConvertCatSection, QStringList{"大口\t7A000001"}, 0);
+  chosen_ = WriteFile("agurippa", "back.AGR",
+                      nk::ToAnsi(QStringLiteral("あぐりっぱ,1.0\r\n<START_CP_CARD_PAY>\r\nＶＩＳＡ,4980\r\n"
+                                                "2024/12/21,大口,0,,900000000000000,,0,,2025/01/27\r\n<END_CP>\r\n")));
+  TDownLoadForm form(nullptr);
+  nktest::ScopedMessageResponder answers([](const nk::MessageRecord& m) { return m.type == mtConfirmation ? mrYes : mrOk; });
+  RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { UserClick(form.AccessBtn); }});
+  ASSERT_EQ(register_->RowCount(), 7);
+  EXPECT_EQ(register_->Cells(6, 5), "-" + big + ";" + big);
+  EXPECT_EQ(register_->Cells(6, 6), "3");
 }
 
 // A statement line whose name runs past what a memo holds is stored with the memo cut to the

@@ -26,6 +26,7 @@
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
 #include "store/Funcs.h"
+#include "tests/common/DrawnTexts.h"
 #include "tests/common/Pixels.h"
 #include "tests/common/UserInput.h"
 #include "tests/exchange/StoreRun.h"
@@ -35,6 +36,7 @@
 
 namespace {
 
+using nktest::FilledCells;
 using nktest::GrabWindow;
 using nktest::OpenGroup;
 using nktest::PickCode;
@@ -477,8 +479,9 @@ TEST_F(EdyLoadFormTest, NothingReadLeavesTheWindowEmpty) {
   }
 }
 
-// Amounts beyond the range, and a line that would carry the card's balance beyond it, are error
-// lines: counted in the message and not read (the balance once wrapped around to a negative one).
+// Amounts beyond the range are error lines: counted in the message and not read. A line that
+// carries the card's balance beyond the range is read (the balance once wrapped around to a
+// negative one).
 TEST_F(EdyLoadFormTest, AmountsBeyondTheRangeAreErrorLines) {
   Script({"1 0 1 " + History("big", {"2024/05/01\tﾁｬｰｼﾞ\t900000000000000\t0", "2024/05/02\tﾁｬｰｼﾞ\t900000000000000\t0",
                                      "2024/05/03\tｺﾝﾋﾞﾆ\t0\t10000000000000000", "2024/05/04\tｺﾝﾋﾞﾆ\t0\t500"})});
@@ -492,12 +495,16 @@ TEST_F(EdyLoadFormTest, AmountsBeyondTheRangeAreErrorLines) {
       },
   });
   ASSERT_FALSE(answers.Texts().isEmpty());
-  EXPECT_EQ(answers.Texts()[0], QStringLiteral("指定したファイルにはエラーデータがあります。\r　　金額が大きすぎる：2件\r\r"
+  EXPECT_EQ(answers.Texts()[0], QStringLiteral("指定したファイルにはエラーデータがあります。\r　　金額が大きすぎる：1件\r\r"
                                                "これらのデータは読み込まれませんでした。"));
-  ASSERT_EQ(rows.size(), 2);
+  // Lines that fit are all read, though they take the card's balance past the range: that
+  // balance shows at the range's end.
+  const QString end = nk::CurrencyText(Currency::FromRaw(INT64_MAX));
+  ASSERT_EQ(rows.size(), 3);
   EXPECT_TRUE(rows[0].startsWith(QStringLiteral("2024/05/01|"))) << rows[0].toStdString();
   EXPECT_TRUE(rows[0].endsWith(QStringLiteral("|900000000000000|0|900000000000000"))) << rows[0].toStdString();
-  EXPECT_TRUE(rows[1].endsWith(QStringLiteral("|0|500|899999999999500"))) << rows[1].toStdString();
+  EXPECT_TRUE(rows[1].endsWith(QStringLiteral("|900000000000000|0|") + end)) << rows[1].toStdString();
+  EXPECT_TRUE(rows[2].endsWith(QStringLiteral("|0|500|") + end)) << rows[2].toStdString();
 }
 
 // A card seen for the first time has no account: only the account field works until the user
@@ -664,6 +671,107 @@ TEST_F(EdyLoadFormTest, TheSidewaysScrollBarLeavesTheLastEdyRowInSight) {
   EXPECT_EQ(last, 1);
   EXPECT_LE(lastBottom, clientHeight) << "the last row is under the scroll bar";
   EXPECT_NE(checkedAfter, checkedBefore) << "the last row's mark toggles";
+}
+
+
+// Balances that pass the end of the amount range and come back: the card's, the account's (read,
+// recalculated after an edit, continued by the balancing line) and the register's after the
+// store are the true figures wherever they fit; one beyond the range shows at its end, and the
+// difference between card and account is exact.
+TEST_F(EdyLoadFormTest, BalancesPassingTheRangeAndComingBackReadTrue) {
+  constexpr int64_t kBig = 900000000000000;
+  const QString e = QStringLiteral("900000000000000");
+  Store(Line("2024/05/01", kEdyAcc, "6A000001", kBig));
+  Store(Line("2024/05/01", kEdyAcc, "6A000001", kBig));
+  Store(Line("2024/05/01", kEdyAcc, "7A000001", -kBig));
+  Tables({Card() + "\t" + kEdyAcc}, {});
+  Script({"5 0 7 " + History("wide", {"2024/05/02\tﾁｬｰｼﾞ\t800000000000000\t0", "2024/05/03\tﾁｬｰｼﾞ\t800000000000000\t0",
+                                      "2024/05/04\tｼｮｯﾌﾟ\t0\t800000000000000", "2024/05/05\tｼｮｯﾌﾟ\t0\t800000000000000",
+                                      "2024/05/06\tﾁｬｰｼﾞ\t500\t0"})});
+  const QString end = nk::CurrencyText(Currency::FromRaw(INT64_MAX));  // a balance beyond the range
+  TEdyLoadForm form(nullptr);
+  nktest::ScopedMessageResponder answers([](const nk::MessageRecord& m) { return m.type == mtConfirmation ? mrYes : mrOk; });
+  QStringList card, accountRead, accountEdited, balanceRow, drawnEnd;
+  QString diffRead, diffEdited, diffBalanced;
+  RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] {
+        card = FilledCells(form.EdyGrid(), 0, 5);
+        accountRead = FilledCells(form.ActGrid(), 2, 5);
+        for (const auto& [g, row] : {std::pair{form.EdyGrid(), 1}, std::pair{form.ActGrid(), 3}})
+          drawnEnd << nktest::TextsIn(nktest::TextsDrawnBy(g->viewport()), g->CellRect(5, row).ToQRect());
+        diffRead = form.BalanceLabel->text();
+        TFileGrid* a = form.ActGrid();
+        UserClick(a->viewport(), CellPoint(a, 4, 4));
+      },
+      [&] {
+        ASSERT_TRUE(form.ActFrame->EditorShown());
+        TEditEs* edit = form.ActFrame->Edit;
+        // A figure longer than the field takes by typing comes in pasted.
+        QGuiApplication::clipboard()->setText("910000000000000");
+        edit->selectAll();
+        UserKey(edit, Qt::Key_V, Qt::ControlModifier);
+        UserKey(edit, Qt::Key_Return);
+      },
+      [&] {
+        accountEdited = FilledCells(form.ActGrid(), 2, 5);
+        diffEdited = form.BalanceLabel->text();
+        GrabWindow(&form, "edy_balances_past_the_range");
+        UserClick(form.BalanceBtn);
+      },
+      [&] {
+        TFileGrid* a = form.ActGrid();
+        balanceRow = RowCells(a, a->RowCount() - 1, 6);
+        diffBalanced = form.BalanceLabel->text();
+        UserClick(form.AccessBtn);
+      },
+  });
+  EXPECT_EQ(card, QStringList({"800000000000000", end, "800000000000000", "0", "500"}));
+  EXPECT_EQ(accountRead, QStringList({e, end, e}));
+  // A balance at the range's end is too wide for its cell, never shown as 0.
+  EXPECT_EQ(drawnEnd, QStringList({"#######", "#######"}));
+  EXPECT_EQ(diffRead, QStringLiteral("900,000,000,000,000 "));
+  EXPECT_EQ(accountEdited, QStringList({e, end, "890000000000000"}));
+  EXPECT_EQ(diffEdited, QStringLiteral("890,000,000,000,000 "));
+  ASSERT_EQ(balanceRow.size(), 6);
+  EXPECT_EQ(balanceRow[4], "890000000000000");
+  EXPECT_EQ(balanceRow[5], "0");
+  EXPECT_EQ(diffBalanced, QStringLiteral("--- "));
+  QStringList balances;
+  for (int r = 1; r < register_->RowCount(); r += 2) balances << GetSemicolonField(register_->Cells(6, r), 2);
+  EXPECT_EQ(balances, QStringList({e, end, "890000000000000", end, end, end, "890000000000000", "890000000000500", "500"}));
+  EXPECT_EQ(Keys().size(), 9);
+}
+
+// A difference between account and card beyond what an amount holds makes no balancing line:
+// the button says so and the account grid keeps its lines.
+TEST_F(EdyLoadFormTest, ADifferenceBeyondTheRangeMakesNoBalancingLine) {
+  constexpr int64_t kBig = 900000000000000;
+  Store(Line("2024/05/01", kEdyAcc, "6A000001", kBig));
+  Store(Line("2024/05/01", kEdyAcc, "6A000001", kBig));
+  Tables({Card() + "\t" + kEdyAcc}, {});
+  Script({"1 0 3 " + History("apart", {"2024/05/02\tｺﾝﾋﾞﾆ\t0\t500"})});
+  TEdyLoadForm form(nullptr);
+  nktest::ScopedMessageResponder answers([](const nk::MessageRecord& m) { return m.type == mtConfirmation ? mrYes : mrOk; });
+  int rowsBefore = 0, rowsAfter = 0;
+  qsizetype shownBefore = 0;
+  bool enabled = false;
+  RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] {
+        rowsBefore = form.ActGrid()->RowCount();
+        enabled = form.BalanceBtn->isEnabled();
+        shownBefore = answers.Texts().size();
+        UserClick(form.BalanceBtn);
+      },
+      [&] {
+        rowsAfter = form.ActGrid()->RowCount();
+        UserClick(form.CancelBtn);
+      },
+  });
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ(answers.Texts().mid(shownBefore), QStringList({nk::AmountBeyondRangeMessage()}));
+  EXPECT_EQ(rowsAfter, rowsBefore);
 }
 
 }  // namespace
