@@ -114,8 +114,8 @@ void TMainForm::BuildBaseView() {
   nk::DataLifecycleLinks& links = nk::LifecycleLinks();
   // The main window's handler is detached with the viewer's and stays so: the viewer's layout
   // calls FormResize itself.
-  links.DetachResizeHandlers = [this, frame] {
-    FormResizeAttached = false;
+  links.DetachResizeHandlers = [self = QPointer<TMainForm>(this), frame] {
+    if (self) self->FormResizeAttached = false;
     if (frame) frame->SetResizeAttached(false);
   };
   links.AttachViewerResizeHandler = [frame] {
