@@ -56,10 +56,15 @@ void ExpectPassesOnXServer(const QString& filter) {
     test.setProcessChannelMode(QProcess::MergedChannels);
     test.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
     const bool finished = test.waitForFinished(180000);
-    const QByteArray output = test.readAll();
-    EXPECT_TRUE(finished && test.exitStatus() == QProcess::NormalExit && test.exitCode() == 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ]") && !output.contains("[  FAILED  ]") && !output.contains("[  SKIPPED ]"))
-        << output.toStdString();
+    QByteArray output = test.readAll();
+    const QByteArray skippedMark = QByteArrayLiteral("[  SKIPPED ]");
+    const bool ran = finished && test.exitStatus() == QProcess::NormalExit && test.exitCode() == 0;
+    const bool passed = output.contains("[  PASSED  ]") && !output.contains("[  FAILED  ]") && !output.contains(skippedMark);
+    // CTest takes any output holding GoogleTest's skip mark for a skipped test, a failure too: the
+    // run on the server is shown without it, so that its failure stays a failure.
+    output.replace(skippedMark, QByteArrayLiteral("[  skipped ]"));
+    EXPECT_TRUE(ran) << output.toStdString();
+    EXPECT_TRUE(passed) << output.toStdString();
     if (!finished) test.kill();
   }
   for (QProcess* p : {&manager, &server}) {
