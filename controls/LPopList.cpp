@@ -190,6 +190,8 @@ void TLPopListForm::FormShow() {
     height = (fit + 2) * nk::kPickRowHeight + 4;
     top = wa.Top;
   }
+  // The strips take the grid's width before the list is narrowed to fit beside the field.
+  const int stripWidth = colWidth;
   const nk::PickListX x = nk::PickListPlaceX(width, LTPoint, RBPoint, wa, true);
   colWidth -= x.Shrink;
   width -= x.Shrink;
@@ -200,9 +202,9 @@ void TLPopListForm::FormShow() {
     Grid->setGeometry(nk::kPickGridLeft, nk::kPickGridTop, colWidth, count * nk::kPickRowHeight);
   } else {
     const int h = nk::kPickRowHeight;
-    PaintBox1->setGeometry(nk::kPickGridLeft, 2, colWidth, h);
+    PaintBox1->setGeometry(nk::kPickGridLeft, 2, stripWidth, h);
     Grid->setGeometry(nk::kPickGridLeft, 2 + h, colWidth, fit * h);
-    PaintBox2->setGeometry(nk::kPickGridLeft, 2 + h + fit * h, colWidth, h);
+    PaintBox2->setGeometry(nk::kPickGridLeft, 2 + h + fit * h, stripWidth, h);
     PaintBox1->show();
     PaintBox2->show();
   }

@@ -208,7 +208,7 @@ bool TDataForm::NotesAllRead(QStringList& NotesList, TActualMode ActMode) {
     DropTrailingHeadings(NotesList, i + 1 < rows.size() ? RowLevelNotesLists(rows[i + 1]) : QChar(u'0'));
   }
   if (count > 100) return false;
-  // A short list reads better as plain texts, each once.
+  // At most 100 memo rows: the list becomes their plain texts in list order, each text once.
   QStringList plain;
   QSet<QString> seen;
   for (const QString& row : NotesList) {

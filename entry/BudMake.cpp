@@ -185,14 +185,14 @@ int TBudMakeForm::AverageGridMake(const QString& Sel) {
 
 void TBudMakeForm::NextBtnClick() {
   const int y = BudYearEdit->text().trimmed().isEmpty() ? 0 : ParseInt(BudYearEdit->text());
-  // Only an empty or unreadable year is asked for again; a year is taken when every month of
-  // it lies in the budget months' range, which the register then takes too (1980 included).
-  if (y <= 0) {
+  if (y <= 1980) {
     ShowInfoMessage(QStringLiteral("予算を作成する年を入力してください。"));
     BudYearEdit->setFocus();
     return;
   }
   const nk::BudgetYear year = nk::BudgetTargetYear(y);
+  // A year whose months run past the budget's last month is refused in the register's words:
+  // its lines could not be stored.
   const QString outside = BudgetYearRefusal(y, year);
   if (!outside.isEmpty()) {
     ShowInfoMessage(outside);

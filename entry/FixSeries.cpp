@@ -63,7 +63,11 @@ int IntervalStepMonths(int index) { return index == 1 ? 2 : index == 2 ? 12 : 1;
 int RegisterInsertRow(TFileGrid* grid) {
   const int n = grid->RowCount();
   if (n < 3) return 1;
-  if (grid->Cells(0, n - 2).isEmpty() && grid->Cells(2, n - 2).isEmpty()) return n - 2;
+  // The register's empty line holds the zero key and, with no category, the zero code. One with
+  // an amount typed is a line the user has begun: never written over.
+  const int last = n - 2;
+  const bool begun = ParseFloat(GetSemicolonField(grid->Cells(4, last), 1)) != 0;
+  if (IsZeroText(grid->Cells(0, last)) && IsZeroText(grid->Cells(2, last)) && !begun) return last;
   return n;
 }
 

@@ -153,6 +153,8 @@ void TEdyLoadForm::BuildControls() {
   Label2 = new QLabel(QStringLiteral("：既に取り込まれた明細データ"), this);
   Label3 = new QLabel(QStringLiteral("：取り込む条件が整った明細データ"), this);
   Label4 = new QLabel(QStringLiteral("：取り込まない明細データ"), this);
+  // A caption's text starts at its top line, where the label stands.
+  for (QLabel* l : {Label2, Label3, Label4}) l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Label1 = new QLabel(QStringLiteral("ノカルのカテゴリーをあてはめてください。"), this);
   QPalette mp = Label1->palette();
   mp.setColor(QPalette::WindowText, QColor(128, 0, 0));
@@ -232,14 +234,13 @@ void TEdyLoadForm::LayoutControls() {
     ActFrame->setGeometry(nk::kEdyCheckWidth, nk::kEdyAccountTop, gridWidth, h - 215);
   }
   CheckPaintBox->setGeometry(0, nk::kEdyAccountTop, nk::kEdyCheckWidth, h - 215);
-  // The legend's labels are 18 pixels high with their text centred, so they stand at 81 (not 79)
-  // to keep the text level with the 16-pixel marks; the 25-pixel buttons end 8 above the bottom.
+  // The 25-pixel buttons end 8 above the bottom.
   Image2->move(12, h - 82);
-  Label2->setGeometry(30, h - 81, 200, 18);
+  Label2->setGeometry(30, h - 79, 200, 18);
   Image3->move(240, h - 82);
-  Label3->setGeometry(258, h - 81, 230, 18);
+  Label3->setGeometry(258, h - 79, 230, 18);
   Image4->move(500, h - 82);
-  Label4->setGeometry(518, h - 81, 200, 18);
+  Label4->setGeometry(518, h - 79, 200, 18);
   Label1->setGeometry(12, h - 60, w - 24, 18);
   Bevel1->setGeometry(8, h - 40, w - 16, 2);
   HelpBtn->move(8, h - 33);

@@ -667,12 +667,7 @@ void TDataForm::InvestProfitCalc(TInvKind InvKind, bool BaseMTypeChecked, TDateT
   double qty = 0;
   // The sums of a holding's positions, of a group's holdings and of a total's groups are exact
   // (see SetCur).
-  nk::WideSum sMV, sCost, sProfit, sMVAcc, sProfitAcc, sMVBase, sProfitBase, sCostAcc, sCostBase;
-  // The fee of each holding row in the account's and in the base currency, for the group and
-  // total rows, which sum the fee as they sum the values and profits (without it they showed a
-  // fee of 0 beside a profit that counts it).
-  std::vector<Currency> feeAcc(static_cast<size_t>(InvestList.Count()));
-  std::vector<Currency> feeBase(static_cast<size_t>(InvestList.Count()));
+  nk::WideSum sMV, sCost, sProfit, sMVAcc, sProfitAcc, sMVBase, sProfitBase;
   for (int i = InvestList.Count() - 1; i >= 0; --i) {
     Row r = Split(InvestList[i], 30);
     const QString key = r[0];
@@ -711,7 +706,7 @@ void TDataForm::InvestProfitCalc(TInvKind InvKind, bool BaseMTypeChecked, TDateT
       SetCur(r, 30, pBase);
       qty = R6(static_cast<long double>(qty) + n);
       sMV += mv, sCost += cost, sProfit += p, sMVAcc += mvAcc, sProfitAcc += pAcc, sMVBase += mvBase,
-          sProfitBase += pBase, sCostAcc += costAcc, sCostBase += costBase;
+          sProfitBase += pBase;
       InvestList.Put(i, r.join(u'\t'));
     } else if (level == u'2') {
       if (positionKind) {
@@ -725,14 +720,11 @@ void TDataForm::InvestProfitCalc(TInvKind InvKind, bool BaseMTypeChecked, TDateT
         SetCur(r, 24, sProfitAcc);
         SetCur(r, 29, sMVBase);
         SetCur(r, 30, sProfitBase);
-        feeAcc[static_cast<size_t>(i)] = sCostAcc.Within();
-        feeBase[static_cast<size_t>(i)] = sCostBase.Within();
       } else {
         const double n = static_cast<double>(Dbl(r, 13));
         double price = static_cast<double>(Dbl(r, 14));
-        Currency mv, mvAcc, mvBase, p, pAcc, pBase;
-        value(n, Cur(r, 16), mv, mvAcc, mvBase, p, pAcc, pBase, price, feeAcc[static_cast<size_t>(i)],
-              feeBase[static_cast<size_t>(i)]);
+        Currency mv, mvAcc, mvBase, p, pAcc, pBase, costAcc, costBase;
+        value(n, Cur(r, 16), mv, mvAcc, mvBase, p, pAcc, pBase, price, costAcc, costBase);
         SetCur(r, 15, mv);
         SetCur(r, 17, p);
         SetDbl(r, 18, SafeDiv(p.ToExtended(), Cur(r, 10).ToExtended()));
@@ -742,52 +734,45 @@ void TDataForm::InvestProfitCalc(TInvKind InvKind, bool BaseMTypeChecked, TDateT
         SetCur(r, 30, pBase);
       }
       qty = 0;
-      sMV = sCost = sProfit = sMVAcc = sProfitAcc = sMVBase = sProfitBase = sCostAcc = sCostBase = Currency();
+      sMV = sCost = sProfit = sMVAcc = sProfitAcc = sMVBase = sProfitBase = Currency();
       InvestList.Put(i, r.join(u'\t'));
     }
   }
   // 2. Group rows from their holding rows.
-  nk::WideSum gValue, gProfit, gBase, gBaseProfit, gFee, gBaseFee;
+  nk::WideSum gValue, gProfit, gBase, gBaseProfit;
   for (int i = InvestList.Count() - 1; i >= 0; --i) {
     const QString& line = InvestList[i];
     if (line.size() < 2) continue;
-    const auto at = static_cast<size_t>(i);
     if ((line[0] == u'+' || line[0] == u'-') && line[1] == u'1') {
       Row r = Split(line, 30);
       SetCur(r, 15, gValue);
-      SetCur(r, 16, gFee);
       SetCur(r, 17, gProfit);
       SetCur(r, 29, gBase);
       SetCur(r, 30, gBaseProfit);
       InvestList.Put(i, r.join(u'\t'));
-      feeBase[at] = gBaseFee.Within();
-      gValue = gProfit = gBase = gBaseProfit = gFee = gBaseFee = Currency();
+      gValue = gProfit = gBase = gBaseProfit = Currency();
     } else if (line[1] == u'2') {
       const Row r = Split(line, 30);
       gValue += Cur(r, inBase ? 29 : 23);
       gProfit += Cur(r, inBase ? 30 : 24);
       gBase += Cur(r, 29);
       gBaseProfit += Cur(r, 30);
-      gFee += inBase ? feeBase[at] : feeAcc[at];
-      gBaseFee += feeBase[at];
     }
   }
   // 3. Total rows from the group rows above them.
-  nk::WideSum tValue, tProfit, tFee;
+  nk::WideSum tValue, tProfit;
   for (int i = 0; i < InvestList.Count(); ++i) {
     const QString& line = InvestList[i];
     if (line.size() < 2 || line[1] != u'1') continue;
     Row r = Split(line, 18);
     if (line[0] == u'.') {
       SetCur(r, 15, tValue);
-      SetCur(r, 16, tFee);
       SetCur(r, 17, tProfit);
       InvestList.Put(i, r.join(u'\t'));
-      tValue = tProfit = tFee = Currency();
+      tValue = tProfit = Currency();
     } else {
       tValue += Cur(r, 29);
       tProfit += Cur(r, 30);
-      tFee += feeBase[static_cast<size_t>(i)];
     }
   }
 }

@@ -136,7 +136,12 @@ QString NumberCellText(TInvType Type, const QString& Row, int c, int d) {
         if (shortHolding || (k == RowKind::Trade && t == ttBuyBack)) return A(-f(15), d);
       }
       return A(f(15), d);
-    case 15: return A(f(Type == itReally ? 7 : 16), d);
+    case 15:
+      // Group and total rows hold no fee: an empty field shows empty, not as a fee of 0 beside a
+      // profit that counts the fees of the rows above.
+      if (Type == itExpect && (k == RowKind::Group || k == RowKind::Total) && GetTabField(Row, 16).isEmpty())
+        return QString();
+      return A(f(Type == itReally ? 7 : 16), d);
     case 16: return dashes ? QStringLiteral("---") : A(f(17), d);
     case 17:
       return dashes ? QStringLiteral("---")

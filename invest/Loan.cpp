@@ -166,6 +166,8 @@ void TLoanForm::LoanPageChange() {
     for (QWidget* w : std::initializer_list<QWidget*>{BonusPayValueEdit, BonusPayValueLabel, CurBonusPayValueEdit,
                                                       CurBonusPayValueLabel})
       w->setVisible(bonus);
+    const int rise = bonus ? 0 : BonusPayValueEdit->y() - MonthPayValueEdit->y();
+    for (const auto& [w, top] : PayChangeLower) w->move(w->x(), top - rise);
     CurMonthPayValueEdit->SetAsString(MoneyText(New_MonthPayValue));
     CurBonusPayValueEdit->SetAsString(MoneyText(New_BonusPayValue));
   }

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 #include "controls/EditEs.h"
@@ -108,6 +109,8 @@ class TLoanForm : public QDialog {
   TEditEs *MonthPayValueEdit = nullptr, *BonusPayValueEdit = nullptr, *CurMonthPayValueEdit = nullptr,
           *CurBonusPayValueEdit = nullptr, *PayValueDateEdit = nullptr;
   QLabel *BonusPayValueLabel = nullptr, *CurBonusPayValueLabel = nullptr;
+  // The payment-change page's fields below its bonus row, each with its top beside that row.
+  std::vector<std::pair<QWidget*, int>> PayChangeLower;
   TRadioGroupEs* PayValueGroup = nullptr;
   TEditEs *CurPayAccEdit = nullptr, *NewPayAccEdit = nullptr, *PayAccDateEdit = nullptr;
   QPushButton *LoanCalcBtn1 = nullptr, *LoanCalcBtn2 = nullptr, *LoanCalcBtn3 = nullptr, *LoanCalcBtn4 = nullptr;

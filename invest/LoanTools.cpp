@@ -222,6 +222,8 @@ void TLoanForm::BuildToolPages() {
   CurBonusPayValueLabel = TextLabel(p, QStringLiteral("現在の返済額"), 305, 36, 100);
   CurBonusPayValueEdit = AmountField(p, 405, 36, 110);
   CurBonusPayValueEdit->setReadOnly(true);
+  // What stands below the bonus row moves up into its place for a loan without a bonus part.
+  const QObjectList aboveDate = p->children();
   MarkLabel(p, 12, 12, 62);
   TextLabel(p, QStringLiteral("変更適用日"), 40, 64, 110);
   PayValueDateEdit = PickField(p, 150, 64, 90, dateList(false));
@@ -232,6 +234,8 @@ void TLoanForm::BuildToolPages() {
   PayValueGroup->SetItems({QStringLiteral("毎回の返済額はそのままで、返済回数を変更する"),
                            QStringLiteral("返済回数はそのままで、残額を最終回に返済する")});
   PayValueGroup->setGeometry(40, 92, 400, 60);
+  for (QObject* o : p->children())
+    if (auto* w = qobject_cast<QWidget*>(o); w && !aboveDate.contains(o)) PayChangeLower.emplace_back(w, w->y());
   nextMark(p, 120);
   LoanCalcBtn3 = new QPushButton(QStringLiteral("計算（返済額変更）"), p);
   LoanCalcBtn3->setGeometry(590, 118, 170, 28);

@@ -38,7 +38,8 @@ QString OfferedRateDate(const QString& lastStoredDate, TDateTime sDate) {
 }
 
 QString RateValueTitle(TRateType type, const QString& mtype) {
-  const QString symbol = GetTabField(RowOfCode(*MTypeList, mtype), 3);
+  // The base currency is no key of its own: no symbol is taken for it.
+  const QString symbol = IsBaseMType(mtype) ? QString() : GetTabField(RowOfCode(*MTypeList, mtype), 3);
   if (type == rtMType) return QStringLiteral("通貨レート(") + BaseMTypeSymbol + u'/' + symbol + u')';
   if (IsBaseMType(mtype)) return QStringLiteral("相場価格");
   return QStringLiteral("相場価格(") + symbol + u')';

@@ -275,7 +275,11 @@ QString TDataForm::GetBackupSaveFileName(const QString& PName) {
 
 int TDataForm::DBConfirmSave(QString& SDataFile) {
   if (SDataFile.isEmpty()) return 0;
-  if (!DataChanged && nk::ReadSystemSetting(nk::MemIniFile(nk::WorkSettingsFile()), nk::kDispUnitSetting) != DispUnit)
+  // The stored number itself, not the value the viewers would make of it: a unit no menu
+  // writes differs from the one in memory and is saved over.
+  const nk::MemIniFile settings(nk::WorkSettingsFile());
+  if (!DataChanged && settings.ReadInteger(QStringLiteral("SYSTEM"), QString::fromLatin1(nk::kDispUnitSetting.Key),
+                                           nk::kDispUnitSetting.Default) != DispUnit)
     DataChanged = true;
   int answer = 0;
   if (DataChanged) {

@@ -115,6 +115,9 @@ bool InvestCellBlank(InvestTable Table, const InvestLine& Line, int Col) {
 bool InvestCellValue(InvestTable Table, const InvestLine& Line, int Col, long double& Value) {
   const Column* c = ColumnOf(Table, Col);
   if (c == nullptr || InvestCellBlank(Table, Line, Col)) return false;
+  // An account or total line holds no fee: empty, as in the analysis window, not a fee of 0
+  // beside a profit that counts the fees of the lines above.
+  if (Table == InvestTable::Expect && c->field == 16 && Line.Level() == u'1' && Line.Field(16).isEmpty()) return false;
   const TTRType type = InvestTradeType(Line);
   int field = c->field;
   // (*) Margin trades show their own amount in the invested-total column.

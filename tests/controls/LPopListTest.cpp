@@ -139,6 +139,35 @@ TEST_F(LPopFixture, LongListShowsStripsFromTheTop) {
   form->PaintBoxMouseUp(form->PaintBox1, mbLeft, 0, 1, 1);
 }
 
+// A list narrowed to fit between the field and the screen's edges keeps its scroll strips as wide
+// as the grid was before the narrowing: the up arrow stands at that width's middle.
+TEST_F(LPopFixture, NarrowedListKeepsItsStripsAtTheFullWidth) {
+  lines.clear();
+  const int fit = nk::LPopListFitRows(wa.Height());
+  for (int i = 0; i < fit + 5; ++i)
+    lines << QStringLiteral(".2%1\t%2").arg(i, 8, 10, QChar(u'0')).arg(QString(25, QChar(u'口')));
+  Open(0, u'9');
+  const int full = form->Grid->width();
+  ASSERT_GT(full, 200);
+  delete form;
+  form = new TLPopListForm(nullptr);
+  SetUp();
+  // The field near the right edge with little room on its left: the window is narrowed.
+  form->CurrentRow = 0;
+  form->NotSelectLevel = u'9';
+  form->RBPoint = TPoint{wa.Right - 40, wa.Top + wa.Height() / 2};
+  form->LTPoint = TPoint{wa.Left + full / 2, wa.Top + wa.Height() / 2 - 10};
+  form->FormShow();
+  form->show();
+  ASSERT_LT(form->Grid->width(), full) << "the list was narrowed";
+  EXPECT_EQ(form->PaintBox1->width(), full);
+  EXPECT_EQ(form->PaintBox2->width(), full);
+  bool handled = false;
+  form->GridMouseWheelDown(form->Grid, 0, 0, 0, handled);
+  const QImage strip = form->PaintBox1->grab().toImage();
+  EXPECT_EQ(strip.pixelColor(full / 2, 8), QColor(0, 0, 128)) << "the arrow at the full strip's middle";
+}
+
 TEST_F(LPopFixture, FolderGroupsToggleOnTheirNameChoosableGroupsOnlyOnTheirMark) {
   Open(-1, u'9');
   const int group = RowOf(7);

@@ -16,6 +16,7 @@
 #include "controls/ShutGrid.h"
 #include "data/Journal.h"
 #include "data/Periods.h"
+#include "data/RegisterRows.h"
 #include "entry/Actual.h"
 #include "entry/ActualCalls.h"
 #include "entry/BudCopy.h"
@@ -327,6 +328,72 @@ TEST_F(BulkDialogsTest, TransferIsTurnedSoTheDialogsAccountPays) {
   EXPECT_EQ(accText, u"カード"_qs);
   EXPECT_EQ(amountText, u"3,000"_qs);
   EXPECT_EQ(Journal(), QStringList({"2021/06/10 2A000007 1A000001 -3000 0000100", "2021/07/10 2A000007 1A000001 -3000 0000100"}));
+}
+
+// A periodic series takes the place of the register's trailing empty line (the one left after a
+// transfer series, whose category is the zero code), so no empty line stays between the series
+// and the line numbers run on; a line the user has begun (an amount typed) is kept.
+TEST_F(BulkDialogsTest, PeriodicEntryReplacesTheTrailingEmptyLine) {
+  ScopedMessageResponder boxes;
+  nk::BulkEntryServices().ExecuteMovingForLine = [](const QString&, const QString&, const QString&, Currency,
+                                                   Currency, QString& actType, QString& acc, QString& cat, Currency& a,
+                                                   Currency& c) {
+    actType = u"0000100"_qs;
+    acc = u"1A000001"_qs;
+    cat = u"2A000007"_qs;
+    a = Currency::FromInt(3000);
+    c = Currency();
+    return int(mrOk);
+  };
+  OpenRegister(amActual, 2);
+  const auto series = [&](const QString& date, bool transfer) {
+    TFixationForm form(host_.get());
+    RunModal(&form, {
+        [&] { Type(form.DateEdit, date); },
+        [&] { Type(form.CountEdit, u"2"_qs); },
+        [&] {
+          if (transfer) {
+            form.CatEdit->setFocus();
+            UserKey(form.CatEdit, Qt::Key_A, Qt::ControlModifier);
+          } else {
+            Choose(form.CatEdit, u"7A000001"_qs);
+          }
+        },
+        [&] {
+          if (!transfer) Choose(form.AccEdit, u"1A000001"_qs);
+        },
+        [&] {
+          if (!transfer) Type(form.AValueEdit, u"100"_qs);
+        },
+        [&] { UserClick(form.NextBtn); },
+        [&] { UserClick(form.OKBtn); },
+    });
+  };
+  const auto lineNumbers = [&] {
+    QStringList out;
+    for (int r = 2; r < frame_->Grid->RowCount(); r += 2) out << frame_->Grid->Cells(6, r);
+    return out;
+  };
+  series(u"2021/06/10"_qs, true);
+  // The register's own empty line after the transfer series.
+  ActGridAddLine(frame_->Grid, TObjRec{u".0000000000"_qs, nk::EncodeDate(1980, 1, 1), nk::EncodeDate(2100, 1, 1), u"00000000"_qs});
+  ASSERT_EQ(frame_->Grid->RowCount(), 7);
+  ASSERT_TRUE(IsZeroText(frame_->Grid->Cells(0, 5)));
+  ASSERT_TRUE(IsZeroText(frame_->Grid->Cells(2, 5)));
+  series(u"2021/08/10"_qs, false);
+  EXPECT_EQ(lineNumbers(), QStringList({"1", "2", "3", "4"}));
+  for (int r = 1; r < frame_->Grid->RowCount(); r += 2)
+    EXPECT_FALSE(IsZeroText(frame_->Grid->Cells(0, r))) << "line at row " << r << " is stored";
+  EXPECT_EQ(Journal().size(), 4);
+
+  // A begun line without a category stays where it is; the series follows it.
+  ActGridAddLine(frame_->Grid, TObjRec{u".0000000000"_qs, nk::EncodeDate(1980, 1, 1), nk::EncodeDate(2100, 1, 1), u"00000000"_qs});
+  ASSERT_EQ(frame_->Grid->RowCount(), 11);
+  frame_->Grid->SetCells(4, 9, u"700;700"_qs);
+  series(u"2021/10/10"_qs, false);
+  ASSERT_EQ(frame_->Grid->RowCount(), 15);
+  EXPECT_EQ(GetSemicolonField(frame_->Grid->Cells(4, 9), 1), u"700"_qs);
+  EXPECT_EQ(lineNumbers(), QStringList({"1", "2", "3", "4", "5", "6", "7"}));
 }
 
 TEST_F(BulkDialogsTest, PeriodicBudgetEntry) {
@@ -647,8 +714,9 @@ TEST_F(BulkDialogsTest, AutomaticBudgetMethodIsNotBold) {
   EXPECT_EQ(bold, std::vector<bool>(6, false));
 }
 
-// The automatic budget takes a year when every month of it is one the budget register takes,
-// 1980 included, and refuses the others in the register's words, storing nothing.
+// The automatic budget asks again for a year up to 1980 with the focus back on the year, takes a
+// later year when every month of it is one the budget register takes, and refuses the others in
+// the register's words, storing nothing.
 TEST_F(BulkDialogsTest, AutomaticBudgetTakesTheRegistersMonths) {
   StartMonthOfYear = 4;
   AddBudget(u"2099/06"_qs, u"7A000001"_qs, -600);
@@ -660,7 +728,8 @@ TEST_F(BulkDialogsTest, AutomaticBudgetTakesTheRegistersMonths) {
   };
   const Case cases[] = {
       {"", "予算を作成する年を入力してください。"},
-      {"1979", "1980年より前の日付は登録できません。"},  // April 1979 to March 1980
+      {"1979", "予算を作成する年を入力してください。"},
+      {"1980", "予算を作成する年を入力してください。"},  // April 1980 to March 1981 is not made
       {"2098", "作成する予算データはありません。"},       // taken: April 2098 to March 2099
       {"2099", "2100年以降の日付は登録できません。"},    // April 2099 to March 2100
       {"2100", "2100年以降の日付は登録できません。"},
@@ -671,28 +740,35 @@ TEST_F(BulkDialogsTest, AutomaticBudgetTakesTheRegistersMonths) {
     ScopedMessageResponder boxes([](const nk::MessageRecord&) { return mrOk; });
     TBudMakeForm form(host_.get());
     bool previewShown = true;
+    bool yearFocused = false;
     RunModal(&form, {
         [&] {
           form.BudYearEdit->clear();
           Type(form.BudYearEdit, QString::fromLatin1(c.year));
         },
         [&] { UserClick(form.NextBtn); },
-        [&] { previewShown = form.OKBtn->isVisible(); },
+        [&] {
+          previewShown = form.OKBtn->isVisible();
+          yearFocused = form.focusWidget() == form.BudYearEdit;
+        },
     });
     EXPECT_EQ(boxes.Texts().value(0), QString::fromUtf8(c.message));
     EXPECT_FALSE(previewShown);
+    if (QString::fromUtf8(c.message).startsWith(u"予算を作成する年")) {
+      EXPECT_TRUE(yearFocused);
+    }
     EXPECT_EQ(Budget(), before);
   }
 
-  // 1980 is made from 1979's lines and stored.
-  AddBudget(u"1979/06"_qs, u"7A000001"_qs, -700);
+  // 1981, the first year taken, is made from 1980's lines and stored.
+  AddBudget(u"1980/06"_qs, u"7A000001"_qs, -700);
   ScopedMessageResponder boxes([](const nk::MessageRecord&) { return mrOk; });
   TBudMakeForm form(host_.get());
   QStringList preview;
   RunModal(&form, {
       [&] {
         form.BudYearEdit->clear();
-        Type(form.BudYearEdit, u"1980"_qs);
+        Type(form.BudYearEdit, u"1981"_qs);
       },
       [&] { UserClick(form.NextBtn); },
       [&] {
@@ -701,8 +777,8 @@ TEST_F(BulkDialogsTest, AutomaticBudgetTakesTheRegistersMonths) {
       },
   });
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
-  EXPECT_EQ(preview, QStringList({"1980/06"}));
-  EXPECT_TRUE(Budget().contains(u"1980/06 7A000001 -700"_qs)) << Budget().join(u'|').toStdString();
+  EXPECT_EQ(preview, QStringList({"1981/06"}));
+  EXPECT_TRUE(Budget().contains(u"1981/06 7A000001 -700"_qs)) << Budget().join(u'|').toStdString();
 }
 
 // The budget copy refuses a destination outside the register's months before it writes

@@ -543,6 +543,46 @@ TEST_F(EdyLoadFormTest, AccountChosenAfterTheFirstRead) {
   EXPECT_EQ(Keys().size(), 1);
 }
 
+// The legend: the marks 82 and their captions 79 pixels above the bottom, each caption's text
+// starting at its label's top line.
+TEST_F(EdyLoadFormTest, TheLegendStandsAtItsPlacesAboveTheBottom) {
+  Tables({}, {});
+  TEdyLoadForm form(nullptr);
+  nktest::ScopedMessageResponder answers(mrOk);
+  struct Row {
+    QWidget* mark;
+    QLabel* caption;
+  };
+  std::vector<std::pair<int, int>> marks, captions;
+  std::vector<int> firstInkRows;
+  RunModal(&form, {[&] {
+    const int h = form.height();
+    for (const Row& r : {Row{form.Image2, form.Label2}, Row{form.Image3, form.Label3}, Row{form.Image4, form.Label4}}) {
+      marks.emplace_back(h - r.mark->y(), 82);
+      captions.emplace_back(h - r.caption->y(), 79);
+      const QImage image = r.caption->grab().toImage();
+      int first = -1;
+      for (int y = 0; y < image.height() && first < 0; ++y)
+        for (int x = 0; x < image.width(); ++x)
+          if (qGray(image.pixel(x, y)) < 128) {
+            first = y;
+            break;
+          }
+      firstInkRows.push_back(first);
+    }
+    if (qEnvironmentVariableIsSet("NK_SHOT_DIR")) form.grab().save(qEnvironmentVariable("NK_SHOT_DIR") + "/edy_legend.png");
+    UserClick(form.CancelBtn);
+  }});
+  ASSERT_EQ(captions.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(marks[i].first, marks[i].second);
+    EXPECT_EQ(captions[i].first, captions[i].second);
+    EXPECT_GE(firstInkRows[i], 0);
+    EXPECT_LE(firstInkRows[i], 3) << "the text at the caption's top";
+  }
+}
+
 // The wheel turned over the window's legend scrolls the account grid one row a step while that
 // grid has the focus; while the Edy grid has it the account grid stays where it is.
 TEST_F(EdyLoadFormTest, WheelOverTheWindowScrollsTheFocusedAccountGrid) {

@@ -505,9 +505,9 @@ TEST_F(InvForecastTest, AFigureTheRowCannotKeepIsRefusedWhole) {
 }
 
 }  // namespace
-// A fee typed on a brand row counts in its account row and in the TOTAL, as the sale amount and
-// the profit do (they showed a fee of 0 beside a profit that counts it).
-TEST_F(InvForecastTest, TheFeeSumsIntoTheAccountRowAndTheTotal) {
+// A fee typed on a brand row shows on that row only: the account row and the TOTAL hold no fee
+// (their fee cell stays empty), while their profit counts it as the brand row's profit does.
+TEST_F(InvForecastTest, TheFeeShowsOnTheBrandRowOnly) {
   const int sony = GridRow("+2 ソニーグループ");
   const int account = GridRow("-1 証券２");
   const int total = GridRow(".1 TOTAL");
@@ -515,17 +515,28 @@ TEST_F(InvForecastTest, TheFeeSumsIntoTheAccountRowAndTheTotal) {
   ASSERT_GT(account, 0);
   ASSERT_GT(total, 0);
   Act({ClickCell(13, sony), Type("1500"), Key(Qt::Key_Return)});
+  const QString profitBefore = Field(account, 17);
   Act({ClickCell(15, sony), Type("1000"), Key(Qt::Key_Return)});
+  const QString profitAfter = Field(account, 17);
   Act({ClickCell(13, sony), Type("1510"), Key(Qt::Key_Return)});
   ASSERT_EQ(Field(sony, 14), "1510");
   ASSERT_EQ(Field(sony, 16), "1000");
   if (qEnvironmentVariableIsSet("NK_SHOT_DIR")) frame_->grab().save(qEnvironmentVariable("NK_SHOT_DIR") + "/forecast-fee.png");
-  // What the fee column shows on each row, and the profit beside it.
-  for (int row : {sony, account, total}) {
-    SCOPED_TRACE(Names().value(row - 1).toStdString());
-    const QString text = (*frame_->InvestList)[frame_->IndexList[row]];
-    EXPECT_EQ(nk::inv::NumberCellText(itExpect, text, 15, 0), "1,000");
+  struct Case {
+    int row;
+    const char* fee;  // what the fee column shows
+  };
+  const Case cases[] = {{sony, "1,000"}, {account, ""}, {total, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Names().value(c.row - 1).toStdString());
+    const QString text = (*frame_->InvestList)[frame_->IndexList[c.row]];
+    EXPECT_EQ(nk::inv::NumberCellText(itExpect, text, 15, 0), QString::fromUtf8(c.fee));
+    if (c.row != sony) {
+      EXPECT_EQ(Field(c.row, 16), "");
+    }
   }
+  // The account's profit counts the fee.
+  EXPECT_EQ(ParseFloat(profitBefore) - ParseFloat(profitAfter), 1000);
 }
 
 }  // namespace nktest

@@ -1027,3 +1027,52 @@ TEST_F(LoanFormTest, PrincipalsThatPassTheRangeOnTheWayGiveTrueBalancesAndTotals
 
 }  // namespace
 }  // namespace nktest
+
+namespace nktest {
+namespace {
+
+// The payment-change page of a loan without a bonus part shows no bonus row and no gap in its
+// place: the date (step 2) follows the monthly payment (step 1) and the choice (step 3) follows
+// the date, each one row apart as on the page of a loan with a bonus part.
+TEST_F(LoanFormTest, PaymentChangePageWithoutABonusPartHasNoEmptyRow) {
+  struct Case {
+    const char* what;
+    bool bonus;
+  };
+  const Case cases[] = {{"with a bonus part", true}, {"without a bonus part", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedMessageResponder responder(mrNo);
+    LoanRow l = EqualPrincipal();
+    if (c.bonus) {
+      l.total = "2100000";
+      l.bonusUsed = "1";
+      l.bonus = "300000";
+      l.bonusMonth = "0";
+      l.bonusPay = "300000";
+    }
+    int rowStep = 0, dateTop = 0, groupTop = 0, monthTop = 0;
+    bool bonusShown = false;
+    Run(emAdd, l.Text(), [&](TLoanForm& f) {
+      QTabBar* bar = f.LoanPage->tabBar();
+      QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(4).center());
+      QApplication::processEvents();
+      ASSERT_EQ(f.LoanPage->currentIndex(), 4);
+      bonusShown = f.BonusPayValueEdit->isVisible();
+      rowStep = f.BonusPayValueEdit->y() - f.MonthPayValueEdit->y();
+      monthTop = f.MonthPayValueEdit->y();
+      dateTop = f.PayValueDateEdit->y();
+      groupTop = f.PayValueGroup->y();
+      if (qEnvironmentVariableIsSet("NK_SHOT_DIR"))
+        f.grab().save(qEnvironmentVariable("NK_SHOT_DIR") + QStringLiteral("/loan_paychange_%1.png").arg(c.bonus));
+      Click(f.CancelBtn);
+    });
+    EXPECT_EQ(bonusShown, c.bonus);
+    ASSERT_GT(rowStep, 0);
+    EXPECT_EQ(dateTop, monthTop + (c.bonus ? 2 : 1) * rowStep + 2);
+    EXPECT_EQ(groupTop, dateTop + 28);
+  }
+}
+
+}  // namespace
+}  // namespace nktest

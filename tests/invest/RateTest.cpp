@@ -77,6 +77,32 @@ TEST_F(RateDialogTest, ANewKeyOffersTheCallersDateAndStoresTheTypedRate) {
   EXPECT_TRUE(answers.Texts().isEmpty());
 }
 
+// The value column's title names the key's currency; the base currency, opened with no row
+// chosen, has no name and no symbol.
+TEST_F(RateDialogTest, TheValueTitleNamesTheKeysCurrency) {
+  struct Case {
+    QString key, name, title;
+  };
+  const Case cases[] = {
+      {"EU", "ユーロ", "通貨レート(" + BaseMTypeSymbol + "/€)"},
+      {BaseMTypeKey, "", "通貨レート(" + BaseMTypeSymbol + "/)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key.toStdString());
+    nktest::ScopedMessageResponder answers;
+    QString title, name;
+    WhenShown<TRateForm>([&](TRateForm& f) {
+      QCoreApplication::processEvents();
+      title = f.RateFrame->Grid->Cells(1, 0);
+      name = f.KeyEdit->text();
+      Click(f.CancelBtn);
+    });
+    ExecuteRate("Viewer", rtMType, c.key, D(2024, 5, 10));
+    EXPECT_EQ(title, c.title);
+    EXPECT_EQ(name.isEmpty(), c.name.isEmpty()) << name.toStdString();
+  }
+}
+
 TEST_F(RateDialogTest, AStoredDateOnOrAfterTheOfferedOneLeavesTheRowBlank) {
   nktest::ScopedMessageResponder answers;
   QString offered;

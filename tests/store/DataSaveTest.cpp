@@ -277,10 +277,12 @@ TEST_F(DataSaveTest, ConfirmSaveAnswers) {
   struct Case {
     const char* what;
     bool changed;
-    int dispUnit;  // in memory; the file holds 1
+    int dispUnit;  // in memory
     int answer;    // the user's answer to the question
     int result;
     bool fileChanged;
+    const char* stored = "1";  // the settings file's DispUnit
+    bool asked = changed || dispUnit != 1;
   };
   const Case cases[] = {
       {"unchanged", false, 1, mrYes, 0, false},
@@ -288,10 +290,14 @@ TEST_F(DataSaveTest, ConfirmSaveAnswers) {
       {"discarded", true, 1, mrNo, mrNo, false},
       {"cancelled", true, 1, mrCancel, mrCancel, false},
       {"saved", true, 1, mrYes, mrYes, true},
+      // The stored text against the unit in memory: a value no menu writes still differs from it.
+      {"stored zero", false, 1, mrNo, mrNo, false, "0", true},
+      {"stored seven", false, 1, mrNo, mrNo, false, "7", true},
+      {"stored unreadable", false, 1, mrYes, 0, false, "x", false},
   };
   for (const Case& c : cases) {
     form_ = std::make_unique<TDataForm>();
-    QString file = OpenChanged(QString::fromLatin1(c.what).replace(' ', '_') + ".bts", {{"DispUnit", "1"}});
+    QString file = OpenChanged(QString::fromLatin1(c.what).replace(' ', '_') + ".bts", {{"DispUnit", c.stored}});
     const QByteArray before = nktest::ReadAllBytes(file);
     DataChanged = c.changed;
     DispUnit = c.dispUnit;
@@ -305,7 +311,7 @@ TEST_F(DataSaveTest, ConfirmSaveAnswers) {
       return c.answer;
     });
     EXPECT_EQ(form_->DBConfirmSave(file), c.result) << c.what;
-    EXPECT_EQ(questions, c.changed || c.dispUnit != 1 ? 1 : 0) << c.what;
+    EXPECT_EQ(questions, c.asked ? 1 : 0) << c.what;
     EXPECT_EQ(nktest::ReadAllBytes(file) != before, c.fileChanged) << c.what;
     const bool settled = c.result != mrCancel;
     EXPECT_EQ(DataChanged, !settled) << c.what;

@@ -127,6 +127,35 @@ TEST_F(Report35Test, EachTableLeavesItsCellsBlank) {
   }
 }
 
+// The forecast's account and total lines carry no fee (field 16 empty): their fee cell is empty
+// as in the analysis window, where a brand line's fee shows, 0 included.
+TEST_F(Report35Test, TheForecastFeeIsEmptyOnLinesWithoutOne) {
+  const auto withFee = [](const char* key, const char* fee) {
+    QStringList f = Line(key, "x", QString(), kHolding).split(u'\t');
+    f[15] = QString::fromLatin1(fee);  // field 16
+    return SplitInvestLine(f.join(u'\t'));
+  };
+  struct Case {
+    const char* what;
+    InvestLine line;
+    bool shown;
+    long double value;
+  };
+  const Case cases[] = {
+      {"account line", withFee("-10000010000", ""), false, 0},
+      {"total line", withFee(".10000000000", ""), false, 0},
+      {"brand with a fee", withFee(".20000011000", "1200"), true, 1200},
+      {"brand without a fee", withFee(".20000011000", "0"), true, 0},
+  };
+  for (const Case& c : cases) {
+    long double v = -1;
+    EXPECT_EQ(InvestCellValue(InvestTable::Expect, c.line, 11, v), c.shown) << c.what;
+    if (c.shown) {
+      EXPECT_EQ(v, c.value) << c.what;
+    }
+  }
+}
+
 TEST_F(Report35Test, NumberColumnsShowTheirFieldsInTheirFormats) {
   const InvestLine brand = SplitInvestLine(Line(".20000011000", "b", QString(), kHolding));
   std::vector<const char*> unsoldFields = kHolding;
