@@ -1,4 +1,5 @@
 #include "controls/EditEs.h"
+#include "controls/WholeCharacters.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -296,6 +297,7 @@ QString RegroupThousands(const QString& text, int& caret) {
 std::function<uint32_t()> TEditEs::TickSource;
 
 TEditEs::TEditEs(QWidget* parent) : QLineEdit(parent) {
+  nk::KeepWholeCharacters(this);
   connect(this, &QLineEdit::textChanged, this, [this] {
     if (FTypingLimit >= 0 && maxLength() != FRaisedLimit) {
       // The window set a limit of its own since (a grid editor moved to another column): that
@@ -577,11 +579,18 @@ void TEditEs::keyPressEvent(QKeyEvent* event) {
   }
   // insert() ignores read-only: a read-only field takes its value from its pick list or
   // calendar only, so typed characters reach the key-press handler and go no further.
+  // A character of two units goes in whole: its first half alone would be a half character.
+  QString pending;
   for (QChar ch : typed) {
     QChar k = ch;
     KeyPress(k);
-    if (!k.isNull() && !isReadOnly() && !IsControl(k)) insert(QString(k));
+    if (k.isNull() || isReadOnly() || IsControl(k)) continue;
+    pending += k;
+    if (k.isHighSurrogate()) continue;
+    insert(pending);
+    pending.clear();
   }
+  if (!pending.isEmpty()) insert(pending);
   event->accept();
 }
 

@@ -17,9 +17,11 @@
 #include "data/CatalogueTree.h"
 #include "data/CatalogueTrees.h"
 #include "data/Journal.h"
+#include "data/LineOrders.h"
 #include "data/LineRecords.h"
 #include "store/BudgetMonths.h"
 #include "platform/DateTime.h"
+#include "platform/Exception.h"
 #include "data/Periods.h"
 #include "data/MasterListLinks.h"
 #include "data/RegisterRows.h"
@@ -63,6 +65,18 @@ int MonthIndex(TDateTime date) {
   int y = 0, m = 0, d = 0;
   nk::DecodeDate(date, y, m, d);
   return y * 12 + m;
+}
+
+// True when storing the budget line Key in Month takes no new order of a full month: a stored
+// line that keeps its month keeps its order.
+bool MonthTakesLine(TDataForm& f, const QString& Key, const QString& Month) {
+  TBudgetTable& b = *f.BudgetTable;
+  nk::OpenedTable budget(b, 2);
+  if (!IsZeroText(Key) && f.BudgetExist(Key) && KeyMonthBudget(b.BKey()) == Month) return true;
+  b.SetKeyIndex(1);
+  const bool room = f.GetNewBOrder(Month).size() == 4;
+  b.SetKeyIndex(2);
+  return room;
 }
 
 // A message box while the progress window may be up: the window steps aside for it.
@@ -113,7 +127,8 @@ QString TDataForm::GetNewBActNo() {
 
 QString TDataForm::GetNewBOrder(const QString& PDate) {
   TBudgetTable& b = *BudgetTable;
-  b.Find(PDate + QStringLiteral("9999"));
+  // Past every order of the month (":" follows the digits), so that a line of order 9999 counts.
+  b.Find(PDate + u':');
   if (!b.Prior() || KeyMonthBudget(b.BKey()) != PDate) return QStringLiteral("0001");
   return nk::FormatNumber(KeyOrderBudget(b.BKey()).toInt() + 1, 4);
 }
@@ -141,6 +156,7 @@ void TDataForm::BudDataWrite(QString& Key, TBudData& Line, bool& OrderChanged, b
         b.SetKeyIndex(1);
         order = GetNewBOrder(Line.BDate);
         b.SetKeyIndex(2);
+        if (order.size() != 4) throw Exception(nk::MonthFullMessage(Line.BDate));
         if (stored) BudgetExist(Key);
         OrderChanged = true;
       }
@@ -212,6 +228,8 @@ bool TDataForm::BudGridWrite(TFileGrid* ActGrid, Integer Row, Integer& PCol, Int
          QStringLiteral("日付を入力してください。"), 1},
         {!outside.isEmpty(), outside, 1},
         {IsZeroText(line.CatNo), QStringLiteral("カテゴリー(分類)を指定してください。"), 2},
+        // The line stays in the register for the user to give another month.
+        {line.Value != Currency() && !MonthTakesLine(*this, key, line.BDate), nk::MonthFullMessage(line.BDate), 1},
     };
     for (const Check& c : checks) {
       if (!c.failed) continue;
@@ -266,6 +284,7 @@ bool TDataForm::BudgetGridWrite(TFileGrid* BudGrid, Integer Row) {
   line.NotNo = GetSemicolonField(memo, 1);
   line.Notes = nk::LeftWhole(nk::TextAfterNumber(memo), 120);
   QString key = kNoBudget;
+  if (!MonthTakesLine(*this, key, line.BDate)) return false;
   bool orderChanged = false, changed = false;
   BudDataWrite(key, line, orderChanged, changed);
   if (changed) ViewReshowNeeded = true;

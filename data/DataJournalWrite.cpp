@@ -16,6 +16,7 @@
 #include "data/CatalogueNames.h"
 #include "data/CatalogueTree.h"
 #include "data/Journal.h"
+#include "data/LineOrders.h"
 #include "data/LineRecords.h"
 #include "data/RegisterRows.h"
 #include "platform/Exception.h"
@@ -117,8 +118,23 @@ QString FailedCheck(const TActData& L, Integer& PCol) {
   return {};
 }
 
-void CheckKeyPart(const QString& Part, int Width) {
-  if (Part.size() != Width) throw Exception(QStringLiteral("Actual: line numbering exhausted (") + Part + u')');
+// A key part past its width: the main numbers run out (no user can reach it), or the date is full.
+void CheckKeyPart(const QString& Part, int Width, const QString& Date = QString()) {
+  if (Part.size() == Width) return;
+  if (!Date.isEmpty()) throw Exception(nk::DayFullMessage(Date));
+  throw Exception(QStringLiteral("Actual: line numbering exhausted (") + Part + u')');
+}
+
+// True when storing the line ActNo under Date takes no new order of a full day: a stored line
+// that keeps its date keeps its order.
+bool DayTakesLine(TDataForm& f, const QString& ActNo, const QString& Date) {
+  TActualTable& a = *f.ActualTable;
+  nk::OpenedTable actual(a, 2);
+  if (!IsZeroText(ActNo) && f.ActualExist(ActNo) && nk::KeyDate(a.JKey()) == Date) return true;
+  a.SetKeyIndex(1);
+  const bool room = f.GetNewJOrder(Date).size() == 4;
+  a.SetKeyIndex(2);
+  return room;
 }
 
 }  // namespace
@@ -141,7 +157,12 @@ bool TDataForm::ActGridWrite(TFileGrid* ActGrid, Integer Row, Integer& PCol, Int
   if (noAmounts && IsZeroText(key)) return false;
 
   if (!noAmounts) {
-    const QString message = FailedCheck(line, PCol);
+    QString message = FailedCheck(line, PCol);
+    if (message.isEmpty() && !DayTakesLine(*this, key, line.JDate)) {
+      // The line stays in the register for the user to give another date.
+      message = nk::DayFullMessage(line.JDate);
+      PCol = 1;
+    }
     if (!message.isEmpty()) {
       ShowBox(ProgBarShowing, [&] { return ShowInfoMessage(message, ProgramTitle); });
       PRow = Row;
@@ -229,7 +250,7 @@ void TDataForm::ActualWrite(QString& ActNo, TActData& ActData, bool& AccDateChan
     a.SetKeyIndex(1);
     order = GetNewJOrder(ActData.JDate);
     a.SetKeyIndex(2);
-    CheckKeyPart(order, 4);
+    CheckKeyPart(order, 4, ActData.JDate);
     if (exists) ActualExist(ActNo);
     OrderRenewed = true;
   }

@@ -17,9 +17,11 @@
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
 #include "data/Journal.h"
+#include "data/LineOrders.h"
 #include "data/LineRecords.h"
 #include "data/Notes.h"
 #include "data/RegisterRows.h"
+#include "platform/Exception.h"
 #include "store/Common.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
@@ -148,6 +150,7 @@ void TDataForm::LoanActualWrite(const QString& Number, const TActData& Line) {
     a.SetKeyIndex(1);
     order = GetNewJOrder(Line.JDate);
     a.SetKeyIndex(2);
+    if (order.size() != 4) throw Exception(nk::DayFullMessage(Line.JDate));
     if (stored) ActualExist(Number);
   }
   if (stored) a.Edit();

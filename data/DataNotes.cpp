@@ -132,6 +132,17 @@ const bool kJournalWired = [] {
 
 void NotesIndexReset() { TextIndex().codes.clear(); TextIndex().records = -1; }
 
+QString NoteTextToFile(const QString& code, const QString& text, int limit) {
+  if (text.size() <= limit) return text;
+  if (DataForm != nullptr && DataForm->NotesTable != nullptr && code.size() == 8 && text.size() <= kNotesTextLength) {
+    TNotesTable& t = *DataForm->NotesTable;
+    OpenedTable open(t, 2);
+    CheckTextIndex(t);
+    if (CodeTexts(t, code).contains(text)) return text;
+  }
+  return LeftWhole(text, limit);
+}
+
 }  // namespace nk
 
 using nk::kGroupCode;

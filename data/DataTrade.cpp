@@ -22,11 +22,13 @@
 #include "data/CatalogueTree.h"
 #include "data/CatalogueTrees.h"
 #include "data/Journal.h"
+#include "data/LineOrders.h"
 #include "data/LineRecords.h"
 #include "data/MoneyConvert.h"
 #include "data/RegisterRows.h"
 #include "data/TradeRecord.h"
 #include "data/Notes.h"
+#include "platform/Exception.h"
 #include "platform/WideSum.h"
 #include "store/Common.h"
 #include "store/DataLifecycle.h"
@@ -379,6 +381,7 @@ void TDataForm::TradeLineWrite(const QString& IActNo, TActData& Line, QString& G
     a.SetKeyIndex(1);
     order = GetNewJOrder(Line.JDate);
     a.SetKeyIndex(2);
+    if (order.size() != 4) throw Exception(nk::DayFullMessage(Line.JDate));
     if (stored) ActualExist(IActNo);
   }
   Line.NotNo = NotNo;

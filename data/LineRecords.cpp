@@ -10,6 +10,7 @@
 #include "data/CatalogueCodes.h"
 #include "data/CellMembers.h"
 #include "data/MoneyConvert.h"
+#include "data/Notes.h"
 #include "store/Funcs.h"
 
 void ActDataClear(TActData& Line) {
@@ -60,7 +61,7 @@ void ActGridToActData(TActData& Line, TFileGrid& Grid, Integer Row) {
   Line.NotNo = GetSemicolonField(notes, 1);
   Line.Notes = nk::LeftWhole(nk::TextAfterNumber(notes), 120);
   Line.GrpNo = GetSemicolonField(group, 1);
-  Line.Group = nk::LeftWhole(nk::TextAfterNumber(group), 40);
+  Line.Group = nk::NoteTextToFile(nk::kGroupCode, nk::TextAfterNumber(group), nk::kLineGroupLength);
 }
 
 // The currency of an account. A plain account's currency is a field of its row in the account

@@ -17,6 +17,10 @@ namespace nk {
 
 inline const QString kGroupCode = QStringLiteral("00000000");
 inline const QString kLoanNotesCode = QStringLiteral("MS912000");
+// Characters a memo or group entry holds.
+constexpr int kNotesTextLength = 120;
+// Characters a journal line's group field holds (a stored group may be longer).
+constexpr int kLineGroupLength = 40;
 inline const QString kTradeNotesCode = QStringLiteral("IH900000");
 
 inline QString NotesKey(const QString& code, const QString& order, const QString& number) {
@@ -31,6 +35,11 @@ inline QString NotesKeyNumber(const QString& key) { return key.mid(22, 6); }
 // data set opened again) or records it did not see written, and is then built again. Operations
 // that rewrite or delete entries in other ways forget it through this call.
 void NotesIndexReset();
+
+// The text a line files under `code` from a field that holds `limit` characters: the text of a
+// stored entry stays whole (a name chosen from the list may be longer than the field, and its cut
+// would file the line under a new entry), any other text is cut to `limit` on a whole character.
+QString NoteTextToFile(const QString& code, const QString& text, int limit);
 
 // Helpers over the open NOTES table shared by the memo operations (data/DataNotes.cpp).
 // The largest order (index 1) or number (index 2) of a code, 0 when it has none.

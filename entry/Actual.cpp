@@ -25,6 +25,7 @@
 #include "data/LineRecords.h"
 #include "data/MoneyConvert.h"
 #include "data/MoneyText.h"
+#include "data/Notes.h"
 #include "data/Periods.h"
 #include "data/RegisterRows.h"
 #include "entry/ActualCalls.h"
@@ -66,7 +67,6 @@ constexpr TColor kDarkEdge = RGBColor(0xA0, 0xA0, 0xA0);
 constexpr int kCheckWidth = 25;
 constexpr int kRecordSize = 511;
 constexpr int kMemoLength = 120;
-constexpr int kGroupLength = 40;
 const QString kSystemSection = QStringLiteral("SYSTEM");
 
 TActualFrame* ShownRegister = nullptr;  // the frame whose ActObjRec GetActCatName asks for
@@ -1111,9 +1111,11 @@ void TActualFrame::EditExit() {
     if (text != old) {
       SetUndoInfo(QStringLiteral("ActGridEditChange"), old, EditCol, EditRow);
       if (row2) {
-        const int limit = EditCol == 2 ? kMemoLength : kGroupLength;
-        if (text.size() > limit) {
-          text = text.left(limit);
+        // A stored group keeps its whole name: cut, it would name a new group.
+        const QString cut = EditCol == 2 ? nk::LeftWhole(text, kMemoLength)
+                                         : nk::NoteTextToFile(nk::kGroupCode, text, nk::kLineGroupLength);
+        if (cut != text) {
+          text = cut;
           Edit->SetAsString(text);
         }
         Grid->SetCells(EditCol, EditRow, Grid->Cells(EditCol, EditRow).section(u';', 0, 0) + u';' + text);

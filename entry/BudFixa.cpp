@@ -21,6 +21,7 @@
 #include "entry/FixSeries.h"
 #include "store/BudgetMonths.h"
 #include "store/Data.h"
+#include "data/Notes.h"
 #include "store/Funcs.h"
 #include "store/FuncsScreen.h"
 #include "platform/MessageDlg.h"
@@ -79,7 +80,7 @@ TBudFixaForm::TBudFixaForm(QWidget* AOwner)
   connect(NotesBtn, &QToolButton::clicked, this, [this] { NotesBtnClick(); });
   for (TEditEs* e : {DateEdit, CountEdit, CatEdit, ValueEdit, NotesEdit})
     e->OnKeyDown = [this](QObject* s, int& k, TShiftState sh) { EditKeyDown(s, k, sh); };
-  NotesEdit->OnExit = [this](QObject*) { NotesEdit->setText(NotesEdit->text().left(120)); };
+  NotesEdit->OnExit = [this](QObject*) { NotesEdit->setText(nk::LeftWhole(NotesEdit->text(), nk::kNotesTextLength)); };
   DateEdit->OnDblClickEs = [this](QObject*) { CalBtnClick(); };
   CatEdit->OnDblClickEs = [this](QObject*) { CatBtnClick(); };
   ValueEdit->OnDblClickEs = [this](QObject*) { CalcBtnClick(); };

@@ -24,6 +24,7 @@
 #include "entry/BulkCalls.h"
 #include "platform/MessageDlg.h"
 #include "store/Data.h"
+#include "data/Notes.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
@@ -295,7 +296,7 @@ void TFixationForm::EditExit(QObject* Sender) {
   } else if (Sender == AValueEdit) {
     AmountFromField();
   } else if (Sender == NotesEdit) {
-    NotesEdit->setText(NotesEdit->text().left(120));
+    NotesEdit->setText(nk::LeftWhole(NotesEdit->text(), nk::kNotesTextLength));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "controls/WholeCharacters.h"
 #include "entry/EntryDialog.h"
 #include "platform/MessageDlg.h"
 #include "store/DataLifecycle.h"
@@ -48,6 +49,7 @@ TNameSetForm::TNameSetForm(QWidget* AOwner) : QDialog(AOwner) {
   NameEdit = new QLineEdit(this);
   NameEdit->setObjectName(QStringLiteral("NameEdit"));
   NameEdit->setMaxLength(nk::kNameMaxLength);
+  nk::KeepWholeCharacters(NameEdit);
   NameEdit->setGeometry(nk::kEntryMargin, nk::kEntryHeaderHeight + 36, kWidth - 2 * nk::kEntryMargin, 22);
   const int buttons = nk::kEntryHeaderHeight + 72;
   CancelBtn = nk::MakeEntryButton(this, QStringLiteral("キャンセル"), kWidth - nk::kEntryMargin - nk::kEntryButtonWidth,
@@ -95,7 +97,7 @@ int ExecuteNameSet(const QString& NameType, TEditMode EditMode, QString& Name) {
                                                                    : nk::LifecycleLinks().MainWindow);
     form.NameType = NameType;
     form.EditMode = EditMode;
-    form.NameEdit->setText(Name.left(nk::kNameMaxLength));
+    form.NameEdit->setText(nk::LeftWhole(Name, nk::kNameMaxLength));
     form.FormShow();
     result = form.exec();
     if (EditMode == emRep && result == mrOk && form.NameEdit->text() == Name) result = mrCancel;

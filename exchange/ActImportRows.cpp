@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 
+#include "data/Notes.h"
 #include "data/RegisterRows.h"
 #include "exchange/ConvertName.h"
 #include "platform/DateTime.h"
@@ -206,7 +207,11 @@ QString ConvertImportRow(const QStringList& Cells, int LineNo, const ImportColum
   const Currency expense = Cols.expense >= 0 ? ImportAmount(Cell(Cells, Cols.expense)) : Currency();
   bool cut = false, stripped = false;
   const QString memo = ImportFieldText(Cell(Cells, Cols.memo), kImportMemoUnits, cut, &stripped);
-  const QString group = ImportFieldText(Cell(Cells, Cols.group), kImportGroupUnits, cut, &stripped);
+  // A group named whole as it is stored keeps its name, longer than the line's field or not.
+  bool groupCut = false;
+  const QString named = ImportFieldText(Cell(Cells, Cols.group), nk::kNotesTextLength, groupCut, &stripped);
+  const QString group = nk::NoteTextToFile(nk::kGroupCode, named, kImportGroupUnits);
+  if (groupCut || group != named) cut = true;
 
   static const TDateTime first = nk::EncodeDate(1980, 1, 1);
   static const TDateTime last = nk::EncodeDate(2100, 1, 1);

@@ -22,6 +22,7 @@
 #include "data/CatalogueNames.h"
 #include "data/CataloguePickLists.h"
 #include "data/LineRecords.h"
+#include "data/Notes.h"
 #include "data/RegisterRows.h"
 #include "data/SameLine.h"
 #include "exchange/ActImportRows.h"
@@ -306,8 +307,12 @@ QString TEdyLoadForm::ActGetGridEditText(int ACol, int ARow) {
     case 3:
     case 4:
       return nk::CurrencyText(Currency::FromDouble(edit->AsFloat()));
-    case 6:
-      return GetSemicolonField(ActGrid()->Cells(6, ARow), 1) + u';' + edit->text().left(40);
+    case 6: {
+      // A stored memo chosen from the list keeps its whole text: cut, it would file a new memo.
+      QString catNo;
+      GetLineCatNo(EdyAccNo, ActGrid()->Cells(2, ARow), catNo, Currency());
+      return GetSemicolonField(ActGrid()->Cells(6, ARow), 1) + u';' + nk::NoteTextToFile(catNo, edit->text(), 40);
+    }
     default:
       return edit->text();
   }

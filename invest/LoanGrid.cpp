@@ -108,7 +108,8 @@ void TLoanForm::SetupGrid() {
       case 8:
       case 9: {
         const QString number = GetSemicolonField(Grid()->Cells(c, r), 1);
-        return number + u';' + e->text().left(c == 8 ? 120 : 40);
+        return number + u';' + (c == 8 ? nk::LeftWhole(e->text(), nk::kNotesTextLength)
+                                        : nk::NoteTextToFile(nk::kGroupCode, e->text(), nk::kLineGroupLength));
       }
       default:
         return e->text();

@@ -32,6 +32,7 @@
 #include "platform/EnterKey.h"
 #include "platform/MessageDlg.h"
 #include "store/Data.h"
+#include "data/Notes.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
@@ -295,11 +296,11 @@ void TTradingForm::BuildControls() {
   y += 56;
   nk::MakeLabel(this, QStringLiteral("メ  モ"), kLabelX, y);
   NotesEdit = AddEdit(kFieldX, y, 300, etStr, 60, &NotesBtn, 0);
-  NotesEdit->OnExit = [this](QObject*) { NotesEdit->setText(NotesEdit->text().left(120)); };
+  NotesEdit->OnExit = [this](QObject*) { NotesEdit->setText(nk::LeftWhole(NotesEdit->text(), nk::kNotesTextLength)); };
   y += 28;
   nk::MakeLabel(this, QStringLiteral("グループ"), kLabelX, y);
   GroupEdit = AddEdit(kFieldX, y, 200, etStr, 20, &GroupBtn, 0);
-  GroupEdit->OnExit = [this](QObject*) { GroupEdit->setText(GroupEdit->text().left(40)); };
+  GroupEdit->OnExit = [this](QObject*) { GroupEdit->setText(nk::NoteTextToFile(nk::kGroupCode, GroupEdit->text(), nk::kLineGroupLength)); };
 
   const int by = height() - 38;
   HelpBtn = new QPushButton(QStringLiteral("ヘルプ"), this);
@@ -878,8 +879,8 @@ void TTradingForm::SaveTrade(TTradeData& d) const {
   d.ICost2 = Currency::FromDouble(Cost2Edit->AsFloat());
   d.ICost3 = Currency::FromDouble(Cost3Edit->AsFloat());
   d.RActNo = S_TRType == ttBuyBack || S_TRType == ttSellBack ? S_RActNo : QString();
-  d.Notes = NotesEdit->text().left(120);
-  d.Group = GroupEdit->text().left(40);
+  d.Notes = nk::LeftWhole(NotesEdit->text(), nk::kNotesTextLength);
+  d.Group = nk::NoteTextToFile(nk::kGroupCode, GroupEdit->text(), nk::kLineGroupLength);
 }
 
 int ExecuteTrading(const QString& IActNo, TTradeData& TradeData) {

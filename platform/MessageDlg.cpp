@@ -92,6 +92,8 @@ QStringList BreakLine(QString line, const QFontMetrics& metrics, int maxWidth) {
       cut = fit;
       while (cut > 1 && NeverStartsLine(line[cut])) --cut;
     }
+    // Never between the halves of one character.
+    if (line[cut - 1].isHighSurrogate() && cut < line.size() && line[cut].isLowSurrogate()) cut += cut > 1 ? -1 : 1;
     out << line.left(cut);
     line = line.mid(cut);
     while (line.startsWith(u' ')) line.remove(0, 1);

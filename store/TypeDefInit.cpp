@@ -199,11 +199,11 @@ void SetProgramArguments(const QStringList& arguments) { Arguments() = arguments
 void SetStartupPopupCreator(StartupHook create) { PopupCreator() = create; }
 
 QString LoginUserNameFrom(const QString& systemName) {
-  const QString name = systemName.left(kNameLimit);
+  const QString name = nk::LeftWhole(systemName, kNameLimit);
   return name.isEmpty() ? QStringLiteral("Default") : name;
 }
 
-QString ComputerNameFrom(const QString& hostName) { return hostName.left(kNameLimit); }
+QString ComputerNameFrom(const QString& hostName) { return nk::LeftWhole(hostName, kNameLimit); }
 
 QString FallbackRootPath() { return WithFinalSlash(QDir::homePath()) + QStringLiteral("ORVIK/"); }
 

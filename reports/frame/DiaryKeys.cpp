@@ -69,6 +69,13 @@ void ReportDiaryRead(const QString& DDate, QStringList& DList, int DiaryWidth, b
   for (qsizetype i = 0; i < DList.size(); ++i) DList[i] = (i == 0 ? DDate : QString()) + u'\t' + DList[i];
 }
 
+QString DiaryRowText(const QString& Row) {
+  const qsizetype tab = Row.indexOf(u'\t');
+  return tab < 0 ? QString() : Row.mid(tab + 1);
+}
+
+QString DiaryShownText(const QString& Row) { return DiaryRowText(Row).replace(u'\t', u' '); }
+
 void DiaryTextRead(const QString& DDate, QStringList& DList) { Diaries().DiaryRead(DDate, &DList, DiaryOpenType()); }
 
 DiaryTableScope::DiaryTableScope() {

@@ -41,6 +41,11 @@ class DiaryTableScope {
   bool opened_ = false;  // this scope opened the table and closes it
 };
 
+// The text of a report line: all after the day and its TAB (a TAB typed into the diary stays in
+// it), and the same as a window or page shows it, each TAB a blank.
+QString DiaryRowText(const QString& Row);
+QString DiaryShownText(const QString& Row);
+
 // The text lines of DDate's diary as stored (no wrapping), into DList.
 void DiaryTextRead(const QString& DDate, QStringList& DList);
 

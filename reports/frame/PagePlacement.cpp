@@ -213,8 +213,10 @@ void WrapTextLines(QStringList& Lines, int Width) {
       work << QString();
       continue;
     }
+    // Measured as shown: a TAB as a blank (the same length, so the cuts fall alike).
+    const QString shown = QString(line).replace(u'\t', u' ');
     for (qsizetype from = 0; from < line.size();) {
-      qsizetype head = HeadLengthAtWidth(line, from, Width, metrics);
+      qsizetype head = HeadLengthAtWidth(shown, from, Width, metrics);
       // A pair of surrogates is one character: never cut between its halves.
       const qsizetype end = from + head;
       if (head > 0 && end < line.size() && line[end - 1].isHighSurrogate() && line[end].isLowSurrogate()) --head;

@@ -406,7 +406,9 @@ qsizetype HeadLengthAtWidth(const QString& Text, qsizetype From, int Width, cons
 }
 
 void SplitAtWidth(QString& Text, int Width, QString& Head, const QFontMetrics& metrics) {
-  const qsizetype head = HeadLengthAtWidth(Text, 0, Width, metrics);
+  // Measured as shown (a TAB as a blank), and never cut between the halves of one character.
+  qsizetype head = HeadLengthAtWidth(QString(Text).replace(u'\t', u' '), 0, Width, metrics);
+  if (head > 0 && head < Text.size() && Text[head - 1].isHighSurrogate() && Text[head].isLowSurrogate()) --head;
   Head = Text.left(head);
   Text = Text.mid(head);
 }

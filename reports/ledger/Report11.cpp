@@ -171,7 +171,7 @@ void TReport11Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
     PCanvas.FillRect(PRect);
     PCanvas.Brush.Style = bsClear;
   }
-  PageDrawWrappedLine(PCanvas, GetTabField(line, 2), TRect{PRect.Left + 2, PRect.Top, PRect.Right, PRect.Bottom},
+  PageDrawWrappedLine(PCanvas, DiaryShownText(line), TRect{PRect.Left + 2, PRect.Top, PRect.Right, PRect.Bottom},
                       kLine11, Control);
   if (hot) DrawHotFrame(PCanvas, PRect);
 }

@@ -27,7 +27,7 @@ bool ScanUnicodeTexts(const ReportWork& Work, int Width, bool TitlesOnly) {
   for (const QString& day : Work.KeyList) {
     ReportDiaryRead(day, lines, Width, TitlesOnly);
     for (const QString& line : lines)
-      if (CheckUnicodeText(GetTabField(line, 2))) return true;
+      if (CheckUnicodeText(DiaryRowText(line))) return true;
   }
   return false;
 }
@@ -86,7 +86,7 @@ void WriteRuleRow() {
 
 void WriteDiaryRow(const QString& Line, bool IsLast) {
   const QString d = GetTabField(Line, 1);
-  const QString t = GetTabField(Line, 2);
+  const QString t = DiaryRowText(Line);
   if (IsSylk()) {
     const QString style = IsLast ? QStringLiteral("SBM7") : QStringLiteral("SM7");
     SylkNewRow(QStringLiteral("M270"));

@@ -114,6 +114,12 @@ void UserKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers) {
   QTest::sendKeyEvent(QTest::Click, window, static_cast<Qt::Key>(key), X11KeyText(key, modifiers), modifiers);
 }
 
+void UserKeyText(QWidget* widget, const QString& text) {
+  QWindow* window = widget->window()->windowHandle();
+  if (!window) return;
+  QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, text, Qt::NoModifier);
+}
+
 void UserKeysInOneBatch(QWidget* widget, const std::vector<int>& keys) {
   QWindow* window = widget->window()->windowHandle();
   if (!window) return;

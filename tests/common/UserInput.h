@@ -35,6 +35,9 @@ void UserWheelAngle(QWidget* widget, int angleDelta, QPoint pos = QPoint(-1, -1)
 // "\r", Esc "\x1b", Tab "\t", Ctrl with a letter its control character, a printable key its
 // character (upper case with Shift); arrows, function keys and Shift+Tab none.
 void UserKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// A key that types `text`, as X11 gives a key of a character with no key code of its own (a
+// character outside the basic plane from a keyboard map or a character picker).
+void UserKeyText(QWidget* widget, const QString& text);
 // Keys typed faster than the program turns its event loop: each pressed and released, posted
 // together to the window of `widget` (X11 gives the keys to the main window while a pop-up of it
 // is open, and Qt hands them on to the pop-up) and handled one after another in one turn, with

@@ -726,3 +726,63 @@ TEST(EditFirstFocus, TheFieldAWindowOpensOnIsEnteredAndTypingReplacesItsValue) {
     EXPECT_EQ(amount->text(), QStringLiteral("2,000")) << dialog;
   }
 }
+
+namespace {
+
+// A character outside the basic plane takes two units: a field cut at its length limit drops it
+// whole, however it comes in (typed, composed, pasted, dropped, set by the window), and keeps it
+// whole where it fits.
+TEST_F(EditFixture, ACutAtTheLengthLimitNeverKeepsHalfACharacter) {
+  const QString smile = QString::fromUtf16(u"😀"), kanji = QString::fromUtf16(u"𠮷");
+  const QString aa = QString::fromUtf16(u"ああ"), a = QString::fromUtf16(u"あ");
+  enum How { Typed, Composed, Pasted, SetByWindow };
+  const struct Case {
+    const char* what;
+    How how;
+    QString start, input, kept;
+  } cases[] = {
+      {"typed into the last unit", Typed, aa, smile, aa},
+      {"typed where it fits", Typed, a, smile, a + smile},
+      {"typed, the second of its kind", Typed, a, kanji, a + kanji},
+      {"composed into the last unit", Composed, a, QString::fromUtf16(u"い") + smile, QString::fromUtf16(u"あい")},
+      {"composed where it fits", Composed, a, smile, a + smile},
+      {"pasted into the last unit", Pasted, aa, smile, aa},
+      {"pasted, one whole and one cut", Pasted, QString(), smile + smile, smile},
+      {"set by the window", SetByWindow, QString(), aa + smile, aa},
+  };
+  nktest::ScopedMessageResponder boxes;
+  for (const Case& c : cases) {
+    field->setMaxLength(3);
+    Enter();
+    field->setText(c.start);
+    field->setCursorPosition(static_cast<int>(field->text().size()));
+    switch (c.how) {
+      case Typed:
+        nktest::UserKeyText(field, c.input);
+        break;
+      case Composed: {
+        QInputMethodEvent commit;
+        commit.setCommitString(c.input);
+        QApplication::sendEvent(field, &commit);
+        break;
+      }
+      case Pasted:
+        QApplication::clipboard()->setText(c.input);
+        nktest::UserKey(field, Qt::Key_V, Qt::ControlModifier);
+        break;
+      case SetByWindow:
+        field->setText(c.input);
+        break;
+    }
+    EXPECT_EQ(field->text(), c.kept) << c.what;
+    Leave();
+  }
+  // Typed one after another, two characters of two units fill a field of four.
+  field->setMaxLength(4);
+  Enter();
+  field->clear();
+  for (int i = 0; i < 3; ++i) nktest::UserKeyText(field, kanji);
+  EXPECT_EQ(field->text(), kanji + kanji);
+}
+
+}  // namespace

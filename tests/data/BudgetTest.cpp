@@ -3,6 +3,8 @@
 #include "tests/data/JournalFixture.h"
 
 #include "data/CatalogueTrees.h"
+#include "data/LineOrders.h"
+#include "platform/Exception.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 
@@ -507,6 +509,60 @@ TEST_F(BudgetTest, BudgetGridWriteStoresAnyMonthTheKeyCanHold) {
     kept << k.left(7);
   }
   EXPECT_EQ(kept, expected);
+}
+
+// A month takes 9,999 budget lines: every way a new line comes in refuses a further one in the
+// program's words and stores nothing; a stored line of the month still changes, another month
+// still takes lines.
+TEST_F(BudgetTest, AFullMonthRefusesAFurtherLine) {
+  const QString full = Add("2024/05", "7A000001", -100);
+  {
+    TBudgetTable& b = *form_->BudgetTable;
+    nk::OpenedTable open(b, 2);
+    ASSERT_TRUE(form_->BudgetExist(full));
+    b.Edit();
+    b.SetBKey("2024/05" "9999" + full);
+    b.Post();
+  }
+  {
+    nk::OpenedTable open(*form_->BudgetTable, 1);
+    EXPECT_EQ(form_->GetNewBOrder("2024/05"), "10000") << "past the last order, not beside it";
+  }
+  const QStringList before = Keys();
+  ScopedMessageResponder answers;
+  TFileGrid g;
+  FillGrid(g, "00000000", "2024/05", "7A000001", "-200");
+  Integer col = -1, row = -1;
+  EXPECT_FALSE(form_->BudGridWrite(&g, 1, col, row, false));
+  EXPECT_EQ(col, 1);
+  EXPECT_EQ(row, 1);
+  EXPECT_EQ(answers.Texts(), QStringList{nk::MonthFullMessage("2024/05")});
+  TFileGrid copy;
+  copy.SetRowCount(2);
+  copy.SetCells(1, 1, "2024/05");
+  copy.SetCells(2, 1, "7A000001");
+  copy.SetCells(3, 1, "-50");
+  EXPECT_FALSE(form_->BudgetGridWrite(&copy, 1));
+  TBudData l;
+  l.BDate = "2024/05";
+  l.CatNo = "7A000001";
+  l.Value = Currency::FromInt(-300);
+  QString key = "00000000";
+  bool order = false, changed = false;
+  try {
+    form_->BudDataWrite(key, l, order, changed);
+    ADD_FAILURE() << "a further line was stored";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), nk::MonthFullMessage("2024/05"));
+  }
+  EXPECT_EQ(Keys(), before);
+
+  FillGrid(g, full, "2024/05", "7A000001", "-400");
+  EXPECT_TRUE(form_->BudGridWrite(&g, 1, false)) << "a stored line keeps its order";
+  FillGrid(g, "00000000", "2024/06", "7A000001", "-200");
+  EXPECT_TRUE(form_->BudGridWrite(&g, 1, false));
+  EXPECT_EQ(Keys().size(), before.size() + 1);
+  EXPECT_EQ(answers.Texts().size(), 1);
 }
 
 }  // namespace

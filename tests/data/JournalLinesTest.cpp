@@ -3,6 +3,8 @@
 #include "tests/data/JournalFixture.h"
 
 #include "data/CatalogueTrees.h"
+#include "data/LineOrders.h"
+#include "platform/Exception.h"
 #include "store/FuncsDate.h"
 
 namespace nktest {
@@ -42,6 +44,42 @@ TEST_F(JournalTest, NextOrderFollowsTheDatesLastLine) {
   } cases[] = {{"2024/04/30", "0001"}, {"2024/05/01", "0002"}, {"2024/05/02", "0012"},
                {"2024/05/03", "0003"}, {"2024/05/04", "0001"}, {"2025/01/01", "0001"}};
   for (const auto& c : cases) EXPECT_EQ(form_->GetNewJOrder(c.date), c.next) << c.date;
+}
+
+// A day takes 9,999 lines: a further line, or a line moved to the day, is refused in the program's
+// words and nothing is written; a line of the day still changes in place.
+TEST_F(JournalTest, AFullDayRefusesAFurtherLine) {
+  const QString last = Store(Line("2024/05/02", "1A000001", "7A000001", -1));
+  const QString other = Store(Line("2024/05/03", "1A000001", "7A000001", -2));
+  {
+    nk::OpenedTable open(*form_->ActualTable, 2);
+    ASSERT_TRUE(form_->ActualExist(last));
+    form_->ActualTable->Edit();
+    form_->ActualTable->SetJKey("2024/05/02" "9999" + last);
+    form_->ActualTable->Post();
+  }
+  const QStringList before = Keys();
+  const struct {
+    const char* what;
+    QString actNo;
+  } cases[] = {{"a new line", "000000000000"}, {"a line moved from another day", other}};
+  for (const auto& c : cases) {
+    QString actNo = c.actNo;
+    TActData l = Line("2024/05/02", "1A000001", "7A000001", -5);
+    bool moved = false, renewed = false;
+    try {
+      form_->ActualWrite(actNo, l, moved, renewed);
+      ADD_FAILURE() << c.what << " was stored";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), nk::DayFullMessage("2024/05/02")) << c.what;
+    }
+    EXPECT_EQ(Keys(), before) << c.what;
+  }
+  QString actNo = last;
+  TActData l = Line("2024/05/02", "1A000001", "7A000001", -7);
+  bool moved = false, renewed = false;
+  form_->ActualWrite(actNo, l, moved, renewed);
+  EXPECT_EQ(Keys(), before) << "the day's own line keeps its order";
 }
 
 TEST_F(JournalTest, OrderChangeMovesALineAndTheReverseRestoresIt) {

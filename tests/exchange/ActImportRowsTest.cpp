@@ -9,6 +9,7 @@
 #include "platform/Cp932.h"
 #include "tests/common/TestSupport.h"
 #include "tests/data/CatalogueFixture.h"
+#include "tests/data/JournalFixture.h"
 
 namespace {
 
@@ -241,6 +242,37 @@ TEST_F(ConvertRowTest, RowsAndMessages) {
                        lookup, row);
   EXPECT_EQ(row[7].size(), 120);
   EXPECT_EQ(row[8].size(), 40);
+}
+
+// A group named as a stored group is named whole, longer than the line's group field or not: cut,
+// it would file the line under a new group. Any other group is cut to the field on a whole
+// character.
+class ConvertRowGroupTest : public nktest::JournalTest {};
+
+TEST_F(ConvertRowGroupTest, AStoredGroupLongerThanTheFieldKeepsItsName) {
+  const QString stored = QString(20, u'町') + QString(28, u'会');
+  TActData grouped = Line("2024/04/20", "1A000001", "7A000001", -500);
+  grouped.Group = stored;
+  Store(grouped);
+  const nk::ImportColumns cols = nk::ImportColumnsOf(nk::ImportRoleNames(amActual), amActual);
+  nk::TImportLookup lookup(nullptr, nullptr);
+  const struct {
+    const char* what;
+    QString group, named;
+  } cases[] = {
+      {"a stored group", stored, stored},
+      {"a longer name than the stored one", stored + u'x', stored.left(40)},
+      {"a name of no group", QString(48, u'G'), QString(40, u'G')},
+      {"a character of two units at the cut", QString(39, u'グ') + QString::fromUtf16(u"𠮷"), QString(39, u'グ')},
+  };
+  for (const auto& c : cases) {
+    QStringList row;
+    EXPECT_TRUE(nk::ConvertImportRow({"2024/05/01", "食費", "普通預金", "", "100", "", c.group}, 1, cols, amActual,
+                                     lookup, row)
+                    .isEmpty())
+        << c.what;
+    EXPECT_EQ(row.value(8), c.named) << c.what;
+  }
 }
 
 TEST_F(ConvertRowTest, BudgetMonths) {

@@ -14,6 +14,7 @@
 #include <QFontMetrics>
 #include <QProcess>
 
+#include "common/DrawnTexts.h"
 #include "common/UserInput.h"
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
@@ -340,6 +341,34 @@ TEST_F(Report11PrintTest, PagesOnPaper) {
   EXPECT_FALSE(page2.contains(QStringLiteral("2024/05/03"))) << "the continuation without its date";
   for (const char* want : {"ページ:2", "2024/05/05", "柏餅を食べた", "行70"})
     EXPECT_TRUE(page2.contains(QString::fromUtf8(want))) << want << "\n" << page2.toStdString();
+  EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+}
+
+// A TAB typed into a diary line shows as a blank in the window and on paper, and the text after it
+// is there.
+TEST_F(Report11PrintTest, ATabInADiaryLineShowsAsABlankInTheWindowAndOnPaper) {
+  ScopedMessageResponder messages;
+  Write(QStringLiteral("2024/05/06"), QStringLiteral("朝\t散歩\t夜"));
+  work_.KeyList = QStringList{"2024/05/06"};
+  nk::LifecycleLinks().PrintDialog = [](nk::PrintDialogRequest& r) {
+    r.fromPage = r.toPage = 1;
+    return true;
+  };
+  QStringList drawn;
+  const bool ran = RunOnModal([this] { ShowReport11(request_, work_); },
+                              {[&](QWidget* w) {
+                                 TReport11Form* f = Form(w);
+                                 ASSERT_NE(f, nullptr);
+                                 for (const DrawnText& t : TextsDrawnBy(f->DetailGrid)) drawn << t.text;
+                                 Grab(f, QStringLiteral("report11-tab.png"));
+                                 SetPrinter(1, f->PageCount, f->FromPage, f->ToPage);
+                                 ReportPrint().Print(*f);
+                               },
+                               [&](QWidget* w) { UserKey(w, Qt::Key_Escape); }});
+  ASSERT_TRUE(ran);
+  EXPECT_TRUE(drawn.contains(QStringLiteral("朝 散歩 夜"))) << drawn.join(u'|').toStdString();
+  const QString paper = Run(QStringLiteral("pdftotext"), {pdf_, "-"});
+  EXPECT_TRUE(paper.contains(QRegularExpression(QStringLiteral("朝\\s+散歩\\s+夜")))) << paper.toStdString();
   EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
 }
 

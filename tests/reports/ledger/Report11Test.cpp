@@ -110,5 +110,32 @@ TEST_F(Report11FileTest, SylkAndHtmlMarkTheLastLineOfEachDay) {
   EXPECT_EQ(Count(htm, "2024/05/0"), 3 + 1) << htm.toStdString();
 }
 
+// A TAB typed into a diary line stays part of its text: the whole line reaches every file, the
+// TAB as the format holds it (a blank in a TAB line's cell, inside the quotes of a comma line).
+TEST_F(Report11FileTest, ATabInADiaryLineKeepsTheWholeLineInEveryFile) {
+  Write(QStringLiteral("2024/05/06"), QStringLiteral("朝\t散歩\t夜\r\n二行目"));
+  work_.KeyList = QStringList{"2024/05/06"};
+  const QStringList txt = Written(rfText, 0, false).split(QStringLiteral("\r\n"));
+  EXPECT_EQ(txt.mid(4, 2), QStringList({"2024/05/06(月)\t\t朝 散歩 夜", "\t\t二行目"}));
+  const QStringList csv = Written(rfCsv, 0, false).split(QStringLiteral("\r\n"));
+  EXPECT_EQ(csv.mid(4, 2), QStringList({"2024/05/06(月),,\"朝\t散歩\t夜\"", ",,二行目"}));
+  const QStringList titles = Written(rfCsv, 0, true).split(QStringLiteral("\r\n"));
+  EXPECT_EQ(titles.value(4), "2024/05/06(月),,\"朝\t散歩\t夜\"") << "the title line";
+  for (const int type : {rfHtml, rfSylk}) {
+    const QString text = Written(type, 0, false);
+    EXPECT_TRUE(text.contains(QStringLiteral("夜"))) << type << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("二行目"))) << type;
+  }
+  // Wrapped to the text column, the TAB is measured as the blank it shows as: the cut falls where
+  // it falls for a blank.
+  Write(QStringLiteral("2024/05/07"), QString(9, u'記') + QStringLiteral("\t") + QString(9, u'記'));
+  Write(QStringLiteral("2024/05/08"), QString(9, u'記') + QStringLiteral(" ") + QString(9, u'記'));
+  work_.KeyList = QStringList{"2024/05/07", "2024/05/08"};
+  const QStringList wrapped = Written(rfText, 120, false).split(QStringLiteral("\r\n"));
+  const QString first = QString(9, u'記') + u' ', second = QString(9, u'記');
+  EXPECT_EQ(wrapped.mid(4, 4), QStringList({"2024/05/07(火)\t\t" + first, "\t\t" + second,
+                                             "2024/05/08(水)\t\t" + first, "\t\t" + second}));
+}
+
 }  // namespace
 }  // namespace nktest
