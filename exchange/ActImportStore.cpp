@@ -177,10 +177,8 @@ void TActImportForm::StoreRows() {
           break;
         }
         // The data module has said why (where it has a word for it). The line stays in the
-        // register unstored, its key of zeros, for the user to correct there.
-        // Its amount does not run on into the balances of the lines after it: they are stored,
-        // and a balance counting an unstored line would not be the account's.
-        balance = balanceBefore;
+        // register unstored, its key of zeros, for the user to correct there; the register counts
+        // it in its balances as it counts a line typed and not yet stored.
       } else {
         ++stored;
         lastDate = date;

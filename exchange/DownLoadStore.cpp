@@ -142,9 +142,7 @@ bool TDownLoadForm::StoreRows() {
         }
         // Refused by the data module (which says why, where it has a word for it): the line stays
         // in the register unstored, its key of zeros, for the user to correct there, and the
-        // statement counts as stored only in part. Its amount does not run on into the balances
-        // of the stored lines after it, which are the account's.
-        balance = balanceBefore;
+        // statement counts as stored only in part.
       } else {
         ++stored;
         lastDate = date;

@@ -218,14 +218,13 @@ void TEdyLoadForm::StoreRows() {
 
 // The line set at RegRow, Value its amount, written to the journal when Write (a line read and
 // left as it was is only shown). A line the data module refuses (it says why, where it has a word
-// for it) stays in the register unstored, its key of zeros, for the user to correct there; its
-// amount does not run on into the balances of the stored lines after it, which are the account's.
-// A refused change of a stored line is kept out of the register: the journal holds it unchanged.
+// for it) stays in the register unstored, its key of zeros, for the user to correct there (the
+// register counts it in its balances as a line typed and not yet stored). A refused change of a
+// stored line is kept out of the register: the journal holds it unchanged.
 void TEdyLoadForm::WriteRegisterLine(const Currency& Value, bool Write) {
   if (Write && DataForm != nullptr) {
     const nk::ImportWrite written = nk::WriteImportLine(*Reg, RegRow, false);
     if (written != nk::ImportWrite::Stored) {
-      RegBalance -= Value;
       if (written == nk::ImportWrite::Failed)
         RegFailed = true;
       else
@@ -233,6 +232,7 @@ void TEdyLoadForm::WriteRegisterLine(const Currency& Value, bool Write) {
       // A change of a stored line that was refused leaves the journal's line as it was: shown
       // with the change, the register would draw values no table holds as a stored line.
       if (RegFailed || !IsZeroText(Reg->Cells(0, RegRow))) {
+        RegBalance -= Value;
         --RegLineNo;
         return;
       }

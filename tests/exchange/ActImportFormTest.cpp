@@ -317,7 +317,7 @@ TEST_F(ActImportFormTest, AMemoThatLostATabIsCountedInTheClosingNote) {
 
 // A line the data module refuses (a transfer to the dollar account, which has no rate to give its
 // counter amount) stays in the register unstored, its key of zeros, for the user to correct there;
-// the line after it is stored with the account's balance, and the closing note says where the
+// the line after it is stored, the balance running on over both, and the closing note says where the
 // refused line is.
 TEST_F(ActImportFormTest, ALineTheDataModuleRefusesStaysUnstoredInTheRegister) {
   WriteIniList(nk::WorkSettingsFile(), kConvertCatSection, QStringList{"外貨両替\t1A000002", "電気\t7A000001"}, 0);
@@ -339,7 +339,7 @@ TEST_F(ActImportFormTest, ALineTheDataModuleRefusesStaysUnstoredInTheRegister) {
   EXPECT_EQ(GetSemicolonField(register_->Cells(2, 2), 2), QStringLiteral("両替"));
   EXPECT_FALSE(IsZeroText(register_->Cells(0, 3))) << "the next line is stored";
   EXPECT_EQ(register_->Cells(1, 3), "2024/05/04");
-  EXPECT_EQ(register_->Cells(6, 3), "-700;-700") << "the balance of the stored lines only";
+  EXPECT_EQ(register_->Cells(6, 3), "-700;-2200") << "the balance runs on as over a line typed and not stored";
   ASSERT_FALSE(answers.Texts().isEmpty());
   EXPECT_EQ(answers.Texts().last(), QStringLiteral("登録できなかった明細データがあります：1件\r"
                                                    "（登録されていない明細として残しています。内容を修正して登録してください。）"));

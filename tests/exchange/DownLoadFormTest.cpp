@@ -522,7 +522,7 @@ TEST_F(DownLoadFormTest, CancelOnTheProgressWindowStopsTheReadAndTheStore) {
 
 // A line the data module refuses (here a transfer to the dollar account, which has no rate to
 // give its counter amount) is not stored: it stays in the register unstored, its key of zeros, for
-// the user to correct there, the stored line after it has the account's balance, the closing note
+// the user to correct there, the line after it is stored, the closing note
 // says where the refused one is, and a handheld file not stored whole stays in its folder.
 TEST_F(DownLoadFormTest, ALineTheDataModuleRefusesStaysUnstoredInTheRegister) {
   struct Case {
@@ -562,7 +562,7 @@ TEST_F(DownLoadFormTest, ALineTheDataModuleRefusesStaysUnstoredInTheRegister) {
     EXPECT_EQ(register_->Cells(2, 1), "1A000002");
     EXPECT_FALSE(IsZeroText(register_->Cells(0, 3)));
     EXPECT_EQ(register_->Cells(1, 3), "2024/05/04");
-    EXPECT_EQ(register_->Cells(6, 3), "-700;-700") << "the balance of the stored lines only";
+    EXPECT_EQ(register_->Cells(6, 3), "-700;-2200") << "the balance runs on as over a line typed and not stored";
     EXPECT_EQ(register_->Cells(6, 4), "2");
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_EQ(messages.last(), QStringLiteral("登録できなかった明細データがあります：1件\r"

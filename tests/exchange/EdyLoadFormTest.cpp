@@ -300,7 +300,7 @@ TEST_F(EdyLoadFormTest, AnAddedAccountLineIsStoredInDateOrder) {
 
 // A history line the data module refuses (a transfer to the dollar account, which has no rate to
 // give its counter amount) is not stored: it stays in the register unstored, its key of zeros, for
-// the user to correct there; the stored line after it has the account's balance, and the closing
+// the user to correct there; the line after it is stored, and the closing
 // note says where the refused one is.
 TEST_F(EdyLoadFormTest, ALineTheDataModuleRefusesStaysUnstoredInTheRegister) {
   Tables({Card() + "\t" + kEdyAcc}, {"外貨:" + Card() + "\t1A000002", "ｺﾝﾋﾞﾆ:" + Card() + "\t7A000001"});
@@ -315,7 +315,7 @@ TEST_F(EdyLoadFormTest, ALineTheDataModuleRefusesStaysUnstoredInTheRegister) {
   EXPECT_EQ(register_->Cells(0, 1), "000000000000");
   EXPECT_EQ(register_->Cells(1, 1), "2024/05/02");
   EXPECT_EQ(register_->Cells(1, 3), "2024/05/03");
-  EXPECT_EQ(register_->Cells(6, 3), "-100;-100") << "the balance of the stored lines only";
+  EXPECT_EQ(register_->Cells(6, 3), "-100;-600") << "the balance runs on as over a line typed and not stored";
   EXPECT_EQ(register_->Cells(6, 4), "2");
   ASSERT_FALSE(messages.isEmpty());
   EXPECT_EQ(messages.last(), QStringLiteral("登録できなかった明細データがあります：1件\r"
