@@ -77,17 +77,18 @@ bool TakenInFromStatement(const QString& ActType) {
   return source == QStringLiteral("Web") || source == QStringLiteral("Edy");
 }
 
-// The first stored line of PDate equal to the imported one that IsClaimed does not refuse; when
-// none is, the first line taken in from a statement with the same account side and amount under
-// any category. A row without a category is stored under the fallback category (Web出金 and the
-// like) and may have been given another one in the register since: it is recognised by the
-// second search only, as a line typed by hand needs its category to be the same.
+// The first stored line of PDate equal to the imported one that IsClaimed does not refuse; with
+// AnyCategory, when none is, the first line taken in from a statement with the same account side
+// and amount under any category (it may have been given another category in the register since).
+// An import asks with AnyCategory only after every row of its statement had its exact search, so a
+// row never takes a line another row of the same statement matches exactly. A row without a
+// category matches nothing.
 QString FindSameActNo(TActualTable& a, const QString& PDate, const QString& PAccNo, const QString& PCatNo,
-                      Currency PValue, const QString& PPayDate, const std::function<bool(const QString&)>& IsClaimed) {
-  if (IsZeroText(PDate) || IsZeroText(PAccNo) || PValue.IsZero()) return QString();
+                      Currency PValue, const QString& PPayDate, bool AnyCategory,
+                      const std::function<bool(const QString&)>& IsClaimed) {
+  if (IsZeroText(PDate) || IsZeroText(PAccNo) || IsZeroText(PCatNo) || PValue.IsZero()) return QString();
   nk::OpenedTable open(a, 1);
-  const bool categorised = !IsZeroText(PCatNo);
-  const bool transfer = categorised && IsAccNo(PCatNo);
+  const bool transfer = IsAccNo(PCatNo);
   QString takenIn;  // the first unclaimed statement line of the same account and amount
   for (a.Find(PDate); !a.Eof(); a.Next()) {
     const QString key = a.JKey();
@@ -97,7 +98,7 @@ QString FindSameActNo(TActualTable& a, const QString& PDate, const QString& PAcc
     Currency v = a.JAValue();
     Currency w = a.JCValue();
     const bool otherSide = IsAccNo(cat);
-    bool match = categorised && acc == PAccNo && cat == PCatNo && v == PValue;
+    bool match = acc == PAccNo && cat == PCatNo && v == PValue;
     if (!match && transfer && otherSide) {
       QString acc2 = acc, cat2 = cat;
       Currency v2 = v, w2 = w;
@@ -110,7 +111,7 @@ QString FindSameActNo(TActualTable& a, const QString& PDate, const QString& PAcc
       if (!IsClaimed(actNo)) return actNo;
       continue;
     }
-    if (!takenIn.isEmpty() || !TakenInFromStatement(a.JActType())) continue;
+    if (!AnyCategory || !takenIn.isEmpty() || !TakenInFromStatement(a.JActType())) continue;
     bool sameSide = acc == PAccNo && v == PValue;
     if (!sameSide && otherSide) {
       SwapAccCatValue(acc, cat, v, w);
@@ -128,7 +129,7 @@ QString TDataForm::GetSameActNo(TFileGrid* Grid, Integer Row, Integer ActCol, co
                                 const QString& PPayDate) {
   // Built at the first matching candidate only: most imported lines have none.
   std::optional<nk::ClaimedActNos> claims;
-  return FindSameActNo(*ActualTable, PDate, PAccNo, PCatNo, PValue, PPayDate, [&](const QString& ActNo) {
+  return FindSameActNo(*ActualTable, PDate, PAccNo, PCatNo, PValue, PPayDate, true, [&](const QString& ActNo) {
     if (Grid == nullptr) return false;
     if (!claims) claims.emplace(*Grid, ActCol);
     return claims->IsClaimedByOther(ActNo, Row);
@@ -136,7 +137,8 @@ QString TDataForm::GetSameActNo(TFileGrid* Grid, Integer Row, Integer ActCol, co
 }
 
 QString nk::GetSameActNo(TDataForm& Form, const ClaimedActNos& Claims, Integer Row, const QString& PDate,
-                         const QString& PAccNo, const QString& PCatNo, Currency PValue, const QString& PPayDate) {
-  return FindSameActNo(*Form.ActualTable, PDate, PAccNo, PCatNo, PValue, PPayDate,
+                         const QString& PAccNo, const QString& PCatNo, Currency PValue, const QString& PPayDate,
+                         SameLineSearch Search) {
+  return FindSameActNo(*Form.ActualTable, PDate, PAccNo, PCatNo, PValue, PPayDate, Search == SameLineSearch::AnyCategory,
                        [&](const QString& ActNo) { return Claims.IsClaimedByOther(ActNo, Row); });
 }

@@ -33,8 +33,15 @@ class ClaimedActNos {
   QHash<QString, QSet<Integer>> rows_;  // number -> the rows holding it
 };
 
-// GetSameActNo with the claimed numbers kept by the caller.
+// Which stored lines a search takes: only lines of the row's own category, or (after every row
+// of the import had its exact search) also a line taken in from a statement under another one.
+enum class SameLineSearch { Exact, AnyCategory };
+
+// GetSameActNo with the claimed numbers kept by the caller. An import that matches all its rows
+// at once asks Exact for every row first and AnyCategory for the rows left without a line after,
+// so that no row takes a line another row of the same statement matches exactly.
 QString GetSameActNo(TDataForm& Form, const ClaimedActNos& Claims, Integer Row, const QString& PDate,
-                     const QString& PAccNo, const QString& PCatNo, Currency PValue, const QString& PPayDate);
+                     const QString& PAccNo, const QString& PCatNo, Currency PValue, const QString& PPayDate,
+                     SameLineSearch Search);
 
 }  // namespace nk

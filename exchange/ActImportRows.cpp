@@ -117,7 +117,10 @@ QString CutLastLineNote() {
 
 QString ImportClosingNote(int BeyondRange, int Cut, bool Groups, int Stripped, int Refused) {
   QStringList lines;
-  if (Refused > 0) lines << QStringLiteral("登録できなかった明細データがあります：%1件").arg(Refused);
+  if (Refused > 0)
+    lines << QStringLiteral("登録できなかった明細データがあります：%1件\r"
+                            "（登録されていない明細として残しています。内容を修正して登録してください。）")
+                 .arg(Refused);
   if (BeyondRange > 0)
     lines << QStringLiteral("残高が大きすぎるため取り込まなかった明細データがあります：%1件").arg(BeyondRange);
   if (Cut > 0)

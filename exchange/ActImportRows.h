@@ -45,13 +45,14 @@ QStringList SplitImportLine(const QString& Line, bool Csv, int Count);
 // A comma-separated file is one whose name ends in ".CSV" (any case).
 bool IsCsvImportFile(const QString& FileName);
 
-// The non-blank lines of a file, in order, without NUL characters; a line break inside a quoted
-// cell stays inside its line (store/TextFileLines.h ForEachTextRecord, comma quotes for a .CSV
-// file, tab quotes for any other). Raises the store's file
+// The non-blank lines of a file, in order, without NUL characters; a lone LF inside a quoted cell
+// of a CR LF file stays inside its line (store/TextFileLines.h ForEachTextRecord, comma quotes for
+// a .CSV file, tab quotes for any other). Raises the store's file
 // errors when it cannot be read. Progress (when given) is told the bytes read so far, now and
 // then; when it returns false the reading stops and the lines read so far are returned.
 // LastLineCut (when given): the file's last line stopped inside a character and was left out.
-// UnclosedLine (when given): the line whose quote never closed, 0 when none (UnclosedQuoteNote).
+// UnclosedLine (when given): the first comma line whose quote did not close on it, 0 when none
+// (UnclosedQuoteNote).
 QStringList ReadImportLines(const QString& FileName, const std::function<bool(qint64)>& Progress = {},
                             bool* LastLineCut = nullptr, int* UnclosedLine = nullptr);
 // What the window says of such a last line.

@@ -103,8 +103,7 @@ void TActImportForm::StoreRows() {
     nk::WideSum balance;
     int lineNo = 0;
     nk::RegisterAppendPoint(*reg, p, balance, lineNo);
-    const int firstLineNo = lineNo;
-    int cutLines = 0, strippedLines = 0, refused = 0;
+    int cutLines = 0, strippedLines = 0, refused = 0, stored = 0;
     bool failed = false;  // a table error stopped the store
     ProgBarOpen(this, QStringLiteral("「ノカル６」に明細データを取り込み中です。"), rows - 1, 0, false);
     nk::ProgBarOfferCancel();
@@ -172,16 +171,18 @@ void TActImportForm::StoreRows() {
       }
       const nk::ImportWrite written = nk::WriteImportLine(*reg, p, !actual);
       if (!nk::CountImportWrite(written, cut, stripped, cutLines, strippedLines, refused, failed)) {
-        // The data module has said why (where it has a word for it). A line it did not store is
-        // kept out of the register (its rows are taken by the next line or cut off at the end),
-        // not left there for correction: the register draws it as a stored line, and its amount
-        // would run on in the balances of the stored lines after it; the closing note counts it.
-        balance = balanceBefore;
-        --lineNo;
-        if (failed) break;
-        continue;
+        if (failed) {  // the import stops here; the line's rows are cut off at the end
+          balance = balanceBefore;
+          --lineNo;
+          break;
+        }
+        // The data module has said why (where it has a word for it). The line stays in the
+        // register unstored, its key of zeros, for the user to correct there; the register counts
+        // it in its balances as it counts a line typed and not yet stored.
+      } else {
+        ++stored;
+        lastDate = date;
       }
-      lastDate = date;
       p += 2;
     }
     const bool cancelled = ProgBarCancelled() || failed;
@@ -193,7 +194,7 @@ void TActImportForm::StoreRows() {
     reg->SetRowCount(p);
     if (reg->RowCount() > 1 && reg->FixedRows() < 1) reg->SetFixedRows(1);
     const QString note = nk::ImportClosingNote(0, cutLines, actual, strippedLines, refused);
-    if (cancelled) ShowInfoMessage(nk::ImportCancelledNote(lineNo - firstLineNo, lastDate));
+    if (cancelled) ShowInfoMessage(nk::ImportCancelledNote(stored, lastDate));
     if (!note.isEmpty()) ShowInfoMessage(note);
   }
 

@@ -24,9 +24,10 @@
 // date that cannot be read, or a day its year does not have, is written as its text (the import
 // refuses such lines with its message). Returns the lines written, 0 without any, -1 for a
 // missing file or one without the signature. Progress, when given, gets the bytes read now and
-// then; when it returns false the reading stops and the result is nk::kDLReadStopped. A line
-// break inside a quoted field stays in its line; UnclosedLine (when given) is set to the line of
-// a quote that never closed (0 when none; store/TextFileLines.h UnclosedQuoteNote).
+// then; when it returns false the reading stops and the result is nk::kDLReadStopped. A lone LF
+// inside a quoted field of a CR LF file stays in its line (store/TextFileLines.h
+// ForEachTextRecord); UnclosedLine (when given) is set to the first line whose quote did not close
+// on it (0 when none; UnclosedQuoteNote).
 int ReadAgurippaFile(const QString& FileName, nk::DLLeftOut* LeftOut = nullptr,
                      const std::function<bool(qint64)>& Progress = {}, int* UnclosedLine = nullptr);
 

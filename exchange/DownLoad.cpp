@@ -541,19 +541,24 @@ void TDownLoadForm::LoadIntermediateFile(const QString& Version, const QString& 
     claims = std::make_unique<nk::ClaimedActNos>();
     held.emplace(std::initializer_list<TBTree*>{DataForm->ActualTable});
   }
-  QHash<QString, QString> startOf;  // account -> its start date
-  int beforeStart = 0;              // rows that start excluded for lying before it
-  for (int r = 1; r <= rows; ++r) {
-    if (claims) {
-      const Currency value = SignedAmount(r);
-      const QString no = nk::GetSameActNo(*DataForm, *claims, r, g->Cells(0, r), g->Cells(7, r), g->Cells(6, r), value,
-                                          g->Cells(8, r));
-      if (!no.isEmpty()) {
+  // Every row's own category first: a row takes a line stored under another category only when
+  // no row of the statement matches that line exactly.
+  std::vector<char> matched(static_cast<size_t>(rows) + 1, 0);
+  if (claims)
+    for (const nk::SameLineSearch search : {nk::SameLineSearch::Exact, nk::SameLineSearch::AnyCategory})
+      for (int r = 1; r <= rows; ++r) {
+        if (matched[static_cast<size_t>(r)]) continue;
+        const QString no = nk::GetSameActNo(*DataForm, *claims, r, g->Cells(0, r), g->Cells(7, r), SameLineCategory(r),
+                                            SignedAmount(r), g->Cells(8, r), search);
+        if (no.isEmpty()) continue;
+        matched[static_cast<size_t>(r)] = 1;
         claims->Claim(r, no);
         g->SetCells(2, r, no);
         CheckList[r] = 1;
       }
-    }
+  QHash<QString, QString> startOf;  // account -> its start date
+  int beforeStart = 0;              // rows that start excluded for lying before it
+  for (int r = 1; r <= rows; ++r) {
     const QString acc = g->Cells(7, r);
     if (!acc.isEmpty() && AccountList) {
       auto it = startOf.find(acc);

@@ -142,6 +142,9 @@ class TDownLoadForm : public QDialog {
   QString CodeName(int ACol, int ARow, const QString& Code);
   Currency RowAmount(int Col, int Row);
   Currency SignedAmount(int Row);
+  // The category a row is searched for among the stored lines: its own, or for a row without one
+  // the category it would be stored under ("Web入金" or "Web出金"), empty while that does not exist.
+  QString SameLineCategory(int Row);
   bool Excluded(int Row) const;
   void CheckPaintBoxPaint();
   void CheckPaintBoxMouseDown(int X, int Y);

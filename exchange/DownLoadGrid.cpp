@@ -278,8 +278,19 @@ void TDownLoadForm::FindStoredLineNo(int Row, QString& LineNo) {
   TFileGrid* g = Grid();
   // The row's own earlier match does not count against it.
   g->SetCells(2, Row, QString());
-  LineNo = DataForm->GetSameActNo(g, Row, 2, g->Cells(0, Row), g->Cells(7, Row), g->Cells(6, Row), SignedAmount(Row),
+  LineNo = DataForm->GetSameActNo(g, Row, 2, g->Cells(0, Row), g->Cells(7, Row), SameLineCategory(Row), SignedAmount(Row),
                                   g->Cells(8, Row));
+}
+
+QString TDownLoadForm::SameLineCategory(int Row) {
+  const QString cat = Grid()->Cells(6, Row);
+  if (!IsZeroText(cat) || CategoryList == nullptr) return cat;
+  const bool income = !RowAmount(4, Row).IsZero();
+  const QString name = income ? QStringLiteral("Web入金") : QStringLiteral("Web出金");
+  const QChar section = income ? u'6' : u'7';
+  for (const QString& row : CategoryList->Lines())
+    if (row.size() >= 10 && row[2] == section && GetTabField(row, 2) == name) return row.mid(2, 8);
+  return QString();
 }
 
 void TDownLoadForm::TransferChosen() {

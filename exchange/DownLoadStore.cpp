@@ -70,13 +70,12 @@ bool TDownLoadForm::StoreRows() {
 
   TFileGrid* reg = nk::ExchangeServices().RegisterGrid ? nk::ExchangeServices().RegisterGrid() : nullptr;
   if (reg != nullptr && DataForm != nullptr) {
-    int p = 1, lineNo = 0, cutLines = 0, strippedLines = 0, refused = 0;
+    int p = 1, lineNo = 0, cutLines = 0, strippedLines = 0, refused = 0, stored = 0;
     bool failed = false;  // a table error stopped the store
     // The running balance, worked wide: lines that take it past the range's end and back are all
     // stored, with the true balances after them; a balance beyond the range shows at its end.
     nk::WideSum balance;
     nk::RegisterAppendPoint(*reg, p, balance, lineNo);
-    const int firstLineNo = lineNo;
     QString lastDate;  // of the last line stored
     ProgBarOpen(this, QStringLiteral("「ノカル６」に明細データを取り込み中です。"), rows - 1, 0, false);
     nk::ProgBarOfferCancel();
@@ -136,15 +135,18 @@ bool TDownLoadForm::StoreRows() {
                      e, e, e, QString::number(lineNo));
       const nk::ImportWrite written = nk::WriteImportLine(*reg, p, false);
       if (!nk::CountImportWrite(written, cut, stripped, cutLines, strippedLines, refused, failed)) {
-        // Refused by the data module (which says why, where it has a word for it): kept out of
-        // the register as the text import keeps it (the register would draw it as stored), and
-        // the statement counts as stored only in part.
-        balance = balanceBefore;
-        --lineNo;
-        if (failed) break;
-        continue;
+        if (failed) {  // the import stops here; the line's rows are cut off at the end
+          balance = balanceBefore;
+          --lineNo;
+          break;
+        }
+        // Refused by the data module (which says why, where it has a word for it): the line stays
+        // in the register unstored, its key of zeros, for the user to correct there, and the
+        // statement counts as stored only in part.
+      } else {
+        ++stored;
+        lastDate = date;
       }
-      lastDate = date;
       p += 2;
     }
     const bool cancelled = ProgBarCancelled() || failed;
@@ -157,7 +159,7 @@ bool TDownLoadForm::StoreRows() {
     reg->SetRowCount(p);
     if (reg->RowCount() > 1 && reg->FixedRows() < 1) reg->SetFixedRows(1);
     const QString note = nk::ImportClosingNote(0, cutLines, false, strippedLines, refused);
-    if (cancelled) ShowInfoMessage(nk::ImportCancelledNote(lineNo - firstLineNo, lastDate));
+    if (cancelled) ShowInfoMessage(nk::ImportCancelledNote(stored, lastDate));
     if (!note.isEmpty()) ShowInfoMessage(note);
   }
 

@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <vector>
 
 #include "controls/CompoEsCal.h"
 #include "controls/CompoEsCalc.h"
@@ -390,6 +391,7 @@ void TEdyLoadForm::LoadHistory(const QStringList& Lines, bool LastLineCut) {
   int cutLines = 0, strippedLines = 0, beforeStart = 0;
   const QString start = EdyAccNo.isEmpty() ? QString() : GetTabField(AccountList->DataOfKey(EdyAccNo), 6);
   nk::ClaimedActNos claims;
+  std::vector<Currency> values;  // the signed amount of each row
   int row = 0;
   for (int n = 1; n <= total; ++n) {
     ProgBarStep(QStringLiteral(" %1 / %2").arg(n).arg(total), 1, false);
@@ -439,22 +441,33 @@ void TEdyLoadForm::LoadHistory(const QStringList& Lines, bool LastLineCut) {
     for (int c = 0; c < 7; ++c) g->SetCells(c, row, cells[c]);
     if (row >= static_cast<int>(CheckList.size())) CheckList.resize(static_cast<size_t>(row) + 1, 0);
     CheckList[row] = 0;
-    QString lineNo;
-    if (!EdyAccNo.isEmpty() && DataForm != nullptr) {
-      const Currency value = deposit.IsZero() ? -withdrawal : deposit;
-      lineNo = nk::GetSameActNo(*DataForm, claims, row, nk::DateToText(date), EdyAccNo, cat, value, QString());
-      claims.Claim(row, lineNo);
-    }
-    g->SetCells(0, row, lineNo);
-    if (!lineNo.isEmpty()) {
-      CheckList[row] = 1;
-    } else if (!start.isEmpty() && nk::DateToText(date) < start) {
-      CheckList[row] = 1;
-      ++beforeStart;
-    }
+    values.push_back(deposit.IsZero() ? -withdrawal : deposit);
     ++row;
   }
   ProgBarClose();
+  // Lines already stored, every row's own category first: a row takes a line stored under another
+  // category only when no row of the history matches that line exactly. A line before the
+  // account's start date that is not stored starts excluded.
+  std::vector<char> matched(static_cast<size_t>(row), 0);
+  if (!EdyAccNo.isEmpty() && DataForm != nullptr)
+    for (const nk::SameLineSearch search : {nk::SameLineSearch::Exact, nk::SameLineSearch::AnyCategory})
+      for (int r = 0; r < row; ++r) {
+        if (matched[static_cast<size_t>(r)]) continue;
+        const QString no = nk::GetSameActNo(*DataForm, claims, r, g->Cells(1, r), EdyAccNo, SameLineCategory(r),
+                                            values[static_cast<size_t>(r)], QString(), search);
+        if (no.isEmpty()) continue;
+        matched[static_cast<size_t>(r)] = 1;
+        claims.Claim(r, no);
+        g->SetCells(0, r, no);
+      }
+  for (int r = 0; r < row; ++r) {
+    if (matched[static_cast<size_t>(r)]) {
+      CheckList[r] = 1;
+    } else if (!start.isEmpty() && g->Cells(1, r) < start) {
+      CheckList[r] = 1;
+      ++beforeStart;
+    }
+  }
   // One message: the lines left out with their reasons, the texts cut or cleaned, and the lines
   // that start excluded for lying before the account's start date.
   QStringList notes{nk::DLLeftOutMessage(leftOut), nk::ImportClosingNote(0, cutLines, false, strippedLines),

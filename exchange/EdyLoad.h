@@ -200,6 +200,9 @@ class TEdyLoadForm : public QDialog {
 
   // Storing (EdyLoadStore.cpp).
   QString DefaultCategory(QChar Cls, bool Make);
+  // The category an Edy row is searched for among the stored lines: its own, or for a row without
+  // one the default category it would be stored under, empty while that does not exist.
+  QString SameLineCategory(int Row);
   void StoreRows();
   void StoreAccountRow(int Row);
   void StoreEdyRow(int Row);

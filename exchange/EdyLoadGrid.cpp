@@ -607,8 +607,15 @@ void TEdyLoadForm::FindStoredLineNo(int Row, QString& LineNo) {
   nk::ClaimedActNos claims;
   for (int r = 0; r < g->RowCount(); ++r)
     if (r != Row && !g->Cells(0, r).isEmpty()) claims.Claim(r, g->Cells(0, r));
-  LineNo = nk::GetSameActNo(*DataForm, claims, Row, g->Cells(1, Row), EdyAccNo, g->Cells(2, Row), SignedOf(g, Row),
-                            QString());
+  LineNo = nk::GetSameActNo(*DataForm, claims, Row, g->Cells(1, Row), EdyAccNo, SameLineCategory(Row), SignedOf(g, Row),
+                            QString(), nk::SameLineSearch::AnyCategory);
+}
+
+QString TEdyLoadForm::SameLineCategory(int Row) {
+  TFileGrid* g = EdyGrid();
+  const QString cat = g->Cells(2, Row);
+  if (!IsZeroText(cat) || CategoryList == nullptr) return cat;
+  return DefaultCategory(Amount(g, 3, Row).IsZero() ? u'7' : u'6', false);
 }
 
 // Ctrl+A in the Edy grid's field is the transfer command; the account field opens its list with

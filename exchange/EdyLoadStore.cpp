@@ -218,18 +218,25 @@ void TEdyLoadForm::StoreRows() {
 
 // The line set at RegRow, Value its amount, written to the journal when Write (a line read and
 // left as it was is only shown). A line the data module refuses (it says why, where it has a word
-// for it) is kept out of the register as the text import keeps it (the register would draw it as
-// stored), and out of the running total: the next line takes its rows.
+// for it) stays in the register unstored, its key of zeros, for the user to correct there (the
+// register counts it in its balances as a line typed and not yet stored). A refused change of a
+// stored line is kept out of the register: the journal holds it unchanged.
 void TEdyLoadForm::WriteRegisterLine(const Currency& Value, bool Write) {
   if (Write && DataForm != nullptr) {
     const nk::ImportWrite written = nk::WriteImportLine(*Reg, RegRow, false);
     if (written != nk::ImportWrite::Stored) {
-      RegBalance -= Value;
-      --RegLineNo;
       if (written == nk::ImportWrite::Failed)
         RegFailed = true;
       else
         ++RegRefused;
+      // A change of a stored line that was refused leaves the journal's line as it was: shown
+      // with the change, the register would draw values no table holds as a stored line.
+      if (RegFailed || !IsZeroText(Reg->Cells(0, RegRow))) {
+        RegBalance -= Value;
+        --RegLineNo;
+        return;
+      }
+      RegRow += 2;
       return;
     }
     ++RegStored;

@@ -53,20 +53,13 @@ RateFileLine ReadRateFileLine(const QString& line, bool csv) {
     dateText = line.section(u'\t', 0, 0);
     valueText = line.contains(u'\t') ? line.section(u'\t', 1, 1) : QString();
   }
+  // A date the rate window refuses (before 1980, where it would become the rate of 1980/01/01
+  // and after), one followed by what the date reader stops at, one whose month or day is none
+  // ("2026/02/30") and one on or after 2100/01/01 are no date: the import asks the date question.
   TDateTime date = 0;
-  const ImportDateFault dateFault = ReadImportDate(dateText, date);
-  // The rate window takes no day before 1980: such a line would become the rate of 1980/01/01
-  // and after. It is left out and counted, as is a date or value the reader stops short of.
-  bool yearBelow100 = false;
-  if (dateFault == ImportDateFault::Early) result.leftOut = RateLineLeftOut::Early;
-  else if (dateFault == ImportDateFault::Loose) result.leftOut = RateLineLeftOut::LooseDate;
-  // A date written as a date whose month or day is none ("2026/02/30") is counted with the dates
-  // written wrongly; only a line without anything like a date (a title line) is asked about.
-  else if (dateFault == ImportDateFault::BadDate && ImportDateReadWhole(dateText, false, yearBelow100))
-    result.leftOut = RateLineLeftOut::LooseDate;
-  else if (dateFault == ImportDateFault::None && !ImportAmountReadWhole(valueText)) result.leftOut = RateLineLeftOut::LooseValue;
-  if (result.leftOut != RateLineLeftOut::None) return result;
-  result.date = date;  // 0 for no date, none that is a day, or one on or after 2100/01/01
+  if (ReadImportDate(dateText, date) == ImportDateFault::None) result.date = date;
+  // A value the number reader stops short of ("10x") is no value: the value question.
+  if (!ImportAmountReadWhole(valueText)) return result;
   const long double value = RoundHalfUp(6, ParseFloat(valueText));
   // A value that could not be stored as shown (too large for a double, or more digits than are
   // read back) is no rate: stored, it would become 0 (deleting the stored rate of that date) or
@@ -78,11 +71,8 @@ RateFileLine ReadRateFileLine(const QString& line, bool csv) {
 }
 
 QString RateLeftOutMessage(const int (&Counts)[kRateLineLeftOutKinds], const QString& Value) {
-  return LeftOutLinesMessage({{QStringLiteral("　　1980年より前の日付："), Counts[int(RateLineLeftOut::Early)]},
-                              {QStringLiteral("　　日付の書き方が正しくない："), Counts[int(RateLineLeftOut::LooseDate)]},
-                              {QStringLiteral("　　") + Value + QStringLiteral("の書き方が正しくない："),
-                               Counts[int(RateLineLeftOut::LooseValue)]},
-                              {QStringLiteral("　　引用符が正しく閉じられていない："), Counts[int(RateLineLeftOut::BadQuote)]},
+  Q_UNUSED(Value);
+  return LeftOutLinesMessage({{QStringLiteral("　　引用符が正しく閉じられていない："), Counts[int(RateLineLeftOut::BadQuote)]},
                               {QStringLiteral("　　最後の行が文字の途中で切れている："), Counts[int(RateLineLeftOut::CutLine)]}});
 }
 

@@ -15,26 +15,24 @@
 
 namespace nk {
 
-// Why a line is left out without a question (the window counts them by reason).
+// Why a line is left out without a question (the window counts them by reason). A date or value
+// that is none, refused or read only in part is asked about line by line instead.
 enum class RateLineLeftOut {
   None,
-  Early,      // dated before 1980/01/01 (or a year below 100), which the rate window refuses
-  LooseDate,  // a date followed by what the date reader stops at ("2025/03/11x"), or one whose
-              // month or day is none ("2026/02/30")
-  LooseValue, // a value the number reader stops short of ("10x", "5-", "1,2,3", full-width digits)
   BadQuote,   // a comma text line whose quoted cell closes before the cell ends, so its date or
               // value would be read from another cell
   CutLine,    // the file's last line, stopping inside a character (a file cut off)
 };
-constexpr int kRateLineLeftOutKinds = 6;
+constexpr int kRateLineLeftOutKinds = 3;
 
 // One line of a rate file as the import reads it.
 struct RateFileLine {
   bool blank = false;  // empty or only blanks: skipped without a question
   RateLineLeftOut leftOut = RateLineLeftOut::None;  // set: the line is left out and counted
-  TDateTime date = 0;  // 0 when there is no valid date (none, unreadable, or on or after 2100/01/01)
-  double value = 0;    // rounded half away from zero at 6 decimals; 0 when it is no rate (not
-                       // above 0, not finite, or not below kRateValueLimit)
+  TDateTime date = 0;  // 0 when there is no valid date (none, no such day, read in part, before
+                       // 1980/01/01, or on or after 2100/01/01): the import asks the date question
+  double value = 0;    // rounded half away from zero at 6 decimals; 0 when it is no rate (read in
+                       // part, not above 0, not finite, or not below kRateValueLimit)
   QString text;        // the value as plain decimal text, which the import stores as it is
                        // shown; empty when value is 0
 };
@@ -43,8 +41,8 @@ struct RateFileLine {
 // of such a value with its 6 decimals reads back whole (numbers are read from 20 characters).
 constexpr double kRateValueLimit = 1e13;
 
-// Reads every line of the file (a break inside a quoted cell stays in its line; comma quotes for
-// a .CSV file); raises (platform/Exception.h) when it cannot be read.
+// Reads every line of the file (a lone LF inside a quoted cell of a CR LF file stays in its line;
+// comma quotes for a .CSV file); raises (platform/Exception.h) when it cannot be read.
 QStringList ReadRateFileLines(const QString& path);
 // The date and value of one line; csv selects the comma-separated form. Dates and values are
 // read by the imports' rules (store/ImportRules.h): whole, and dates from 1980 on.

@@ -189,7 +189,7 @@ void TRateImportForm::ReadFile(const QString& path, const QString& initialFolder
     return;
   }
   const bool csv = ext == u"CSV";
-  // A line break inside a quoted cell stays inside its line: the lines are counted as they are read.
+  // A lone LF inside a quoted cell of a CR LF file stays inside its line: the lines are counted as read.
   const nk::TRecordQuotes quotes = csv ? nk::TRecordQuotes::Comma : nk::TRecordQuotes::Tab;
   TFileGrid* grid = RateFrame->Grid;
   QString failure;
@@ -212,7 +212,7 @@ void TRateImportForm::ReadFile(const QString& path, const QString& initialFolder
   int leftOut[nk::kRateLineLeftOutKinds] = {};
   bool cut = false;  // the last line stopped inside a character and was left out
   int lineNo = 0;
-  int unclosedLine = 0;  // the line of a quote that never closed
+  int unclosedLine = 0;  // the first comma line whose quote did not close on it
   grid->BeginUpdate();
   try {
     if (failure.isEmpty())

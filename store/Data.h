@@ -292,7 +292,9 @@ class TDataForm : public QObject {
 
   // ---- equal lines (data/DataSameLine.cpp) ----
   // The number of a stored line of date PDate equal to the imported line and not matched to
-  // another row of the import grid (column ActCol); empty when none (data/SameLine.h).
+  // another row of the import grid (column ActCol), else of a line taken in from a statement with
+  // the same account side and amount under another category; empty when none, and for a row
+  // without a category (data/SameLine.h).
   QString GetSameActNo(TFileGrid* Grid, Integer Row, Integer ActCol, const QString& PDate, const QString& PAccNo,
                        const QString& PCatNo, Currency PValue, const QString& PPayDate);
 

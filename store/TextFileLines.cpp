@@ -79,61 +79,82 @@ class QuoteScan {
 bool ForEachTextRecord(const QString& FileName, TRecordQuotes Quotes, const std::function<bool(QString&)>& Visit,
                        const std::function<bool(qint64)>& Progress, bool* LastLineCut, int* UnclosedLine) {
   if (UnclosedLine) *UnclosedLine = 0;
-  QuoteScan scan(Quotes);
-  // The lines of the record being joined, with the break that ended each, and the number of the
-  // first: when its quote does not close as a cell's end they are handed over one by one after all.
+  // How the file's records end, learnt from the first one: a lone LF inside quotes stays in its
+  // cell only where records end with CR LF (a spreadsheet's file).
+  enum class Ends { Unknown, CrLf, Other } ends = Ends::Unknown;
   struct Line {
     QString text;
-    QString end;
+    QString end;  // the break that ended it, empty after the last one
+    int no;       // counted from 1 over every line of the file
   };
-  std::vector<Line> open;
+  std::vector<Line> open;  // the lines of a record whose quote runs over lone LFs, held until it closes
   qsizetype openChars = 0;
-  int lineNo = 0, openedAt = 0;
-  bool lineByLine = false;  // a quote went wrong: from there on every line is a record
-  // Hands over the lines held and Line itself one by one, and reads the rest of the file so.
-  const auto giveUp = [&](QString& line) {
-    lineByLine = true;
-    if (UnclosedLine) *UnclosedLine = openedAt;
-    for (Line& l : open)
-      if (!Visit(l.text)) return false;
-    std::vector<Line>().swap(open);
-    return Visit(line);
+  QuoteScan scan(Quotes);
+  // A line handed over as a record of its own. A comma cell opened by a quote it leaves open runs
+  // to the line's end with the cells after it: the first such line is named.
+  const auto alone = [&](QString& text, bool quoteOpen, int no) {
+    if (quoteOpen && Quotes == TRecordQuotes::Comma && UnclosedLine && *UnclosedLine == 0) *UnclosedLine = no;
+    return Visit(text);
   };
-  const auto visit = [&](QString& line) {
-    ++lineNo;
-    if (lineByLine) return Visit(line);
-    if (open.empty()) {
-      scan.Restart();
-      if (scan.Feed(line) == QuoteScan::Closed) return Visit(line);
-      openedAt = lineNo;
-      openChars = 0;
-    } else {
-      scan.Feed(open.back().end);
-      const QuoteScan::State state = scan.Feed(line);
-      if (state == QuoteScan::Broken || openChars + line.size() > kMaxJoinedChars) return giveUp(line);
-      if (state == QuoteScan::Closed) {
-        QString record;
-        for (const Line& l : open) record += l.text + l.end;
-        record += line;
-        open.clear();
-        return Visit(record);
-      }
-    }
-    openChars += line.size() + 2;
-    open.push_back({std::move(line), ReadTextLastLineEnd()});
+  std::function<bool(Line&&)> take;
+  // The held lines did not make one record: the first, whose quote did not close on its line,
+  // ends with it; the others are read again from the start of a record.
+  const auto split = [&](std::vector<Line>& lines) {
+    if (!alone(lines.front().text, true, lines.front().no)) return false;
+    for (size_t i = 1; i < lines.size(); ++i)
+      if (!take(std::move(lines[i]))) return false;
     return true;
   };
-  const bool whole = ForEachTextLine(FileName, visit, Progress, LastLineCut);
-  if (!whole || open.empty()) return whole;
-  if (UnclosedLine) *UnclosedLine = openedAt;
-  for (Line& l : open)
-    if (!Visit(l.text)) return false;
+  take = [&](Line&& l) -> bool {
+    if (open.empty()) {
+      scan.Restart();
+      const QuoteScan::State state = scan.Feed(l.text);
+      if (state == QuoteScan::Open && l.end == u"\n" && ends != Ends::Other) {
+        openChars = l.text.size() + 1;
+        open.push_back(std::move(l));
+        return true;
+      }
+      if (ends == Ends::Unknown && !l.end.isEmpty()) ends = l.end == u"\r\n" ? Ends::CrLf : Ends::Other;
+      return alone(l.text, state != QuoteScan::Closed, l.no);
+    }
+    scan.Feed(open.back().end);
+    const QuoteScan::State state = scan.Feed(l.text);
+    openChars += l.text.size() + 1;
+    if (state == QuoteScan::Open && l.end == u"\n" && openChars <= kMaxJoinedChars) {
+      open.push_back(std::move(l));
+      return true;
+    }
+    const bool recordEnd = l.end == u"\r\n" || (ends == Ends::CrLf && (l.end.isEmpty() || l.end == u"\n"));
+    if (state == QuoteScan::Closed && recordEnd && openChars <= kMaxJoinedChars) {
+      QString record;
+      for (const Line& h : open) record += h.text + h.end;
+      record += l.text;
+      open.clear();
+      ends = Ends::CrLf;
+      return Visit(record);
+    }
+    std::vector<Line> lines;
+    lines.swap(open);
+    lines.push_back(std::move(l));
+    return split(lines);
+  };
+  int lineNo = 0;
+  const bool whole = ForEachTextLine(
+      FileName, [&](QString& line) { return take({std::move(line), ReadTextLastLineEnd(), ++lineNo}); }, Progress,
+      LastLineCut);
+  if (!whole) return false;
+  while (!open.empty()) {
+    std::vector<Line> lines;
+    lines.swap(open);
+    if (!split(lines)) return false;
+  }
   return true;
 }
 
 QString UnclosedQuoteNote(int Line) {
   return QStringLiteral("ファイルの %1 行目で「\"」で始まる項目が、正しく閉じられていません。\r\r"
-                        "この行から後は、改行ごとに１行のデータとして読み込みました。内容を確かめてから取り込んでください。")
+                        "この項目はその行の終わりまでとして読み込み、次の行からは別のデータとして読み込みました。"
+                        "内容を確かめてから取り込んでください。")
       .arg(Line);
 }
 

@@ -22,25 +22,27 @@ bool ForEachTextLine(const QString& FileName, const std::function<bool(QString&)
                      const std::function<bool(qint64)>& Progress = {}, bool* LastLineCut = nullptr);
 
 // How the cells of a user's comma or tab text are quoted. A double quote that starts a cell opens
-// a text that runs to its closing quote (two quotes inside stand for one), line breaks included:
-// a spreadsheet keeps a cell's line break (a lone LF in a CR LF file) inside the quotes.
+// a text that runs to its closing quote (two quotes inside stand for one). A spreadsheet keeps a
+// cell's line break inside the quotes as a lone LF, in a file whose lines end with CR LF.
 enum class TRecordQuotes {
   Comma,  // a cell starts the line, or follows a comma, a character U+0001 to U+001F or a closing quote
   Tab,    // a cell starts the line or follows a TAB
 };
 
-// What an import says of a quoted text that did not close as a cell's end, opened on Line
-// (counted from 1 over every line of the file, blank ones too). From that line on the records are
-// the file's lines one by one, as a file without such quotes reads.
+// What an import says of a comma line whose quoted cell does not close on its line, Line counted
+// from 1 over every line of the file, blank ones too: that cell runs to the line's end, the
+// cells after it with it, and the next line is a record of its own.
 QString UnclosedQuoteNote(int Line);
 
-// As ForEachTextLine, but hands Visit whole records: a line that ends inside a quoted text (Quotes)
-// is joined with the lines after it, each break kept as the file has it, until the quote closes.
-// A quote that held a break must close at its cell's end (a separator or the line's end), within
-// 64 Ki characters. When one never closes, closes inside its cell (the next quoted cell closing a
-// quote left open) or runs too long, no line is lost or joined unseen: the lines from the one that
-// opened it to the file's end are handed over one by one and UnclosedLine (when given) is set to
-// its number; 0 when every quote closed.
+// As ForEachTextLine, but hands Visit whole records. A record ends at every CR LF and, in a file
+// whose records end with CR LF, at a lone LF or CR outside quotes; in a file of other line ends
+// at every line end. Only a lone LF inside a quoted cell (Quotes) of a CR LF file stays in its
+// record: the lines are joined, each LF kept, when the quote closes at its cell's end on a line
+// that ends the record, within 64 Ki characters. A quote that does not close so ends with its own
+// line, and the lines after it are read from the start of a record again: no line is left out or
+// joined otherwise. UnclosedLine (when given) is set to the first comma line whose quote stayed
+// open at its end (its cells after the quote read as one), 0 when none; a tab cell keeps its
+// quotes as text, so an open one changes nothing and is not named.
 bool ForEachTextRecord(const QString& FileName, TRecordQuotes Quotes, const std::function<bool(QString&)>& Visit,
                        const std::function<bool(qint64)>& Progress = {}, bool* LastLineCut = nullptr,
                        int* UnclosedLine = nullptr);

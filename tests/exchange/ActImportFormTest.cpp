@@ -315,6 +315,36 @@ TEST_F(ActImportFormTest, AMemoThatLostATabIsCountedInTheClosingNote) {
   EXPECT_EQ(GetSemicolonField(register_->Cells(2, 6), 2), QStringLiteral("abc"));
 }
 
+// A line the data module refuses (a transfer to the dollar account, which has no rate to give its
+// counter amount) stays in the register unstored, its key of zeros, for the user to correct there;
+// the line after it is stored, the balance running on over both, and the closing note says where the
+// refused line is.
+TEST_F(ActImportFormTest, ALineTheDataModuleRefusesStaysUnstoredInTheRegister) {
+  WriteIniList(nk::WorkSettingsFile(), kConvertCatSection, QStringList{"外貨両替\t1A000002", "電気\t7A000001"}, 0);
+  chosen_ = WriteFile("refused.csv", {"2024/05/03,外貨両替,普通預金,,1500,両替", "2024/05/04,電気,普通預金,,700,"});
+  const int keysBefore = Keys().size();
+  TActImportForm form(nullptr, amActual);
+  nktest::ScopedMessageResponder answers([](const nk::MessageRecord& m) {
+    return m.type == mtConfirmation ? mrYes : mrOk;
+  });
+  const int result = RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] { UserClick(form.NextBtn); },
+      [&] { UserClick(form.AccessBtn); },
+  });
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(Keys().size(), keysBefore + 1) << "only the expense line is stored";
+  ASSERT_EQ(register_->RowCount(), 5) << "the refused line stays";
+  EXPECT_EQ(RegisterRow(1).mid(0, 4), QStringList({"000000000000", "2024/05/03", "1A000002", "1A000001"}));
+  EXPECT_EQ(GetSemicolonField(register_->Cells(2, 2), 2), QStringLiteral("両替"));
+  EXPECT_FALSE(IsZeroText(register_->Cells(0, 3))) << "the next line is stored";
+  EXPECT_EQ(register_->Cells(1, 3), "2024/05/04");
+  EXPECT_EQ(register_->Cells(6, 3), "-700;-2200") << "the balance runs on as over a line typed and not stored";
+  ASSERT_FALSE(answers.Texts().isEmpty());
+  EXPECT_EQ(answers.Texts().last(), QStringLiteral("登録できなかった明細データがあります：1件\r"
+                                                   "（登録されていない明細として残しています。内容を修正して登録してください。）"));
+}
+
 // A work file that takes no more while the lines are converted (the disk full; here a limit on the
 // size of the files this process writes): the window says so in its own words, never in the work
 // file's internal ones, and stays usable on the file page.

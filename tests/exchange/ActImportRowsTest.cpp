@@ -74,9 +74,10 @@ TEST(ActImportRows, LineEndsAndBlankLines) {
   EXPECT_EQ(read[2], expected);
 }
 
-// Where a record ends: a break inside a quoted cell stays in its record, as the file has it; a
-// quote only opens at the start of a cell; a quote that never closes leaves the lines as they are
-// and names the line that opened it (counted over every line, blank ones too).
+// Where a record ends: at every CR LF; a lone LF inside a quoted cell of a CR LF file stays in its
+// record, as the file has it; a quote only opens at the start of a cell; a quote that does not close
+// on its own line ends with it, the lines after it read from the start of a record again, and a comma
+// line so read is named (counted over every line, blank ones too).
 TEST(ActImportRows, BreaksInsideQuotedCells) {
   const struct {
     const char* name;
@@ -86,8 +87,8 @@ TEST(ActImportRows, BreaksInsideQuotedCells) {
     int unclosed;
   } cases[] = {
       {"lone LF in a CR LF file", "a.csv", "1,\"朝\n昼\",2\r\n3,4", {"1,\"朝\n昼\",2", "3,4"}, 0},
-      {"CR LF and blank line inside", "a.csv", "1,\"朝\r\n\r\n昼\"\r\n3", {"1,\"朝\r\n\r\n昼\"", "3"}, 0},
-      {"bare LF ends", "a.csv", "1,\"朝\n昼\"\n3,4\n", {"1,\"朝\n昼\"", "3,4"}, 0},
+      {"CR LF and blank line inside", "a.csv", "1,\"朝\r\n\r\n昼\"\r\n3", {"1,\"朝", "昼\"", "3"}, 1},
+      {"bare LF ends", "a.csv", "1,\"朝\n昼\"\n3,4\n", {"1,\"朝", "昼\"", "3,4"}, 1},
       {"doubled quote before the break", "a.csv", "1,\"a\"\"\n\"\"b\"\r\n3", {"1,\"a\"\"\n\"\"b\"", "3"}, 0},
       {"quote inside an unquoted cell", "a.csv", "1,5\" monitor\r\n3,4", {"1,5\" monitor", "3,4"}, 0},
       {"quote after a blank", "a.csv", "1, \"x\r\n3,4", {"1, \"x", "3,4"}, 0},
@@ -97,12 +98,12 @@ TEST(ActImportRows, BreaksInsideQuotedCells) {
       {"tab text, quote inside a cell", "a.txt", "1\t5\"\t2\r\n3\t4", {"1\t5\"\t2", "3\t4"}, 0},
       {"tab text, a comma is no cell start", "a.txt", "1,\"x\r\n3", {"1,\"x", "3"}, 0},
       {"never closes", "a.csv", "1,2\r\n\r\n3,\"x\r\n4,5\r\n6", {"1,2", "3,\"x", "4,5", "6"}, 3},
-      // A quote left open by mistake is closed by the next quoted cell: the text after that quote
-      // shows the lines are no record; they stand alone, and so does every line after them.
-      {"a later quoted cell closes a stray quote", "a.csv", "1,\"x\r\n2,y\r\n3,\"z\",4\r\n5,\"a\nb\"\r\n6",
-       {"1,\"x", "2,y", "3,\"z\",4", "5,\"a", "b\"", "6"}, 1},
-      {"tab text, a later quoted cell closes a stray quote", "a.txt", "1\t\"x\r\n2\ty\r\n3\t\"z\"\r\n4",
-       {"1\t\"x", "2\ty", "3\t\"z\"", "4"}, 1},
+      // A quote left open by mistake ends with its line: the next quoted cell is a cell of its own
+      // line, and a spreadsheet's break in a later cell still stays in its record.
+      {"a stray quote before later quoted cells", "a.csv", "1,\"x\r\n2,y\r\n3,\"z\",4\r\n5,\"a\nb\"\r\n6",
+       {"1,\"x", "2,y", "3,\"z\",4", "5,\"a\nb\"", "6"}, 1},
+      {"tab text, a stray quote before a later quoted cell", "a.txt", "1\t\"x\r\n2\ty\r\n3\t\"z\"\r\n4",
+       {"1\t\"x", "2\ty", "3\t\"z\"", "4"}, 0},
   };
   for (const auto& c : cases) {
     const QString path = nktest::MakeScratchSubdir(QStringLiteral("quotes")) + "/" + c.file;

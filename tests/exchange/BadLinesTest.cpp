@@ -209,14 +209,13 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
       return rows;
     };
   };
-  // The words of the text import's questions, one per line left out; a quote that never closes is
-  // said once, and the lines after it are read one by one.
+  // The words of the text import's questions, one per line left out. A tab cell keeps a quote
+  // that does not close as text: its line is read as it stands, and so is every line after it.
   const std::map<Reason, const char*> textImportWords{
       {Reason::Early, "1980年より前の日付"}, {Reason::LooseDate, "日付の書き方が正しくない"},
       {Reason::LooseAmount, "金額の書き方が正しくない"}, {Reason::NoDay, "日付が登録されていない"},
       {Reason::NoMonth, "日付が登録されていない"}, {Reason::Late, "2100年以降の日付"},
-      {Reason::TooLarge, "金額が大きすぎる"}, {Reason::Zero, "金額が登録されていない"},
-      {Reason::Quote, "で始まる項目が、正しく閉じられていません"}};
+      {Reason::TooLarge, "金額が大きすぎる"}, {Reason::Zero, "金額が登録されていない"}};
   const ImportKind kinds[] = {
       {"text import, journal",
        [](const std::vector<BadLine>& ls, Encoding e) {
@@ -224,7 +223,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          for (const BadLine& l : ls) out << Shaped(l, {Date(l), "食費", "普通預金", "", Amount(l), l.text}, 5, u'\t');
          return CrLf(out, e);
        },
-       "lines.txt", textImport(amActual), textImportWords, [](const BadLine& l) { return TextLast(l.reason); }},
+       "lines.txt", textImport(amActual), textImportWords, [](const BadLine& l) { return Unquoted(TextLast(l.reason)); }},
       // A spreadsheet's comma text quotes an amount with a comma; a quote opened in the category
       // and closed by the amount's quote leaves the line's cells in doubt.
       {"text import, journal, comma text",
@@ -254,12 +253,11 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
        // A month before 1980 (of a year below 100 too) is refused as the line import refuses it.
        {{Reason::Early, "1980年より前の日付"}, {Reason::NoMonth, "年月が登録されていない"},
         {Reason::LooseAmount, "金額の書き方が正しくない"}, {Reason::Late, "2100年以降の日付"},
-        {Reason::TooLarge, "金額が大きすぎる"}, {Reason::Zero, "金額が登録されていない"},
-        {Reason::Quote, "で始まる項目が、正しく閉じられていません"}},
+        {Reason::TooLarge, "金額が大きすぎる"}, {Reason::Zero, "金額が登録されていない"}},
        [](const BadLine& l) {
          if (l.reason == Reason::NoDay) return Reason::Kept;  // written as "2025/02": a whole month
          if (QByteArray(l.date).endsWith("x")) return Reason::Kept;  // written as "2025/03": a whole month
-         return TextLast(l.reason);
+         return Unquoted(TextLast(l.reason));
        }},
       // The handheld file quotes nothing: a quoted line break ends the line, whose first half opens
       // a quote it never closes and is told so; its rest is a line without an amount, told with the
@@ -366,20 +364,21 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          return CrLf(out, e);
        },
        "rates.txt", rateImport(rtMType),
-       // A day the month lacks is counted with the dates written wrongly, not asked about alone;
-       // a date from 2100 on is asked about, as a line without a date is.
-       {{Reason::Early, "1980年より前の日付：3件"}, {Reason::LooseDate, "日付の書き方が正しくない：4件"},
-        {Reason::LooseAmount, "通貨レートの書き方が正しくない：8件"}, {Reason::NoDay, "日付の書き方が正しくない：4件"},
-        {Reason::NoMonth, "日付の書き方が正しくない：4件"}, {Reason::Late, "日付が登録されていないデータがあります"},
+       // Every date the window cannot take (before 1980, read in part, a day or month no calendar
+       // has, from 2100 on) is asked about in its turn, as a line without a date is; a value read
+       // in part as a line without a value is. A tab cell keeps a quote as text.
+       {{Reason::Early, "日付が登録されていないデータがあります"}, {Reason::LooseDate, "日付が登録されていないデータがあります"},
+        {Reason::LooseAmount, "通貨レートが登録されていないデータがあります"},
+        {Reason::NoDay, "日付が登録されていないデータがあります"}, {Reason::NoMonth, "日付が登録されていないデータがあります"},
+        {Reason::Late, "日付が登録されていないデータがあります"},
         {Reason::TooLarge, "通貨レートが登録されていないデータがあります"},
         {Reason::Zero, "通貨レートが登録されていないデータがあります"},
-        {Reason::Cut, "通貨レートが登録されていないデータがあります"},
-        {Reason::Quote, "で始まる項目が、正しく閉じられていません"}},
+        {Reason::Cut, "通貨レートが登録されていないデータがあります"}},
        // A NUL inside the value ("6\000") is no value written whole; the largest amount is past
        // what a rate holds.
        [](const BadLine& l) {
          if (QByteArray(l.amount) == "900000000000000") return Reason::TooLarge;
-         return l.shape == Shape::Nul ? Reason::LooseAmount : l.reason;
+         return l.shape == Shape::Nul ? Reason::LooseAmount : Unquoted(l.reason);
        }},
       {"brand price import",
        [](const std::vector<BadLine>& ls, Encoding e) {
@@ -388,9 +387,10 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          return CrLf(out, e);
        },
        "prices.csv", rateImport(rtBrand),
-       {{Reason::Early, "1980年より前の日付：3件"}, {Reason::LooseDate, "日付の書き方が正しくない：4件"},
-        {Reason::LooseAmount, "相場価格の書き方が正しくない：8件"}, {Reason::NoDay, "日付の書き方が正しくない：4件"},
-        {Reason::NoMonth, "日付の書き方が正しくない：4件"}, {Reason::Late, "日付が登録されていないデータがあります"},
+       {{Reason::Early, "日付が登録されていないデータがあります"}, {Reason::LooseDate, "日付が登録されていないデータがあります"},
+        {Reason::LooseAmount, "相場価格が登録されていないデータがあります"},
+        {Reason::NoDay, "日付が登録されていないデータがあります"}, {Reason::NoMonth, "日付が登録されていないデータがあります"},
+        {Reason::Late, "日付が登録されていないデータがあります"},
         {Reason::TooLarge, "相場価格が登録されていないデータがあります"},
         {Reason::Zero, "相場価格が登録されていないデータがあります"},
         {Reason::Cut, "相場価格が登録されていないデータがあります"}, {Reason::Gone, "引用符が正しく閉じられていない：1件"}},

@@ -238,6 +238,42 @@ TEST_F(DownLoadFormTest, AStatementTakenInAgainMarksEveryStoredRow) {
   EXPECT_EQ(Keys().size(), 3) << "nothing stored twice";
 }
 
+// The journal holds one web line of 食費; the new statement has two rows of that date, account and
+// amount, その他 first and 食費 second. The 食費 row is the stored line and starts excluded; the
+// その他 row is new and is stored: neither is doubled nor missing. A row without a category is
+// never taken for a stored line.
+TEST_F(DownLoadFormTest, ARowNeverTakesTheStoredLineAnotherRowMatchesExactly) {
+  const QString food = Store(Line("2024/05/05", "1A000001", "7A000001", -2200, "0020000"));
+  Store(Line("2024/05/06", "1A000001", "7A800000", -900, "0020000"));
+  WriteIniList(nk::WorkSettingsFile(), kConvertAccSection, QStringList{"みずほ銀行(555)\t1A000001"}, 0);
+  WriteIniList(nk::WorkSettingsFile(), kConvertCatSection, QStringList{"雑貨店\t7A800000", "スーパー\t7A000001"}, 0);
+  chosen_ = WriteFile("exactfirst", "june.OFX",
+                      "OFXHEADER:100\r\nDATA:OFXSGML\r\nENCODING:UTF-8\r\n\r\n<OFX>\r\n<BANKACCTFROM>\r\n<BANKID>0001\r\n"
+                      "<ACCTID>555\r\n</BANKACCTFROM>\r\n"
+                      "<STMTTRN>\r\n<DTPOSTED>20240505\r\n<TRNAMT>-2200\r\n<NAME>雑貨店\r\n</STMTTRN>\r\n"
+                      "<STMTTRN>\r\n<DTPOSTED>20240505\r\n<TRNAMT>-2200\r\n<NAME>スーパー\r\n</STMTTRN>\r\n"
+                      "<STMTTRN>\r\n<DTPOSTED>20240506\r\n<TRNAMT>-900\r\n<NAME>不明な店\r\n</STMTTRN>\r\n</OFX>\r\n");
+  nktest::ScopedMessageResponder answers([](const nk::MessageRecord& m) { return m.type == mtConfirmation ? mrYes : mrOk; });
+  QStringList shown;
+  TDownLoadForm form(nullptr);
+  const int result = RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] {
+        shown = Rows(form, {1, 2, 6});
+        UserClick(form.AccessBtn);
+      },
+  });
+  ASSERT_EQ(result, mrOk);
+  EXPECT_EQ(shown, QStringList({QStringLiteral("雑貨店||7A800000|0"), QStringLiteral("スーパー|") + food + "|7A000001|1",
+                                QStringLiteral("不明な店|||0")}));
+  QStringList stored;
+  for (int r = 1; r + 1 < register_->RowCount(); r += 2)
+    stored << register_->Cells(1, r) + "|" + register_->Cells(2, r).left(8) + "|" + register_->Cells(6, r);
+  EXPECT_EQ(stored.size(), 2) << stored.join(u'\n').toStdString();
+  EXPECT_EQ(stored.value(0), QStringLiteral("2024/05/05|7A800000|-2200;-2200"));
+  EXPECT_EQ(stored.value(1).left(11), QStringLiteral("2024/05/06|")) << "the row without a category is new";
+}
+
 // The check column keeps its marks while the grid is scrolled sideways: a column widened by its
 // edge, then the grid scrolled right with its scroll bar, the first column out of sight.
 TEST_F(DownLoadFormTest, CheckMarksStayWhenTheGridIsScrolledSideways) {
@@ -485,10 +521,10 @@ TEST_F(DownLoadFormTest, CancelOnTheProgressWindowStopsTheReadAndTheStore) {
 }
 
 // A line the data module refuses (here a transfer to the dollar account, which has no rate to
-// give its counter amount) is not stored: the register shows only the stored line with a running
-// total of its own, the closing note counts the refused one, and a handheld file not stored whole
-// stays in its folder.
-TEST_F(DownLoadFormTest, ALineTheDataModuleRefusesIsNotShownAsStored) {
+// give its counter amount) is not stored: it stays in the register unstored, its key of zeros, for
+// the user to correct there, the line after it is stored, the closing note
+// says where the refused one is, and a handheld file not stored whole stays in its folder.
+TEST_F(DownLoadFormTest, ALineTheDataModuleRefusesStaysUnstoredInTheRegister) {
   struct Case {
     int source;
     const char* file;
@@ -520,12 +556,17 @@ TEST_F(DownLoadFormTest, ALineTheDataModuleRefusesIsNotShownAsStored) {
     const int result = run.result;
     EXPECT_EQ(result, mrOk);
     EXPECT_EQ(Keys().size(), keysBefore + 1) << "only the expense line is stored";
-    ASSERT_EQ(register_->RowCount(), 3) << "the refused line is not shown";
-    EXPECT_EQ(register_->Cells(1, 1), "2024/05/04");
-    EXPECT_EQ(register_->Cells(6, 1), "-700;-700");
-    EXPECT_EQ(register_->Cells(6, 2), "1");
+    ASSERT_EQ(register_->RowCount(), 5) << "the refused line stays, unstored, for the user to correct";
+    EXPECT_EQ(register_->Cells(0, 1), "000000000000");
+    EXPECT_EQ(register_->Cells(1, 1), "2024/05/03");
+    EXPECT_EQ(register_->Cells(2, 1), "1A000002");
+    EXPECT_FALSE(IsZeroText(register_->Cells(0, 3)));
+    EXPECT_EQ(register_->Cells(1, 3), "2024/05/04");
+    EXPECT_EQ(register_->Cells(6, 3), "-700;-2200") << "the balance runs on as over a line typed and not stored";
+    EXPECT_EQ(register_->Cells(6, 4), "2");
     ASSERT_FALSE(messages.isEmpty());
-    EXPECT_EQ(messages.last(), QStringLiteral("登録できなかった明細データがあります：1件"));
+    EXPECT_EQ(messages.last(), QStringLiteral("登録できなかった明細データがあります：1件\r"
+                                              "（登録されていない明細として残しています。内容を修正して登録してください。）"));
     EXPECT_TRUE(QFileInfo::exists(chosen_));
     EXPECT_TRUE(HandheldFileList.isEmpty());
   }

@@ -299,9 +299,10 @@ TEST_F(EdyLoadFormTest, AnAddedAccountLineIsStoredInDateOrder) {
 }
 
 // A history line the data module refuses (a transfer to the dollar account, which has no rate to
-// give its counter amount) is not stored: the register shows only the stored line with a running
-// total of its own, and the closing note counts the refused one.
-TEST_F(EdyLoadFormTest, ALineTheDataModuleRefusesIsNotShownAsStored) {
+// give its counter amount) is not stored: it stays in the register unstored, its key of zeros, for
+// the user to correct there; the line after it is stored, and the closing
+// note says where the refused one is.
+TEST_F(EdyLoadFormTest, ALineTheDataModuleRefusesStaysUnstoredInTheRegister) {
   Tables({Card() + "\t" + kEdyAcc}, {"外貨:" + Card() + "\t1A000002", "ｺﾝﾋﾞﾆ:" + Card() + "\t7A000001"});
   Script({"2 1000 3 " + History("refused", {"2024/05/02\t外貨\t0\t500", "2024/05/03\tｺﾝﾋﾞﾆ\t0\t100"})});
   TEdyLoadForm form(nullptr);
@@ -310,12 +311,15 @@ TEST_F(EdyLoadFormTest, ALineTheDataModuleRefusesIsNotShownAsStored) {
   const int result = run.result;
   EXPECT_EQ(result, mrOk);
   EXPECT_EQ(Keys().size(), 1) << "only the shop line is stored";
-  ASSERT_EQ(register_->RowCount(), 3) << "the refused line is not shown";
-  EXPECT_EQ(register_->Cells(1, 1), "2024/05/03");
-  EXPECT_EQ(register_->Cells(6, 1), "-100;-100");
-  EXPECT_EQ(register_->Cells(6, 2), "1");
+  ASSERT_EQ(register_->RowCount(), 5) << "the refused line stays, unstored, for the user to correct";
+  EXPECT_EQ(register_->Cells(0, 1), "000000000000");
+  EXPECT_EQ(register_->Cells(1, 1), "2024/05/02");
+  EXPECT_EQ(register_->Cells(1, 3), "2024/05/03");
+  EXPECT_EQ(register_->Cells(6, 3), "-100;-600") << "the balance runs on as over a line typed and not stored";
+  EXPECT_EQ(register_->Cells(6, 4), "2");
   ASSERT_FALSE(messages.isEmpty());
-  EXPECT_EQ(messages.last(), QStringLiteral("登録できなかった明細データがあります：1件"));
+  EXPECT_EQ(messages.last(), QStringLiteral("登録できなかった明細データがあります：1件\r"
+                                            "（登録されていない明細として残しています。内容を修正して登録してください。）"));
 }
 
 // A table error while storing (here the journal's line numbers are used up) stops the store as

@@ -1,7 +1,7 @@
 // A spreadsheet's CSV or tab text ends its lines with CR LF and keeps a cell's line break (a lone
 // LF) inside the cell's quotes. Read through each import window with real clicks, such a record
 // stays one line: the memo loses the break (said when the lines are stored), no half of it is
-// stored or refused on its own. A quote that never closes reads the lines one by one and says where it opened.
+// stored or refused on its own. A quote that does not close on its own line ends with that line.
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -93,10 +93,14 @@ TEST_F(QuotedLineBreakTest, EveryTextImportKeepsABreakInsideQuotesInItsRecord) {
   }
 }
 
-// A quote that opens and never closes: every line is still read, as the file's lines, and the
-// window says which line opened it. Files with bare LF line ends read as before.
-TEST_F(QuotedLineBreakTest, QuoteThatNeverClosesIsToldAndLosesNoLine) {
-  const QString note = QStringLiteral("ファイルの 2 行目で「\"」で始まる項目が、正しく閉じられていません。");
+// A quote that does not close on its own line ends with that line: every line of the file is
+// still read as its own row, none joined to another, and for a comma file (where the cells after
+// the quote run into it) the window says which line it was. A tab cell keeps its quotes as text.
+// In a file of bare LF line ends every LF ends a line, quotes or not.
+TEST_F(QuotedLineBreakTest, QuoteThatDoesNotCloseOnItsLineEndsWithItAndLosesNoLine) {
+  const auto note = [](int line) {
+    return QStringLiteral("ファイルの %1 行目で「\"」で始まる項目が、正しく閉じられていません。").arg(line);
+  };
   const struct {
     const char* name;
     const char* fileName;
@@ -106,11 +110,22 @@ TEST_F(QuotedLineBreakTest, QuoteThatNeverClosesIsToldAndLosesNoLine) {
     QString words;
   } kinds[] = {
       {"line import", "open.csv", "2025/03/10,食費,普通預金,,1200,昼食\r\n2025/03/11,食費,普通預金,,800,\"夕食\r\n2025/03/12,食費,普通預金,,500,朝食",
-       [] { return ImportRows(amActual, 7); }, {"2025/03/10|昼食", "2025/03/11|夕食", "2025/03/12|朝食"}, note},
-      {"rate import", "open.txt", "2025/03/10\t150\r\n2025/03/11\t151\t\"注記\r\n2025/03/12\t152", [] { return RateRows(); },
-       {"2025/03/10|150", "2025/03/11|151", "2025/03/12|152"}, note},
-      {"line import, bare LF ends", "lf.csv", "2025/03/10,食費,普通預金,,1200,\"昼\n食\"\n2025/03/11,食費,普通預金,,800,夕食\n",
-       [] { return ImportRows(amActual, 7); }, {"2025/03/10|昼食", "2025/03/11|夕食"}, QString()},
+       [] { return ImportRows(amActual, 7); }, {"2025/03/10|昼食", "2025/03/11|夕食", "2025/03/12|朝食"}, note(2)},
+      {"line import, comma file closed lines later", "later.csv",
+       "2024/05/01,食費,普通預金,,100,\"特売\r\n2024/05/02,食費,普通預金,,200,\r\n2024/05/03,食費,普通預金,,300,まとめ買い\"\r\n",
+       [] { return ImportRows(amActual, 7); }, {"2024/05/01|特売", "2024/05/02|", "2024/05/03|まとめ買い\""}, note(1)},
+      {"line import, tab file closed lines later", "later.txt",
+       "2024/05/01\t食費\t普通預金\t\t100\t\"特売\r\n2024/05/02\t食費\t普通預金\t\t200\t\r\n"
+       "2024/05/03\t食費\t普通預金\t\t300\tまとめ買い\"\r\n",
+       [] { return ImportRows(amActual, 7); }, {"2024/05/01|\"特売", "2024/05/02|", "2024/05/03|まとめ買い\""}, QString()},
+      {"budget import", "open-budget.csv", "2025/03,食費,,30000,\"月初\r\n2025/04,食費,,28000,\"\"\r\n",
+       [] { return ImportRows(amBudget, 5); }, {"2025/03|月初", "2025/04|"}, note(1)},
+      {"rate import, tab file", "open.txt", "2025/03/10\t150\r\n2025/03/11\t151\t\"注記\r\n2025/03/12\t152", [] { return RateRows(); },
+       {"2025/03/10|150", "2025/03/11|151", "2025/03/12|152"}, QString()},
+      {"rate import, comma file", "open.csv", "2025/03/10,150\r\n2025/03/11,151,\"注記\r\n2025/03/12,152,\"\r\n",
+       [] { return RateRows(); }, {"2025/03/10|150", "2025/03/11|151", "2025/03/12|152"}, note(2)},
+      {"line import, bare LF ends", "lf.csv", "2025/03/10,食費,普通預金,,1200,\"昼\n2025/03/11,食費,普通預金,,800,夕食\"\n",
+       [] { return ImportRows(amActual, 7); }, {"2025/03/10|昼", "2025/03/11|夕食\""}, note(1)},
   };
   int n = 0;
   for (const auto& k : kinds) {

@@ -52,14 +52,14 @@ TEST(RateFileLine, DatesAndValuesOfOneLine) {
       {"2099/12/31\t1", false, "2099/12/31", 1},
       {"2100/01/01\t1", false, "", 1},
       {"日付\t相場価格", false, "", 0},
-      {"2024/02/30\t1", false, "", 0, nk::RateLineLeftOut::LooseDate},  // no such day: counted, not asked
-      {"H31/4/31\t1", false, "", 0, nk::RateLineLeftOut::LooseDate},
-      {"2024/13/01\t1", false, "", 0, nk::RateLineLeftOut::LooseDate},
+      {"2024/02/30\t1", false, "", 1},  // no such day: the date question
+      {"H31/4/31\t1", false, "", 1},
+      {"2024/13/01\t1", false, "", 1},
       {"\\1,500\t", false, "", 0},
-      // Left out and counted: a date the rate window refuses, or a date or value read in part.
-      {"1979/12/31\t100", false, "", 0, nk::RateLineLeftOut::Early},
-      {"0099/12/31\t100", false, "", 0, nk::RateLineLeftOut::Early},  // not 1999
-      {"2025/03/11x\t100", false, "", 0, nk::RateLineLeftOut::LooseDate},
+      // No date, so asked about: a date the rate window refuses, or one read in part.
+      {"1979/12/31\t100", false, "", 100},
+      {"0099/12/31\t100", false, "", 100},  // not 1999
+      {"2025/03/11x\t100", false, "", 100},
       // An exponent is the number's own.
       {"2024/05/10\t1e5", false, "2024/05/10", 100000},
       {"2024/05/10\t1.5e2", false, "2024/05/10", 150},
@@ -67,13 +67,16 @@ TEST(RateFileLine, DatesAndValuesOfOneLine) {
       {"2024/05/10,1E3", true, "2024/05/10", 1000},
       {"2024/05/10\t1.2345675e1", false, "2024/05/10", 12.345675},
       {"2024/05/10\t1.23456750e-1", false, "2024/05/10", 0.123457},  // half away from zero at 6 decimals
-      {"2024/05/10\t10x", false, "", 0, nk::RateLineLeftOut::LooseValue},
-      {"2024/05/10\t1e", false, "", 0, nk::RateLineLeftOut::LooseValue},
-      {"2024/05/10\t1,5", false, "", 0, nk::RateLineLeftOut::LooseValue},
-      {"2024/05/10\t5-", false, "", 0, nk::RateLineLeftOut::LooseValue},
-      {"2024/05/10,\"1,2,3\"", true, "", 0, nk::RateLineLeftOut::LooseValue},
-      {"2024/05/10\t1.2.3", false, "", 0, nk::RateLineLeftOut::LooseValue},
-      {"2024/05/10\t１２０", false, "", 0, nk::RateLineLeftOut::LooseValue},  // full-width digits
+      // A value read in part is none, so asked about.
+      {"2024/05/10\t10x", false, "2024/05/10", 0},
+      {"2024/05/10\t1e", false, "2024/05/10", 0},
+      {"2024/05/10\t1,5", false, "2024/05/10", 0},
+      {"2024/05/10\t5-", false, "2024/05/10", 0},
+      {"2024/05/10,\"1,2,3\"", true, "2024/05/10", 0},
+      {"2024/05/10\t1.2.3", false, "2024/05/10", 0},
+      {"2024/05/10\t１２０", false, "2024/05/10", 0},  // full-width digits
+      // A stray quote would read the date or value from another cell: left out and counted.
+      {"2024/05/10,\"1\"2", true, "", 0, nk::RateLineLeftOut::BadQuote},
       {"2024/05/10\t\\1,500", false, "2024/05/10", 1500},  // a yen mark and grouping are the number's own
       {"1980/01/01\t1", false, "1980/01/01", 1},
   };
@@ -202,24 +205,45 @@ TEST_F(RateImportTest, AFileIsAskedAboutLineByLineAndMergedIntoTheHistory) {
   EXPECT_EQ(Setting("ImportPath"), dir_ + "/");
 }
 
-// A date whose month or day is none is counted with the other dates written wrongly; only a line
-// without anything like a date (the title) is asked about.
-TEST_F(RateImportTest, ADayTheMonthLacksIsCountedNotAskedAbout) {
-  chosen_ = File("eu.txt", "日付\t通貨レート\n2026/02/30\t150\n2026/03/02\t151\n2026/04/31\t152\n");
-  nktest::ScopedMessageResponder answers(mrYes);
-  QStringList rows;
-  WhenShown<TRateImportForm>([&](TRateImportForm& f) {
-    Click(f.OpenBtn);
-    rows = Rows(f);
-    Click(f.CancelBtn);
-  });
-  QString key;
-  ExecuteRateImport("Viewer", rtMType, key);
-  EXPECT_EQ(rows, QStringList({"2026/03/02 151"}));
-  EXPECT_EQ(answers.Texts(),
-            QStringList({"日付が登録されていないデータがあります。\rこのデータは読み込まれません。\r\r次のデータの読み込みを続行しますか？",
-                         "指定したファイルにはエラーデータがあります。\r　　日付の書き方が正しくない：2件\r\r"
-                         "これらのデータは読み込まれませんでした。"}));
+// Every line without a date the window can take (none, no such day, read in part, before 1980) or
+// without a value read whole is asked about in its turn, line by line; Yes goes on with the next
+// line, and nothing is left out unasked. Cancel ends the reading there, the rows read so far shown.
+TEST_F(RateImportTest, EveryBadDateOrValueIsAskedAboutInItsTurn) {
+  const QString noDate = "日付が登録されていないデータがあります。\rこのデータは読み込まれません。\r\r次のデータの読み込みを続行しますか？";
+  const QString noValue = "通貨レートが登録されていないデータがあります。\rこのデータは読み込まれません。\r\r次のデータの読み込みを続行しますか？";
+  const QString file = "日付\t通貨レート\n2026/02/30\t150\n2026/03/02\t151\n2026/03/03\t10x\n1979/12/31\t100\n"
+                       "2026/03/04x\t5\n2026/04/31\t152\n2026/03/05\t153\n";
+  const struct {
+    const char* name;
+    int cancelAt;  // the question answered with Cancel, 0 for none
+    QStringList rows;
+    QStringList asked;
+  } cases[] = {
+      {"every question answered Yes", 0, {"2026/03/02 151", "2026/03/05 153"},
+       {noDate, noDate, noValue, noDate, noDate, noDate}},
+      {"Cancel at the value question", 3, {"2026/03/02 151"}, {noDate, noDate, noValue}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    chosen_ = File("eu.txt", file);
+    nktest::ScopedMessageResponder answers([&, n = 0](const nk::MessageRecord& m) mutable {
+      if (m.type != mtConfirmation) return mrOk;
+      return ++n == c.cancelAt ? mrCancel : mrYes;
+    });
+    QStringList rows;
+    bool access = true;
+    WhenShown<TRateImportForm>([&](TRateImportForm& f) {
+      Click(f.OpenBtn);
+      rows = Rows(f);
+      access = f.AccessBtn->isEnabled();
+      Click(f.CancelBtn);
+    });
+    QString key;
+    ExecuteRateImport("Viewer", rtMType, key);
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(answers.Texts(), c.asked) << "no count of lines left out unasked";
+    EXPECT_EQ(access, c.cancelAt == 0);
+  }
 }
 
 // The reading counts lines: its progress window shows " line / lines" from 100 lines on, and a

@@ -1,0 +1,86 @@
+// The records an import reads from a user's comma or tab text: a CR LF always ends a record; only
+// a lone LF inside a quoted cell of a file whose lines end with CR LF (a spreadsheet's line break
+// in a cell) stays in its record. A quote that does not close on its own line ends with that line,
+// and a comma line read so is named, because its cells after the quote run into one.
+#include "store/TextFileLines.h"
+
+#include <gtest/gtest.h>
+
+#include "common/TestSupport.h"
+#include "platform/Cp932.h"
+
+namespace {
+
+struct RecordCase {
+  const char* name;
+  nk::TRecordQuotes quotes;
+  const char* text;     // written as UTF-8 with a byte-order mark, exactly as given
+  QStringList records;  // what the reader hands over, in order
+  int unclosedLine;     // the line named for a quote left open, 0 for none
+};
+
+TEST(TextRecords, EachFileReadsAsItsLinesWithOnlyTheSpreadsheetBreakKeptInItsCell) {
+  using Q = nk::TRecordQuotes;
+  const RecordCase cases[] = {
+      {"CR LF", Q::Comma, "a,b\r\nc,d\r\n", {"a,b", "c,d"}, 0},
+      {"LF", Q::Comma, "a,b\nc,d\n", {"a,b", "c,d"}, 0},
+      {"mixed ends", Q::Comma, "a,b\r\nc,d\ne,f\r\n", {"a,b", "c,d", "e,f"}, 0},
+      {"spreadsheet break in a comma cell", Q::Comma, "1,\"x\ny\"\r\n2,z\r\n", {"1,\"x\ny\"", "2,z"}, 0},
+      {"spreadsheet break in a tab cell", Q::Tab, "1\t\"x\ny\"\r\n2\tz\r\n", {"1\t\"x\ny\"", "2\tz"}, 0},
+      {"spreadsheet break, two in one cell", Q::Comma, "1,\"x\n\ny\",9\r\n2,z", {"1,\"x\n\ny\",9", "2,z"}, 0},
+      {"unclosed comma quote over CR LF lines", Q::Comma, "1,\"x\r\n2,y\r\n3,z\"\r\n", {"1,\"x", "2,y", "3,z\""}, 1},
+      {"unclosed tab quote over CR LF lines", Q::Tab, "1\t\"特売\r\n2\tb\r\n3\tまとめ買い\"\r\n",
+       {"1\t\"特売", "2\tb", "3\tまとめ買い\""}, 0},
+      {"quote inside a tab cell", Q::Tab, "1\t12\"3\r\n2\t\"b\"c\r\n", {"1\t12\"3", "2\t\"b\"c"}, 0},
+      {"quoted break in a file of LF lines", Q::Comma, "1,\"x\ny\"\n2,z\n", {"1,\"x", "y\"", "2,z"}, 1},
+      {"quoted break in a tab file of LF lines", Q::Tab, "1\t\"x\ny\"\n2\tz\n", {"1\t\"x", "y\"", "2\tz"}, 0},
+      {"lone LF in a quote that never closes before CR LF", Q::Comma, "1,\"x\ny\r\n2,z\r\n", {"1,\"x", "y", "2,z"}, 1},
+      {"the same in a tab file", Q::Tab, "1\t\"x\ny\r\n2\tz\r\n", {"1\t\"x", "y", "2\tz"}, 0},
+      {"a quote closing inside its cell after a break", Q::Comma, "1,\"x\ny\"q,2\r\n3,z\r\n", {"1,\"x", "y\"q,2", "3,z"}, 1},
+      {"a later line opening a true spreadsheet cell", Q::Comma, "1,\"x\n2,\"p\nq\"\r\n3,z\r\n",
+       {"1,\"x", "2,\"p\nq\"", "3,z"}, 1},
+      {"unclosed on the last line", Q::Comma, "1,a\r\n2,\"b", {"1,a", "2,\"b"}, 2},
+      {"the first of two unclosed lines is named", Q::Comma, "1,a\r\n2,\"b\r\n3,\"c\r\n", {"1,a", "2,\"b", "3,\"c"}, 2},
+  };
+  int n = 0;
+  for (const RecordCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = nktest::MakeScratchSubdir(QStringLiteral("records_%1").arg(++n)) + QStringLiteral("/file.txt");
+    ASSERT_TRUE(nktest::WriteAllBytes(path, QByteArray("\xEF\xBB\xBF") + QByteArray(c.text)));
+    QStringList records;
+    int unclosed = -1;
+    EXPECT_TRUE(nk::ForEachTextRecord(
+        path, c.quotes,
+        [&records](QString& r) {
+          records << r;
+          return true;
+        },
+        {}, nullptr, &unclosed));
+    EXPECT_EQ(records, c.records);
+    EXPECT_EQ(unclosed, c.unclosedLine);
+  }
+}
+
+// A quote left open at the start of a large file neither gathers the file nor joins its lines.
+TEST(TextRecords, AQuoteLeftOpenBeforeManyLoneLfLinesGathersNoMoreThanItsLine) {
+  QByteArray text = "1,\"open\n";
+  for (int i = 0; i < 20000; ++i) text += "x,0123456789\n";
+  text += "2,z\r\n";
+  const QString path = nktest::MakeScratchSubdir(QStringLiteral("records_long")) + QStringLiteral("/file.csv");
+  ASSERT_TRUE(nktest::WriteAllBytes(path, text));
+  int count = 0, unclosed = 0;
+  qsizetype longest = 0;
+  nk::ForEachTextRecord(
+      path, nk::TRecordQuotes::Comma,
+      [&](QString& r) {
+        ++count;
+        longest = std::max(longest, r.size());
+        return true;
+      },
+      {}, nullptr, &unclosed);
+  EXPECT_EQ(count, 20002);
+  EXPECT_EQ(longest, 12);
+  EXPECT_EQ(unclosed, 1);
+}
+
+}  // namespace
