@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QWidget>
 
+#include <optional>
 
 #include "controls/TStringListEs.h"
 #include "data/CataloguePickLists.h"
@@ -97,6 +98,24 @@ QList<QStringList> ScanKeyList(const QStringList& lines, int count) {
   return list;
 }
 
+// The value of the last GROUPLIST line of [REPORT] in the file's lines, as written; none when
+// the section holds no such line.
+std::optional<QString> ScanGroupList(const QStringList& lines) {
+  std::optional<QString> last;
+  bool inReport = false;
+  for (const QString& line : lines) {
+    if (line.startsWith(u'[')) {
+      inReport = line.compare(QLatin1String("[REPORT]"), Qt::CaseInsensitive) == 0;
+      continue;
+    }
+    if (!inReport) continue;
+    QString value = line, name;
+    CutField(value, QStringLiteral("="), name);
+    if (name.compare(kGroupListKey, Qt::CaseInsensitive) == 0) last = value;
+  }
+  return last;
+}
+
 }  // namespace
 
 QString PeriodText(const QString& from, const QString& to) { return from + QStringLiteral(" ～ ") + to; }
@@ -152,8 +171,11 @@ bool ReadReportFile(const QString& path, ReportRequest& request) {
     seen.insert(folded);
     request.keys.append({name, ini.ReadString(kReportSection, name, QString())});
   }
+  const QStringList lines = ini.GetStrings();
+  // A later GROUPLIST line replaces an earlier one (where a name given twice otherwise counts once).
+  if (const std::optional<QString> groups = ScanGroupList(lines)) request.Set(kGroupListKey, *groups);
   const int count = std::max(0, ini.ReadInteger(kKeyListSection, kCountKey, 0));
-  request.keyList = ScanKeyList(ini.GetStrings(), count);
+  request.keyList = ScanKeyList(lines, count);
   request.file = file;
   return true;
 }

@@ -200,6 +200,10 @@ void TGraph09Form::MakePageData(const QWidget* GraphArea) {
     if (p < 0 || p >= PeriodSize) continue;
     if (a.Flag == u'1') {
       sums.Sub(p, 0, a.Amount);
+    } else if (a.Flag == kNegativePrincipalFlag) {
+      // Counted although below zero: the loan window takes such a repayment, and the principal
+      // repaid would otherwise differ from the loan's schedule (its balance is among the moves).
+      sums.Add(p, 1, a.Amount);
     } else {
       if (a.Amount > Currency()) sums.Add(p, 1, a.Amount);
       sums.Sub(p, 2, a.Amount);

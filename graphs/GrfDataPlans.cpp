@@ -13,6 +13,7 @@
 #include "data/Catalogue.h"
 #include "data/CatalogueNames.h"
 #include "data/Journal.h"
+#include "data/LineRecords.h"
 #include "data/Periods.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
@@ -124,13 +125,26 @@ bool TDataForm::MakeLoanRows(QChar Flag) {
     const QString number = GetTabField(GetAccInfo(code), 3);
     // Without its number the loan has no lines of its own: an empty one would match them all.
     if (number.size() != 8 || IsZeroText(number)) continue;
+    // The loan account as the movements of the graph's key see it.
+    TObjRec loan;
+    loan.Code = QStringLiteral(".2") + code;
+    loan.KeyNoStr = GetTabField(keyLine, 3);
+    loan.DispUnit = duDaily;
     TActData line;
     for (a.Find(number); !a.Eof(); a.Next()) {
       const QString key = a.JKey();
       if (nk::KeyMainNo(key) != number) break;
       ActDataGet(line, false);
-      if (!line.ActType.startsWith(u'3') || line.JDate < FRequest.Date1 || line.JDate > FRequest.Date2) continue;
-      AddReportRow(Flag, code, line.AValue, line.JDate);
+      if (line.JDate < FRequest.Date1 || line.JDate > FRequest.Date2) continue;
+      if (line.ActType.startsWith(u'3')) {
+        AddReportRow(Flag, code, line.AValue, line.JDate);
+      } else if (line.ActType.startsWith(u'2')) {
+        // A repayment's principal below zero, which the loan's movements alone cannot tell from a
+        // borrowing: a row of its own, so that the principal repaid counts it.
+        Currency moved;
+        if (TActData l = line; GetObjRecValue(loan, true, l, moved) && moved < Currency())
+          AddReportRow(kNegativePrincipalFlag, code, moved, line.JDate);
+      }
     }
   }
   return true;

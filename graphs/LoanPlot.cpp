@@ -18,6 +18,11 @@ namespace {
 __int128 CeilRatio(__int128 Num, __int128 Den) { return std::max<__int128>(1, (Num + Den - 1) / Den); }
 __int128 Magnitude(int64_t v) { return v < 0 ? -static_cast<__int128>(v) : v; }
 
+// Where a period's interest bar stands: on the principal bar, or on the zero line when the
+// principal repaid is below zero (its bar then hangs from the zero line, drawn rather than left
+// out, so that the graph shows the principal the loan's schedule holds).
+Currency InterestBase(const TLoanPlot::TLoanValues& v) { return std::max(v[1], Currency()); }
+
 }  // namespace
 
 LoanAxes LoanAxisScale(Currency Max1, Currency Min1, Currency Max2, Currency LowestBalance) {
@@ -50,8 +55,9 @@ LoanAxes LoanAxisScale(Currency Max1, Currency Min1, Currency Max2, Currency Low
 void TLoanPlot::LayOut(int AreaWidth, int AreaHeight) {
   Currency max1 = Currency::FromInt(10000), min1, max2 = Currency::FromInt(10000), lowest;
   for (const TLoanValues& v : Values) {
-    max1 = std::max(max1, v[0] + v[1]);
-    min1 = std::min(min1, v[0] + v[1]);
+    const Currency top = InterestBase(v) + v[0];
+    max1 = std::max({max1, top, v[1]});
+    min1 = std::min({min1, top, v[1]});
     max2 = std::max(max2, v[2]);
     lowest = std::min(lowest, v[2]);
   }
@@ -94,8 +100,9 @@ TRect TLoanPlot::BarRect(int Period, int Bar) const {
   BarLayout(Width(), std::max(1, Periods()), 1, width, margin, gap);
   const int left = SlotX(Period) + margin;
   const TLoanValues v = Period >= 0 && Period < Periods() ? Values[Period] : TLoanValues{};
-  if (Bar == 1) return TRect(left, ValueY1(v[1]), left + width, ValueY1(Currency()));
-  return TRect(left, ValueY1(v[0] + v[1]), left + width, ValueY1(v[1]));
+  const Currency from = Bar == 1 ? Currency() : InterestBase(v), to = Bar == 1 ? v[1] : from + v[0];
+  const int y1 = ValueY1(from), y2 = ValueY1(to);
+  return TRect(left, std::min(y1, y2), left + width, std::max(y1, y2));
 }
 
 TPoint TLoanPlot::BalancePoint(int Period) const {

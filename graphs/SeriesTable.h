@@ -30,7 +30,9 @@
 namespace nkgrf {
 
 // One amount of a trend or loan row: the day of its entry, its flag (the loan graph: '1' for the
-// interest rows, '0' for the loan account's own moves; the trend graphs: none) and the amount.
+// interest rows, '0' for the loan account's own moves, kNegativePrincipalFlag for a repayment's
+// principal below zero, which is also among the moves; the trend graphs: none) and the amount.
+constexpr QChar kNegativePrincipalFlag = u'2';
 struct TDatedAmount {
   TDateTime Date = 0;
   QChar Flag;

@@ -26,8 +26,8 @@ bool BRateTickDay(TDateTime Day, TBRateDateType Type);
 // range to a whole number of about ten steps.
 void CalcAxisScale(double& MaxValue, double& MinValue, double& Interval, int Decimals);
 // The axis of a series of prices or rates by day: a value that is not a number becomes 0 and one
-// beyond what an amount holds is taken at ±9e14 (nk::OutsideValue), so that every value lies on
-// the axis; the axis' top is at least 0.
+// beyond what an amount holds is taken at the largest whole figure it holds (nk::OutsideValue), so
+// that every value lies on the axis; the axis' top is at least 0.
 void SeriesAxis(std::vector<double>& Values, double& MaxValue, double& MinValue, double& Interval, int Decimals);
 // The labels of that axis from the bottom up: value and text (Decimals .. 6 decimals).
 struct AxisLabel {

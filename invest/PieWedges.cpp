@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/OutsideAmount.h"
+#include "store/OutsideAmountText.h"
 #include "store/Funcs.h"
 
 namespace {
@@ -15,7 +15,7 @@ constexpr double kTwoPi = 6.283185307179586;
 // An amount field as Currency; a text beyond what Currency holds is taken at its limit (the rows
 // come from a file).
 Currency Amount(const QString& row, int field) {
-  return nk::OutsideAmount(ParseFloat(GetTabField(row, field)));
+  return nk::OutsideAmountText(GetTabField(row, field));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 #include "data/ReportRequest.h"
 #include "platform/CurrencyChecked.h"
 #include "platform/Fonts.h"
-#include "platform/OutsideAmount.h"
+#include "store/OutsideAmountText.h"
 #include "reports/frame/RData.h"
 #include "reports/frame/TypeDef.h"
 #include "store/Funcs.h"
@@ -418,7 +418,7 @@ void LineToActData(TActData& Data, const QString& Row, const NotesLookup& Notes)
     return code.isEmpty() || code.count(u'0') == code.size() ? kNoCode : code;
   };
   const auto part = [&](int field, int n) { return GetSemicolonField(GetTabField(Row, field), n); };
-  const auto amount = [&](int field, int n) { return nk::OutsideAmount(ParseFloat(part(field, n))); };
+  const auto amount = [&](int field, int n) { return nk::OutsideAmountText(part(field, n)); };
   Data = TActData();
   Data.JDate = GetTabField(Row, 2);
   Data.CatNo = codeOr(GetTabField(Row, 3));

@@ -71,12 +71,10 @@ const LayoutDefault kLayouts[] = {
      "1,34,6,7,6,13,13,13,13,14,13,13,13,9,1", ""},
     {"REPORT38", true, 0, "", 0, 0, 0, 0, "", "", 0, "0,0", ""},
     {"REPORT39", true, 0, "", 0, 0, 0, 0, "", "", 0, "0,0", ""},
-    // The register's list reports: a "yyyy/mm/dd" date keeps a gap to the category beside it, so
-    // the date column is one character wider and the category one narrower.
     {"REPORT41", false, 8, "Check,No.,\"日 付\",カテゴリー,アカウント,入金額,出金額,\"合 計\"", 1, 7, 0, 0, "", "", 0,
-     "1,3,5,11,35,18,14,14,14,1", ""},
+     "1,3,5,10,36,18,14,14,14,1", ""},
     {"REPORT42", false, 6, "No.,\"日 付\",カテゴリー,収入金額,支出金額,\"合 計\"", 0, 6, 0, 0, "", "", 0,
-     "1,5,11,53,15,15,15,1", ""},
+     "1,5,10,54,15,15,15,1", ""},
 };
 
 const LayoutDefault* DefaultOf(const QString& id) {

@@ -205,6 +205,13 @@ bool TPrnForm::RecordPage(TPreviewForm& Preview, int Page) {
   // A page whose drawing fails is still saved, so the pages keep their numbers; the user is told.
   const bool drawn = nk::DrawPageOrTell(Page, [&] { RenderPage(canvas, Page - 1); });
   FWindow.PageIndex = keep;
+  // The window stays visible beneath the preview: its grid is given its own page's rows again,
+  // which drawing another page for the preview replaced.
+  if (Page - 1 != keep && keep >= 0 && keep < FWindow.PageCount) {
+    FWindow.MakePageData(FWindow.DetailGrid);
+    FWindow.DetailGrid->viewport()->update();
+    FWindow.TitlePaintBox->update();
+  }
   return Preview.EndDoc(Page) && drawn;
 }
 

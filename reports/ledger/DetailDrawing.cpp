@@ -79,10 +79,11 @@ void DrawAmountText(TCanvas& Canvas, const TRect& PRect, const QString& Text, TC
   PageDrawAmount(Canvas, Text, r, DT_RIGHT | kLineDrawing, Control);
 }
 
-void DrawCellText(TCanvas& Canvas, const TRect& PRect, const QString& Text, bool Centred, const QWidget* Control) {
+void DrawCellText(TCanvas& Canvas, const TRect& PRect, const QString& Text, bool Centred, const QWidget* Control,
+                  int Inset) {
   if (Text.isEmpty()) return;
   TRect r = PRect;
-  if (!Centred) r.Left += kDetailTextInset;
+  if (!Centred) r.Left += Inset;
   PageDrawText(Canvas, Text, r, (Centred ? DT_CENTER : DT_LEFT) | kLineDrawing, Control);
 }
 

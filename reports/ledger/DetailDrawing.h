@@ -44,7 +44,8 @@ void DrawSpanCaption(TDrawGrid* Grid, TCanvas& Canvas, int ACol, const TRect& PR
                      const QString& Text, int Size, const QWidget* Control);
 // An amount right-aligned in the grid font (GridFontName), 4 pixels in from the right.
 void DrawAmountText(TCanvas& Canvas, const TRect& PRect, const QString& Text, TColor Color, const QWidget* Control);
-// A text in the cell: left-aligned 2 pixels in, or centred.
-void DrawCellText(TCanvas& Canvas, const TRect& PRect, const QString& Text, bool Centred, const QWidget* Control);
+// A text in the cell: left-aligned Inset pixels in, or centred.
+void DrawCellText(TCanvas& Canvas, const TRect& PRect, const QString& Text, bool Centred, const QWidget* Control,
+                  int Inset = kDetailTextInset);
 
 }  // namespace nk::repo

@@ -90,7 +90,8 @@ void TReport04Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
   TColor color = clBlack;
   JournalCellText(ValueList, ARow, ACol, PageKeyType, text, color);
   if (ACol == 4) DrawAmountText(PCanvas, PRect, text, color, Control);
-  else DrawCellText(PCanvas, PRect, text, ACol == 0, Control);
+  // The account starts 2 pixels in; the memo and the group at their columns' left edges.
+  else DrawCellText(PCanvas, PRect, text, ACol == 0, Control, ACol == 1 ? kDetailTextInset : 0);
 }
 
 QString TReport04Form::GetTitleText(int Index) { return GetFieldName(Index, PageKeyType); }

@@ -18,6 +18,7 @@ TGraphReportForm::TGraphReportForm(const ReportCall& Request, QWidget* parent) :
   SysPageLabel->hide();
   PeriodLabel->hide();
   DetailPanel->hide();
+  Bevel1->hide();  // no options, no separators
   // The window shows no rule under its header: the 3-pixel rule is drawn on the printed page
   // only, along the top of the graph band.
   HeaderBottomLabel->hide();

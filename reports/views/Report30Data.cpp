@@ -7,6 +7,7 @@
 #include "platform/IniFile.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
+#include "store/OutsideAmountText.h"
 
 namespace nk::repo {
 
@@ -74,9 +75,7 @@ TDateTime TViewAmounts::Date(int Index) const { return At(DateL, Index); }
 Currency ReadAmountItem(const QString& Item) {
   Currency value;
   if (ReadCurrencyText(Item, value)) return value;
-  const long double x = ParseFloat(Item);
-  if (!std::isfinite(static_cast<double>(x)) || std::fabs(static_cast<double>(x)) > 9.2e14) return Currency{};
-  return Currency::FromDouble(x);
+  return nk::OutsideAmountText(Item);
 }
 
 bool ReadViewAmounts(const QList<QStringList>& Lines, int AccountRows, int CategoryRows, int ColSize,

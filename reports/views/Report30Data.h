@@ -81,8 +81,8 @@ struct TViewAmounts {
   TDateTime Date(int Index) const;
 };
 
-// An amount item: CurrencyText's form exactly, else the general number reader's value (an empty
-// item is 0).
+// An amount item: CurrencyText's form exactly, else as nk::OutsideAmountText reads it (the true
+// figure to the ends of the range; an empty item is 0).
 Currency ReadAmountItem(const QString& Item);
 
 // Reads the rows file's lines for AccountRows and CategoryRows list rows and ColSize periods.

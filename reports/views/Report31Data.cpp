@@ -4,7 +4,7 @@
 
 #include "data/ReportRequest.h"
 #include "platform/IniFile.h"
-#include "platform/OutsideAmount.h"
+#include "store/OutsideAmountText.h"
 #include "reports/frame/RepoDataFile.h"
 #include "store/CommonIni.h"
 #include "store/Funcs.h"
@@ -24,7 +24,7 @@ const QString kNoRows = QStringLiteral("予算ビュアーのカテゴリーが�
 constexpr int kMaxColSize = 1 << 20;
 
 // An amount of the rows file (outside text: one beyond what Currency holds is taken at its limit).
-Currency Amount(const QString& text) { return nk::OutsideAmount(ParseFloat(text)); }
+Currency Amount(const QString& text) { return nk::OutsideAmountText(text); }
 
 }  // namespace
 

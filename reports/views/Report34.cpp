@@ -102,6 +102,7 @@ TReport34Form::TReport34Form(const ReportCall& Request, const StatusPage& Page, 
   TitlePanel->setHidden(true);
   PeriodLabel->setHidden(true);
   TypeLabel->setHidden(true);
+  Bevel1->setHidden(true);  // no options, no separators
   SysPageLabel->setHidden(true);
   HeaderBottomLabel->setHidden(true);
   HeaderPanel->resize(HeaderPanel->width(), kStatusHeaderHeight);

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "platform/CurrencyChecked.h"
-#include "platform/OutsideAmount.h"
+#include "store/OutsideAmountText.h"
 #include "platform/WideSum.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -35,7 +35,7 @@ QString DateText(const QString& Fmt, const QString& Text) {
   return d == 0 ? QString() : FormatDateText(Fmt, d);
 }
 
-Currency AmountOf(const QString& Text) { return nk::OutsideAmount(ParseFloat(Text)); }
+Currency AmountOf(const QString& Text) { return nk::OutsideAmountText(Text); }
 
 }  // namespace
 

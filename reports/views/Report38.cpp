@@ -60,6 +60,18 @@ QString BrandKindName(const QString& Brand) {
   return QStringLiteral("その他");
 }
 
+// The first day a price (rate) of Key is stored, "yyyy/mm/dd"; empty when none is.
+QString FirstStoredDay(TRateType RateType, const QString& Key) {
+  if (RateType == rtBrand) {
+    TBRateTable& t = *DataForm->BRateTable;
+    if (!t.Find(Key) && t.Eof()) return {};
+    return t.BKey().startsWith(Key) ? t.BKey().mid(Key.size(), 10) : QString();
+  }
+  TMRateTable& t = *DataForm->MRateTable;
+  if (!t.Find(Key) && t.Eof()) return {};
+  return t.MKey().startsWith(Key) ? t.MKey().mid(Key.size(), 10) : QString();
+}
+
 }  // namespace
 
 RateSeries ReadRateSeries(TRateType RateType, const QString& Key, TDateTime Start, int PeriodSize, int Decimals) {
@@ -71,8 +83,11 @@ RateSeries ReadRateSeries(TRateType RateType, const QString& Key, TDateTime Star
   if (!(brand ? DataForm->BRateExist(Key) : DataForm->MRateExist(Key))) return s;
   // The tables stay open over the days (the existence check above opens and closes its own).
   const nk::OpenedRateTables open(*DataForm->MRateTable, *DataForm->BRateTable);
+  // A day before the first stored value plots 0 here, where a look-up gives the first value.
+  const QString first = brand || !IsBaseMType(Key) ? FirstStoredDay(RateType, Key) : QString();
   for (int i = 0; i < PeriodSize; ++i) {
     const QString day = FormatDateText(Start + i);
+    if (day < first) continue;
     s.Value[static_cast<size_t>(i)] = brand ? DataForm->GetBRate(Key, day) : DataForm->GetMRate(Key, day);
   }
   return MakeRateSeries(std::move(s.Value), Decimals);

@@ -21,7 +21,7 @@ QString Amount(uint8_t MinDec, uint8_t MaxDec, long double X) {
 }
 
 // Field f of a held row, within what an amount holds.
-long double HeldValue(const QString& Row, int f) { return nk::OutsideValue(ParseFloat(GetTabField(Row, f))); }
+long double HeldValue(const QString& Row, int f) { return nk::OutsideValue(ParseShownAmount(GetTabField(Row, f))); }
 
 }  // namespace
 

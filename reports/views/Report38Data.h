@@ -38,7 +38,8 @@ BRateRequest ReadBRateRequest(const nk::MemIniFile& Ini, const QString& BaseMTyp
 
 // The held row's legend value of legend row ARow (3 quantity .. 8 gain or loss), the amounts with
 // Decimals decimals (the brand currency's); a field beyond what an amount holds is read as
-// nk::OutsideValue reads it (not a number 0, else at most ±9e14).
+// nk::OutsideValue reads it (not a number 0, else at most the largest whole figure an amount
+// holds).
 QString BRateHoldingText(const QString& Row, int ARow, uint8_t Decimals);
 // Whether the held row's gain or loss is a loss.
 bool BRateHoldingLoss(const QString& Row);
@@ -62,7 +63,7 @@ struct RateSeries {
   int Decimals = 0;
 };
 // The series of the given values of each day and its axis (nk::SeriesAxis: a value that is not a
-// number shows as 0, one beyond what an amount holds at ±9e14).
+// number shows as 0, one beyond what an amount holds at the largest whole figure it holds).
 RateSeries MakeRateSeries(std::vector<double> Values, int Decimals);
 
 // y of value v in the plot area from Top to Bottom on the series' axis (Bottom at its Min).

@@ -42,6 +42,7 @@ TReport41Form::TReport41Form(const ReportCall& Request, const QStringList& Rows,
   setObjectName(QStringLiteral("Report41Form"));
   // The list has no period: its header holds the title, the date, the page and the type title.
   PeriodLabel->hide();
+  Bevel1->hide();  // no options, no separators
   const nk::MemIniFile& request = Request.Sections();
   ActObjRecCode = request.ReadString(nk::kReportSection, nk::kActObjRecCodeKey, QString());
   ActualTypeTitle = request.ReadString(nk::kReportSection, nk::kActualTypeTitleKey, QString());

@@ -8,7 +8,7 @@
 #include "data/MoneyText.h"
 #include "platform/CurrencyChecked.h"
 #include "platform/Gdi.h"
-#include "platform/OutsideAmount.h"
+#include "store/OutsideAmountText.h"
 #include "reports/frame/EntryLineTexts.h"
 #include "reports/frame/RCommon.h"
 #include "reports/frame/RData.h"
@@ -162,8 +162,8 @@ QString ListBalanceText(const QString& ObjRecCode, const QString& DecimalsCode, 
     if (ParseFloat(x) == 0) return QStringLiteral("--- ");
     return FormatValueZero(QString(), 0, 6, ParseFloat(y), QStringLiteral("n"), QString());
   }
-  if (nk::OutsideAmount(ParseFloat(x)).IsZero()) return QStringLiteral("--- ");
-  Currency balance = nk::OutsideAmount(ParseFloat(y));
+  if (nk::OutsideAmountText(x).IsZero()) return QStringLiteral("--- ");
+  Currency balance = nk::OutsideAmountText(y);
   if (BalanceNegated(ObjRecCode.mid(2, 8))) balance = nk::SaturatedNeg(balance);
   return AmountText(balance, AmountDecimals(DecimalsCode));
 }
@@ -171,7 +171,7 @@ QString ListBalanceText(const QString& ObjRecCode, const QString& DecimalsCode, 
 QString ListOpeningText(const QString& DecimalsCode, const TListEntry& E) {
   const int dec = AmountDecimals(DecimalsCode);
   const Currency a = E.Data.AValue, c = E.Data.CValue;
-  const Currency b = nk::OutsideAmount(ParseFloat(GetSemicolonField(E.Balance, 2)));
+  const Currency b = nk::OutsideAmountText(GetSemicolonField(E.Balance, 2));
   if (!a.IsZero() && !c.IsZero())
     return QStringLiteral("(開始残高:%1 , 損益:%2 を含む)").arg(AmountText(a, dec), AmountText(c, dec));
   if (!a.IsZero()) {
@@ -190,7 +190,7 @@ QString BudgetValueText(int Column, const TListEntry& E) {
 }
 
 QString BudgetTotalText(const QString& ObjRecCode, const TListEntry& E) {
-  Currency total = nk::OutsideAmount(ParseFloat(GetSemicolonField(E.Balance, 2)));
+  Currency total = nk::OutsideAmountText(GetSemicolonField(E.Balance, 2));
   if (At(ObjRecCode, 2) == u'7' || (At(ObjRecCode, 2) == u'9' && At(ObjRecCode, 4) == u'7')) total = nk::SaturatedNeg(total);
   return FormatValueZero(QString(), static_cast<uint8_t>(std::clamp(BaseMTypeDecimals, 0, 6)), 0, total.ToExtended(),
                          QStringLiteral("n"), QString());

@@ -293,13 +293,19 @@ std::vector<int> ViewSplitterLefts(const std::vector<int>& Position, int Index, 
   if (Index < 0 || Index >= n) return lefts;
   const int at = Position[Index];
   const int blank = n >= 2 ? Position[n - 2] : at;
+  // The bounds of each role: the left margin not left of Lo (its right is the blank's start, where
+  // every boundary it takes along stops); a boundary of the table between its left neighbour and
+  // the blank's start; the blank's start not right of the right margin; the right margin not
+  // right of Hi. The drop lays every boundary out afresh.
+  constexpr int kOpen = 1 << 24;
+  int low = -kOpen, high = kOpen;
+  if (Index == 0) low = Lo, high = blank;
+  else if (Index <= n - 3) low = Position[Index - 1], high = blank;
+  else if (Index == n - 2) high = Position[n - 1];
+  else high = Hi;
   // A column wider than the room stands alone on its page and may reach past the blank's start:
   // where a boundary stands is always within its bounds, so it never jumps.
-  // Kept: each boundary is also held on the side its role leaves open (the left margin by the blank,
-  // the blank and the right margin by their left neighbour), so no boundary crosses another.
-  const int low = std::min(at, Index == 0 ? Lo : Position[Index - 1]);
-  const int high = std::max(at, Index == n - 1 ? Hi : Index == n - 2 ? Position[n - 1] : blank);
-  const int d = std::clamp(at + Delta, low, high) - at;
+  const int d = std::clamp(at + Delta, std::min(at, low), std::max(at, high)) - at;
   if (Index >= n - 3) {
     lefts[Index] = at + d - 3;
     return lefts;

@@ -68,10 +68,10 @@ void ColumnPageRange(const QString& Entry, int& First, int& End);
 int ViewColumnChars(int Pixels, int Padding, int CharWidth);
 
 // The splitters' lefts (boundary - 3) while boundary Index of a column page with the boundaries
-// Position is dragged Delta pixels. Each boundary stops at its left neighbour; the left margin
-// not left of Lo, the right margin not right of Hi; a boundary of the table (1 .. n - 3, n the
-// boundaries) not right of the start of the blank after the table (n - 2), and that start not
-// right of the right margin. A drag of the left margin or of a boundary before the table's last
+// Position is dragged Delta pixels. The left margin stops not left of Lo, the right margin not
+// right of Hi; a boundary of the table (1 .. n - 3, n the boundaries) between its left neighbour
+// and the start of the blank after the table (n - 2), and that start not right of the right
+// margin (the blank's start and the right margin move left freely). A drag of the left margin or of a boundary before the table's last
 // one moves every boundary from it to the table's end by the same amount (the table shifts, or
 // widening a column moves the columns to its right along), none past the start of the blank;
 // any other drag moves its boundary alone.

@@ -64,6 +64,15 @@ inline int InkRight(const QImage& image, QRect area) {
   return area.left() - 1;
 }
 
+// The pixels of `area` whose colour differs from the one at its top left (a line drawn over a
+// plain background: a separator on a button bar).
+inline int MarksOnPlain(const QImage& image, QRect area) {
+  area &= image.rect();
+  if (area.isEmpty()) return 0;
+  const QRgb plain = image.pixel(area.topLeft()) & 0xFFFFFF;
+  return InkCount(image, area, [plain](QRgb p) { return (p & 0xFFFFFF) != plain; });
+}
+
 // True when every opaque pixel of `picture` is found at `at` of `image`.
 inline bool ShowsPicture(const QImage& image, QPoint at, const QImage& picture) {
   const QImage pic = picture.convertToFormat(QImage::Format_ARGB32);

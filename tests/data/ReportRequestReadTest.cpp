@@ -157,6 +157,34 @@ TEST_F(ReportRequestReadTest, KeyListByNumber) {
   }
 }
 
+// Of several GROUPLIST lines in [REPORT] the last one counts, whatever the case of its name and
+// however often the section opens; one in another section counts for nothing.
+TEST_F(ReportRequestReadTest, ALaterGroupListLineReplacesAnEarlierOne) {
+  const struct {
+    const char* what;
+    const char* text;
+    QStringList want;
+  } cases[] = {
+      {"two lines", "[REPORT]\nGROUPLIST=000001\nREPORTNAME=期間比較表\nGROUPLIST=000002,000003\n", {"000002", "000003"}},
+      {"the later in lower case", "[REPORT]\nGROUPLIST=000001\ngrouplist=000004\nREPORTNAME=期間比較表\n", {"000004"}},
+      {"the section opened again", "[REPORT]\nGROUPLIST=000001\nREPORTNAME=期間比較表\n[KEYLIST]\nCOUNT=0\n[REPORT]\nGROUPLIST=000005\n",
+       {"000005"}},
+      {"another section's line after it", "[REPORT]\nGROUPLIST=000001\nREPORTNAME=期間比較表\n[KEYLIST]\nGROUPLIST=000009\nCOUNT=0\n",
+       {"000001"}},
+      {"one line", "[REPORT]\nREPORTNAME=期間比較表\nGROUPLIST=000006\n", {"000006"}},
+      {"none", "[REPORT]\nREPORTNAME=期間比較表\n[OTHER]\nGROUPLIST=000007\n", {}},
+  };
+  for (const auto& c : cases) {
+    QString text = QString::fromUtf8(c.text);
+    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    ASSERT_TRUE(nktest::WriteAllBytes(path, ReadUtf16File(text)));
+    nk::ReportRequest r;
+    ASSERT_TRUE(nk::ReadReportFile(path, r)) << c.what;
+    EXPECT_EQ(r.GroupList(), c.want) << c.what;
+    EXPECT_EQ(r.reportName, QStringLiteral("期間比較表")) << c.what;
+  }
+}
+
 TEST_F(ReportRequestReadTest, KeysByNameWithoutRegardToCase) {
   const QString text = QStringLiteral(
       "[REPORT]\r\nREPORTNAME=期間比較表\r\nreportdate1=2024/01/01\r\nORDER1=$1F\r\nORDER2=x\r\nCATLEVEL= 2 \r\n"

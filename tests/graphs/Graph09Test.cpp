@@ -607,6 +607,60 @@ TEST_F(LoanGraphTest, UserPicksALoanInTheLegend) {
   EXPECT_EQ(shown, want);
 }
 
+// A repayment whose principal is negative (the loan window takes one) counts as the loan report
+// counts it: October's principal is -2,000, the running total with 累積 300,000 - 2,000, the bar
+// hangs below zero, and the tip over it reads the same figures.
+TEST_F(LoanGraphTest, ANegativePrincipalHangsBelowZeroAndCountsInTheTotals) {
+  {
+    nk::OpenedTable open(*engine_->ActualTable, 2);
+    engine_->LoanActualWrite(QStringLiteral("000001230099"),
+                             Line(QStringLiteral("2024/10/27"), QStringLiteral("2A000008"), QStringLiteral("1A000001"),
+                                  -2000, QStringLiteral("2000000"), 2000));
+  }
+  engine_->ViewerMake(false);
+  PrepareLoan(QStringLiteral("2024/04/01"), QStringLiteral("2024/10/31"));
+  TGraph09Form form(request_, work_);
+  form.setWindowState(Qt::WindowNoState);
+  form.resize(1100, 650);
+  struct Seen {
+    Currency principal;
+    TRect bar;
+    int zero = 0, minus = 0;  // y of 0 and of -2,000 on the left axis
+    QStringList tip;
+    QImage picture;
+  } plain, total;
+  const auto hoverOctober = [&](Seen& seen) {
+    seen.principal = form.LoanValues()[6][1];
+    seen.bar = form.LoanBarRect(6, 1);
+    seen.zero = Y(form, 0, form.Loan().Max1, form.Loan().Min1);
+    seen.minus = Y(form, -2000, form.Loan().Max1, form.Loan().Min1);
+    seen.picture = form.GraphPaintBox->grab().toImage();
+    const QPoint at((seen.bar.Left + seen.bar.Right) / 2, (seen.bar.Top + seen.bar.Bottom) / 2);
+    for (int k = 0; k < 200 && !(form.TipShown() && form.HoverPeriod() == 6); ++k) {
+      UserMove(form.GraphPaintBox, at + QPoint(k % 2, 0));
+      QTest::qWait(10);
+    }
+    for (int l = 0; l < 3; ++l) seen.tip << form.TipLine(l).simplified();
+    Shot(&form, QStringLiteral("ローン_元金マイナス_%1.png").arg(&seen == &plain ? 0 : 1));
+  };
+  RunModal(&form, {
+      [&] { hoverOctober(plain); },
+      [&] { UserClick(form.TotalCheckBox); },
+      [&] { hoverOctober(total); },
+  });
+  EXPECT_EQ(plain.principal, Currency::FromInt(-2000));
+  EXPECT_EQ(total.principal, Currency::FromInt(300000 - 2000));
+  EXPECT_EQ(plain.tip.value(1), QStringLiteral("元金返済額 -2,000")) << plain.tip.join(u'|').toStdString();
+  EXPECT_EQ(total.tip.value(1), QStringLiteral("元金返済額 298,000")) << total.tip.join(u'|').toStdString();
+  // The bar runs from the zero line down, and it is drawn there.
+  EXPECT_EQ(plain.bar.Top, plain.zero);
+  EXPECT_EQ(plain.bar.Bottom, plain.minus);
+  ASSERT_GT(plain.bar.Bottom, plain.bar.Top + 2);
+  const QColor inside = plain.picture.pixelColor((plain.bar.Left + plain.bar.Right) / 2, (plain.bar.Top + plain.bar.Bottom) / 2);
+  EXPECT_NE(inside, QColor(Qt::white)) << "no bar below zero";
+  EXPECT_NE(inside, QColor(0xF8, 0xF8, 0xF8)) << "no bar below zero";
+}
+
 TEST_F(LoanGraphTest, PrintedPageCarriesTheLoanLabelsAndAxes) {
   ScopedPdfPrinter printer(600, QMarginsF(5, 5, 5, 5));
   const QString pdf = UserPath + QStringLiteral("loan.pdf");

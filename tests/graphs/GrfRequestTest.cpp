@@ -74,6 +74,15 @@ TEST_F(GraphRequestTest, RawScanTakesKeysByNumberOnly) {
   EXPECT_EQ(request_.GroupList, QStringList{QStringLiteral("000001")});
 }
 
+// A later GROUPLIST line of [REPORT] replaces an earlier one, also when the section opens again.
+TEST_F(GraphRequestTest, ALaterGroupListReplacesAnEarlierOne) {
+  WriteRawRequest(QStringLiteral(
+      "[REPORT]\nREPORTNAME=カテゴリー(分類)推移グラフ\nGROUPLIST=000001\nGROUPLIST=000002,000003\n\n"
+      "[KEYLIST]\nKEY1=7A000001,食費,7A000001\nCOUNT=1\n\n[REPORT]\ngrouplist=000004,000005\n\n"));
+  ASSERT_TRUE(PrepareRequest());
+  EXPECT_EQ(request_.GroupList, (QStringList{QStringLiteral("000004"), QStringLiteral("000005")}));
+}
+
 TEST_F(GraphRequestTest, MissingKeyEntriesAreDropped) {
   // COUNT 3 with KEY2 missing: the placeholder would carry no code and match every line.
   WriteRawRequest(QStringLiteral("[REPORT]\nREPORTNAME=カテゴリー(分類)推移グラフ\n\n"

@@ -69,7 +69,9 @@ TEST(BRateScale, SeriesValuesThatAreNotNumbersShowAsZeroAndHugeOnesAtTheAmountLi
       {{100, NAN, 120}, {100, 0, 120}, 120, 0, 20},
       {{INFINITY, 5}, {0, 5}, 5, 0, 0.5},
       {{-INFINITY, -5}, {0, -5}, 1, -5, 0.6},
-      {{1e300, -1e300}, {9e14, -9e14}, 9e14, -9e14, 1.8e14},
+      // Beyond what an amount holds: the largest whole figure it holds on each side.
+      {{1e300, -1e300}, {922337203685477, -922337203685477}, 9.3e14, -9.7e14, 1.9e14},
+      {{9.1e14, 0}, {9.1e14, 0}, 9.1e14, -9e13, 1e14},  // within: as it is
       {{-30, -10}, {-30, -10}, 1, -30, 3.1},  // the top is at least 0
   };
   for (const Case& c : cases) {

@@ -25,6 +25,7 @@
 
 #include "PdfPrinterFixture.h"
 #include "RequestFixture.h"
+#include "common/DrawnTexts.h"
 #include "common/UserInput.h"
 #include "controls/CompoEsControls.h"
 #include "controls/ProgBar.h"
@@ -357,6 +358,46 @@ TEST_F(ReportPrintTest, ThePreviewOfSeveralPagesShowsThePageOfItsCounter) {
   EXPECT_TRUE(first.contains(QStringLiteral("口座:") + AccountOf(0))) << first.toStdString();
   EXPECT_TRUE(first.contains(CellText(0, 1, 0)));
   EXPECT_FALSE(first.contains(AccountOf(1)));
+  EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+}
+
+// While the preview records its pages, the window beneath it keeps its own page: its grid holds
+// the rows of the page its caption and counter name, before and after a turn of the preview.
+TEST_F(ReportPrintTest, ThePreviewLeavesTheWindowBeneathItOnItsOwnPage) {
+  nktest::ScopedMessageResponder messages;
+  TTestReport form(request_, nullptr, 5);
+  std::vector<int> rowsPages;
+  std::vector<QString> drawn;
+  const auto look = [&] {
+    rowsPages.push_back(form.rowsPage);
+    drawn.push_back(nktest::TextsIn(nktest::TextsDrawnBy(form.DetailGrid->viewport()), form.DetailGrid->viewport()->rect()));
+  };
+  std::unique_ptr<PreviewSteps> preview;
+  nktest::RunOnModal(
+      [&] { RunReportForm(form); },
+      {[&](QWidget*) {
+         preview = std::make_unique<PreviewSteps>(
+             &form,
+             std::vector<std::function<void(TPreviewForm*)>>{
+                 [&](TPreviewForm* p) {
+                   look();  // every page recorded meanwhile
+                   nktest::UserClick(p->SpeedButton7);
+                 },
+                 [&](TPreviewForm* p) {
+                   look();
+                   nktest::UserClick(p->CloseBtn);
+                 }},
+             PreviewSteps::AllRecorded);
+         nktest::UserClick(form.PreviewBtn);
+       }});
+  ASSERT_TRUE(preview && preview->Done());
+  ASSERT_EQ(rowsPages.size(), 2u);
+  for (size_t i = 0; i < rowsPages.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(rowsPages[i], 0);
+    EXPECT_TRUE(drawn[i].contains(CellText(0, 1, 0))) << drawn[i].toStdString();
+    EXPECT_FALSE(drawn[i].contains(CellText(4, 1, 0))) << drawn[i].toStdString();
+  }
   EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
 }
 

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLabel>
 
+#include "common/DrawnTexts.h"
 #include "common/UserInput.h"
 #include "controls/CompoEsControls.h"
 #include "data/CatalogueNames.h"
@@ -99,6 +100,55 @@ TEST_F(DetailWindowsTest, CategoryDetailPagesByCategoryAndByClass) {
                                  UserKey(w, Qt::Key_Escape);
                                }});
   EXPECT_TRUE(ran);
+}
+
+// A line's account starts 2 pixels into its column, its memo and group at their columns' left
+// edges.
+TEST_F(DetailWindowsTest, CategoryDetailMemoAndGroupStartAtTheirColumnsEdge) {
+  TActData l = Line(u"2024/03/20"_qs, u"1A000001"_qs, u"7A000001"_qs, -640);
+  l.Notes = QStringLiteral("雑貨");
+  l.Group = QStringLiteral("家族");
+  {
+    // The memo and group texts are filed by the program's data module (the library's start-up made
+    // its own module the global one).
+    ::TDataForm* const library = ::DataForm;
+    ::DataForm = &*form_;
+    nk::OpenedTable notes(*form_->NotesTable, 1);
+    Store(l);
+    ::DataForm = library;
+  }
+  form_->ViewerMake(false);
+  work_.KeyList = QStringList{Key("7A000001", "食費")};
+  ASSERT_TRUE(Make(QStringLiteral("カテゴリー(分類)の明細　報告書"), "REPORT04"));
+  // (column, row): how far the cell's text starts into it (a text may be drawn in several items).
+  std::map<std::pair<int, int>, int> insets;
+  const bool ran = RunOnModal([this] { ShowReport04(request_, work_); },
+                              {[&](QWidget* w) {
+                                 auto* form = qobject_cast<TReport04Form*>(w);
+                                 ASSERT_NE(form, nullptr);
+                                 for (const DrawnText& t : TextsDrawnBy(form->DetailGrid->viewport())) {
+                                   int col = -1, row = -1;
+                                   form->DetailGrid->MouseToCell(int(t.at.x()) + 1, int(t.at.y()) - 2, col, row);
+                                   if (row < 0 || col < 1 || col > 3) continue;
+                                   const QString& a = form->ValueList[size_t(row)].ActNo;
+                                   if (a.startsWith(u"SYSLINE") || a.startsWith(u"TOTLINE")) continue;
+                                   const int x = int(std::lround(t.at.x())) - form->DetailGrid->CellRect(col, row).Left;
+                                   const auto at = insets.find({col, row});
+                                   if (at == insets.end()) insets[{col, row}] = x;
+                                   else at->second = std::min(at->second, x);
+                                 }
+                                 Grab(w, QStringLiteral("report04_memo_group.png"));
+                                 UserKey(w, Qt::Key_Escape);
+                               }});
+  EXPECT_TRUE(ran);
+  std::map<int, int> cells;  // column: cells with a text
+  for (const auto& [cell, x] : insets) {
+    ++cells[cell.first];
+    EXPECT_EQ(x, cell.first == 1 ? 2 : 0) << "column " << cell.first << ", row " << cell.second;
+  }
+  EXPECT_GE(cells[1], 5) << "accounts";
+  EXPECT_GE(cells[2], 5) << "memos";
+  EXPECT_GE(cells[3], 1) << "groups";
 }
 
 TEST_F(DetailWindowsTest, LoanDetailPagesByLoan) {

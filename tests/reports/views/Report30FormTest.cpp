@@ -391,6 +391,51 @@ TEST_F(Report30FormTest, ASplitterDropSavesAWidthOnlyWhenItChangesAndAMarginAlwa
   EXPECT_TRUE(ran);
 }
 
+// The right margin dragged inwards six characters, then again once the blank after the table is
+// gone: each drop stores the margin where the splitter was let go.
+TEST_F(Report30FormTest, TheRightMarginMovesInwardsWhateverTheBlankBeforeIt) {
+  const auto drag = [this](int i, int x) {
+    UserMove(form->TitlePaintBox, QPoint(5, 5));  // the adjustment mode
+    UserPress(form->Splitter[i], QPoint(3, 5));
+    UserMove(form->TitlePanel, QPoint(x, 5));
+    UserRelease(form->TitlePanel, QPoint(x, 5));
+  };
+  const auto marginAt = [this](int x) { return ScreenToMillimeters(form->ReportPagePanel->width() - x); };
+  double first = 0, second = 0, wantFirst = 0, wantSecond = 0, sixChars = 0;
+  int blankAfter = -1;
+  const bool ran = Run({Take(), [](QWidget*) {},
+                        [&](QWidget*) {
+                          const int n = form->SplitCount;
+                          const int x = form->SplitPosition[n - 1] - 6 * form->ChrWidth;
+                          sixChars = ScreenToMillimeters(6 * form->ChrWidth);
+                          wantFirst = marginAt(x);
+                          drag(n - 1, x);
+                        },
+                        [&](QWidget*) {
+                          first = ReportLayout.RightMargin;
+                          // The blank after the table dragged shut.
+                          const int n = form->SplitCount;
+                          drag(n - 2, form->SplitPosition[n - 1]);
+                        },
+                        [&](QWidget*) {
+                          blankAfter = ReportLayout.FieldLength[4];
+                          const int n = form->SplitCount;
+                          const int x = form->SplitPosition[n - 1] - 6 * form->ChrWidth;
+                          wantSecond = marginAt(x);
+                          drag(n - 1, x);
+                        },
+                        [&](QWidget*) {
+                          second = ReportLayout.RightMargin;
+                          UserKey(form, Qt::Key_Escape);
+                        }});
+  EXPECT_TRUE(ran);
+  EXPECT_NEAR(first, wantFirst, 0.05);
+  EXPECT_GT(first, 10.0 + sixChars - 1);
+  EXPECT_EQ(blankAfter, 0);
+  EXPECT_NEAR(second, wantSecond, 0.05);
+  EXPECT_GT(second, first + sixChars - 1);
+}
+
 // Over the title strip every splitter shows silver, the margins' and the column boundaries'.
 TEST_F(Report30FormTest, EverySplitterOfTheTitleStripIsSilver) {
   std::vector<QRgb> fills;
@@ -487,8 +532,11 @@ TEST_F(Report30FormTest, ADraggedSplitterMovesTheColumnsToItsRightAlong) {
        [](const Geo& g) { return g.cw; }},
       {"the table's end alone", tableEnd, [](const Geo& g) { return g.p[g.n - 4] - 5; }, tableEnd, tableEnd,
        [](const Geo& g) { return g.p[g.n - 4] - g.p[g.n - 3]; }},
-      {"the blank's start stops at the table's end", blank, [](const Geo& g) { return g.p[g.n - 3] - 30; }, blank,
-       blank, [](const Geo& g) { return g.p[g.n - 3] - g.p[g.n - 2]; }},
+      {"the blank's start moves left past the table's end", blank, [](const Geo& g) { return g.p[g.n - 3] - 30; },
+       blank, blank, [](const Geo& g) { return g.p[g.n - 3] - 30 - g.p[g.n - 2]; }},
+      {"the right margin moves left past the blank's start", [](const Geo& g) { return g.n - 1; },
+       [](const Geo& g) { return g.p[g.n - 2] - 2 * g.cw; }, [](const Geo& g) { return g.n - 1; },
+       [](const Geo& g) { return g.n - 1; }, [](const Geo& g) { return g.p[g.n - 2] - 2 * g.cw - g.p[g.n - 1]; }},
       {"the left margin takes the table along", at(0), [](const Geo& g) { return g.p[0] + g.cw; }, at(0), tableEnd,
        [](const Geo& g) { return g.cw; }},
       {"the left margin stops at the printer's edge", at(0), [](const Geo&) { return 0; }, at(0), tableEnd,

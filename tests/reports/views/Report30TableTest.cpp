@@ -89,6 +89,24 @@ TEST(Report30ReadTest, AmountsAreReadExactlyAndAShortFileIsRefusedWhole) {
   EXPECT_FALSE(ReadViewAmounts(good, 1, 1, kViewMaxColSize + 1, a, error)) << "a damaged count";
 }
 
+// Figures of 19 digits as the viewer writes them come back whole, to the ends of the range.
+TEST(Report30ReadTest, FiguresToTheEndsOfTheRangeReadTrue) {
+  const struct {
+    const char* text;
+    int64_t raw;
+  } cases[] = {
+      {"910000000000000", 9100000000000000000LL},
+      {"922337203685477", 9223372036854770000LL},
+      {"922337203685477.5807", INT64_MAX},
+      {"-922337203685477.5808", INT64_MIN},
+      {"-910000000000000.0001", -9100000000000000001LL},
+      {"922,337,203,685,477", 9223372036854770000LL},
+      {"1e30", INT64_MAX},
+      {"abc", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadAmountItem(QString::fromLatin1(c.text)).raw, c.raw) << c.text;
+}
+
 TEST(Report30FitTest, LongTextsShowHashes) {
   struct Case {
     const char* text;

@@ -55,21 +55,36 @@ TEST_F(Report31Test, ReadsWhatTheViewerHandsOver) {
     }
 }
 
-TEST_F(Report31Test, AmountsBeyondWhatAnAmountHoldsAreTakenAtItsLimit) {
-  FillYear();
-  WriteRequest(4, 2, 1, 3);
-  RewriteRows([](QList<QStringList>& lines) {
-    for (int l : {1, 2})
-      for (qsizetype i = 1; i < lines[l].size(); ++i) lines[l][i] = i % 2 ? QStringLiteral("-7.8e21") : QStringLiteral("1e300");
-  });
-  TBudReportData data;
-  QString error;
-  ASSERT_TRUE(Read(data, error)) << error.toStdString();
-  const Currency limit = Currency::FromInt(900000000000000);
-  for (int c = 0; c <= kMonths + 1; ++c) {
-    for (const Currency v : {data.Actual(0, c), data.Budget(0, c)}) {
-      EXPECT_LE(v, limit) << c;
-      EXPECT_GE(v, -limit) << c;
+// Figures up to the ends of the range read back as they were written; one beyond them is taken
+// at the end on its side, never at a figure of its own.
+TEST_F(Report31Test, AmountsReadTrueToTheEndsOfTheRangeAndBeyondAtTheEnd) {
+  const struct {
+    const char* text;
+    Currency value;
+  } cases[] = {
+      {"910000000000000", Currency::FromInt(910000000000000)},
+      {"-922337203685477", Currency::FromInt(-922337203685477)},
+      {"922337203685477.5807", Currency::FromRaw(INT64_MAX)},
+      {"-922337203685477.5808", Currency::FromRaw(INT64_MIN)},
+      {"910000000000000.0001", Currency::FromRaw(9100000000000000001)},
+      {"1e300", Currency::FromRaw(INT64_MAX)},
+      {"-7.8e21", Currency::FromRaw(INT64_MIN)},
+      {"922337203685478", Currency::FromRaw(INT64_MAX)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    FillYear();
+    WriteRequest(4, 2, 1, 3);
+    RewriteRows([&](QList<QStringList>& lines) {
+      for (int l : {1, 2})
+        for (qsizetype i = 1; i < lines[l].size(); ++i) lines[l][i] = QString::fromLatin1(c.text);
+    });
+    TBudReportData data;
+    QString error;
+    ASSERT_TRUE(Read(data, error)) << error.toStdString();
+    for (int col = 1; col <= kMonths + 1; ++col) {
+      EXPECT_EQ(data.Actual(0, col), c.value) << col;
+      EXPECT_EQ(data.Budget(0, col), c.value) << col;
     }
   }
 }

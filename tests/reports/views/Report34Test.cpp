@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include "common/Pixels.h"
 #include "common/DrawnTexts.h"
 #include "common/UserInput.h"
 #include "controls/CompoEsControls.h"
@@ -398,6 +399,10 @@ TEST_F(Report34WindowTest, StatusButtonOpensThePageItHandsOver) {
                                  handed = nk::InfoViewReportLines(*frame_);
                                  Grab(form, QStringLiteral("status_window.png"));
                                  Grab(form->ReportPagePanel, QStringLiteral("status_page.png"));
+                                 // No separator on the button bar after the print button.
+                                 const QImage bar = form->BtnPanel->grab().toImage();
+                                 const int from = form->PrintBtn->geometry().right() + 2;
+                                 EXPECT_EQ(MarksOnPlain(bar, QRect(from, 2, form->SBtnPanel->x() - from - 2, bar.height() - 4)), 0);
                                },
                                [&](QWidget*) {
                                  // One page: paging off, the actions on.

@@ -69,8 +69,10 @@ TEST(Report38Legend, HeldAmountsReadAsAmountsHoldThem) {
   } cases[] = {
       {"1,180", 6, "1,180", false},
       {"0.000001", 3, "0.000001", false},
-      {"1e400", 3, "900,000,000,000,000", false},
-      {"-1e30", 8, "-900,000,000,000,000", true},
+      {"910,000,000,000,000", 4, "910,000,000,000,000", false},
+      {"-922,337,203,685,477", 8, "-922,337,203,685,477", true},
+      {"1e400", 3, "922,337,203,685,477", false},
+      {"-1e30", 8, "-922,337,203,685,477", true},
       {"1e99999", 8, "0", false},  // beyond any number: 0, not a loss
       {"-12,500", 8, "-12,500", true},
   };
@@ -247,6 +249,46 @@ TEST_F(Report38Test, EachPlottedDayIsTheStoredValueInForceAndIsDrawnThere) {
     EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
 }
 
+// Three months to 2024/03/31: the days before the first stored price (2024/02/20) and before the
+// first stored rate (2024/02/01) are 0, which pulls each axis down to 0, and the line runs there.
+TEST_F(Report38Test, DaysBeforeTheFirstStoredValueAreZero) {
+  ScopedMessageResponder messages;
+  bool checked = false;
+  const bool opened = Open(3, Keys(dt3Month), "BRATE", Rows("39,000"), {[&](QWidget* w) {
+    auto* form = dynamic_cast<TReport38Form*>(w);
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->PeriodStart, nk::EncodeDate(2024, 1, 1));
+    const struct {
+      const char* key;
+      TDateTime first;
+      const RateSeries& series;
+    } cases[] = {{"10001", nk::EncodeDate(2024, 2, 20), form->BRate}, {"US", nk::EncodeDate(2024, 2, 1), form->MRate}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.key);
+      ASSERT_EQ(c.series.Value.size(), size_t(form->PeriodSize));
+      for (int i = 0; i < form->PeriodSize; ++i) {
+        const TDateTime day = form->PeriodStart + i;
+        EXPECT_EQ(c.series.Value[i], day < c.first ? 0.0 : InForce(c.key, day)) << nk::DateToText(day).toStdString();
+      }
+      EXPECT_LE(c.series.Min, 0.0);
+    }
+    // The brand's line lies on the zero line on the first day.
+    const QImage image = form->GraphPaintBox1->grab().toImage();
+    const TRect& R = form->BRateGraphRect;
+    const RateSeries& b = form->BRate;
+    const int x = form->DayX(R, 0);
+    const int y = R.Bottom - static_cast<int>(std::lrint((R.Bottom - R.Top) / (b.Max - b.Min) * (0 - b.Min)));
+    const bool blue = image.pixelColor(x, y) == QColor(0, 0, 255) || image.pixelColor(x, y + 1) == QColor(0, 0, 255);
+    EXPECT_TRUE(blue) << x << "," << y;
+    Screenshot(w, QStringLiteral("report38_before_first.png"));
+    checked = true;
+  },
+  [&](QWidget* w) { UserKey(w, Qt::Key_Escape); }});
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'/').toStdString();
+}
+
 TEST_F(Report38Test, DateLabelsFallOnTheTickDaysOfEachPeriod) {
   struct Case {
     TBRateDateType type;
@@ -284,15 +326,17 @@ TEST_F(Report38Test, ALossIsRedOnlyWhileMinusColorIsRedAndABrandWithoutPricesIsF
   }});
   EXPECT_EQ(legend, QStringList({"-12,500"}));
 
-  // A bond first priced within the period: the days before show its earliest price.
+  // A bond first priced within the period: the days before show 0.
   PutBRate("30001", nk::EncodeDate(2024, 3, 20), 98.5);
   PutBRate("30001", nk::EncodeDate(2024, 3, 28), 99.25);
   Open(3, {{"BRateIndex", "-1"}, {"BRateBrand", "30001"}, {"BRateMType", "US"}, {"BRateDateType", "1"}}, "BRATE", {},
        {[&](QWidget* w) {
          auto* form = dynamic_cast<TReport38Form*>(w);
-         for (int i = 0; i < form->PeriodSize; ++i)
-           EXPECT_EQ(form->BRate.Value[i], InForce("30001", form->PeriodStart + i)) << i;
-         EXPECT_EQ(form->BRate.Value[0], 98.5);
+         for (int i = 0; i < form->PeriodSize; ++i) {
+           const TDateTime day = form->PeriodStart + i;
+           EXPECT_EQ(form->BRate.Value[i], day < nk::EncodeDate(2024, 3, 20) ? 0.0 : InForce("30001", day)) << i;
+         }
+         EXPECT_EQ(form->BRate.Value[0], 0.0);
        }});
   EXPECT_EQ(red, nk::ColorToRGB(MinusColor) == clRed);
 

@@ -211,6 +211,21 @@ TEST_F(Report39Test, TheWindowShowsNoRuleUnderTheHeader) {
   EXPECT_EQ(inked, 0);
 }
 
+// The button bar holds no separator between the print button and the buttons on the right.
+TEST_F(Report39Test, TheButtonBarHasNoSeparators) {
+  int marks = -1;
+  const bool opened = Open(4, Keys(), "PFOLIO", Rows(), {[&](QWidget* w) {
+    auto* form = dynamic_cast<TReport39Form*>(w);
+    ASSERT_NE(form, nullptr);
+    const QImage bar = form->BtnPanel->grab().toImage();
+    const int from = form->PrintBtn->geometry().right() + 2;
+    marks = MarksOnPlain(bar, QRect(from, 2, form->SBtnPanel->x() - from - 2, bar.height() - 4));
+  },
+  [&](QWidget* w) { UserKey(w, Qt::Key_Escape); }});
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(marks, 0);
+}
+
 // A short list leaves the note on paper where the window shows it, under the legend: its first
 // characters are printed at the window's note place.
 TEST_F(Report39Test, AShortListPrintsTheNoteUnderTheLegendAsTheWindowShowsIt) {

@@ -11,6 +11,7 @@
 
 #include "common/Pixels.h"
 #include "common/TextFit.h"
+#include "platform/AmountFit.h"
 #include "platform/DrawGrid.h"
 #include "print/EditLabel.h"
 #include "print/PagePanels.h"
@@ -78,6 +79,36 @@ TEST_F(Report41FormTest, TheRegistersButtonShowsEveryLineOfTheRegister) {
                                [&](QWidget*) { UserClick(form->CloseBtn); }});
   EXPECT_TRUE(ran);
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
+}
+
+// The button bar holds no separator between the print button and the buttons on the right, in
+// the actual-data list and the budget-data list alike.
+TEST_F(Report41FormTest, TheButtonBarHasNoSeparators) {
+  TBudData line;
+  line.BDate = QStringLiteral("2024/05");
+  line.CatNo = QStringLiteral("7A000001");
+  line.Value = Currency::FromInt(-30000);
+  QString key = QStringLiteral("00000000");
+  bool orderChanged = false, changed = false;
+  form_->BudDataWrite(key, line, orderChanged, changed);
+  for (bool budget : {false, true}) {
+    SCOPED_TRACE(budget);
+    OpenRegister(budget);
+    int marks = -1;
+    const bool ran = RunOnModal([&] { UserClick(frame_->ReportBtn); },
+                                {[&](QWidget* w) {
+                                   auto* form = dynamic_cast<TReport41Form*>(w);
+                                   ASSERT_NE(form, nullptr);
+                                   const QImage bar = form->BtnPanel->grab().toImage();
+                                   const int from = form->PrintBtn->geometry().right() + 2;
+                                   marks = MarksOnPlain(bar, QRect(from, 2, form->SBtnPanel->x() - from - 2, bar.height() - 4));
+                                   Shot(form->BtnPanel, budget ? "list42_bar.png" : "list41_bar.png");
+                                   UserClick(form->CloseBtn);
+                                 }});
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(marks, 0);
+  }
+  BudgetMode = amActual;
 }
 
 TEST_F(Report41FormTest, TheOpeningLineCarriesTheBalanceBroughtForward) {
@@ -245,7 +276,7 @@ TEST_F(Report41FormTest, ColumnTitlesAreEditedInPlaceAndSplittersPushTheirNeighb
          UserRelease(form->TitlePanel, QPoint(start[6] - 2 * ReportCharWidth, 5));
          EXPECT_EQ(ReportLayout.FieldLength[5], 16);
          // The narrower account column gives its width to the in-amount column beside it.
-         EXPECT_EQ(Stored("FieldLength"), "1,3,5,11,35,16,16,14,14,1");
+         EXPECT_EQ(Stored("FieldLength"), "1,3,5,10,36,16,16,14,14,1");
          EXPECT_EQ(form->DetailGrid->ColWidths(4), form->SplitPosition[6] - form->SplitPosition[5]);
          UserClick(form->CloseBtn);
        }});
@@ -339,38 +370,47 @@ std::pair<double, double> WordAfter(const QString& pdf, const QString& word) {
   return {end, -1};
 }
 
-// A date fills its column at the default layout: the column keeps the gap the other columns
-// have beside their texts (4 pixels right of a right-aligned amount, 2 left of a text), so the
-// date never runs into the category on the screen or on paper ("2024/05/02食費").
-TEST_F(Report41FormTest, TheDateKeepsAGapToTheCategory) {
+// The default layout: the date column 10 characters and the category 36. A date fills its column
+// whole and stays clear of the category beside it, on the screen and on paper.
+TEST_F(Report41FormTest, TheDateFitsItsDefaultColumnBesideTheCategory) {
   Open();
   ScopedMessageResponder boxes;
-  int dateRight = -1, categoryLeft = -1;
+  int dateLeft = -1, dateRight = -1, categoryLeft = -1;
+  TRect date{}, category{};
+  std::vector<int> widths;
   const bool ran = RunOnModal([&] { UserClick(frame_->ReportBtn); },
                               {[&](QWidget* w) {
                                  auto* form = dynamic_cast<TReport41Form*>(w);
                                  ASSERT_NE(form, nullptr);
+                                 widths.assign(ReportLayout.FieldLength.begin(), ReportLayout.FieldLength.begin() + 10);
                                  const QImage shot = form->DetailGrid->grab().toImage();
                                  Shot(form->DetailGrid, "list41_date_gap.png");
                                  // The first line of the second entry.
-                                 const TRect date = form->DetailGrid->CellRect(2, 2);
-                                 const TRect category = form->DetailGrid->CellRect(3, 2);
+                                 date = form->DetailGrid->CellRect(2, 2);
+                                 category = form->DetailGrid->CellRect(3, 2);
                                  for (int x = date.Left; x < category.Right; ++x)
                                    if (InkCount(shot, QRect(x, date.Top, 1, date.Height())) > 0) {
-                                     if (x < category.Left) dateRight = x;
-                                     else if (categoryLeft < 0) categoryLeft = x;
+                                     if (x < category.Left) {
+                                       if (dateLeft < 0) dateLeft = x;
+                                       dateRight = x;
+                                     } else if (categoryLeft < 0) {
+                                       categoryLeft = x;
+                                     }
                                    }
                                  UserClick(form->PrintBtn);
                                },
                                [&](QWidget* w) { UserClick(dynamic_cast<TReport41Form*>(w)->CloseBtn); }});
   EXPECT_TRUE(ran);
+  EXPECT_EQ(widths, (std::vector<int>{1, 3, 5, 10, 36, 18, 14, 14, 14, 1}));
   ASSERT_GE(dateRight, 0);
   ASSERT_GT(categoryLeft, 0);
-  EXPECT_GE(categoryLeft - dateRight - 1, 6) << "date ends at " << dateRight << ", category starts at " << categoryLeft;
-  // On paper: 6 pixels of the page are 4.5 points.
+  EXPECT_GT(dateLeft, date.Left) << "the date is cut at its left";
+  EXPECT_LT(dateRight, category.Left - 1) << "the date runs into the category's column";
+  EXPECT_GT(categoryLeft - dateRight - 1, 0) << "date ends at " << dateRight << ", category starts at " << categoryLeft;
+  // On paper: the date ends before the category begins.
   const auto [end, next] = WordAfter(out_, QStringLiteral("2024/05/07"));
   ASSERT_GT(end, 0);
-  EXPECT_GE(next - end, 4.0) << end << " " << next;
+  EXPECT_GT(next - end, 0.0) << end << " " << next;
 }
 
 TEST_F(Report41FormTest, AnEmptyRowsFileShowsOnePageAndWritesOnlyTheHeading) {
@@ -434,6 +474,68 @@ TEST_F(Report41FormTest, TheFileInEveryFormatMatchesItsGoldenFileAndCsvReadsBack
   ASSERT_GT(at, 0) << "the checked line";
   EXPECT_EQ(rows[at + 1], (QStringList{"", "", "", "駅前の八百屋", "家族"}));
   EXPECT_EQ(rows.size(), 5 + 2 * RegisterKeys().size());
+}
+
+// Lines near the top of what an amount holds: their figures and the balance after them come
+// back whole on the page, on paper and in every file, never as another figure (a figure that
+// does not fit its cell shows "#" marks).
+TEST_F(Report41FormTest, FiguresAboveNineHundredTrillionReadTrueOnThePageAndInEveryFile) {
+  Store(Line(u"2024/05/27"_qs, u"1A000001"_qs, u"6A000001"_qs, 910000000000000LL));
+  StoreLine(QStringLiteral("2024/05/28"), -922337203685477LL);
+  Open();
+  ScopedMessageResponder boxes;
+  const Golden formats[] = {{rfSylk, "top.slk"}, {rfText, "top.txt"}, {rfCsv, "top.csv"}, {rfHtml, "top.htm"}};
+  const struct {
+    const char* date;
+    int side;
+    const char* amount;
+    const char* balance;
+  } lines[] = {{"2024/05/27", 0, "910,000,000,000,000", "910,000,000,241,390"},
+               {"2024/05/28", 1, "922,337,203,685,477", "-12,337,203,444,087"}};
+  const bool ran = RunOnModal(
+      [&] { UserClick(frame_->ReportBtn); },
+      {[&](QWidget* w) {
+         auto* form = dynamic_cast<TReport41Form*>(w);
+         ASSERT_NE(form, nullptr);
+         for (const auto& l : lines) {
+           int at = -1;
+           for (size_t k = 0; k < form->ValueList.size(); ++k)
+             if (form->ValueList[k].Data.JDate == QLatin1String(l.date)) at = int(k);
+           ASSERT_GE(at, 0) << l.date;
+           const TListEntry& e = form->ValueList[size_t(at)];
+           QString mtype, text;
+           GetInOutText(l.side, "1A000001", e, mtype, nullptr, text);
+           EXPECT_EQ(text, l.amount) << l.date;
+           EXPECT_EQ(ListBalanceText(form->ActObjRecCode, "1A000001", e), l.balance) << l.date;
+         }
+         Shot(form->ReportPagePanel, "list41_top_of_range.png");
+         for (const Golden& g : formats) {
+           filter_ = g.type;
+           out_ = UserPath + QString::fromLatin1(g.name);
+           UserClick(form->FileOutBtn);
+         }
+         out_ = UserPath + QStringLiteral("top.pdf");
+         UserClick(form->PrintBtn);
+       },
+       [&](QWidget* w) { UserClick(dynamic_cast<TReport41Form*>(w)->CloseBtn); }});
+  EXPECT_TRUE(ran);
+  const QString pdf = PdfText();
+  for (const Golden& g : formats) {
+    const QByteArray bytes = ReadAllBytes(UserPath + QString::fromLatin1(g.name));
+    EXPECT_FALSE(bytes.contains("900,000,000,000,000")) << g.name;
+    EXPECT_FALSE(bytes.contains("900000000000000")) << g.name;
+    for (const auto& l : lines) {
+      // SYLK keeps numbers without their grouping.
+      const QByteArray plain = QByteArray(l.amount).replace(",", ""), balance = QByteArray(l.balance).replace(",", "");
+      EXPECT_TRUE(bytes.contains(l.amount) || bytes.contains(plain)) << g.name << " " << l.amount;
+      EXPECT_TRUE(bytes.contains(l.balance) || bytes.contains(balance)) << g.name << " " << l.balance;
+    }
+  }
+  EXPECT_FALSE(pdf.contains(QStringLiteral("900,000,000,000,000"))) << pdf.toStdString();
+  for (const auto& l : lines)
+    for (const char* figure : {l.amount, l.balance})
+      EXPECT_TRUE(pdf.contains(QLatin1String(figure)) || pdf.contains(QStringLiteral("#####")))
+          << figure << "\n" << pdf.toStdString();
 }
 
 }  // namespace

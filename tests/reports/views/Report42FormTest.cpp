@@ -7,6 +7,7 @@
 #include "controls/CompoEsControls.h"
 #include "platform/DrawGrid.h"
 #include "print/PagePanels.h"
+#include "reports/frame/ReportLayout.h"
 #include "reports/views/Report42.h"
 #include "tests/reports/views/ListReportFixture.h"
 
@@ -66,6 +67,9 @@ TEST_F(Report42FormTest, TheBudgetRegistersButtonShowsItsLines) {
          ASSERT_NE(form, nullptr);
          EXPECT_EQ(form->windowTitle(), "予算データ　報告書");
          EXPECT_EQ(form->SplitCount, 9);
+         // The default layout: date 10 characters, category 54.
+         EXPECT_EQ(std::vector<int>(ReportLayout.FieldLength.begin(), ReportLayout.FieldLength.begin() + 8),
+                   (std::vector<int>{1, 5, 10, 54, 15, 15, 15, 1}));
          EXPECT_EQ(form->DetailGrid->ColCount(), 6);
          ASSERT_EQ(int(form->ValueList.size()), keys.size());
          int may = -1;

@@ -1,0 +1,18 @@
+#pragma once
+// The amount of an outside text (a rows file the program hands a report, a request), read to the
+// last ten-thousandth at both ends of the range.
+#include <QString>
+
+#include "platform/Currency.h"
+
+namespace nk {
+
+// A plain figure (an optional "-", digits with or without grouping commas, and an optional "."
+// with one to four decimals, as the program writes amounts) is read digit by digit: through a
+// floating-point number a figure of 19 digits comes back a few ten-thousandths off, and
+// ParseFloat reads only the first 20 characters of a grouped one. Beyond the range it is taken
+// at the end of the range on its side. Any other text is read as ParseFloat reads it, through
+// OutsideAmount.
+Currency OutsideAmountText(const QString& Text);
+
+}  // namespace nk
