@@ -176,7 +176,6 @@ TCalendarForm::TCalendarForm(QWidget* parent) : QDialog(parent) {
   DateEdit->OnExit = [this](QObject*) { DateEditExit(); };
 
   CalGrid->OnDrawCell = [this](QObject*, int c, int r, const TRect& rect, TGridDrawState s) { CalGridDrawCell(c, r, rect, s); };
-  CalGrid->OnSelectCell = [this](QObject*, int c, int r, bool& can) { can = DayOfCell(c, r) > 0; };
   CalGrid->OnKeyDown = [this](QObject*, int& key, TShiftState) { CalGridKeyDown(key); };
   CalGrid->OnMouseMove = [this](QObject*, TShiftState shift, int x, int y) { CalGridMouseMove(x, y, shift & ssLeft); };
   CalGrid->OnMouseDown = [this](QObject*, TMouseButton button, TShiftState shift, int x, int y) {
