@@ -204,13 +204,16 @@ TEST_F(BaseViewFrameTest, GraphPositionsAndTipsUseTheColumnMonths) {
 // The account pane shows whole rows at every size the tool bar offers (60 % to 180 %), as the
 // stored height leaves it and after the border to the categories was dragged.
 TEST_F(BaseViewFrameTest, TheAccountPaneShowsWholeRowsAtEverySize) {
+  const int stored = AccGridHeight;
   frame->FrameInit();
-  // The rows from the top row that the pane shows whole; true when they fill it to the pixel
-  // or all of them are shown.
+  // The fixed rows (title and heading) and the rows from the top row that the pane shows whole;
+  // true when they fill it to the pixel or all of them are shown.
   const auto wholeRows = [&] {
     TDrawGrid* g = frame->AccGrid;
     const int h = g->ClientHeight();
-    int y = g->RowHeights(0), r = g->TopRow();
+    int y = 0;
+    for (int r = 0; r < g->FixedRows(); ++r) y += g->RowHeights(r);
+    int r = std::max(g->TopRow(), g->FixedRows());
     while (r < g->RowCount() && y + g->RowHeights(r) <= h) y += g->RowHeights(r++);
     return y == h || r == g->RowCount();
   };
@@ -237,6 +240,7 @@ TEST_F(BaseViewFrameTest, TheAccountPaneShowsWholeRowsAtEverySize) {
     EXPECT_EQ(frame->CatGrid->y(), frame->AccGrid->height());
   }
   FontSize = 10;
+  AccGridHeight = stored;
   CalcGridMetrics();
 }
 

@@ -527,7 +527,7 @@ TEST_F(BaseViewInputTest, HeaderButtonsBorderAndGraph) {
 
   // The border between the trees follows a drag on the category title row, shown at the
   // nearest row's edge.
-  const int height = frame->CatGrid->y();
+  const int stored = AccGridHeight, height = frame->CatGrid->y();
   Run([&] {
     Mouse(frame->CatGrid, QEvent::MouseButtonPress, QPoint(20, 5), Qt::LeftButton);
     Mouse(frame->CatGrid, QEvent::MouseMove, QPoint(20, 35), Qt::LeftButton);
@@ -554,7 +554,7 @@ TEST_F(BaseViewInputTest, HeaderButtonsBorderAndGraph) {
   Run([&] { Mouse(frame->CatGrid, QEvent::MouseButtonRelease, QPoint(20, frame->CatGrid->height() + 40), Qt::NoButton); });
   EXPECT_EQ(frame->SelectCell.Grid, nullptr);
   EXPECT_FALSE(frame->CatGridMoved);
-  AccGridHeight = height;
+  AccGridHeight = stored;
   frame->FrameResize();
 
   // The graph combo: a graph is chosen and shown; its setting is stored.
@@ -707,7 +707,7 @@ TEST_F(BaseViewInputTest, NoRegisterOpensOnADayOf2100) {
       {"second click on 2099/12/31", "2099/12/31", secondClick, true},
       {"second click on 2100/01/01", "2100/01/01", secondClick, false},
       {"Enter on 2100/01/01", "2100/01/01", enter, false},
-      {"Space on 2100/01/02", "2100/01/02", space, false},
+      {"Space on 2100/01/01", "2100/01/01", space, false},
       {"right click on 2100/01/01", "2100/01/01", rightClick, false},
       {"right click on 2099/12/31", "2099/12/31", rightClick, true},
   };
