@@ -263,11 +263,9 @@ void TCalendarForm::CalGridDrawCell(int col, int row, const TRect& rect, unsigne
   p.setPen(QColor(192, 192, 192));
   p.drawLine(r.right(), r.top(), r.right(), r.bottom());
   p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-  const int day = DayOfCell(col, row);
-  if (day <= 0) return;
-  const TDateTime date = nk::StartOfTheMonth(CalDate) + day - 1;
+  // The current cell, also one without a day, is the selected one: a raised 3D frame.
   const bool selected = col == CalGrid->Col() && row == CalGrid->Row();
-  if (selected) {  // raised 3D frame
+  if (selected) {
     p.setPen(Qt::white);
     p.drawLine(r.left(), r.top(), r.right() - 1, r.top());
     p.drawLine(r.left(), r.top(), r.left(), r.bottom() - 1);
@@ -275,6 +273,9 @@ void TCalendarForm::CalGridDrawCell(int col, int row, const TRect& rect, unsigne
     p.drawLine(r.right() - 1, r.top(), r.right() - 1, r.bottom() - 1);
     p.drawLine(r.left(), r.bottom() - 1, r.right() - 1, r.bottom() - 1);
   }
+  const int day = DayOfCell(col, row);
+  if (day <= 0) return;
+  const TDateTime date = nk::StartOfTheMonth(CalDate) + day - 1;
   const QString holiday = GetHolidayName(date);
   QColor dayColour = selected ? QColor(Qt::black) : QColor(128, 128, 128);
   if (col == 6) dayColour = Qt::blue;

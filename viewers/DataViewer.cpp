@@ -799,14 +799,14 @@ Currency TDataForm::GetAccCarry(const QString& KeyNo, TDateTime& StartDate, TDat
     amount = Currency();
     fromFirstLine = true;
   }
-  if (opening && (fromFirstLine || !(m > start))) amount = (nk::WideSum(amount) + OpeningAmount(row)).Within(nk::viewer::gSumSaturated);
+  // Worked wide and stopped at the range's end once, at the end.
+  nk::WideSum sum(amount);
+  if (opening && (fromFirstLine || !(m > start))) sum += OpeningAmount(row);
   if (ToDate > m || fromFirstLine) {
     const QString toKey = DateKey(ToDate);
     const bool unsettled = KeyNo.mid(1, 2) == QLatin1String("S4");
     const QString tradeAcc = QStringLiteral("1A4") + KeyNo.mid(3, 5);
     TActualTable& a = *ActualTable;
-    // Worked wide and stopped at the range's end once, at the end.
-    nk::WideSum sum(amount);
     bool more = fromFirstLine ? a.First() : a.Find(DateKey(m)) || !a.Eof();
     for (; more && a.JKey().left(10) < toKey; more = a.Next()) {
       if (unsettled) {
@@ -829,9 +829,9 @@ Currency TDataForm::GetAccCarry(const QString& KeyNo, TDateTime& StartDate, TDat
         }
       }
     }
-    amount = sum.Within(nk::viewer::gSumSaturated);
-    TellSaturatedSums();
   }
+  amount = sum.Within(nk::viewer::gSumSaturated);
+  TellSaturatedSums();
   if (ToDate > start) StartDate = ToDate;
   return amount;
 }

@@ -237,6 +237,8 @@ TEST_F(BaseViewFrameTest, TheAccountPaneShowsWholeRowsAtEverySize) {
       nktest::UserRelease(cat->viewport(), to);
     });
     EXPECT_TRUE(wholeRows()) << "dragged: pane " << frame->AccGrid->height() << " pixels";
+    if (const QString shots = qEnvironmentVariable("NK_SCREENSHOT"); !shots.isEmpty())
+      frame->grab().save(shots + QStringLiteral("/moneyview_account_pane_font%1.png").arg(size));
     EXPECT_EQ(frame->CatGrid->y(), frame->AccGrid->height());
   }
   FontSize = 10;

@@ -118,6 +118,8 @@ TEST_F(BaseViewHoverTest, TheHoveredCellHasASilverEdgeOnlyWithVerticalLines) {
       MoveTo(p.grid->viewport(), CellCentre(p.grid, p.col, cash));
       ASSERT_EQ(frame->CurCell.Grid, p.grid);
       const QImage image = p.grid->viewport()->grab().toImage();
+      if (const QString shots = qEnvironmentVariable("NK_SCREENSHOT"); !shots.isEmpty() && p.grid == acc)
+        frame->grab().save(shots + QStringLiteral("/moneyview_hover_mode%1.png").arg(mode));
       const TRect hovered = p.grid->CellRect(p.col, cash), plain = p.grid->CellRect(p.col, bank);
       const int y = (hovered.Top + hovered.Bottom) / 2;
       EXPECT_EQ(image.pixelColor(hovered.Left, y), mode >= 2 ? silver : kHover);

@@ -135,6 +135,7 @@ TEST_F(DiaryWindowTest, TheDayLabelJoinsTheRokuyoNameToTheDate) {
   EXPECT_EQ(w->DateLabel->text(), "2026/12/07(月)友引");
   InLoop([&] { QTest::mouseClick(w->NextDayBtn, Qt::LeftButton); });
   EXPECT_EQ(w->DateLabel->text(), "2026/12/08(火)先負");
+  if (const QString shots = qEnvironmentVariable("NK_SCREENSHOT"); !shots.isEmpty()) w->grab().save(shots + "/diary_day_label.png");
 }
 
 TEST_F(DiaryWindowTest, DayChangesSaveOnlyWhatChanged) {
