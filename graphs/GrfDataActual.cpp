@@ -65,25 +65,30 @@ Currency TDataForm::MemberValue(const MemberBalance& Entry, const QString& Date)
 Currency TDataForm::GetOpeningBalance(const QString& Code, const QString& Row, TDateTime Start, TDateTime End) {
   const TDateTime s = ParseDate(GetTabField(Row, 6));
   const Currency opening = Currency::FromDouble(ParseFloat(GetTabField(Row, 7)));
-  Currency carry = opening;
-  if (Start <= s) return End <= s ? Currency{} : carry;
+  // As the register's carried balance: the carry into m holds the lines before it (those before
+  // the start date too) and, once m is after the start, the opening balance.
   TDateTime m = GetPeriodDate(duMonthly, 0, Start);
   if (m > CurMonthStart) m = CurMonthStart;
-  if (m > s) carry = GetViewerValue(QStringLiteral("A") + Text(m) + Code);
+  Currency carry = GetViewerValue(QStringLiteral("A") + Text(m) + Code);
+  bool fromFirstLine = false;
   if (nk::AtRangeEnd(carry)) {
     // A carry at the range's end stands for a sum beyond it whose true value the viewer table
-    // cannot hold: the lines are summed from the account's start instead, as the carries are.
-    carry = opening;
-    m = GetPeriodDate(duMonthly, 0, s);
+    // cannot hold: the lines are summed from the journal's first line instead, as the carries are.
+    carry = Currency();
+    fromFirstLine = true;
   }
-  if (Start <= m) return carry;
-  const QString from = Text(m), until = Text(Start);
+  nk::WideSum balance(carry);
+  if ((Start > s || End > s) && (fromFirstLine || !(m > s))) balance += opening;
+  if (Start <= m && !fromFirstLine) {
+    bool stopped = false;
+    return balance.Within(stopped);
+  }
+  const QString from = fromFirstLine ? QString() : Text(m), until = Text(Start);
   const bool deposit = nk::CharAt(Code, 2) == u'S' && nk::CharAt(Code, 3) == u'4';
   const QString investAcc = QStringLiteral("1A4") + Code.mid(3, 5);
   TActualTable& a = *ActualTable;
   TActData line;
   // Worked wide and stopped at the range's end once, at the end.
-  nk::WideSum balance(carry);
   for (a.Find(from); !a.Eof(); a.Next()) {
     ActDataGet(line, deposit);
     if (line.JDate >= until) break;

@@ -269,7 +269,8 @@ void TBaseViewFrame::DispUnitChange() {
   CurCell = {};
   DateChange();
   FrameReshow();
-  const int left = std::clamp(GetLeftCol(), 2, std::max(2, AccGrid->ColCount() - 1));
+  const HeldLeftCols range = ScrollRange();
+  const int left = std::clamp(GetLeftCol(), range.First, range.Last);
   AttachTopLeft(false);
   AccGrid->SetLeftCol(left);
   CatGrid->SetLeftCol(left);
@@ -308,11 +309,16 @@ void TBaseViewFrame::DateChange() {
   UpdateDateButtons();
 }
 
+HeldLeftCols TBaseViewFrame::ScrollRange() const {
+  return HeldLeftColRange(std::span<const TDateTime>(ColDates), ColSize, LeftColMax, 1);
+}
+
 void TBaseViewFrame::UpdateDateButtons() {
   const int left = AccGrid->LeftCol();
-  PrevDateBtn->setEnabled(ColDates[0] > SystemStartDate || left > 2);
-  PrevDateBtn->setIcon(nk::PeriodArrowIcon(true, left <= 2));
-  const bool scroll = left < LeftColMax;
+  const HeldLeftCols range = ScrollRange();
+  PrevDateBtn->setEnabled(ColDates[0] > SystemStartDate || left > range.First);
+  PrevDateBtn->setIcon(nk::PeriodArrowIcon(true, left <= range.First));
+  const bool scroll = left < range.Last;
   NextDateBtn->setEnabled(scroll || NextPeriodShown());
   NextDateBtn->setIcon(nk::PeriodArrowIcon(false, !scroll));
 }
@@ -334,7 +340,7 @@ void TBaseViewFrame::NextDateRecheck() {
   const nk::ViewerCalls& calls = nk::ViewerServices();
   lastDataDate_ = calls.LastDataDate ? calls.LastDataDate() : SystemStartDate;
   if (!NextDateBtn->isEnabled() && NextPeriodShown()) NextDateBtn->setEnabled(true);
-  NextDateBtn->setIcon(nk::PeriodArrowIcon(false, AccGrid->LeftCol() >= LeftColMax));
+  NextDateBtn->setIcon(nk::PeriodArrowIcon(false, AccGrid->LeftCol() >= ScrollRange().Last));
 }
 
 void TBaseViewFrame::FocusSelectedGrid() {
@@ -380,7 +386,7 @@ class PeriodChangeWait {
 void TBaseViewFrame::PrevDateClick() {
   ViewLeftCol = -1;
   const int left = AccGrid->LeftCol();
-  if (left > 2) {
+  if (left > ScrollRange().First) {
     SlidePeriodColumn(false);
     return;
   }
@@ -430,7 +436,9 @@ void TBaseViewFrame::SlidePeriodColumn(bool Next) {
 void TBaseViewFrame::NextDateClick() {
   ViewLeftCol = -1;
   const int left = AccGrid->LeftCol();
-  if (left < LeftColMax) {
+  // Not on to LeftColMax: the columns after the one holding 2099/12/31 hold no day a line may
+  // carry, and a view of them alone would show none.
+  if (left < ScrollRange().Last) {
     SlidePeriodColumn(true);
     return;
   }
@@ -446,7 +454,7 @@ void TBaseViewFrame::NextDateClick() {
     FrameReshow();
     // The long units keep their columns from the first year: the ones added for new data
     // come in one column further on, never from the first column again.
-    const int to = DispUnit <= duYearly ? 2 : std::min(left + 1, std::max(2, LeftColMax));
+    const int to = DispUnit <= duYearly ? 2 : std::min(left + 1, ScrollRange().Last);
     AttachTopLeft(false);
     AccGrid->SetLeftCol(to);
     CatGrid->SetLeftCol(to);
@@ -530,7 +538,8 @@ void TBaseViewFrame::DateJump() {
   DateChange();
   FrameReshow();
   AttachTopLeft(false);
-  const int left = std::clamp(GetLeftCol(), 2, std::max(2, AccGrid->ColCount() - 1));
+  const HeldLeftCols range = ScrollRange();
+  const int left = std::clamp(GetLeftCol(), range.First, range.Last);
   AccGrid->SetLeftCol(left);
   CatGrid->SetLeftCol(left);
   AttachTopLeft(true);
@@ -602,16 +611,20 @@ void TBaseViewFrame::FrameResize() {
   }
   NextDateBtn->setGeometry(nextX, 2, kDateBtnWidth, titleH - 4);
 
-  AccGridHeight = std::clamp(AccGridHeight, Level0RowHeight, std::max(B - Level0RowHeight, Level0RowHeight));
+  const int accMax = std::max(B - Level0RowHeight, Level0RowHeight);
+  AccGridHeight = std::clamp(AccGridHeight, Level0RowHeight, accMax);
   GridPanel->setGeometry(0, titleH, W, B);
   const int gridW = std::max(W - sumW - barW, 0);
-  AccGrid->setGeometry(0, 0, gridW, AccGridHeight);
-  AccGridS->setGeometry(gridW, 0, sumW, AccGridHeight);
-  AccBar->setGeometry(W - barW, 0, barW, AccGridHeight);
-  const int catH = std::max(B - AccGridHeight, 0);
-  CatGrid->setGeometry(0, AccGridHeight, gridW, catH);
-  CatGridS->setGeometry(gridW, AccGridHeight, sumW, catH);
-  CatBar->setGeometry(W - barW, AccGridHeight, barW, catH);
+  const auto placeGrids = [&](int accH) {
+    AccGrid->setGeometry(0, 0, gridW, accH);
+    AccGridS->setGeometry(gridW, 0, sumW, accH);
+    AccBar->setGeometry(W - barW, 0, barW, accH);
+    const int catH = std::max(B - accH, 0);
+    CatGrid->setGeometry(0, accH, gridW, catH);
+    CatGridS->setGeometry(gridW, accH, sumW, catH);
+    CatBar->setGeometry(W - barW, accH, barW, catH);
+  };
+  placeGrids(AccGridHeight);
 
   AccGraphPanel->setVisible(AccGraphMode);
   if (!AccGraphMode) HideGraphTip();  // the graph went while the pointer stood on it
@@ -630,6 +643,13 @@ void TBaseViewFrame::FrameResize() {
   UpdateDateButtons();
   SetIndexList(false);
   SetIndexList(true);
+  // The account pane ends on a row's edge, at every font size: the stored height is shown to the
+  // nearest whole row (the category pane takes the rest).
+  if (const int accH = WholeRowsHeight(AccGridHeight, accMax); accH != AccGrid->height()) {
+    placeGrids(accH);
+    SetIndexList(false);
+    SetIndexList(true);
+  }
   // Once a data set's settings are read the main window's own resize handler stays detached:
   // the bounds it keeps are those of the money viewer's layouts.
   if (const auto& resize = nk::BaseViewServices().MainFormResize) resize();
@@ -667,6 +687,33 @@ bool TBaseViewFrame::GetRowData(int Row, int Side, QString& Text, int& Index) co
   Text = (*list)[i];
   Index = i;
   return true;
+}
+
+int TBaseViewFrame::WholeRowsHeight(int Height, int Max) const {
+  // Dragged to the foot of the panel the category pane keeps only its title row.
+  if (Height >= Max) return Max;
+  const TDrawGrid* g = AccGrid;
+  std::vector<int> edges;  // the bottoms of the rows shown from the top, fixed rows first
+  bool cut = false;
+  int y = 0;
+  const auto add = [&](int r) {
+    const int h = g->RowHeights(r);
+    if (h <= 0 || cut) return;
+    if (y + h > Max) {
+      cut = true;
+      return;
+    }
+    y += h;
+    edges.push_back(y);
+  };
+  for (int r = 0; r < g->FixedRows() && r < g->RowCount(); ++r) add(r);
+  for (int r = std::max(g->TopRow(), g->FixedRows()); r < g->RowCount(); ++r) add(r);
+  // No row that fits, or every row shown above the height (the rest stays blank): as it is.
+  if (edges.empty() || (!cut && Height >= edges.back())) return Height;
+  int best = edges.front();
+  for (int e : edges)
+    if (std::abs(e - Height) < std::abs(best - Height)) best = e;
+  return best;
 }
 
 void TBaseViewFrame::SetIndexList(bool Categories) {

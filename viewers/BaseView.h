@@ -25,6 +25,7 @@
 #include "store/TypeDef.h"
 #include "viewers/BaseViewRules.h"
 #include "viewers/TreeGridRows.h"
+#include "viewers/ViewerPeriods.h"
 
 class TComboEs;
 class QScrollBar;
@@ -78,6 +79,12 @@ class TBaseViewFrame : public QFrame {
   // the last column; its picture follows the account grid's left column.
   void NextDateRecheck();
   bool NextPeriodShown() const;
+  // Height shown to the nearest bottom edge of the account grid's rows from its top row, at most
+  // Max (the whole height when it reaches Max or lies past the last row).
+  int WholeRowsHeight(int Height, int Max) const;
+  // The left columns the period buttons scroll between (the views holding 1980/01/01 and
+  // 2099/12/31 at the ends).
+  HeldLeftCols ScrollRange() const;
   // Gives the keys to the grid of the selected cell, or to the active side's tree grid.
   void FocusSelectedGrid();
   // The display unit chosen in the combo (Index 0..5 = units 1..6); FromUser: a combo selection.
@@ -281,9 +288,8 @@ class TBaseViewFrame : public QFrame {
   void SelectNameRow(TDrawGrid* Grid, int Row);
   void ScrollIntoView(TDrawGrid* Grid, int Col, int Row);
   void EndDrag();
-  // The steps of a release after the cursor reset (MenuRelease: the right button's release that
-  // opens a title row's or a name cell's menu).
-  void ReleaseSteps(TDrawGrid* Grid, TMouseButton Button, TShiftState Shift, int X, int Y, bool MenuRelease);
+  // The steps of a release after the cursor reset (a right button's menu opens after them).
+  void ReleaseSteps(TDrawGrid* Grid, TMouseButton Button, TShiftState Shift, int X, int Y);
   // An arrow of AccGridS's title row: its column and which of the column's two arrows (the
   // open arrow at the left, the close arrow at the right); Col -1 = none.
   struct TTotalArrow {

@@ -248,7 +248,8 @@ void TBaseViewFrame::GridMouseMove(TDrawGrid* Grid, TShiftState Shift, int X, in
   // Nothing follows the mouse while another program is in front.
   if (!QApplication::activeWindow()) return;
   if (CatGridMoved && (Shift & ssLeft)) {
-    const int h = std::clamp(Y + AccGridHeight - pressPos_.y(), Level0RowHeight,
+    // From the border as shown (the stored height shows to the nearest whole row).
+    const int h = std::clamp(Y + CatGrid->y() - pressPos_.y(), Level0RowHeight,
                              std::max(Level0RowHeight, GridPanel->height() - Level0RowHeight));
     if (h != AccGridHeight) {
       AccGridHeight = h;
@@ -490,7 +491,7 @@ void TBaseViewFrame::GridMouseUp(TDrawGrid* Grid, TMouseButton Button, TShiftSta
   // The menu a right press chose opens once the release has had its steps.
   QMenu* menu = Button == mbRight ? pendingMenu_ : nullptr;
   pendingMenu_ = nullptr;
-  ReleaseSteps(Grid, Button, Shift, X, Y, menu != nullptr);
+  ReleaseSteps(Grid, Button, Shift, X, Y);
   if (menu == nullptr) return;
   if (menu == AccountPopMenu) AccountPopMenuPopup();
   else if (menu == CategoryPopMenu) CategoryPopMenuPopup();
@@ -499,7 +500,7 @@ void TBaseViewFrame::GridMouseUp(TDrawGrid* Grid, TMouseButton Button, TShiftSta
   menu->popup(Grid->viewport()->mapToGlobal(QPoint(X, Y)));
 }
 
-void TBaseViewFrame::ReleaseSteps(TDrawGrid* Grid, TMouseButton Button, TShiftState Shift, int X, int Y, bool MenuRelease) {
+void TBaseViewFrame::ReleaseSteps(TDrawGrid* Grid, TMouseButton Button, TShiftState Shift, int X, int Y) {
   const TViewCell pressed = DownCell;
   DownCell = {};
   if (pressed.Grid != nullptr) {
@@ -549,9 +550,10 @@ void TBaseViewFrame::ReleaseSteps(TDrawGrid* Grid, TMouseButton Button, TShiftSt
     }
     MouseUpTime = now;
   }
-  // The total arrows of AccGridS's title row (the right button is the title row's menu); the
-  // release then goes on as a click on the title row, in the columns as they are now.
-  if (Grid == AccGridS && row == 0 && col >= 0 && !MenuRelease) {
+  // The total arrows of AccGridS's title row, for either button (the right one then opens the
+  // title row's menu); the release goes on as a click on the title row, in the columns as they
+  // are now.
+  if (Grid == AccGridS && row == 0 && col >= 0) {
     const int item = TotalArrowAt(X, Y);
     if (item >= 0) {
       TotalModePopMenuClick(item);

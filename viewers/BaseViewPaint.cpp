@@ -196,8 +196,10 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
   // vertical and horizontal lines of ViewLineMode, the selection frame, the last row's line.
   QPainter& p = cv->Painter();
   const bool heading = F.Level == u'0' || F.Level == u'1';
+  // A value cell neither selected nor under the mouse; only these take the first column's edge.
+  const bool plainValue = !heading && !nameCol && !carryCol && !selected && !hover;
   if (heading && main && (ACol == 0 || ACol == 2)) DrawLine(*cv, clWhite, 1, Rect.Left, Rect.Top, Rect.Left, Rect.Bottom);
-  if (!heading && ((main && ACol == grid->LeftCol() && ACol >= 2) || (!main && ACol == 0)))
+  if (plainValue && ((main && ACol == grid->LeftCol() && ACol >= 2) || (!main && ACol == 0)))
     DrawLine(*cv, clSilver, 1, Rect.Left, Rect.Top, Rect.Left, Rect.Bottom);
   if (ViewLineMode == 2 || ViewLineMode == 3) {
     // The column edges part the heading rows; the title band runs through unbroken.
@@ -206,7 +208,7 @@ void TBaseViewFrame::GridDrawCell(QObject* Sender, int ACol, int ARow, const TRe
     else if (!heading && (nameCol || carryCol)) {
       DrawLine(*cv, clWhite, 1, Rect.Left, Rect.Top, Rect.Left, Rect.Bottom);
       DrawLine(*cv, clSilver, 1, Rect.Right - 1, Rect.Top, Rect.Right - 1, Rect.Bottom);
-    } else if (!heading && !(main && ACol == grid->LeftCol()))
+    } else if ((!heading && !nameCol && !carryCol && hover) || (plainValue && !(main && ACol == grid->LeftCol())))
       DrawLine(*cv, clSilver, 1, Rect.Left, Rect.Top, Rect.Left, Rect.Bottom);
   }
   if (ViewLineMode == 1 || ViewLineMode == 3) {

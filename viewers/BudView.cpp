@@ -218,7 +218,8 @@ void TBudViewFrame::JumpToDate() {
   ClearUndoInfo();
   DateChange();
   Refill();
-  BudGrid->SetLeftCol(std::clamp(GetLeftCol(), 2, std::max(LeftColMax, 2)));
+  const HeldLeftCols range = ScrollRange();
+  BudGrid->SetLeftCol(std::clamp(GetLeftCol(), range.First, range.Last));
   // A selection on either grid moves to the period columns.
   if (SelectCell.Grid() != nullptr) {
     for (int c = std::max(BudGrid->LeftCol(), 2); c < BudGrid->ColCount(); c += FColSizeS)
@@ -231,14 +232,19 @@ void TBudViewFrame::JumpToDate() {
   UpdateDateButtons();
 }
 
+HeldLeftCols TBudViewFrame::ScrollRange() const {
+  return HeldLeftColRange(std::span<const TDateTime>(DateL.data(), DateL.size()), FColSize, LeftColMax, FColSizeS);
+}
+
 void TBudViewFrame::UpdateDateButtons() {
   const int left = BudGrid->LeftCol();
-  PrevDateBtn->setEnabled(DateL[0] > SystemStartDate || left > 2);
-  PrevDateBtn->setIcon(nk::PeriodArrowIcon(true, left <= 2));
+  const HeldLeftCols range = ScrollRange();
+  PrevDateBtn->setEnabled(DateL[0] > SystemStartDate || left > range.First);
+  PrevDateBtn->setIcon(nk::PeriodArrowIcon(true, left <= range.First));
   const TDateTime last = nk::ViewerServices().LastDataDate ? nk::ViewerServices().LastDataDate() : 0;
-  NextDateBtn->setEnabled(left < LeftColMax || (DispUnit == duYearly && NextYearAllowed() &&
+  NextDateBtn->setEnabled(left < range.Last || (DispUnit == duYearly && NextYearAllowed() &&
                                                  GetPeriodDate(duYearly, 2, last) > DateL[std::size_t(FColSize)]));
-  NextDateBtn->setIcon(nk::PeriodArrowIcon(false, left >= LeftColMax));
+  NextDateBtn->setIcon(nk::PeriodArrowIcon(false, left >= range.Last));
 }
 
 bool TBudViewFrame::NextYearAllowed() const { return DateL[std::size_t(FColSize)] < ViewEndDate(); }
@@ -366,7 +372,8 @@ void TBudViewFrame::DispUnitChange() {
   CurCell.Clear();
   DateChange();
   FrameReshow();
-  BudGrid->SetLeftCol(std::min(GetLeftCol(), std::max(LeftColMax, 2)));
+  const HeldLeftCols range = ScrollRange();
+  BudGrid->SetLeftCol(std::clamp(GetLeftCol(), range.First, range.Last));
   UpdateDateButtons();
   setUpdatesEnabled(true);
   HideWaitMessage();
@@ -531,7 +538,7 @@ void TBudViewFrame::DispUnitComboSelected(int Index, bool FromUser) {
 void TBudViewFrame::PrevDateClick() {
   ClearUndoInfo();
   const int left = BudGrid->LeftCol();
-  if (left >= 3) {
+  if (left > ScrollRange().First) {
     PrevDateBtn->setEnabled(false);
     ScrollGroup(false);
   } else if (DispUnit == duYearly && DateL[0] > SystemStartDate) {
@@ -548,7 +555,7 @@ void TBudViewFrame::PrevDateClick() {
 void TBudViewFrame::NextDateClick() {
   ClearUndoInfo();
   const int left = BudGrid->LeftCol();
-  if (left < LeftColMax) {
+  if (left < ScrollRange().Last) {
     NextDateBtn->setEnabled(false);
     ScrollGroup(true);
   } else if (DispUnit == duYearly && NextYearAllowed()) {
@@ -698,8 +705,8 @@ void TBudViewFrame::SetSelect(TDrawGrid* Grid, int Col, int Row) {
   UpdateDateButtons();
 }
 
-// The press only marks the cell (a right press on a period or summary title opens the mode menu);
-// selecting, opening and the tree marks wait for the release.
+// The press only marks the cell (a right press on a period or summary title opens the mode menu
+// and selects the title); selecting, opening and the tree marks wait for the release.
 void TBudViewFrame::GridMouseDown(TGridEs* Grid, TMouseButton Button, int X, int Y) {
   Grid->setFocus();
   int col = -1, row = -1;
@@ -707,6 +714,9 @@ void TBudViewFrame::GridMouseDown(TGridEs* Grid, TMouseButton Button, int X, int
   if (col < 0) return;
   const bool valueCol = Grid == BudGridS ? GridSOpened != 1 : col >= 2;
   if (Button == mbRight && row == 0 && valueCol) {
+    // The open menu takes the release (platform): the title cell is selected now, as the release
+    // selects it.
+    SetSelect(Grid, col, row);
     for (int m = 0; m < 6; ++m) ModeItems[std::size_t(m)]->setChecked(m == BudActMode);
     BudActModePopMenu->popup(Grid->viewport()->mapToGlobal(QPoint(X, Y)));
     return;

@@ -25,6 +25,7 @@
 #include "store/TypeDef.h"
 #include "viewers/BudViewRules.h"
 #include "viewers/TreeGridRows.h"
+#include "viewers/ViewerPeriods.h"
 
 class TComboEs;
 class QPainter;
@@ -129,6 +130,9 @@ class TBudViewFrame : public QFrame {
   // Whether the year view may move to the fiscal year after the shown one: it begins before
   // ViewEndDate.
   bool NextYearAllowed() const;
+  // The left columns the period buttons scroll between (the views holding 1980/01/01 and
+  // 2099/12/31 at the ends).
+  HeldLeftCols ScrollRange() const;
   void MakeBudList();
   // The shown tree rows, their heights and the bar (the section headings above the top row stay
   // as fixed rows, as in the money viewer).

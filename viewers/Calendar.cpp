@@ -176,7 +176,6 @@ TCalendarForm::TCalendarForm(QWidget* parent) : QDialog(parent) {
   DateEdit->OnExit = [this](QObject*) { DateEditExit(); };
 
   CalGrid->OnDrawCell = [this](QObject*, int c, int r, const TRect& rect, TGridDrawState s) { CalGridDrawCell(c, r, rect, s); };
-  CalGrid->OnSelectCell = [this](QObject*, int c, int r, bool& can) { can = DayOfCell(c, r) > 0; };
   CalGrid->OnKeyDown = [this](QObject*, int& key, TShiftState) { CalGridKeyDown(key); };
   CalGrid->OnMouseMove = [this](QObject*, TShiftState shift, int x, int y) { CalGridMouseMove(x, y, shift & ssLeft); };
   CalGrid->OnMouseDown = [this](QObject*, TMouseButton button, TShiftState shift, int x, int y) {
@@ -264,11 +263,9 @@ void TCalendarForm::CalGridDrawCell(int col, int row, const TRect& rect, unsigne
   p.setPen(QColor(192, 192, 192));
   p.drawLine(r.right(), r.top(), r.right(), r.bottom());
   p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-  const int day = DayOfCell(col, row);
-  if (day <= 0) return;
-  const TDateTime date = nk::StartOfTheMonth(CalDate) + day - 1;
+  // The current cell, also one without a day, is the selected one: a raised 3D frame.
   const bool selected = col == CalGrid->Col() && row == CalGrid->Row();
-  if (selected) {  // raised 3D frame
+  if (selected) {
     p.setPen(Qt::white);
     p.drawLine(r.left(), r.top(), r.right() - 1, r.top());
     p.drawLine(r.left(), r.top(), r.left(), r.bottom() - 1);
@@ -276,6 +273,9 @@ void TCalendarForm::CalGridDrawCell(int col, int row, const TRect& rect, unsigne
     p.drawLine(r.right() - 1, r.top(), r.right() - 1, r.bottom() - 1);
     p.drawLine(r.left(), r.bottom() - 1, r.right() - 1, r.bottom() - 1);
   }
+  const int day = DayOfCell(col, row);
+  if (day <= 0) return;
+  const TDateTime date = nk::StartOfTheMonth(CalDate) + day - 1;
   const QString holiday = GetHolidayName(date);
   QColor dayColour = selected ? QColor(Qt::black) : QColor(128, 128, 128);
   if (col == 6) dayColour = Qt::blue;

@@ -128,6 +128,8 @@ using nk::viewer::ToEntryKey;
 // the day entries: every entry then costs one append instead of a search and a rewrite per
 // posting. The posting routines below go through the same AddViewerValue either way.
 BuildEntries* gBuildEntries = nullptr;
+// During a rebuild, the fiscal month of the journal's first line (0: none read yet).
+TDateTime gFirstLineMonth = 0;
 
 // The note of a sum stopped at the end of the range (see nk::viewer::gSumSaturated), once in a session (one
 // line posts to many entries).
@@ -246,7 +248,10 @@ void TDataForm::ViewerAccCarryMake(const QString& AData) {
   nk::WideSum total;  // exact: a carry stops at the range's end only as it is stored
   // One key, kind + month + code, rewritten in place: a month's date serves its period sum and
   // then the carry into the month after it.
+  // From the journal's first month when that lies before the start: a line before the start date
+  // counts in every later carry, as its own posting puts it there.
   TDateTime d = MonthStart(start);
+  if (gFirstLineMonth != 0 && gFirstLineMonth < d) d = gFirstLineMonth;
   QString key = u'1' + DateKey(d) + code;
   const qsizetype dateLength = key.size() - 1 - code.size();
   const auto setDate = [&](TDateTime month) {
@@ -503,6 +508,7 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
     }
     BuildEntries entries;
     gBuildEntries = &entries;
+    gFirstLineMonth = 0;
     if (gPendingViewer) gPendingViewer->clear();  // the rebuild counts the lines already written
     TradeTable->Open(2);
 
@@ -562,6 +568,7 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
       if (anyDay && date <= curDay) return;
       if (anyDay) writeDays(curDay);
       const TDateTime month = MonthStart(date);
+      if (!anyDay) gFirstLineMonth = month;
       if (!anyDay || month > curMonth) {
         if (anyDay) writeMonths(curMonth);
         curMonth = month;
@@ -653,6 +660,7 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
       ViewerAccCarryMake(row);
     }
     gBuildEntries = nullptr;
+    gFirstLineMonth = 0;
     entries.ForEachInOrder([&out](const nk::viewer::Entry& e) { out.Add(e.first, e.second); });
     out.Finish();
     // The file holds only live slots, in key order: the index is built from it without packing.
@@ -660,6 +668,7 @@ void TDataForm::ViewerMake(bool ShowProgBar) {
     built = true;
   } catch (...) {
     gBuildEntries = nullptr;
+    gFirstLineMonth = 0;
     try {
       if (ViewerTable->Active()) ViewerTable->Close();
     } catch (...) {
@@ -747,24 +756,21 @@ QHash<QString, Currency> AccCarriesAt(TDataForm& Form, TDateTime ToDate) {
     if (!IsLeafAccRow(row)) continue;
     const QString code = RowCode(row);
     const TDateTime start = ParseDate(GetTabField(row, 6));
-    Currency amount;
-    if (ToDate <= start) {
-      if (ToDate + 1 > start) amount = OpeningAmount(row);
-    } else {
-      amount = m > start ? Form.GetViewerValue(u'A' + DateKey(m) + code) : OpeningAmount(row);
-      if (AtRangeEnd(amount)) {
-        // A carry at the range's end stands for a sum beyond it whose true value is lost:
-        // GetAccCarry sums the account from its start instead.
-        TDateTime from = 0;
-        QString label;
-        carries.insert(code, Form.GetAccCarry(code, from, ToDate, ToDate, label, row));
-        continue;
-      }
-      if (ToDate > m)
-        amount = (WideSum(amount) + (code.mid(1, 2) == QLatin1String("S4") ? unsettled.value(code.mid(3, 5)) : walked.value(code)))
-                     .Within(viewer::gSumSaturated);
+    // As GetAccCarry: the carry holds the lines before m (those before the start date too) and,
+    // once m is after the start, the opening balance.
+    const Currency carry = Form.GetViewerValue(u'A' + DateKey(m) + code);
+    if (AtRangeEnd(carry)) {
+      // A carry at the range's end stands for a sum beyond it whose true value is lost:
+      // GetAccCarry sums the account from the journal's first line instead.
+      TDateTime from = 0;
+      QString label;
+      carries.insert(code, Form.GetAccCarry(code, from, ToDate, ToDate + 1, label, row));
+      continue;
     }
-    carries.insert(code, amount);
+    WideSum amount(carry);
+    if (ToDate + 1 > start && !(m > start)) amount += OpeningAmount(row);
+    if (ToDate > m) amount += code.mid(1, 2) == QLatin1String("S4") ? unsettled.value(code.mid(3, 5)) : walked.value(code);
+    carries.insert(code, amount.Within(viewer::gSumSaturated));
   }
   TellSaturatedSums();
   return carries;
@@ -775,33 +781,34 @@ QHash<QString, Currency> AccCarriesAt(TDataForm& Form, TDateTime ToDate) {
 Currency TDataForm::GetAccCarry(const QString& KeyNo, TDateTime& StartDate, TDateTime ToDate, TDateTime EndDate,
                                 QString& LabelText, const QString& AData) {
   const QString row = AData.isEmpty() && AccountList ? AccountList->DataOfKey(KeyNo) : AData;
-  StartDate = ParseDate(GetTabField(row, 6));
-  Currency amount = OpeningAmount(row);
-  LabelText = ToDate <= StartDate ? QStringLiteral("<開始残高>") : QStringLiteral("<繰越残高>");
-  if (ToDate <= StartDate) {
-    if (EndDate <= StartDate) {
-      StartDate = EndDate;
-      return {};
-    }
-    return amount;
-  }
+  const TDateTime start = ParseDate(GetTabField(row, 6));
+  StartDate = start;
+  LabelText = ToDate <= start ? QStringLiteral("<開始残高>") : QStringLiteral("<繰越残高>");
+  // The opening balance counts from the start date on, or on the opening line of a period the
+  // start lies in; lines dated before the start count as every view counts them.
+  const bool opening = ToDate > start || EndDate > start;
+  if (!opening) StartDate = EndDate;
   TDateTime m = MonthStart(ToDate);
   if (m > CurMonthStart) m = CurMonthStart;
-  if (m > StartDate) amount = GetViewerValue(u'A' + DateKey(m) + KeyNo);
+  // The carry into m holds the lines before it, and the opening balance once m is after the start.
+  Currency amount = GetViewerValue(u'A' + DateKey(m) + KeyNo);
+  bool fromFirstLine = false;
   if (nk::AtRangeEnd(amount)) {
     // A carry at the range's end stands for a sum beyond it whose true value is lost: the lines
-    // are summed from the account's start instead, as the carries are (from its opening month).
-    amount = OpeningAmount(row);
-    m = MonthStart(StartDate);
+    // are summed from the journal's first line instead, as the carries are.
+    amount = Currency();
+    fromFirstLine = true;
   }
-  if (ToDate > m) {
+  // Worked wide and stopped at the range's end once, at the end.
+  nk::WideSum sum(amount);
+  if (opening && (fromFirstLine || !(m > start))) sum += OpeningAmount(row);
+  if (ToDate > m || fromFirstLine) {
     const QString toKey = DateKey(ToDate);
     const bool unsettled = KeyNo.mid(1, 2) == QLatin1String("S4");
     const QString tradeAcc = QStringLiteral("1A4") + KeyNo.mid(3, 5);
     TActualTable& a = *ActualTable;
-    // Worked wide and stopped at the range's end once, at the end.
-    nk::WideSum sum(amount);
-    for (bool more = a.Find(DateKey(m)) || !a.Eof(); more && a.JKey().left(10) < toKey; more = a.Next()) {
+    bool more = fromFirstLine ? a.First() : a.Find(DateKey(m)) || !a.Eof();
+    for (; more && a.JKey().left(10) < toKey; more = a.Next()) {
       if (unsettled) {
         if (!IsTradeAct(a.JActType(), false) || a.JAccNo() != tradeAcc) continue;
         TActData line;
@@ -822,10 +829,10 @@ Currency TDataForm::GetAccCarry(const QString& KeyNo, TDateTime& StartDate, TDat
         }
       }
     }
-    amount = sum.Within(nk::viewer::gSumSaturated);
-    TellSaturatedSums();
   }
-  StartDate = ToDate;
+  amount = sum.Within(nk::viewer::gSumSaturated);
+  TellSaturatedSums();
+  if (ToDate > start) StartDate = ToDate;
   return amount;
 }
 

@@ -333,7 +333,7 @@ void TDiaryForm::ShowDiary() {
 
 void TDiaryForm::RefreshLabels() {
   const QString rokuyo = GetRokuyo(DDate);
-  DateLabel->setText(nk::DiaryDayText(DDate) + (rokuyo.isEmpty() ? QString() : QStringLiteral(" ") + rokuyo));
+  DateLabel->setText(nk::DiaryDayText(DDate) + rokuyo);
   HolidayLabel->setText(GetHolidayName(DDate));
   const QString style = QStringLiteral("color: %1;").arg(DayColour(DDate).name());
   DateLabel->setStyleSheet(style);

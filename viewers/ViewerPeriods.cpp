@@ -35,6 +35,22 @@ TDateTime ViewDateInRange(TDateTime ViewDate) {
   return ViewDate < SystemStartDate ? SystemStartDate : ViewDate;
 }
 
+HeldLeftCols HeldLeftColRange(std::span<const TDateTime> Dates, int ColSize, int MaxLeft, int Group) {
+  Group = std::max(Group, 1);
+  const int max = std::max(2, MaxLeft);
+  const int shown = ColSize - (max - 2) / Group;  // the periods the window shows whole
+  const auto periodHolding = [&](TDateTime Day) {
+    for (int k = 0; k < ColSize && std::size_t(k + 1) < Dates.size(); ++k)
+      if (Dates[std::size_t(k)] <= Day && Day < Dates[std::size_t(k + 1)]) return k;
+    return -1;
+  };
+  HeldLeftCols r{2, max};
+  if (const int k = periodHolding(nk::FirstHeldDay()); k >= 0 && !Dates.empty() && Dates[0] < nk::FirstHeldDay())
+    r.First = std::min(2 + k * Group, max);
+  if (const int k = periodHolding(nk::NoHeldDay() - 1); k >= 0) r.Last = std::clamp(2 + (k + 1 - shown) * Group, r.First, max);
+  return r;
+}
+
 int GetColSize(TDispUnit Unit, TDateTime Date) {
   switch (Unit) {
     case duMonthly:

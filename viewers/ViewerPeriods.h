@@ -22,6 +22,16 @@ TDateTime ViewEndDate();
 // ViewDate held within SystemStartDate and the day before ViewEndDate.
 TDateTime ViewDateInRange(TDateTime ViewDate);
 
+// The left columns the period buttons scroll between, for periods of Group grid columns each
+// from grid column 2 and MaxLeft the window's last left column: from the view holding the first
+// held day (1980/01/01) to the view whose last whole period holds the last (2099/12/31). The
+// periods before and after these only fill out a fiscal year: no view shows them alone.
+struct HeldLeftCols {
+  int First = 2;
+  int Last = 2;
+};
+HeldLeftCols HeldLeftColRange(std::span<const TDateTime> Dates, int ColSize, int MaxLeft, int Group);
+
 // Number of period columns of Unit at Date: the days of the fiscal month (duMonthly), 7, 12, or
 // for the three long units the fiscal years from the one holding SystemStartDate to one past the
 // one holding the last data date (at least 2, at most up to the one holding the day before

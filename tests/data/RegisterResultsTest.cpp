@@ -99,7 +99,8 @@ TEST_F(RegisterResultsTest, RegistersAndViewerTableOfAGeneratedJournalStayAsThey
     ~Restore() { nk::SetProgBarWindowless(false); }
   } restore;
   MakeJournal(3000);
-  EXPECT_EQ(ViewerDigest(), "2125a6d1193fe060b5920821ee0cd9104589e9667d02914818efb60df2f2fa5a");
+  // 現金 starts in 2021 with lines from 2019: its carries count those lines too.
+  EXPECT_EQ(ViewerDigest(), "23d5aeb99ab3b2d510e635d798934440246965e90621f23e3d5dac0598b42b1b");
   EXPECT_EQ(RegistersDigest(rtAct), "99c0cc31152852c391c3128c2a6d9016f0331765320df6ce9d9ca98f94d718d9");
   EXPECT_EQ(RegistersDigest(rtPop), "68b6b3e846752bfafc504a9910c81e6df65685945d6183037ae8a3fd9a015206");
 }

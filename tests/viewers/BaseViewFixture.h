@@ -98,6 +98,7 @@ class BaseViewFrameTest : public ::testing::Test {
     DispUnit = 1;
     ViewDate = nktest::ParsedDate("2024/01/10");
     ViewLineMode = 3;
+    AccGridHeight = 136;
     MinusColor = clRed;
     CalcGridMetrics();
 

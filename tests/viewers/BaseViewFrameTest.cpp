@@ -2,6 +2,7 @@
 // 食費 ...): its figures in every display unit chosen in the unit combo, the scroll bar
 // and a tree toggle, and screenshots of the day, month and year units with the balance graph.
 #include "BaseViewFixture.h"
+#include "common/UserInput.h"
 #include "common/DateText.h"
 #include "common/Steps.h"
 
@@ -198,6 +199,51 @@ TEST_F(BaseViewFrameTest, GraphPositionsAndTipsUseTheColumnMonths) {
   EXPECT_TRUE(frame->GraphTipText(april30).startsWith(QStringLiteral("%1月").arg(QString::fromLatin1(
       nk::FormatDateTime(u"m", april30).toLatin1()))));
   EXPECT_EQ(FiscalMonthsBetween(ColDates[0], april30) + 1, 5);
+}
+
+// The account pane shows whole rows at every size the tool bar offers (60 % to 180 %), as the
+// stored height leaves it and after the border to the categories was dragged.
+TEST_F(BaseViewFrameTest, TheAccountPaneShowsWholeRowsAtEverySize) {
+  const int stored = AccGridHeight;
+  frame->FrameInit();
+  // The fixed rows (title and heading) and the rows from the top row that the pane shows whole;
+  // true when they fill it to the pixel or all of them are shown.
+  const auto wholeRows = [&] {
+    TDrawGrid* g = frame->AccGrid;
+    const int h = g->ClientHeight();
+    int y = 0;
+    for (int r = 0; r < g->FixedRows(); ++r) y += g->RowHeights(r);
+    int r = std::max(g->TopRow(), g->FixedRows());
+    while (r < g->RowCount() && y + g->RowHeights(r) <= h) y += g->RowHeights(r++);
+    return y == h || r == g->RowCount();
+  };
+  for (int size : {6, 7, 8, 9, 10, 11, 12, 14, 18}) {
+    SCOPED_TRACE("font size " + std::to_string(size));
+    FontSize = size;
+    AccGridHeight = 136;
+    CalcGridMetrics();
+    frame->FrameReshow();
+    EXPECT_TRUE(wholeRows()) << "pane " << frame->AccGrid->height() << " pixels";
+    EXPECT_EQ(frame->CatGrid->y(), frame->AccGrid->height());
+    // The border dragged down by a row and a half.
+    TDrawGrid* cat = frame->CatGrid;
+    const QPoint from(cat->width() / 2, cat->RowHeights(0) / 2);
+    const QPoint to = from + QPoint(0, RowHeight * 3 / 2);
+    Run([&] {
+      nktest::UserPress(cat->viewport(), from);
+      QMouseEvent move(QEvent::MouseMove, QPointF(to), cat->viewport()->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
+      QApplication::sendEvent(cat->viewport(), &move);
+      nktest::UserRelease(cat->viewport(), to);
+    });
+    EXPECT_TRUE(wholeRows()) << "dragged: pane " << frame->AccGrid->height() << " pixels";
+    if (const QString shots = qEnvironmentVariable("NK_SCREENSHOT"); !shots.isEmpty())
+      frame->grab().save(shots + QStringLiteral("/moneyview_account_pane_font%1.png").arg(size));
+    EXPECT_EQ(frame->CatGrid->y(), frame->AccGrid->height());
+  }
+  FontSize = 10;
+  AccGridHeight = stored;
+  CalcGridMetrics();
 }
 
 TEST_F(BaseViewFrameTest, Screenshots) {

@@ -93,6 +93,41 @@ TEST_F(BaseViewHoverTest, TheHoveredPeriodColumnIsMarkedUnderTheDateHeader) {
   }
 }
 
+// The left edge of the cell under the mouse in the first visible period column and in the first
+// summary column: silver only where the line mode draws vertical lines; without them the hover
+// colour runs to the edge. The plain cell below keeps its silver edge in every mode.
+TEST_F(BaseViewHoverTest, TheHoveredCellHasASilverEdgeOnlyWithVerticalLines) {
+  const int cash = GridRowOf("1A000001", false);
+  const int bank = GridRowOf("1A000002", false);
+  ASSERT_GT(cash, 0);
+  ASSERT_EQ(bank, cash + 1);
+  TDrawGrid* acc = frame->AccGrid;
+  TDrawGrid* sum = frame->AccGridS;
+  const QColor silver(192, 192, 192);
+  struct Place {
+    const char* name;
+    TDrawGrid* grid;
+    int col;
+  } places[] = {{"first visible period column", acc, acc->LeftCol()}, {"first summary column", sum, 0}};
+  for (int mode = 0; mode <= 3; ++mode)
+    for (const Place& p : places) {
+      SCOPED_TRACE(std::string(p.name) + ", line mode " + std::to_string(mode));
+      ViewLineMode = mode;
+      MoveTo(frame->DatePaintBox, QPoint(2, 2));
+      frame->update();
+      MoveTo(p.grid->viewport(), CellCentre(p.grid, p.col, cash));
+      ASSERT_EQ(frame->CurCell.Grid, p.grid);
+      const QImage image = p.grid->viewport()->grab().toImage();
+      if (const QString shots = qEnvironmentVariable("NK_SCREENSHOT"); !shots.isEmpty() && p.grid == acc)
+        frame->grab().save(shots + QStringLiteral("/moneyview_hover_mode%1.png").arg(mode));
+      const TRect hovered = p.grid->CellRect(p.col, cash), plain = p.grid->CellRect(p.col, bank);
+      const int y = (hovered.Top + hovered.Bottom) / 2;
+      EXPECT_EQ(image.pixelColor(hovered.Left, y), mode >= 2 ? silver : kHover);
+      EXPECT_EQ(image.pixelColor(hovered.Left + 1, y), kHover);
+      EXPECT_EQ(image.pixelColor(plain.Left, (plain.Top + plain.Bottom) / 2), silver);
+    }
+}
+
 TEST_F(BaseViewHoverTest, TheTotalArrowUnderTheMouseGetsARaisedFrame) {
   TDrawGrid* g = frame->AccGridS;
   ASSERT_GE(g->ColCount(), 3);

@@ -400,19 +400,33 @@ TEST_F(BaseViewInputTest, AClickBeforeTheViewIsSetUpAfreshIsNotHalfOfADoubleClic
   EXPECT_FALSE(DataChanged);
 }
 
+// The arrows act on the release of either button: the close arrow of the first column (kind 0)
+// switches the total off, the open arrow of the new first column (budget, kind 2) switches it on
+// again. The right button's release then opens the title row's menu as well.
 TEST_F(BaseViewInputTest, TotalArrowsSwitchTheColumns) {
   ASSERT_EQ(TotalMode, 1 | 4 | 8 | 16 | 32);
-  // The close arrow of the first column (kind 0) switches the total off; the open arrow of the
-  // new first column (budget, kind 2) switches it on again.
-  const TRect first = frame->AccGridS->CellRect(0, 0);
-  const QRect close = TotalArrowRect(first, false);
-  Run([&] { QTest::mouseClick(frame->AccGridS->viewport(), Qt::LeftButton, {}, close.center()); });
-  EXPECT_EQ(TotalMode & 1, 0);
-  EXPECT_EQ(frame->AccGridS->ColCount(), 4);
-  const QRect open = TotalArrowRect(frame->AccGridS->CellRect(0, 0), true);
-  Run([&] { QTest::mouseClick(frame->AccGridS->viewport(), Qt::LeftButton, {}, open.center()); });
-  EXPECT_EQ(TotalMode & 1, 1);
-  EXPECT_EQ(frame->AccGridS->ColCount(), 5);
+  struct Case {
+    const char* name;
+    bool openArrow;
+    Qt::MouseButton button;
+    int totalBit;
+    int columns;
+  } cases[] = {
+      {"left click on the close arrow", false, Qt::LeftButton, 0, 4},
+      {"left click on the open arrow", true, Qt::LeftButton, 1, 5},
+      {"right click on the close arrow", false, Qt::RightButton, 0, 4},
+      {"right click on the open arrow", true, Qt::RightButton, 1, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QRect arrow = TotalArrowRect(frame->AccGridS->CellRect(0, 0), c.openArrow);
+    frame->MouseUpTime = 0;
+    Run([&] { nktest::UserClick(frame->AccGridS->viewport(), arrow.center(), c.button); });
+    EXPECT_EQ(TotalMode & 1, c.totalBit);
+    EXPECT_EQ(frame->AccGridS->ColCount(), c.columns);
+    EXPECT_EQ(frame->TotalModePopMenu->isVisible(), c.button == Qt::RightButton);
+    frame->TotalModePopMenu->hide();
+  }
 }
 
 TEST_F(BaseViewInputTest, TitleMenusFollowTheSettings) {
@@ -511,15 +525,17 @@ TEST_F(BaseViewInputTest, HeaderButtonsBorderAndGraph) {
   Run([&] { QTest::mouseClick(frame->NextDateBtn, Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5)); });
   EXPECT_EQ(ColDates[0], ParsedDate("2024/01/01"));
 
-  // The border between the trees follows a drag on the category title row.
-  const int height = AccGridHeight;
+  // The border between the trees follows a drag on the category title row, shown at the
+  // nearest row's edge.
+  const int stored = AccGridHeight, height = frame->CatGrid->y();
   Run([&] {
     Mouse(frame->CatGrid, QEvent::MouseButtonPress, QPoint(20, 5), Qt::LeftButton);
     Mouse(frame->CatGrid, QEvent::MouseMove, QPoint(20, 35), Qt::LeftButton);
     Mouse(frame->CatGrid, QEvent::MouseButtonRelease, QPoint(20, 35), Qt::NoButton);
   });
   EXPECT_EQ(AccGridHeight, height + 30);
-  EXPECT_EQ(frame->AccGrid->height(), AccGridHeight);
+  EXPECT_LE(std::abs(frame->AccGrid->height() - AccGridHeight), Level1RowHeight / 2);
+  EXPECT_EQ(frame->CatGrid->y(), frame->AccGrid->height());
   // Released on the category title row the border drag just ends and the selection stays;
   // dragged past the panel's foot and released below the category rows, the selection goes.
   Run([&] { Click(frame->CatGrid, frame->CatGrid->LeftCol() + 1, GridRowOf("7A000001", true)); });
@@ -538,7 +554,7 @@ TEST_F(BaseViewInputTest, HeaderButtonsBorderAndGraph) {
   Run([&] { Mouse(frame->CatGrid, QEvent::MouseButtonRelease, QPoint(20, frame->CatGrid->height() + 40), Qt::NoButton); });
   EXPECT_EQ(frame->SelectCell.Grid, nullptr);
   EXPECT_FALSE(frame->CatGridMoved);
-  AccGridHeight = height;
+  AccGridHeight = stored;
   frame->FrameResize();
 
   // The graph combo: a graph is chosen and shown; its setting is stored.
@@ -691,7 +707,7 @@ TEST_F(BaseViewInputTest, NoRegisterOpensOnADayOf2100) {
       {"second click on 2099/12/31", "2099/12/31", secondClick, true},
       {"second click on 2100/01/01", "2100/01/01", secondClick, false},
       {"Enter on 2100/01/01", "2100/01/01", enter, false},
-      {"Space on 2100/01/02", "2100/01/02", space, false},
+      {"Space on 2100/01/01", "2100/01/01", space, false},
       {"right click on 2100/01/01", "2100/01/01", rightClick, false},
       {"right click on 2099/12/31", "2099/12/31", rightClick, true},
   };

@@ -1,6 +1,6 @@
 // The money viewer at the ends of the days the program holds: the next button walks forward to
-// the period holding 2099/12/31 and stops there greyed, the previous button back to the one
-// holding the data set's first day (1980/01/01 here), for every unit and width, never moving the
+// the view holding 2099/12/31 and stops there greyed, the previous button back to the one
+// holding 1980/01/01 (the data set's first day here), for every unit and width, never moving the
 // other way; and the date header's diary buttons open no day outside them.
 #include <QMenu>
 
@@ -46,73 +46,85 @@ class BaseViewRangeEndsTest : public BaseViewFrameTest {
   }
 };
 
+// Every unit, width, first month of the fiscal year and first day of the month: the next button
+// walks forward until the view holds 2099/12/31 and stops there greyed, never showing a view of
+// 2100 alone; the previous button walks back until the view holds 1980/01/01, never showing a
+// view of 1979 alone.
 TEST_F(BaseViewRangeEndsTest, NextStopsAtThePeriodHoldingTheLastDayAndPreviousAtTheFirst) {
-  struct Case {
+  struct Unit {
     const char* name;
     int unit;           // 1 days of a month, 2 days of a week, 3 months, 4 quarters, 5 halves, 6 years
-    int width;
-    int startMonth;     // of the fiscal year
-    int startDay;       // of the fiscal month
     const char* late;   // a date a few presses before the end
     const char* early;  // a date a few presses after the start
   };
-  const Case cases[] = {
-      {"day columns, 760 pixels", 1, 760, 1, 1, "2099/11/10", "1980/02/10"},
-      {"day columns, 1600 pixels", 1, 1600, 1, 1, "2099/11/10", "1980/02/10"},
-      {"day columns, months from the 25th", 1, 1600, 1, 25, "2099/11/10", "1980/02/10"},
-      {"week columns, 420 pixels", 2, 420, 1, 1, "2099/12/10", "1980/01/20"},
-      {"week columns, 1600 pixels", 2, 1600, 1, 1, "2099/12/10", "1980/01/20"},
-      {"month columns", 3, 1100, 1, 1, "2098/06/01", "1981/06/01"},
-      {"month columns, years from April", 3, 1100, 4, 1, "2098/06/01", "1981/06/01"},
-      {"quarter columns", 4, 1100, 1, 1, "2099/06/01", "1980/06/01"},
-      {"quarter columns, years from April", 4, 1100, 4, 1, "2099/06/01", "1980/06/01"},
-      {"half-year columns", 5, 1100, 1, 1, "2099/06/01", "1980/06/01"},
-      {"year columns", 6, 1100, 1, 1, "2099/06/01", "1980/06/01"},
-      {"year columns, years from April", 6, 1100, 4, 1, "2099/06/01", "1980/06/01"},
+  const Unit units[] = {
+      {"day columns", 1, "2099/11/10", "1980/02/10"},   {"week columns", 2, "2099/12/10", "1980/01/20"},
+      {"month columns", 3, "2098/06/01", "1981/06/01"}, {"quarter columns", 4, "2099/06/01", "1980/06/01"},
+      {"half-year columns", 5, "2099/06/01", "1980/06/01"}, {"year columns", 6, "2099/06/01", "1980/06/01"},
   };
-  const TDateTime lastDay = ParsedDate("2099/12/31");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    StartMonthOfYear = c.startMonth;
-    StartDayOfMonth = c.startDay;
-    ShowAt(c.unit, c.width, c.late);
-    // The long units show every year from the first: start a few columns before the last.
-    if (c.unit >= 4) {
-      frame->AccGrid->SetLeftCol(std::max(2, frame->LeftColMax - 3));
-      frame->CatGrid->SetLeftCol(frame->AccGrid->LeftCol());
-      frame->UpdateDateButtons();
-    }
-    int presses = 0;
-    for (; frame->NextDateBtn->isEnabled() && presses < 60; ++presses) {
-      const TDateTime before = FirstShown();
-      Press(frame->NextDateBtn);
-      ASSERT_GT(FirstShown(), before) << "press " << presses + 1 << " from " << nk::DateToText(before).toStdString();
-    }
-    EXPECT_GT(presses, 0);
-    EXPECT_FALSE(frame->NextDateBtn->isEnabled());
-    // The view holds 2099/12/31 (with the rest of its week, month or fiscal year), scrolled to
-    // its last column, and another press changes nothing.
-    int holding = 0;
-    while (holding < ColSize && ColDates[std::size_t(holding + 1)] <= lastDay) ++holding;
-    EXPECT_LT(holding, ColSize);
-    EXPECT_LE(ColDates[std::size_t(holding)], lastDay);
-    EXPECT_GT(ColDates[std::size_t(holding + 1)], lastDay);
-    EXPECT_EQ(frame->AccGrid->LeftCol(), std::max(2, frame->LeftColMax));
-    const TDateTime end = FirstShown();
-    Press(frame->NextDateBtn);
-    EXPECT_EQ(FirstShown(), end);
+  const TDateTime lastDay = ParsedDate("2099/12/31"), firstDay = ParsedDate("1980/01/01");
+  // The period column (grid column) holding Day, or 0 when the columns do not reach it.
+  const auto gridColHolding = [](TDateTime Day) {
+    for (int k = 0; k < ColSize; ++k)
+      if (ColDates[std::size_t(k)] <= Day && Day < ColDates[std::size_t(k + 1)]) return k + 2;
+    return 0;
+  };
+  // The period columns the window shows whole.
+  const auto shownCols = [&] { return frame->LeftColMax > 2 ? ColSize + 2 - frame->LeftColMax : ColSize; };
+  for (const Unit& u : units)
+    for (int width : {420, 1100, 1600})
+      for (int startMonth : {1, 4, 10})
+        for (int startDay : {1, 25}) {
+          SCOPED_TRACE(std::string(u.name) + ", " + std::to_string(width) + " pixels, years from month " +
+                       std::to_string(startMonth) + ", months from day " + std::to_string(startDay));
+          StartMonthOfYear = startMonth;
+          StartDayOfMonth = startDay;
+          ShowAt(u.unit, width, u.late);
+          // The long units show every year from the first: start a few columns before the last.
+          if (u.unit >= 4) {
+            frame->AccGrid->SetLeftCol(std::max(2, frame->LeftColMax - 6));
+            frame->CatGrid->SetLeftCol(frame->AccGrid->LeftCol());
+            frame->UpdateDateButtons();
+          }
+          int presses = 0;
+          for (; frame->NextDateBtn->isEnabled() && presses < 80; ++presses) {
+            const TDateTime before = FirstShown();
+            Press(frame->NextDateBtn);
+            ASSERT_GT(FirstShown(), before) << "press " << presses + 1 << " from " << nk::DateToText(before).toStdString();
+          }
+          EXPECT_GT(presses, 0);
+          EXPECT_FALSE(frame->NextDateBtn->isEnabled());
+          // The view holds 2099/12/31 as its last whole column (or from the first column, when
+          // the window shows more than the year's columns), and another press changes nothing.
+          const int holding = gridColHolding(lastDay);
+          ASSERT_GT(holding, 0);
+          const int left = frame->AccGrid->LeftCol();
+          EXPECT_EQ(left, std::clamp(holding - shownCols() + 1, 2, std::max(2, frame->LeftColMax)))
+              << "left column shows " << nk::DateToText(FirstShown()).toStdString();
+          EXPECT_LE(left, holding);
+          const TDateTime end = FirstShown();
+          Press(frame->NextDateBtn);
+          EXPECT_EQ(FirstShown(), end);
+          EXPECT_FALSE(frame->NextDateBtn->isEnabled());
 
-    ShowAt(c.unit, c.width, c.early);
-    presses = 0;
-    for (; frame->PrevDateBtn->isEnabled() && presses < 60; ++presses) {
-      const TDateTime before = FirstShown();
-      Press(frame->PrevDateBtn);
-      ASSERT_LT(FirstShown(), before) << "press " << presses + 1 << " from " << nk::DateToText(before).toStdString();
-    }
-    EXPECT_FALSE(frame->PrevDateBtn->isEnabled());
-    EXPECT_LE(ColDates[0], SystemStartDate);
-    EXPECT_EQ(frame->AccGrid->LeftCol(), 2);
-  }
+          ShowAt(u.unit, width, u.early);
+          presses = 0;
+          for (; frame->PrevDateBtn->isEnabled() && presses < 80; ++presses) {
+            const TDateTime before = FirstShown();
+            Press(frame->PrevDateBtn);
+            ASSERT_LT(FirstShown(), before) << "press " << presses + 1 << " from " << nk::DateToText(before).toStdString();
+          }
+          EXPECT_FALSE(frame->PrevDateBtn->isEnabled());
+          EXPECT_LE(ColDates[0], SystemStartDate);
+          // The view's left column holds 1980/01/01 (the first column, when it begins on it).
+          const int first = gridColHolding(firstDay);
+          ASSERT_GT(first, 0);
+          EXPECT_EQ(frame->AccGrid->LeftCol(), std::min(first, std::max(2, frame->LeftColMax)))
+              << "left column shows " << nk::DateToText(FirstShown()).toStdString();
+          const TDateTime start = FirstShown();
+          Press(frame->PrevDateBtn);
+          EXPECT_EQ(FirstShown(), start);
+        }
 }
 
 // The menu of the next button: at the last period its items are greyed, and 翌年 with the

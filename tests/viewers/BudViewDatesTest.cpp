@@ -26,6 +26,14 @@ class BudViewDatesTest : public BudViewFrameTest {
     });
     return enabled;
   }
+  // The left column at which the last whole period group shown holds 2099/12/31.
+  int LeftHoldingTheLastDay() const {
+    const int group = std::max(frame->FColSizeS, 1), max = std::max(frame->LeftColMax, 2);
+    const int shown = frame->FColSize - (max - 2) / group;
+    int k = 0;
+    while (k < frame->FColSize && !(D("2099/12/31") < frame->DateL[std::size_t(k + 1)])) ++k;
+    return std::clamp(2 + (k + 1 - shown) * group, 2, max);
+  }
 };
 
 TEST_F(BudViewDatesTest, YearViewMenusMoveByMonthOrFiscalYear) {
@@ -198,7 +206,12 @@ TEST_F(BudViewDatesTest, TheYearViewStopsAtTheYearThatHolds2099December) {
   });
   EXPECT_FALSE(frame->NextDateBtn->isEnabled());
   stays("the next button");
-  ASSERT_EQ(g->LeftCol(), frame->LeftColMax);
+  // The view stops where it holds 2099/12 as its last month: the months of 2100 that fill out
+  // the fiscal year are never scrolled to on their own.
+  EXPECT_EQ(g->LeftCol(), LeftHoldingTheLastDay());
+  EXPECT_LT(g->LeftCol(), frame->LeftColMax);
+  // Shown all the same (a window wide enough shows them), they open no register.
+  g->SetLeftCol(frame->LeftColMax);
   const int late = g->LeftCol();  // a month of 2100 (the fiscal year ends in 2100/03)
   ASSERT_GE(frame->DateL[std::size_t(frame->GetColIndex(late) - 1)], D("2100/01/01"));
   Run([&] { QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, Cell(g, late, pay)); });
@@ -212,7 +225,8 @@ namespace {
 
 // The long units hold every fiscal year from the data set's first up to the one holding
 // 2099/12/31, as the money viewer does: with years from April and data from 1980/01/01 that is
-// fiscal 1979 to 2099, whose last quarters the next button reaches before it greys.
+// fiscal 1979 to 2099; the next button greys on the view whose last whole period holds
+// 2099/12/31, never showing the periods of 2100 alone.
 TEST_F(BudViewDatesTest, TheLongUnitsReachThePeriodHoldingTheLastDayHeld) {
   nk::GridSlides().On = false;
   SystemStartDate = D("1980/01/01");
@@ -238,12 +252,35 @@ TEST_F(BudViewDatesTest, TheLongUnitsReachThePeriodHoldingTheLastDayHeld) {
       while (frame->NextDateBtn->isEnabled() && clicks++ < 20) QTest::mouseClick(frame->NextDateBtn, Qt::LeftButton, {}, QPoint(5, 5));
     });
     EXPECT_FALSE(frame->NextDateBtn->isEnabled());
-    EXPECT_EQ(g->LeftCol(), frame->LeftColMax);
+    EXPECT_EQ(g->LeftCol(), LeftHoldingTheLastDay());
     bool shown = false;
     for (int col = g->LeftCol(); col < g->ColCount(); col += frame->FColSizeS)
       shown = shown || frame->DateL[std::size_t(frame->GetColIndex(col) - 1)] == D(c.lastStart);
     EXPECT_TRUE(shown) << "last column from " << nk::DateToText(frame->DateL[std::size_t(frame->FColSize - 1)]).toStdString();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Going back, the year view stops where its first whole period holds 1980/01/01 (data from that
+// day, years from April): the months of 1979 that fill out the fiscal year are never scrolled to.
+TEST_F(BudViewDatesTest, TheYearViewStopsGoingBackAtTheMonthHolding1980January) {
+  nk::GridSlides().On = false;
+  SystemStartDate = D("1980/01/01");
+  ViewDate = D("1981/06/01");
+  Open(duYearly);
+  TGridEs* g = frame->BudGrid;
+  int clicks = 0;
+  Run([&] {
+    while (frame->PrevDateBtn->isEnabled() && clicks++ < 40) QTest::mouseClick(frame->PrevDateBtn, Qt::LeftButton, {}, QPoint(5, 5));
+  });
+  EXPECT_FALSE(frame->PrevDateBtn->isEnabled());
+  ASSERT_EQ(frame->DateL[0], D("1979/04/01"));
+  const int group = std::max(frame->FColSizeS, 1);
+  EXPECT_EQ(g->LeftCol(), std::min(2 + 9 * group, std::max(frame->LeftColMax, 2)));
+  EXPECT_EQ(frame->DateL[std::size_t(frame->GetColIndex(g->LeftCol()) - 1)] <= D("1980/01/01"), true);
 }
 
 }  // namespace

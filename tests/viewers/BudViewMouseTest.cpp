@@ -196,7 +196,8 @@ TEST_F(BudViewMouseTest, APressOnTheTreeMarkDrawsItPushedIn) {
   EXPECT_TRUE(BranchOpen());
 }
 
-// A right press opens the mode menu over a period or summary title only.
+// A right press opens the mode menu over a period or summary title only; the right click
+// selects the title cell it lands on as a left click does.
 TEST_F(BudViewMouseTest, TheModeMenuOpensOverPeriodAndSummaryTitlesOnly) {
   BudActMode = 4;
   Open(duYearly);
@@ -204,15 +205,17 @@ TEST_F(BudViewMouseTest, TheModeMenuOpensOverPeriodAndSummaryTitlesOnly) {
     const char* name;
     Spot spot;
     bool menu;
+    Spot selected;
   };
   const Case cases[] = {
-      {"a period title", Spot::PeriodTitle, true},
-      {"a summary title", Spot::SumTitle, true},
-      {"the name column's title", Spot::NameTitle, false},
-      {"a value cell", Spot::Value, false},
+      {"a period title", Spot::PeriodTitle, true, Spot::PeriodTitle},
+      {"a summary title", Spot::SumTitle, true, Spot::SumTitle},
+      {"the name column's title", Spot::NameTitle, false, Spot::NameTitle},
+      {"a value cell", Spot::Value, false, Spot::Value},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    Reset();
     const Place p = At(c.spot);
     QWidget* opened = nullptr;
     Run([&] {
@@ -222,6 +225,7 @@ TEST_F(BudViewMouseTest, TheModeMenuOpensOverPeriodAndSummaryTitlesOnly) {
       while (QWidget* w = QApplication::activePopupWidget()) w->close();
     });
     EXPECT_EQ(opened == frame->BudActModePopMenu, c.menu);
+    EXPECT_EQ(Selection(), SelectionOf(c.selected));
     if (c.menu) EXPECT_TRUE(frame->ModeItems[4]->isChecked()) << "the current mode is marked";
     // Six radio items: one exclusive group, so the menu draws radio marks, not check boxes.
     for (QAction* a : frame->ModeItems)

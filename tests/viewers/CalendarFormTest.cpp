@@ -110,6 +110,48 @@ TEST_F(CalendarTest, MonthStartingOnSaturdayUsesSixRowsAndEnterJumps) {
   EXPECT_EQ(date, ParsedDate("2022/10/17"));
 }
 
+// A cell without a day becomes the current cell when clicked, but Enter and a double click there
+// jump nowhere: the calendar stays open, and the day chosen before stays the date.
+TEST_F(CalendarTest, AnEmptyCellBecomesCurrentAndJumpsNowhere) {
+  struct Case {
+    const char* name;
+    int clicks;
+    bool enter;
+  } cases[] = {
+      {"a click, then Enter", 1, true},
+      {"a double click", 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDateTime date = ParsedDate("2022/10/10");
+    int col = -1, row = -1;
+    bool open = false, framed = false;
+    QString field;
+    const int result = Run(date, [&](TCalendarForm* f) {
+      ASSERT_EQ(f->DayOfCell(2, 1), 0);  // the month begins on a Saturday
+      for (int i = 0; i < c.clicks; ++i) nktest::UserClick(f->CalGrid->viewport(), CellCentre(f, 2, 1));
+      if (c.enter) nktest::UserKey(f->CalGrid, Qt::Key_Return);
+      if (const QString shots = qEnvironmentVariable("NK_SCREENSHOT"); !shots.isEmpty() && c.enter)
+        f->grab().save(shots + "/calendar_empty_cell.png");
+      col = f->CalGrid->Col();
+      row = f->CalGrid->Row();
+      open = f->isVisible();
+      // Drawn as the selected cell: the raised frame's grey right edge.
+      const QImage shown = f->CalGrid->viewport()->grab().toImage();
+      const QRect cell = f->CalGrid->CellRect(2, 1).ToQRect();
+      framed = shown.pixelColor(cell.right() - 1, cell.center().y()) == QColor(128, 128, 128);
+      field = f->DateEdit->text();
+    });
+    EXPECT_EQ(col, 2);
+    EXPECT_EQ(row, 1);
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(framed);
+    EXPECT_EQ(field, "2022/10/10");
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(date, ParsedDate("2022/10/10"));
+  }
+}
+
 // Esc answers as "キャンセル" does: 2, with the date field's value handed back.
 TEST_F(CalendarTest, EscCancelsWithTheDateFieldsValue) {
   for (const bool inField : {false, true}) {

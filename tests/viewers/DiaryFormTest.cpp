@@ -127,6 +127,17 @@ TEST_F(DiaryWindowTest, TypingInOneWindowOfADayShowsInTheOther) {
   EXPECT_EQ(second->DiaryMemo->toPlainText(), "朝は晴れ\nwal");
 }
 
+// The day label: the date with its weekday, then at once the day's rokuyo name, also after a
+// move to the next day.
+TEST_F(DiaryWindowTest, TheDayLabelJoinsTheRokuyoNameToTheDate) {
+  InLoop([&] { ExecuteDiary(nullptr, ParsedDate("2026/12/07")); });
+  TDiaryForm* w = TDiaryForm::Windows().first();
+  EXPECT_EQ(w->DateLabel->text(), "2026/12/07(月)友引");
+  InLoop([&] { QTest::mouseClick(w->NextDayBtn, Qt::LeftButton); });
+  EXPECT_EQ(w->DateLabel->text(), "2026/12/08(火)先負");
+  if (const QString shots = qEnvironmentVariable("NK_SCREENSHOT"); !shots.isEmpty()) w->grab().save(shots + "/diary_day_label.png");
+}
+
 TEST_F(DiaryWindowTest, DayChangesSaveOnlyWhatChanged) {
   form->DiaryWrite("2024/05/05", "こどもの日");
   form->DiaryWrite("2024/05/20", "次の日記");
