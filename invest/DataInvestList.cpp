@@ -380,8 +380,8 @@ void ListMaker::AddRecord(const TInvRec& t) {
     const Currency price15 = amount;
     const bool buyBack = T == ttBuyBack;
     const auto profit = [&](Currency value, Currency c, int dec, long double average) {
-      const Currency held = RV(dec, n * average / unit);
-      return buyBack ? value + c - held : value - c - held;
+      const nk::WideSum held = WideRV(dec, n * average / unit);
+      return (buyBack ? nk::WideSum(value) + c - held : nk::WideSum(value) - c - held).Within();
     };
     Currency f17 = profit(price15, cost, valueDec, avg);
     Currency f24 = profit(amountAcc, t.IICost, accDec, avgAcc);
