@@ -341,9 +341,9 @@ TEST_F(ViewPopTest, SumsPastTheRangeAndBackShowTheirTrueFigures) {
     // The band is drawn across the list; a line's figure this long fills more than its column
     // and is drawn as the mark, so the carry is checked in its cell.
     if (row == pop->Grid->RowCount() - 1) {
-      QString drawn;
-      for (const nktest::DrawnText& t : nktest::TextsDrawnBy(pop->Grid->viewport())) drawn += t.text + u'|';
-      EXPECT_TRUE(drawn.contains(QStringLiteral("合計：| 900,000,000,000,000 "))) << drawn.toStdString();
+      QString drawn;  // drawn in pieces, which the fonts decide
+      for (const nktest::DrawnText& t : nktest::TextsDrawnBy(pop->Grid->viewport())) drawn += t.text;
+      EXPECT_TRUE(drawn.contains(QStringLiteral("入金の合計： 900,000,000,000,000 "))) << drawn.toStdString();
     }
     Run([&] { QTest::keyClick(pop->Grid, Qt::Key_Escape); });
     EXPECT_FALSE(pop->isVisible());
