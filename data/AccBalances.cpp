@@ -6,12 +6,14 @@
 #include "data/MoneyConvert.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
+#include "platform/SumStops.h"
 #include "store/PackedCode.h"
 
 namespace nk {
 
 void AccBalances::Clear() {
   records_.clear();
+  balances_.clear();
   firstOf_.clear();
   byCode_.clear();
 }
@@ -27,6 +29,7 @@ void AccBalances::Add(const TAccData& Record) {
       for (const FirstOf& f : firstOf_) byCode_.insert(f.code, f.index);
   }
   records_.push_back(Record);
+  balances_.push_back(Record.Value);
 }
 
 int AccBalances::IndexOf(const QString& Code) const {
@@ -64,7 +67,17 @@ void AccBalances::Post(const TActData& Line) {
     if (!GetActSideValue(side, Line, code, amount)) continue;
     const int at = side == 1 ? accAt : side == 2 ? catAt : IndexOf(code);
     if (at < 0) continue;
-    records_[size_t(at)].Value += amount;
+    // The balance goes on exact however far a line takes it; the record holds it as an amount.
+    // A balance past the range between two lines of a day is read nowhere, so its stop is told
+    // by the reader that meets it at the range's end, not here.
+    WideSum& balance = balances_[size_t(at)];
+    balance += amount;
+    if (!balance.Beyond()) [[likely]] {
+      records_[size_t(at)].Value = balance.Within();
+    } else {
+      SumStopsAside aside;
+      records_[size_t(at)].Value = balance.Within();
+    }
     records_[size_t(at)].BCount += Line.BCount;
   }
 }

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Currency.h"
+#include "platform/WideSum.h"
 #include "store/TypeDef.h"
 
 class TDataForm;
@@ -41,6 +41,7 @@ class AccBalances {
   // hashing; a report line over hundreds of accounts is looked up by hash.
   static constexpr size_t kLinearLookup = 16;
   std::vector<TAccData> records_;
+  std::vector<WideSum> balances_;  // each record's balance, exact: Value is it as an amount
   // The first record of a code.
   struct FirstOf {
     QString code;         // the code

@@ -307,7 +307,9 @@ struct TReader {
     return Running.Within(stopped);
   }
   double RunQty = 0;
-  Currency In, Out, Gain, Loss, StartTotal, ValGain, ValLoss;
+  // The totals of the drill-down list and the openings and valuations folded into the first line,
+  // worked wide as the balance is.
+  nk::WideSum In, Out, Gain, Loss, StartTotal, ValGain, ValLoss;
   double Increase = 0, Decrease = 0, StartQty = 0;
   TDateTime FirstStart = 0;
   TDateTime Cursor = 0;
@@ -421,7 +423,7 @@ struct TReader {
 
   bool Contained(const QString& code) const { return !code.isEmpty() && ObjRec.KeyNoStr.contains(code); }
 
-  static void BySign(Currency a, Currency& in, Currency& out) { (a.raw >= 0 ? in : out) += a; }
+  static void BySign(Currency a, nk::WideSum& in, nk::WideSum& out) { (a.raw >= 0 ? in : out) += a; }
   static void BySign(double q, double& inc, double& dec) { (q >= 0 ? inc : dec) += q; }
 
   // This line's share of the totals of the drill-down list.
@@ -490,7 +492,7 @@ struct TReader {
   // lines are then written with their final balances and only the opening line is left to fill.
   struct Forecast {
     bool Known = false;
-    Currency Start;
+    nk::WideSum Start;
     double Qty = 0;
     bool Room = false;  // rows 1-2 are kept free for the opening line
     bool Applied() const { return Known && (Start.raw != 0 || Qty != 0); }
@@ -518,7 +520,7 @@ struct TReader {
   // Whether the forecast came true: the balances written during the read are then final.
   bool ForecastHeld(bool Quantities) const {
     if (!Ahead.Known) return false;
-    return Quantities ? Ahead.Qty == StartQty : Ahead.Start == StartTotal && (ValGain + ValLoss).raw == 0;
+    return Quantities ? Ahead.Qty == StartQty : Ahead.Start.raw == StartTotal.raw && (ValGain + ValLoss).raw == 0;
   }
 
   // Gives back the rows kept for an opening line that is not needed after all: the rows below
@@ -596,11 +598,11 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
           if (e.ADate < date1Text) qty += e.BCount;
         if (qty != 0) r.AddSysQty(QStringLiteral("SYSLINE1"), date1Text, QStringLiteral("<繰越数量>"), r.Code, qty);
       } else {
-        Currency amount;
+        nk::WideSum amount;
         for (const TAccData& e : r.Entries.Records())
           if (e.ADate < date1Text) amount += r.EntryValue(e, prevText);
         if (amount.raw != 0)
-          r.AddSysAmount(QStringLiteral("SYSLINE1"), date1Text, QStringLiteral("<繰越残高>"), r.Code, amount);
+          r.AddSysAmount(QStringLiteral("SYSLINE1"), date1Text, QStringLiteral("<繰越残高>"), r.Code, amount.Within());
       }
       rowAfterOpening = r.Row;
       if (ReadType == rtAct)
@@ -731,7 +733,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
   if (ReadType == rtAct) {
     const int first = std::max(Grid->FixedRows(), 1);
     const bool quantities = r.BrandRegister;
-    const Currency valuation = r.ValGain + r.ValLoss;
+    const nk::WideSum valuation = r.ValGain + r.ValLoss;
     const bool fold = quantities ? r.StartQty != 0 : (r.StartTotal.raw != 0 || valuation.raw != 0);
     const bool held = r.ForecastHeld(quantities);
     if (!fold && r.Ahead.Room) r.RemoveOpeningRoom();
@@ -753,9 +755,9 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
         Grid->SetCells(6, 1, held ? JoinSemicolonFields(QuantityText(opening), QuantityText(opening)) : QuantityText(opening));
         Grid->SetCells(4, 1, CurrencyText(Currency::FromDouble(r.StartQty)) + QStringLiteral(";0"));
       } else {
-        const Currency opening = Currency::FromDouble(carried) + r.StartTotal + valuation;
+        const Currency opening = (nk::WideSum(Currency::FromDouble(carried)) + r.StartTotal + valuation).Within();
         Grid->SetCells(6, 1, held ? CurrencyPairText(opening, opening) : CurrencyText(opening));
-        Grid->SetCells(4, 1, CurrencyPairText(r.StartTotal, valuation));
+        Grid->SetCells(4, 1, CurrencyPairText(r.StartTotal.Within(), valuation.Within()));
         r.Carry(1, opening, opening, 0);
       }
     }
@@ -772,11 +774,11 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
           Grid->SetCells(6, row, JoinSemicolonFields(QuantityText(v), QuantityText(run)));
         }
       } else {
-        Currency run;
+        nk::WideSum run;
         for (int row = first; row < r.Row; row += 2) {
           const Currency v = Currency::FromDouble(ParseFloat(GetSemicolonField(Grid->Cells(6, row), 1)));
           run += v;
-          Grid->SetCells(6, row, CurrencyPairText(v, run));
+          Grid->SetCells(6, row, CurrencyPairText(v, run.Within()));
         }
       }
     }
@@ -795,14 +797,14 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
                       QStringLiteral("減少の合計"), QuantityText(r.Increase), QuantityText(-r.Decrease), {});
       else
         ActGridSetRow(Grid, r.Row++, QStringLiteral("TOTLINE1"), {}, QStringLiteral("入金の合計"),
-                      QStringLiteral("出金の合計"), CurrencyText(r.In), CurrencyText(-r.Out), {});
+                      QStringLiteral("出金の合計"), CurrencyText(r.In.Within()), CurrencyText((-r.Out).Within()), {});
     }
     if (r.Gain.raw != 0 || r.Loss.raw != 0)
       ActGridSetRow(Grid, r.Row++, QStringLiteral("TOTLINE2"), {}, QStringLiteral("取引益の合計"),
-                    QStringLiteral("取引損の合計"), CurrencyText(r.Gain), CurrencyText(-r.Loss), {});
+                    QStringLiteral("取引損の合計"), CurrencyText(r.Gain.Within()), CurrencyText((-r.Loss).Within()), {});
     if (r.ValGain.raw != 0 || r.ValLoss.raw != 0)
       ActGridSetRow(Grid, r.Row++, QStringLiteral("TOTLINE3"), {}, QStringLiteral("評価益の合計"),
-                    QStringLiteral("評価損の合計"), CurrencyText(r.ValGain), CurrencyText(-r.ValLoss), {});
+                    QStringLiteral("評価損の合計"), CurrencyText(r.ValGain.Within()), CurrencyText((-r.ValLoss).Within()), {});
   }
 
   if (Grid->RowCount() > 1 && Grid->FixedRows() < 1) Grid->SetFixedRows(1);

@@ -52,6 +52,18 @@ Currency RV(int Dec, long double X) {
   return Currency::FromDouble(RoundValue(d, d, X));
 }
 
+nk::WideSum WideRV(int Dec, long double X) {
+  const auto d = static_cast<uint8_t>(std::clamp(Dec, 0, 4));
+  const long double scaled = RoundValue(d, d, X) * Currency::kScale;
+  // Far past any sum of amounts, and inside 128 bits; not a number stops as RV does.
+  constexpr long double kFar = 1e30L;
+  if (!(scaled < kFar && scaled > -kFar)) return RV(Dec, X);
+  const long double whole = scaled < 0 ? std::ceil(scaled - 0.5L) : std::floor(scaled + 0.5L);
+  nk::WideSum w;
+  w.raw = static_cast<__int128>(whole);
+  return w;
+}
+
 double R6(long double X) { return static_cast<double>(RoundHalfUp(6, X)); }
 
 long double SafeDiv(long double A, long double B) { return B == 0 ? 0 : A / B; }
@@ -229,8 +241,9 @@ bool RunPass(const std::vector<WorkRec*>& order, int groupPos, int groupLen, Pas
         bX += xValue, bX += xCost;
         if (r.type == ttPossBuy || r.type == ttCreBuy) {
           if (n != 0)
-            p = {(x.IBValue + x.IBCost).ToExtended() / n * unit, (x.IIValue + x.IICost).ToExtended() / n * unit,
-                 (xValue + xCost).ToExtended() / n * unit};
+            p = {(nk::WideSum(x.IBValue) + x.IBCost).ToExtended() / n * unit,
+                 (nk::WideSum(x.IIValue) + x.IICost).ToExtended() / n * unit,
+                 (nk::WideSum(xValue) + xCost).ToExtended() / n * unit};
           open.insert_or_assign(closes(), OpenPosition{x.IBCount, p});
           opened.push_back(&r);
         } else {
@@ -255,8 +268,9 @@ bool RunPass(const std::vector<WorkRec*>& order, int groupPos, int groupLen, Pas
         bA += x.IICost, bA -= x.IIValue;
         bX += xCost, bX -= xValue;
         if (n != 0)
-          p = {(x.IBValue - x.IBCost).ToExtended() / n * unit, (x.IIValue - x.IICost).ToExtended() / n * unit,
-               (xValue - xCost).ToExtended() / n * unit};
+          p = {(nk::WideSum(x.IBValue) - x.IBCost).ToExtended() / n * unit,
+               (nk::WideSum(x.IIValue) - x.IICost).ToExtended() / n * unit,
+               (nk::WideSum(xValue) - xCost).ToExtended() / n * unit};
         open.insert_or_assign(closes(), OpenPosition{x.IBCount, p});
         opened.push_back(&r);
         break;
@@ -525,7 +539,7 @@ void nk::invest::InvestTableBuild(TDataForm& Form, TDateTime InvestDate, const Q
       x.IBBRate = d.BBRate;
       x.IIValue = d.IValue;
       x.IBValue = d.BValue;
-      x.IICost = d.ICost1 + d.ICost2 + d.ICost3;
+      x.IICost = (nk::WideSum(d.ICost1) + d.ICost2 + d.ICost3).Within();
       const QString dateQ = QString::fromLatin1(date.data(), qsizetype(date.size()));
       x.IBCost = x.IICost.IsZero() ? Currency() : ConvertMTypeValue(acc.mtype, brand.mtype, dateQ, x.IICost);
       r.type = type;

@@ -18,7 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Currency.h"
+#include "platform/WideSum.h"
 #include "store/TypeDef.h"
 
 class TDataForm;
@@ -27,6 +27,9 @@ namespace nk::invest {
 
 // RoundValue at Dec decimals (the data set's rounding mode) as an amount.
 Currency RV(int Dec, long double X);
+// The same as a wide value, for a term of a sum that may lie past the range while the sum does
+// not (the book value of a position closed with its fees).
+nk::WideSum WideRV(int Dec, long double X);
 // RoundHalfUp at 6 decimals: every quantity after each change.
 double R6(long double X);
 // A / B, 0 when B is 0 (a missing rate or an empty holding never divides by zero).

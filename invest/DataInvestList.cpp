@@ -380,8 +380,8 @@ void ListMaker::AddRecord(const TInvRec& t) {
     const Currency price15 = amount;
     const bool buyBack = T == ttBuyBack;
     const auto profit = [&](Currency value, Currency c, int dec, long double average) {
-      const Currency held = RV(dec, n * average / unit);
-      return buyBack ? value + c - held : value - c - held;
+      const nk::WideSum held = WideRV(dec, n * average / unit);
+      return (buyBack ? nk::WideSum(value) + c - held : nk::WideSum(value) - c - held).Within();
     };
     Currency f17 = profit(price15, cost, valueDec, avg);
     Currency f24 = profit(amountAcc, t.IICost, accDec, avgAcc);
@@ -400,9 +400,10 @@ void ListMaker::AddRecord(const TInvRec& t) {
     double price = -1;
     Currency mv, mvAcc, mvBase, costAcc, costBaseV;
     ValueCalc(Info(r), dateText, asBase, vDec, aDec, M, price, mv, mvAcc, mvBase, Currency(), costAcc, costBaseV);
-    Currency f17 = mv - RV(valueDec, M * avg / unit);
-    Currency f24 = mvAcc - RV(accDec, M * avgAcc / unit);
-    Currency f30 = mvBase - RV(dX, M * avgBase / unit);
+    // The book of what is held may lie past the range where its difference from the value does not.
+    Currency f17 = (nk::WideSum(mv) - WideRV(valueDec, M * avg / unit)).Within();
+    Currency f24 = (nk::WideSum(mvAcc) - WideRV(accDec, M * avgAcc / unit)).Within();
+    Currency f30 = (nk::WideSum(mvBase) - WideRV(dX, M * avgBase / unit)).Within();
     if (IsShortOpening(T)) {
       mv = -mv, f17 = -f17, mvAcc = -mvAcc, f24 = -f24, mvBase = -mvBase, f30 = -f30;
     }

@@ -495,13 +495,14 @@ bool TLoanForm::PrepareExtraPay(TDateTime D, Currency A, Currency B) {
   Tool.Rate = static_cast<double>(ParseFloat(Grid()->Cells(2, Tool.StartRow)));
   const int item = ExtraGroup->ItemIndex();
   if (!NewCountAndPay(item)) return false;
-  const Currency bonusLeft = B + S_BonusTotal - Tool.BonusPaid;
+  const Currency bonusLeft = (nk::WideSum(B) + S_BonusTotal - Tool.BonusPaid).Within();
   const QString tail = ExtraDateEdit->text() + QStringLiteral("現在のボーナス分残高は ") + MoneyText(bonusLeft) +
                        QStringLiteral(" です。");
-  const Currency rest = S_LoanTotal - Tool.MonthPaid - Tool.BonusPaid;
+  const nk::WideSum paid = nk::WideSum(Tool.MonthPaid) + Tool.BonusPaid;
+  const Currency rest = (nk::WideSum(S_LoanTotal) - paid).Within();
   // The amounts are checked before the count: an amount beyond the balance leaves no count
   // either, and would otherwise fail without a word.
-  if (S_LoanTotal < Tool.MonthPaid + Tool.BonusPaid)
+  if (S_LoanTotal.raw < paid.raw)
     return ShowInfoMessage(QStringLiteral("臨時返済額が残高を超えています。"), ProgramTitle), false;
   if (S_BonusTotal > Currency() && Tool.MonthPaid > S_MonthTotal) {
     const QString head =

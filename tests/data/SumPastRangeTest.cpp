@@ -38,6 +38,15 @@ class SumPastRangeTest : public ReadingTest<JournalTest> {
     fields[6] = Value;
     AccountList->Put(i, fields.join(u'\t'));
   }
+  // Start date of the account-list row of Code.
+  static void SetStart(const QString& Code, const QString& Date) {
+    const int i = AccountList->IndexOfKey(Code);
+    ASSERT_GE(i, 0) << Code.toStdString();
+    QStringList fields = AccountList->Strings(i).split(u'\t');
+    while (fields.size() < 7) fields << QString();
+    fields[5] = Date;
+    AccountList->Put(i, fields.join(u'\t'));
+  }
   // Lines of +900T on 2020/02/11 and 12, -900T on 13 and 14 in 普通預金, which carries 1,000.
   void PastTheEndAndBack() {
     Store(Line("2020/02/11", "1A000001", "6A000001", k900T));
@@ -78,7 +87,66 @@ void TwoOpenings() {
   SumPastRangeTest::SetOpening(QStringLiteral("2A000007"), QStringLiteral("900000000000000"));
 }
 
+// 純資産 over three members opening at +900T, +900T and -900T (普通預金, カード, 住宅ローン):
+// the sum passes the range's end and comes back to 900T. Start is their start date.
+const QString kThreeMembers = QStringLiteral("1A000001;2A000007;2A000008");
+void MembersOfBothSigns(const char* Start) {
+  SumPastRangeTest::SetOpening(QStringLiteral("1A000001"), QStringLiteral("900000000000000"));
+  SumPastRangeTest::SetOpening(QStringLiteral("2A000007"), QStringLiteral("900000000000000"));
+  SumPastRangeTest::SetOpening(QStringLiteral("2A000008"), QStringLiteral("-900000000000000"));
+  for (const char* code : {"1A000001", "2A000007", "2A000008"})
+    SumPastRangeTest::SetStart(QLatin1String(code), QLatin1String(Start));
+}
+
 const Case kCases[] = {
+    {"MembersOfBothSignsRegisterCarry",
+     [](SumPastRangeTest& t) {
+       MembersOfBothSigns("2020/01/01");
+       t.form_->ViewerMake(false);
+       t.Read(rtAct, ".24A100001", kThreeMembers, kFeb, kMar);
+       return t.RowOf(QStringLiteral("SYSLINE1")).section(u'|', 6, 6);
+     },
+     [] { return QStringLiteral("900000000000000;900000000000000"); }},
+    {"MembersOfBothSignsDrillDownCarry",
+     [](SumPastRangeTest& t) {
+       MembersOfBothSigns("2020/01/01");
+       t.form_->ViewerMake(false);
+       t.Read(rtPop, ".24A100001", kThreeMembers, kFeb, kMar);
+       return t.RowOf(QStringLiteral("SYSLINE1")).section(u'|', 5, 5);
+     },
+     [] { return QStringLiteral("900000000000000;900000000000000"); }},
+    // The members open inside the month: the register's opening line holds their sum.
+    {"MembersOfBothSignsOpeningInTheMonth",
+     [](SumPastRangeTest& t) {
+       MembersOfBothSigns("2020/02/05");
+       t.form_->ViewerMake(false);
+       t.Read(rtAct, ".24A100001", kThreeMembers, kFeb, kMar);
+       const QString row = t.RowOf(QStringLiteral("SYSLINE1"));
+       return row.section(u'|', 4, 4) + u'|' + row.section(u'|', 6, 6);
+     },
+     [] { return QStringLiteral("900000000000000;0|900000000000000;900000000000000"); }},
+    // Income lines of +900T, +900T and -900T: 入金の合計 is their sum; a card's refund the same
+    // on 出金の合計.
+    {"DrillDownTotalsBackInsideTheRange",
+     [](SumPastRangeTest& t) {
+       for (const char* day : {"2020/02/10", "2020/02/11"})
+         t.Store(SumPastRangeTest::Line(QLatin1String(day), "1A000001", "6A000001", k900T));
+       t.Store(SumPastRangeTest::Line("2020/02/12", "1A000001", "6A000001", -k900T));
+       t.form_->ViewerMake(false);
+       t.Read(rtPop, ".31A000001", "1A000001", kFeb, kMar);
+       return t.RowOf(QStringLiteral("TOTLINE1")).section(u'|', 4, 5);
+     },
+     [] { return QStringLiteral("900000000000000|0"); }},
+    {"CardDrillDownTotalsBackInsideTheRange",
+     [](SumPastRangeTest& t) {
+       for (const char* day : {"2020/02/10", "2020/02/11"})
+         t.Store(SumPastRangeTest::Line(QLatin1String(day), "2A000007", "7A000001", -k900T));
+       t.Store(SumPastRangeTest::Line("2020/02/12", "2A000007", "7A000001", k900T));
+       t.form_->ViewerMake(false);
+       t.Read(rtPop, ".32A000007", "2A000007", kFeb, kMar);
+       return t.RowOf(QStringLiteral("TOTLINE1")).section(u'|', 4, 5);
+     },
+     [] { return QStringLiteral("0|900000000000000"); }},
     {"CalcAccountOpeningValue",
      [](SumPastRangeTest&) {
        TwoOpenings();
@@ -163,6 +231,34 @@ const Case kCases[] = {
      },
      [] { return kMin; }},
 };
+
+// ドル預金 in 資産計, valued at 1 yen to the dollar and at 0.5 from 2020/02/20: dollar lines of
+// +900T, +900T, -900T and -900T on one day leave the member at its opening 50.25 dollars, so the
+// register and its drill-down list show the valuation of 50.25 dollars only, and the same
+// balances as without those lines.
+TEST_F(SumPastRangeTest, ForeignMemberBackInsideTheRangeIsValuedAsItStands) {
+  StoreRate(QStringLiteral("US2020/01/01"), 1);
+  StoreRate(QStringLiteral("US2020/02/20"), 0.5);
+  form_->ViewerMake(false);
+  const auto read = [this](TReadType type) {
+    Read(type, ".24A100002", "1A000001;1A000002", kFeb, kMar);
+    QStringList figures;
+    for (const QString& row : Dump())
+      if (row.startsWith(u"SYSLINE")) figures << row.section(u'|', 0, 2) + u'|' + row.section(u'|', 5, 6);
+    figures << BalancesOn("2020/02/29", type == rtAct ? 6 : 5);
+    return figures;
+  };
+  Store(Line("2020/02/29", "1A000001", "6A000001", 1));
+  const QStringList plainAct = read(rtAct), plainPop = read(rtPop);
+  for (int64_t amount : {k900T, k900T, -k900T, -k900T}) {
+    TActData l = Line("2020/02/10", "1A000002", amount > 0 ? "6A000001" : "7A000001", amount);
+    Store(l);
+  }
+  form_->ViewerMake(false);
+  EXPECT_EQ(read(rtAct), plainAct);
+  EXPECT_EQ(read(rtPop), plainPop);
+  EXPECT_TRUE(plainPop.join(u'\n').contains(u"【為替評価損】")) << plainPop.join(u'\n').toStdString();
+}
 
 class SumPastRangeTable : public SumPastRangeTest, public ::testing::WithParamInterface<Case> {};
 

@@ -53,7 +53,7 @@ class LoanToolsTest : public LoanFixture {
   static QString EqualPrincipal(const char* rate = "3.65", const char* bonus = "0") {
     LoanRow l;
     l.date = "2019/12/27";
-    l.total = QString::number(1800000 + ParseInt(bonus));
+    l.total = QString::number(1800000 + QString::fromLatin1(bonus).toLongLong());
     l.bonusUsed = QString(bonus) == "0" ? "0" : "1";
     l.bonus = bonus;
     l.bonusMonth = "0";
@@ -134,6 +134,7 @@ TEST_F(LoanToolsTest, BonusPartOnADateWithoutBonusInsertsABonusRowAndMovesTheExc
 TEST_F(LoanToolsTest, PrepaymentInputErrorsAreReportedInOrder) {
   struct Case {
     const char *total, *bonus, *message;
+    const char* loanBonus = "200000";  // the loan's bonus part
   } cases[] = {
       {"100000", "200000",
        "ボーナス返済充当分が、臨時返済額を超えています。\r\r「臨時返済額＝月別返済充当分＋ボーナス返済充当分」となりま"
@@ -144,10 +145,14 @@ TEST_F(LoanToolsTest, PrepaymentInputErrorsAreReportedInOrder) {
       {"1500000", "0",
        "毎回分の返済充当分が毎回分残高を超えています。ボーナス返済充当分を入力してください。\r2020/03/"
        "27現在のボーナス分残高は 200,000 です。"},
+      // A bonus part whose sum with the one typed passes what an amount holds.
+      {"500000000100000", "500000000100000",
+       "ボーナス返済充当分がボーナス分残高を超えています。\r2020/03/27現在のボーナス分残高は 500,000,000,000,000 です。",
+       "500000000000000"},
   };
   for (const Case& c : cases) {
     ScopedMessageResponder responder;
-    Run(EqualPrincipal("0", "200000"), [&](TLoanForm& f) {
+    Run(EqualPrincipal("0", c.loanBonus), [&](TLoanForm& f) {
       const QString before = Column(f, 3);
       Prepay(f, "2020/03/27", c.total, c.bonus, 0);
       EXPECT_EQ(Column(f, 3), before) << "nothing changed";

@@ -286,6 +286,70 @@ TEST_F(ViewPopTest, AccountCellListsItsLinesWithCarryAndTotals) {
   EXPECT_FALSE(pop->isVisible());
 }
 
+// Sums in the list that pass the end of the amount range and come back: 純資産 over members
+// opening at +900, +900 and -900 trillion carries its true balance, and 現金's income lines of
+// +900, +900 and -900 trillion total 900 trillion in the totals band as drawn.
+TEST_F(ViewPopTest, SumsPastTheRangeAndBackShowTheirTrueFigures) {
+  constexpr int64_t k900T = 900'000'000'000'000;
+  struct Case {
+    const char* what;
+    const char* code;
+    const char* members;
+    const char* mark;  // the row checked
+  } cases[] = {{"members of both signs", ".24A100001", "1A000001;1A000002;2A000007", "SYSLINE1"},
+               {"income lines", ".21A000001", "1A000001", "TOTLINE1"}};
+  const QStringList accounts = AccountList->Lines();
+  for (const Case& c : cases) {
+    AccountList->Assign(accounts);
+    SCOPED_TRACE(c.what);
+    if (QLatin1String(c.mark) == QLatin1String("TOTLINE1")) {
+      TActualTable& a = *form->ActualTable;
+      a.Open(2);
+      int n = 300;
+      for (const int64_t v : {k900T, k900T, -k900T}) {
+        a.Append();
+        a.SetJKey(QStringLiteral("2024/01/21") + QStringLiteral("0001") + QStringLiteral("%1").arg(n++, 8, 10, QChar(u'0')) +
+                  QStringLiteral("0000"));
+        a.SetJAccNo(QStringLiteral("1A000001"));
+        a.SetJCatNo(QStringLiteral("6A000001"));
+        a.SetJActType(QStringLiteral("0000000"));
+        a.SetJAValue(Currency::FromInt(v));
+        a.Post();
+      }
+      a.Close();
+    } else {
+      for (const auto& [code, opening] : {std::pair{"1A000001", "900000000000000"}, std::pair{"1A000002", "900000000000000"},
+                                          std::pair{"2A000007", "-900000000000000"}}) {
+        const int i = AccountList->IndexOfKey(QLatin1String(code));
+        ASSERT_GE(i, 0);
+        QStringList fields = AccountList->Strings(i).split(u'\t');
+        fields[6] = QLatin1String(opening);
+        AccountList->Put(i, fields.join(u'\t'));
+      }
+    }
+    form->ViewerMake(false);
+    TObjRec rec = Cell(c.code, "2024/01/01", "2024/02/01");
+    rec.KeyNoStr = QLatin1String(c.members);
+    Run([&] { pop->ViewPopShow(frame, amActual, rec, QRect(300, 200, 80, 20), 10); });
+    ASSERT_TRUE(pop->isVisible());
+    const int row = int(Column(0).indexOf(QLatin1String(c.mark)));
+    ASSERT_GE(row, 0) << Column(0).join(u'|').toStdString();
+    // The carry: 900 trillion and the members' lines before January, well inside the range.
+    const QString figure = row == pop->Grid->RowCount() - 1 ? pop->Grid->Cells(4, row)
+                                                             : GetSemicolonField(pop->Grid->Cells(5, row), 2);
+    EXPECT_EQ(std::llround(ParseFloat(figure) / 1e12L), 900) << figure.toStdString();
+    // The band is drawn across the list; a line's figure this long fills more than its column
+    // and is drawn as the mark, so the carry is checked in its cell.
+    if (row == pop->Grid->RowCount() - 1) {
+      QString drawn;  // drawn in pieces, which the fonts decide
+      for (const nktest::DrawnText& t : nktest::TextsDrawnBy(pop->Grid->viewport())) drawn += t.text;
+      EXPECT_TRUE(drawn.contains(QStringLiteral("入金の合計： 900,000,000,000,000 "))) << drawn.toStdString();
+    }
+    Run([&] { QTest::keyClick(pop->Grid, Qt::Key_Escape); });
+    EXPECT_FALSE(pop->isVisible());
+  }
+}
+
 // Every shown column is as wide as its title at each font size the viewers offer, also where
 // the lines' texts are shorter than the title.
 TEST_F(ViewPopTest, TitlesFitTheirColumnsAtEveryFontSize) {
