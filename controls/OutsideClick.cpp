@@ -6,22 +6,29 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "platform/HeldButtons.h"
+
 namespace nk {
 
 namespace {
 
-// How often the button state is read while a release is awaited that the window system may
-// have delivered to no window of ours.
+// How often the window system is asked whether the button is still down while its release is
+// awaited.
 constexpr int kReleasePollMs = 10;
 
 // One press passed on: watches the program's input until the press's release has reached the
-// target window, then goes.
+// target window, then goes. A release may come before the press has been given again, reach
+// the closed list's window, reach the target on its own, or reach no window of ours at all (a
+// press and release that arrive together, the list's window gone before the release is read):
+// then the window system's word that the button is up ends the press, and a release of it that
+// still comes later belongs to the press already ended.
 class OutsidePress : public QObject {
  public:
-  OutsidePress(QWidget* target, const QMouseEvent& press)
+  OutsidePress(QWidget* target, const QMouseEvent& press, QWidget* closed)
       : QObject(qApp),
         FTarget(target->window()),
         FWindow(target->window()->windowHandle()),
+        FClosed(closed),
         FGlobal(press.globalPosition()),
         FReleaseAt(press.globalPosition()),
         FButton(press.button()),
@@ -31,38 +38,50 @@ class OutsidePress : public QObject {
     QMetaObject::invokeMethod(this, [this] { Replay(); }, Qt::QueuedConnection);
     FPoll.setInterval(kReleasePollMs);
     connect(&FPoll, &QTimer::timeout, this, [this] {
-      if (!(QGuiApplication::mouseButtons() & FButton)) ReleaseAndFinish();
+      if (!(HeldMouseButtons() & FButton)) Release();
     });
+  }
+  ~OutsidePress() override {
+    if (FClosed) FClosed->deleteLater();
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (FDone || !event->spontaneous() || !watched->isWindowType()) return false;
+    if (!event->spontaneous() || !watched->isWindowType()) return false;
     const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonPress) return false;
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    if (type == QEvent::MouseButtonPress) {
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
       // A new press: the old one was let go meanwhile, unseen.
-      if (FPressSent) ReleaseAndFinish();
+      if (FStage == Stage::Pressed) Release();
+      if (FStage == Stage::Released) Finish();
       return false;
     }
-    if (mouse->button() != FButton) return false;
-    FReleaseAt = mouse->globalPosition();
-    if (!FPressSent) {  // came first: it follows the press once that has been given again
-      FReleased = true;
-      return true;
+    if (type != QEvent::MouseButtonRelease || static_cast<QMouseEvent*>(event)->button() != FButton) return false;
+    switch (FStage) {
+      case Stage::Waiting:  // came first: it follows the press once that has been given again
+        FReleaseAt = static_cast<QMouseEvent*>(event)->globalPosition();
+        FReleasedEarly = true;
+        return true;
+      case Stage::Pressed:
+        if (watched == FWindow) {  // reaches the pressed control on its own
+          Finish();
+          return false;
+        }
+        FReleaseAt = static_cast<QMouseEvent*>(event)->globalPosition();
+        Release();  // went to another window (the closed list's): it belongs to the press
+        Finish();
+        return true;
+      case Stage::Released:  // the press was ended on the window system's word: this is its release
+        Finish();
+        return true;
     }
-    if (watched == FWindow) {  // reaches the pressed control on its own
-      Finish();
-      return false;
-    }
-    ReleaseAndFinish();  // went to another window (the closed list's): it belongs to the press
-    return true;
+    return false;
   }
 
  private:
+  enum class Stage { Waiting, Pressed, Released };
+
   void Replay() {
-    if (FDone) return;
+    if (FStage != Stage::Waiting) return;
     if (!FWindow || !FWindow->isVisible() || !FTarget) {
       Finish();
       return;
@@ -74,18 +93,26 @@ class OutsidePress : public QObject {
     }
     const QPointF local = FWindow->mapFromGlobal(FGlobal);
     QMouseEvent press(QEvent::MouseButtonPress, local, local, FGlobal, FButton, FButton, FModifiers, FDevice);
+    FStage = Stage::Pressed;
     QCoreApplication::sendEvent(FWindow, &press);
-    FPressSent = true;
-    if (FReleased || !(QGuiApplication::mouseButtons() & FButton)) {
-      ReleaseAndFinish();
+    if (FStage != Stage::Pressed) return;
+    if (FReleasedEarly) {
+      Release();
+      Finish();
+      return;
+    }
+    if (!(HeldMouseButtons() & FButton)) {
+      Release();
       return;
     }
     FPoll.start();
   }
 
-  void ReleaseAndFinish() {
-    if (FDone) return;
-    Finish();
+  // Gives the target the press's release.
+  void Release() {
+    if (FStage != Stage::Pressed) return;
+    FStage = Stage::Released;
+    FPoll.stop();
     if (!FWindow) return;
     const QPointF local = FWindow->mapFromGlobal(FReleaseAt);
     QMouseEvent release(QEvent::MouseButtonRelease, local, local, FReleaseAt, FButton, Qt::NoButton, FModifiers,
@@ -94,7 +121,8 @@ class OutsidePress : public QObject {
   }
 
   void Finish() {
-    FDone = true;
+    if (FFinished) return;
+    FFinished = true;
     FPoll.stop();
     qApp->removeEventFilter(this);
     deleteLater();
@@ -102,22 +130,26 @@ class OutsidePress : public QObject {
 
   QPointer<QWidget> FTarget;   // the top-level widget under the pointer
   QPointer<QWindow> FWindow;   // its window, which gets the press and its release
+  QPointer<QWidget> FClosed;   // the closed list, kept while its window may still get the release
   QPointF FGlobal;             // where the press was, on the screen
   QPointF FReleaseAt;          // where the release was, once seen
   Qt::MouseButton FButton;
   Qt::KeyboardModifiers FModifiers;
   const QPointingDevice* FDevice;
-  QTimer FPoll;                // reads the button state while the release is awaited
-  bool FPressSent = false;     // the press has been given again
-  bool FReleased = false;      // the release came before that
-  bool FDone = false;
+  QTimer FPoll;                // asks for the button state while the release is awaited
+  Stage FStage = Stage::Waiting;
+  bool FReleasedEarly = false;  // the release came before the press was given again
+  bool FFinished = false;
 };
 
 }  // namespace
 
-void PassOnOutsidePress(QWidget* target, const QMouseEvent& press) {
-  if (target == nullptr || target->window()->windowHandle() == nullptr) return;
-  new OutsidePress(target, press);
+void PassOnOutsidePress(QWidget* target, const QMouseEvent& press, QWidget* closed) {
+  if (target == nullptr || target->window()->windowHandle() == nullptr) {
+    if (closed) closed->deleteLater();
+    return;
+  }
+  new OutsidePress(target, press, closed);
 }
 
 }  // namespace nk

@@ -99,12 +99,12 @@ void PickListWindow::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
     return;
   }
-  FormClose();
+  FormClose(true);
   QWidget* target = QApplication::widgetAt(event->globalPosition().toPoint());
-  if (target == nullptr) return;
   QWidget* modal = QApplication::activeModalWidget();
-  if (modal != nullptr && target->window() != modal && !modal->isAncestorOf(target)) return;  // blocked there
-  PassOnOutsidePress(target, *event);
+  if (target != nullptr && modal != nullptr && target->window() != modal && !modal->isAncestorOf(target))
+    target = nullptr;  // blocked there
+  PassOnOutsidePress(target, *event, this);
 }
 
 void PickListWindow::hideEvent(QHideEvent* event) {
@@ -120,12 +120,12 @@ void PickListWindow::ApplicationOnDeactivate() {
   if (isVisible()) FormClose();
 }
 
-void PickListWindow::FormClose() {
+void PickListWindow::FormClose(bool keep) {
   if (FClosing) return;
   FClosing = true;
   hide();
   disconnect(qApp, nullptr, this, nullptr);
-  deleteLater();
+  if (!keep) deleteLater();
 }
 
 // The handler may free the field, or open another list whose showing deactivates this one: the

@@ -88,8 +88,9 @@ class PickListWindow : public QWidget {
 
   void FormDeactivate();
   void ApplicationOnDeactivate();
-  // Hides the window and frees it later; a choice has been delivered by then.
-  void FormClose();
+  // Hides the window and frees it later (unless `keep`: the caller frees it); a choice has been
+  // delivered by then.
+  void FormClose(bool keep = false);
   bool IsClosing() const { return FClosing; }
 
  protected:

@@ -1,11 +1,12 @@
 #include "controls/RowScrollBar.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
 #include <algorithm>
+
+#include "platform/HeldButtons.h"
 
 TRowScrollBar::TRowScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
   setFocusPolicy(Qt::NoFocus);
@@ -14,10 +15,13 @@ TRowScrollBar::TRowScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent)
   connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) {
     const bool step = action == QAbstractSlider::SliderSingleStepAdd || action == QAbstractSlider::SliderSingleStepSub ||
                       action == QAbstractSlider::SliderPageStepAdd || action == QAbstractSlider::SliderPageStepSub;
-    if (step && FPressing && !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+    if (step && FPressing && !FPressStep && !(nk::HeldMouseButtons() & Qt::LeftButton)) {
       // A press on an arrow or the track repeating its step with the button up: its release went
-      // to another window (a message box the first step brought up took it), and the bar would
-      // page on by itself for good. The press ends here, where it stands.
+      // to another window (a message box the first step brought up took it, or no window of ours
+      // read it), and the bar would page on by itself for good. The press ends here, where it
+      // stands. The window system is asked: the program's own record of the buttons follows only
+      // the releases that reached it. The press's own step is never one: a quick click's release
+      // may be on its way already.
       setSliderPosition(value());
       QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-1, -1), mapToGlobal(QPointF(-1, -1)), Qt::LeftButton,
                           Qt::NoButton, Qt::NoModifier);
@@ -33,7 +37,9 @@ TRowScrollBar::TRowScrollBar(QWidget* parent) : QScrollBar(Qt::Vertical, parent)
 
 void TRowScrollBar::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) FPressing = true;
+  FPressStep = true;
   QScrollBar::mousePressEvent(event);
+  FPressStep = false;
 }
 
 void TRowScrollBar::mouseReleaseEvent(QMouseEvent* event) {

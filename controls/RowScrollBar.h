@@ -23,5 +23,6 @@ class TRowScrollBar : public QScrollBar {
 
  private:
   int FLargeChange = 1;
-  bool FPressing = false;  // the left button was pressed on the bar and its release not seen
+  bool FPressing = false;   // the left button was pressed on the bar and its release not seen
+  bool FPressStep = false;  // the step comes from the press itself, not from its repeat
 };

@@ -21,6 +21,7 @@
 #include "controls/EditEs.h"
 #include "controls/LPopList.h"
 #include "controls/PopList.h"
+#include "controls/RowScrollBar.h"
 #include "platform/DrawGrid.h"
 
 namespace {
@@ -70,6 +71,9 @@ TEST(PickListsOnX, AClickElsewhereClosesTheListAndWorksThereOnce) {
   bar->setGeometry(600, 10, 16, 380);
   bar->setRange(0, 306);
   bar->setValue(276);
+  auto* rowBar = new TRowScrollBar(&window);
+  rowBar->setGeometry(570, 10, 16, 180);
+  rowBar->SetRows(40, 10, true);
   auto* grid = new TDrawGrid(&window);
   grid->setGeometry(150, 220, 400, 180);
   grid->SetColCount(3);
@@ -102,19 +106,25 @@ TEST(PickListsOnX, AClickElsewhereClosesTheListAndWorksThereOnce) {
       {"export button", exportButton, exportButton->rect().center(),
        [&] { return exports == 1 && !exportButton->isDown(); }},
       {"scroll bar's up arrow", bar, QPoint(8, 8), [&] { return bar->value() == 275; }},
+      {"grid bar's down arrow", rowBar, QPoint(8, 180 - 8), [&] { return rowBar->value() == 6; }},
       {"check box", check, QPoint(8, check->height() / 2), [&] { return check->isChecked(); }},
       {"another line's cell", grid->viewport(), QPoint(130, 5 * 20 + 10), [&] { return grid->Row() == 5; }},
       {"calculator's 7", seven, seven->rect().center(),
        [&] { return sevens == 1 && !seven->isDown() && calculator.isActiveWindow(); }},
   };
+  // How the click comes: moved there and clicked in one go; the pointer resting on the target
+  // first and the press and release then arriving together, as a touchpad's tap sends them; a
+  // press released after 60 ms.
+  enum class Click { Moving, Tap, Slow };
   for (const bool levelledList : {false, true}) {
-    for (const bool slow : {false, true}) {
+    for (const Click click : {Click::Moving, Click::Tap, Click::Slow}) {
       for (const Target& t : targets) {
         SCOPED_TRACE(std::string(t.what) + (levelledList ? ", levelled list" : ", pick list") +
-                     (slow ? ", released after 60 ms" : ", one click"));
+                     (click == Click::Slow ? ", released after 60 ms" : click == Click::Tap ? ", a tap" : ", one click"));
         exports = sevens = 0;
         check->setChecked(false);
         bar->setValue(276);
+        rowBar->setValue(5);
         grid->SetRow(1);
         ShowActive(&window);
         counter.Presses.clear();
@@ -127,10 +137,15 @@ TEST(PickListsOnX, AClickElsewhereClosesTheListAndWorksThereOnce) {
         const QPoint at = t.widget->mapToGlobal(t.at);
         ASSERT_FALSE(list->geometry().contains(at));
         const QString x = QString::number(at.x()), y = QString::number(at.y());
-        if (slow)
+        if (click == Click::Slow) {
           nktest::XDoTool({"mousemove", "--sync", x, y, "mousedown", "1", "sleep", "0.06", "mouseup", "1"});
-        else
+        } else if (click == Click::Tap) {
+          nktest::XDoTool({"mousemove", "--sync", x, y});
+          ASSERT_TRUE(QTest::qWaitFor([&] { return counter.LastMove == at; }, nktest::kWindowWaitMs));
+          nktest::XDoTool({"click", "1"});
+        } else {
           nktest::XDoTool({"mousemove", "--sync", x, y, "click", "1"});
+        }
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, nktest::kWindowWaitMs));
         EXPECT_TRUE(QTest::qWaitFor([&] { return counter.Releases[t.widget] >= 1 && t.worked(); }, nktest::kWindowWaitMs));
         // Every event of the click has been read once a later pointer move has come through.
