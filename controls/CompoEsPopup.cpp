@@ -74,7 +74,9 @@ bool PopupForm::Run(const QPoint& topLeft, QWidget* calledForm) {
   move(topLeft);
   show();
   if (calledForm) calledForm->repaint();
-  setFocus();
+  // Given as a pop-up's focus, as a pick list gets it: the field it was opened from is not left
+  // (a grid's cell editor stays on its cell to take the choice, and the keys after it).
+  setFocus(Qt::PopupFocusReason);
   ArrowCursor cursor;
   if (!FFinished) {
     QEventLoop loop;

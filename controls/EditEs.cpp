@@ -410,7 +410,14 @@ void TEditEs::SetTextKeepModified(const QString& value) {
   setModified(modified);
 }
 
+bool TEditEs::UnreadableDate() const {
+  TDateTime date = 0;
+  return FKeepUnreadableDate && FFormat.EditType == etDate && !text().trimmed().isEmpty() &&
+         !TryParseDate(text().trimmed(), date, FFormat.DisplayFormat);
+}
+
 void TEditEs::Normalize() {
+  if (UnreadableDate()) return;
   FNormalizing = true;
   SetTextKeepModified(nk::NormalizedEditText(FFormat, text()));
   FNormalizing = false;
@@ -431,7 +438,7 @@ void TEditEs::DoEnter() {
 }
 
 void TEditEs::DoExit() {
-  QString t = nk::NormalizedEditText(FFormat, text());
+  QString t = UnreadableDate() ? text() : nk::NormalizedEditText(FFormat, text());
   if (FFormat.EditType == etStr) t = TrimRightSpaces(t);
   FNormalizing = true;
   SetTextKeepModified(t);

@@ -80,6 +80,9 @@ class TEditEs : public QLineEdit {
   // True while entering or leaving the field rewrites its text in normal form (the same value,
   // not an edit).
   bool Normalizing() const { return FNormalizing; }
+  // A date the field cannot read stays as typed on entering and leaving, for its owner to refuse
+  // (by default it is rewritten as no date).
+  void SetKeepUnreadableDate(bool value) { FKeepUnreadableDate = value; }
   // Right-justifies amounts, left-justifies everything else.
   void SetEditType(TEditType value);
   uint8_t Decimal() const { return FFormat.Decimal; }
@@ -163,6 +166,7 @@ class TEditEs : public QLineEdit {
 
  private:
   void Normalize();
+  bool UnreadableDate() const;
   // setText clears Qt's modified flag; the field's Modified flag changes only where it says so.
   void SetTextKeepModified(const QString& value);
   // Lets a text of length stand whole: the limit typing had is kept to hold again once the text
@@ -177,6 +181,7 @@ class TEditEs : public QLineEdit {
   bool FInChange = false;    // the text is being regrouped
   int FTypingLimit = -1;     // the length limit while a longer text set whole stands, else -1
   int FRaisedLimit = -1;     // the limit set for that longer text
+  bool FKeepUnreadableDate = false;
   bool FNormalizing = false;  // the text is being rewritten in normal form on entering or leaving
   bool FEntered = false;     // entered and not left (switching windows or a pop-up is no leaving)
 };

@@ -22,6 +22,7 @@
 #include "platform/MessageDlg.h"
 #include "platform/UserPresses.h"
 #include "store/Funcs.h"
+#include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
 
 namespace {
@@ -159,6 +160,7 @@ TEditGridFrame::TEditGridFrame(QWidget* AOwner) : QFrame(AOwner) {
   Edit->move(2, 4);
   Edit->SetEditType(etNone);
   Edit->SetEnterKeyNextFocus(false);
+  Edit->SetKeepUnreadableDate(true);  // refused by StoreEdit, not emptied on the way
   Edit->OnChange = [this](QObject*) { EditChange(); };
   Edit->OnExit = [this](QObject*) { EditExit(); };
   Edit->OnKeyDown = [this](QObject* s, int& k, TShiftState sh) { EditKeyDown(s, k, sh); };
@@ -540,6 +542,7 @@ bool TEditGridFrame::StoreEdit() {
     KeepRefusedEditor(col, row);
     return true;
   }
+  if (RefuseUnreadableDate(col, row)) return true;
   const QString before = Grid->Cells(col, row);
   if (value != before) Grid->SetCells(col, row, value);
   if (OnResetGridCell) OnResetGridCell(this, col, row, value);
@@ -561,6 +564,21 @@ bool TEditGridFrame::StoreEdit() {
   }
   FRefused = false;
   return false;
+}
+
+// A date the editor cannot read (kept as typed, see the constructor) is refused with a word: as
+// no date it would empty the cell, and what was typed would be dropped.
+bool TEditGridFrame::RefuseUnreadableDate(int col, int row) {
+  const QString typed = Edit->text().trimmed();
+  TDateTime date = 0;
+  if (Edit->EditType() != etDate || typed.isEmpty() || TryParseDate(typed, date, Edit->DisplayFormat())) return false;
+  FRefused = true;
+  KeepRefusedEditor(col, row);
+  FAsking = true;
+  MessageDlg(QStringLiteral("「") + typed + QStringLiteral("」は正しい日付ではありません。"), mtError, mbOK);
+  FAsking = false;
+  FRefusedAt = nk::UserPresses();
+  return true;
 }
 
 void TEditGridFrame::KeepRefusedEditor(int col, int row) {
@@ -603,7 +621,9 @@ void TEditGridFrame::LeaveEditor(int Key) {
   Grid->setFocus();
   FLeaving = false;
   if (modified) {
-    if (!StoreEdit()) HideEditor();
+    // Stored: the editor comes back on the same cell, so that keys typed next are not lost
+    // under a grid that takes no characters; a second Enter moves on.
+    if (!StoreEdit() && HideEditor()) RequestPlacement();
     return;
   }
   HideEditor();

@@ -154,6 +154,7 @@ class TEditGridFrame : public QFrame {
   // editor stays on its cell.
   bool HideEditor();
   void KeepRefusedEditor(int col, int row);
+  bool RefuseUnreadableDate(int col, int row);
   void BlankRow(int Row);
   void MarkChanged(int Row);
   void RepaintRow(int Row);

@@ -117,6 +117,9 @@ TCategoryForm::TCategoryForm(QWidget* AOwner) : QDialog(AOwner) {
   CancelBtn = nk::MakeEntryButton(this, QStringLiteral("キャンセル"), right - nk::kEntryButtonWidth, y, "CancelBtn");
   OKBtn = nk::MakeEntryButton(this, QStringLiteral("OK"), right - 2 * nk::kEntryButtonWidth - 6, y, "OKBtn");
   OKBtn->setDefault(true);
+  // Enter in the name moves on to OK, not to キャンセル (which stands before it on the screen).
+  setTabOrder(NameEdit, OKBtn);
+  setTabOrder(OKBtn, CancelBtn);
   setFixedSize(kWidth, y + nk::kEntryButtonHeight + 12);
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });

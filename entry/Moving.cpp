@@ -450,8 +450,9 @@ void TMovingForm::EditChange() {
   DeleteBtn->move(width() - 284, by);
   OKBtn->move(width() - 192, by);
   CancelBtn->move(width() - 100, by);
-  // The accounts are the picked ones, not whatever the fields show.
-  const bool names = !AccNo1.isEmpty() && !AccNo2.isEmpty();
+  // Both fields show a name, and the accounts are the picked ones, not whatever the fields show.
+  const bool names = !IsZeroText(AccNo1) && !IsZeroText(AccNo2) && !AccEdit1->text().isEmpty() &&
+                     !AccEdit2->text().isEmpty();
   bool amounts;
   if (ValueEdit->isEnabled()) amounts = !EditValue(ValueEdit).IsZero();
   else amounts = !EditValue(ValueEdit1).IsZero() && !EditValue(ValueEdit2).IsZero();
@@ -466,7 +467,7 @@ void TMovingForm::OKBtnClick() {
       amount->setFocus();
       return;
     }
-  if (AccNo1.isEmpty() || AccNo2.isEmpty() || (!two && EditValue(ValueEdit).IsZero()) ||
+  if (IsZeroText(AccNo1) || IsZeroText(AccNo2) || (!two && EditValue(ValueEdit).IsZero()) ||
       (two && (EditValue(ValueEdit1).IsZero() || EditValue(ValueEdit2).IsZero()))) {
     done(mrCancel);
     return;
@@ -528,8 +529,9 @@ void TMovingForm::AccBtnClick(int Side) {
                   Side == 1 ? static_cast<QWidget*>(AccBtn1) : static_cast<QWidget*>(AccBtn2), QChar(u'9'));
 }
 
+// A line with no account yet (all zeros) has none to bring in.
 void TMovingForm::ApplySAccNoRule() {
-  if (AccNo2.isEmpty() && !SAccNo.isEmpty() && AccNo1 != SAccNo) {
+  if (AccNo2.isEmpty() && !IsZeroText(SAccNo) && AccNo1 != SAccNo) {
     AccNo2 = SAccNo;
     MType2 = GetAccMType(AccNo2);
     ShowDestination();

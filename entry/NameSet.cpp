@@ -57,6 +57,9 @@ TNameSetForm::TNameSetForm(QWidget* AOwner) : QDialog(AOwner) {
   OkBtn = nk::MakeEntryButton(this, QStringLiteral("OK"), kWidth - nk::kEntryMargin - 2 * nk::kEntryButtonWidth - 6,
                               buttons, "OkBtn");
   OkBtn->setDefault(true);
+  // From the name on to OK, then キャンセル (which stands before it on the screen).
+  setTabOrder(NameEdit, OkBtn);
+  setTabOrder(OkBtn, CancelBtn);
   setFixedSize(kWidth, buttons + nk::kEntryButtonHeight + 12);
   connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
   connect(CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });

@@ -13,6 +13,7 @@
 
 #include <vector>
 
+#include "controls/CompoEsCalc.h"
 #include "controls/EditGrid.h"
 #include "controls/FileGrid.h"
 #include "tests/common/TestSupport.h"
@@ -215,6 +216,50 @@ TEST_F(EditGridFixture, EnterStoresTheEditAndARefusedValueKeepsTheEditorOpen) {
   EXPECT_FALSE(frame->EditorShown());
   EXPECT_EQ(Cell(), std::make_pair(2, 1)) << "a stored change does not move the cursor";
   EXPECT_EQ(checks, 2);
+}
+
+// A date the editor cannot read is refused with a word and stays in the editor as typed, whether
+// left by Enter or by a click elsewhere; leaving it would otherwise rewrite it as no date at all
+// and the cell would lose it without a word. An emptied date is no refusal.
+TEST_F(EditGridFixture, AnUnreadableDateIsRefusedNotEmptied) {
+  Fill(1);
+  frame->OnShowGridEdit = [this](QObject*, int c, int r, const TRect& rect, TEditType type) {
+    frame->F_ShowGridEdit(rect, c == 0 ? etDate : type, grid->Cells(c, r), 10, 0, "yyyy/mm/dd", 0, imClose);
+  };
+  grid->SetCells(0, 1, "2024/05/01");
+  struct Case {
+    const char* typed;
+    bool byEnter;
+    QString told;  // empty: taken
+    QString cell;
+  } cases[] = {
+      {"142", true, "「142」は正しい日付ではありません。", "2024/05/01"},
+      {"2026/13/01", true, "「2026/13/01」は正しい日付ではありません。", "2024/05/01"},
+      {"2026/12/32", false, "「2026/12/32」は正しい日付ではありません。", "2024/05/01"},
+      {"2026/12/31", true, QString(), "2026/12/31"},
+      {"", true, QString(), ""},
+  };
+  window.show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    nktest::ScopedMessageResponder responder;
+    At(0, 1);
+    Focus();
+    ASSERT_TRUE(frame->EditorShown());
+    frame->Edit->selectAll();
+    nktest::UserKey(frame->Edit, Qt::Key_Backspace);
+    for (const char ch : std::string(c.typed)) nktest::UserKey(frame->Edit, ch == '/' ? Qt::Key_Slash : Qt::Key_0 + (ch - '0'));
+    if (c.byEnter) nktest::UserKey(frame->Edit, Qt::Key_Return);
+    else nktest::UserClick(after);
+    EXPECT_EQ(responder.Texts(), c.told.isEmpty() ? QStringList() : QStringList{c.told});
+    EXPECT_EQ(grid->Cells(0, 1), c.cell);
+    if (!c.told.isEmpty()) {
+      EXPECT_TRUE(frame->EditorShown());
+      EXPECT_EQ(frame->Edit->text(), QString::fromLatin1(c.typed));
+    }
+    frame->DiscardEditor();
+    grid->SetCells(0, 1, "2024/05/01");
+  }
 }
 
 // A click on the editor's button opens the owner's sub-window with the editor keeping the keys and
@@ -629,6 +674,97 @@ TEST_F(EditGridFixture, TitleCellsDrawTheirRaisedFrame) {
       {{midX, cell.top()}, Qt::white, "inner top"},
   };
   for (const Case& c : cases) EXPECT_EQ(QColor(image.pixel(c.at)), c.colour) << c.what;
+}
+
+}  // namespace
+
+namespace {
+
+// The calculator beside a cell on a window system, opened by the cell's button (the pointer
+// resting on it, then a click) or by Down, and closed by a choice, by Esc or by a click on another
+// cell: the editor stays on its cell all the while, a chosen figure goes into the cell as a typed
+// one does, and the next key typed goes into the cell.
+TEST_F(EditGridFixture, ACellsCalculatorOnAWindowSystem) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("EditGridFixture.ACellsCalculatorOnAWindowSystem"));
+    return;
+  }
+  TCalcEs calc;
+  frame->OnShowGridEdit = [this](QObject*, int c, int r, const TRect& rect, TEditType type) {
+    frame->F_ShowGridEdit(rect, type, grid->Cells(c, r), 20, 0, "", 1, imClose);
+  };
+  // As the owners deliver a result: into the editor, stored through the frame, the editor focused.
+  frame->OnShowSubForms = [&](QObject*, int, int) {
+    TEditEs* edit = frame->Edit;
+    calc.Execute(&window, edit, [this, edit](QObject*, long double v) {
+      edit->SetAsFloat(v);
+      frame->EditExit();
+      if (edit->isVisible()) {
+        edit->setFocus();
+        edit->selectAll();
+      }
+    });
+  };
+  const auto at = [](QWidget* w, QPoint p) {
+    const QPoint g = w->mapToGlobal(p);
+    return QStringList{QString::number(g.x()), QString::number(g.y())};
+  };
+  struct Case {
+    const char* name;
+    bool byDown;
+    std::function<void()> answer;
+    QString cell;  // the cell's value after the pop-up
+  } cases[] = {
+      {"a figure chosen", false, [] { nktest::XDoTool({"key", "5", "Return"}); }, "5"},
+      {"a figure chosen, opened by Down", true, [] { nktest::XDoTool({"key", "6", "Return"}); }, "6"},
+      {"Esc", true, [] { nktest::XDoTool({"key", "Escape"}); }, "100"},
+      {"a click on another cell", false,
+       [&] {
+         const TRect r = grid->CellRect(2, 2);
+         nktest::XDoTool(QStringList{"mousemove", "--sync"} + at(grid->viewport(), QPoint(r.Left + 10, r.Top + 8)));
+         nktest::XDoTool({"click", "1"});
+       },
+       "100"},
+  };
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, nktest::kWindowWaitMs));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fill(3);
+    At(1, 1);
+    grid->setFocus();
+    QApplication::processEvents();
+    frame->PlaceEditor();
+    ASSERT_TRUE(frame->EditorShown());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->Edit->hasFocus(); }, nktest::kWindowWaitMs));
+    bool answered = false, stood = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (answered || calc.Form() == nullptr || !calc.Form()->isVisible()) return;
+      answered = true;
+      stood = frame->EditorShown() && frame->EditCol() == 1 && frame->EditRow() == 1;
+      c.answer();
+    });
+    watch.start(20);
+    if (c.byDown) {
+      nktest::XDoTool({"key", "Down"});
+    } else {
+      nktest::XDoTool(QStringList{"mousemove", "--sync"} + at(frame->Btn, frame->Btn->rect().center()));
+      nktest::XDoTool({"click", "1"});
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered && calc.Form() == nullptr; }, nktest::kWindowWaitMs));
+    watch.stop();
+    EXPECT_TRUE(stood) << "the editor left its cell while the calculator was open";
+    EXPECT_EQ(grid->Cells(1, 1), c.cell);
+    nktest::XDoTool({"key", "7"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->Edit->text() == "7"; }, nktest::kWindowWaitMs))
+        << "the key after the pop-up went to " << (frame->EditorShown() ? "the editor, now " : "no editor, ")
+        << frame->Edit->text().toStdString();
+    EXPECT_EQ(std::make_pair(frame->EditCol(), frame->EditRow()), std::make_pair(1, 1));
+    frame->DiscardEditor();
+    frame->FrameShow();
+  }
 }
 
 }  // namespace

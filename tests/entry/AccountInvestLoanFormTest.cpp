@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 
+#include "controls/CompoEsCalc.h"
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
 #include "controls/EditGrid.h"
@@ -244,6 +246,51 @@ TEST_F(AccountInvestLoanFormTest, HoldingsTypedByKeysAndADollarFundsRate) {
   EXPECT_EQ(GetAccInfo(code),
             "2\t1\t10001\t2023/12/01\t00\t100\t2000\t200000\t1100\t2\t20002\t2023/11/01\t00\t10\t12.5\t18750\t0");
   EXPECT_TRUE(answers.Texts().join("|").contains("米ドルの2024/01/04の通貨レートは未登録です。"));
+}
+
+// The quantity's calculator, opened by the cell's button or by Down: the editor stays on its cell
+// while it is open, the result is stored in the cell as a typed quantity is, and the amount
+// follows from it and the price typed next.
+TEST_F(AccountInvestLoanFormTest, AHoldingsCalculatorResultIsStoredAsATypedOne) {
+  TCalcEs calc;
+  TCalcEs* const saved = CalcPopup;
+  CalcPopup = &calc;
+  for (bool byDown : {false, true}) {
+    SCOPED_TRACE(byDown ? "opened by Down" : "opened by the button");
+    ScopedMessageResponder answers(mrOk);
+    TAccountForm f;
+    f.CalledForm = "Viewer";
+    TEditGridFrame* grid = f.InvFrame;
+    bool stood = false;
+    QString quantity, amount;
+    RunModal(&f, ToHoldingsBrandList(f, {[&] { ChooseInPopList("10001"); },
+                                         [&] {
+                                           GridKey(grid, Qt::Key_Return);  // to the date
+                                           GridType(grid, "2023/12/01");   // to the quantity
+                                           ASSERT_EQ(grid->Grid->Col(), nk::kHoldQty);
+                                           ASSERT_TRUE(grid->EditorShown());
+                                           AnswerPopup([&calc] { return static_cast<QWidget*>(calc.Form()); },
+                                                       [&](QWidget* form) {
+                                                         stood = grid->EditorShown() && grid->EditCol() == nk::kHoldQty;
+                                                         for (int key : {Qt::Key_1, Qt::Key_0, Qt::Key_0, Qt::Key_Return})
+                                                           UserKey(form, key);
+                                                       },
+                                                       [&] {
+                                                         if (byDown) UserKey(grid->Edit, Qt::Key_Down);
+                                                         else UserClick(grid->Btn);
+                                                       });
+                                           QCoreApplication::processEvents();
+                                           quantity = grid->Grid->Cells(nk::kHoldQty, 1);
+                                           GridKey(grid, Qt::Key_Return);  // to the price
+                                           GridType(grid, "2000");
+                                           amount = grid->Grid->Cells(nk::kHoldAmount, 1);
+                                           UserClick(f.CancelBtn);
+                                         }}));
+    EXPECT_TRUE(stood);
+    EXPECT_EQ(quantity, "100");
+    EXPECT_EQ(amount, "200000");
+  }
+  CalcPopup = saved;
 }
 
 // The acquisition date takes held days only: the starting trade is stored on it. A day outside,

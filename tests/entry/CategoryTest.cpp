@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QPointer>
+#include <QApplication>
 
 #include "controls/EditEs.h"
 
@@ -13,6 +16,7 @@
 #include "entry/Category.h"
 #include "store/Funcs.h"
 #include "store/FuncsScreen.h"
+#include "tests/common/UserInput.h"
 #include "tests/entry/EntryDialogFixture.h"
 
 namespace nktest {
@@ -59,6 +63,30 @@ TEST_F(CategoryFormTest, NewIncomeCategoryTakesTheNextSerialBeforeTheNewRowEntry
   row = QStringLiteral(".27A000000");
   Answer(QStringLiteral("交際費"));
   ASSERT_EQ(ExecuteCategory("ActImport", emAdd, index, row), mrOk);
+  EXPECT_EQ(row, ".27A000002\t交際費\t\t7A");
+}
+
+// Enter in the name moves on to OK, and a second Enter presses it: the typed category is stored,
+// never cancelled by the keys that look like confirming it.
+TEST_F(CategoryFormTest, EnterTwiceFromTheNameStoresTheCategory) {
+  int index = Of("7A800000");
+  QString row = QStringLiteral(".27A000000");
+  QWidget* afterFirstEnter = nullptr;
+  QPushButton* ok = nullptr;
+  WhenShown<TCategoryForm>([&](TCategoryForm& f) {
+    ok = f.OKBtn;
+    f.NameEdit->setFocus();
+    TypeInto(f.NameEdit, QStringLiteral("交際費"));
+    UserKey(f.NameEdit, Qt::Key_Return);
+    afterFirstEnter = QApplication::focusWidget();
+    if (afterFirstEnter != nullptr) UserKey(afterFirstEnter, Qt::Key_Return);
+    const QPointer<TCategoryForm> open(&f);
+    QTimer::singleShot(50, [open] {
+      if (open && open->isVisible()) open->reject();
+    });
+  });
+  EXPECT_EQ(ExecuteCategory("Viewer", emAdd, index, row), mrOk);
+  EXPECT_EQ(afterFirstEnter, ok);
   EXPECT_EQ(row, ".27A000002\t交際費\t\t7A");
 }
 

@@ -3,6 +3,7 @@
 // dialog with real clicks and keys.
 #include <QApplication>
 #include <QClipboard>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTest>
@@ -135,6 +136,59 @@ TEST_F(MovingTest, ExpenseLineBecomesATransferWhenADestinationIsChosen) {
   EXPECT_EQ(acc2, kCard);
   EXPECT_EQ(v1.raw, Yen(-800).raw);
   EXPECT_EQ(type, u"0000100");
+}
+
+// Choosing a source while the destination is empty brings in the account the dialog was opened
+// with; a line with no account yet (a periodic entry before its account is chosen) brings in
+// none: OK stays disabled until both fields show a name, and the dialog ends as cancelled, so the
+// caller keeps its line as it was.
+TEST_F(MovingTest, ASourceChosenBringsInTheOpeningAccountOnlyWhenThereIsOne) {
+  struct Case {
+    const char* name;
+    QString tag, account;
+    QString destination;  // after the card is chosen as the source
+    bool okEnabled;
+    int result;
+  } cases[] = {
+      {"a register line of the yen account", "Actual", kYen, kYen, true, mrOk},
+      {"a periodic entry with no account", "Fixation", "00000000", QString(), false, mrCancel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString destination, destinationName;
+    bool okEnabled = !c.okEnabled;
+    OnDialog([&](TMovingForm* f) {
+      UserClick(f->AccBtn1);
+      QTimer::singleShot(50, [&, f] {
+        // The pick list offers the accounts; the card is chosen by its row.
+        f->LPopupSelected(1, f->AccList.indexOf(f->AccList.filter(kCard).value(0)));
+        if (QWidget* pop = QApplication::activePopupWidget()) pop->close();
+        destination = f->AccNo2;
+        destinationName = f->AccEdit2->text();
+        f->ValueEdit->setFocus();
+        f->ValueEdit->selectAll();
+        for (int key : {Qt::Key_8, Qt::Key_0, Qt::Key_0}) UserKey(f->ValueEdit, key);
+        QTimer::singleShot(20, [&, f] {
+          okEnabled = f->OKBtn->isEnabled();
+          ClickOk(f);
+          // The dialog is gone once OK has taken the transfer.
+          QTimer::singleShot(20, [open = QPointer<TMovingForm>(f)] {
+            if (open && open->isVisible()) UserClick(open->CancelBtn);
+          });
+        });
+      });
+    });
+    QString type = QStringLiteral("0000000"), acc1, acc2;
+    Currency v1, v2;
+    const int r = ExecuteMovingForLine(c.tag, c.account, QStringLiteral("7A000001"), Yen(-500), Currency(), type, acc1, acc2,
+                                       v1, v2);
+    EXPECT_EQ(destination, c.destination);
+    EXPECT_EQ(destinationName.isEmpty(), c.destination.isEmpty());
+    EXPECT_EQ(okEnabled, c.okEnabled);
+    EXPECT_EQ(r, c.result);
+    if (r == mrOk) EXPECT_EQ(acc2, kCard);
+    else EXPECT_TRUE(acc1.isEmpty() && acc2.isEmpty()) << "nothing is written back";
+  }
 }
 
 // The account fields are filled from the pick list only: typed letters leave them as they are,

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
 
 #include "controls/EditGrid.h"
@@ -31,6 +33,7 @@
 #include "tests/common/UserInput.h"
 #include "tests/exchange/StoreRun.h"
 #include "tests/exchange/ImportRegisterFixture.h"
+#include "tests/common/XServer.h"
 #include "tests/exchange/PickLists.h"
 #include "tests/exchange/WindowGrab.h"
 
@@ -176,6 +179,89 @@ TEST_F(DownLoadFormTest, NewCategoryTakesTheSectionOfTheChosenLine) {
   });
   EXPECT_EQ(index, CategoryList->IndexOfKey(QStringLiteral("7N900000")));
   EXPECT_EQ(row, QStringLiteral(".27A000000"));
+}
+
+// Esc in a cell's pick list closes the list only: the window, and every choice made in it, stay.
+TEST_F(DownLoadFormTest, EscInACellsPickListClosesOnlyTheList) {
+  chosen_ = WriteFile("esclist", "april.OFX", kStatement);
+  TDownLoadForm form(nullptr);
+  nktest::ScopedMessageResponder answers([](const nk::MessageRecord&) { return mrOk; });
+  const auto cellPoint = [&form](int col, int r) {
+    const TRect rect = form.Grid()->CellRect(col, r);
+    return QPoint(rect.Left + rect.Width() / 2, rect.Top + rect.Height() / 2);
+  };
+  bool listOpen = false, windowOpen = false, listAfter = true;
+  const int result = RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] { UserClick(form.Grid()->viewport(), cellPoint(6, 3)); },
+      [&] { UserClick(form.DownLoadFrame->Btn); },
+      [&] {
+        QWidget* list = nktest::OpenPopup();
+        listOpen = list != nullptr;
+        if (list != nullptr) nktest::UserKey(list, Qt::Key_Escape);
+      },
+      [&] {
+        windowOpen = form.isVisible();
+        listAfter = nktest::OpenPopup() != nullptr;
+      },
+      [&] { UserClick(form.CancelBtn); },
+  });
+  EXPECT_TRUE(listOpen);
+  EXPECT_TRUE(windowOpen) << "Esc closed the window with the list";
+  EXPECT_FALSE(listAfter);
+  EXPECT_EQ(result, mrCancel);
+}
+
+// The same on a window system, Esc from the keyboard: the list of either column, opened by a real
+// click on the cell's button or by Down in the cell.
+TEST_F(DownLoadFormTest, EscInACellsPickListClosesOnlyTheListOnAWindowSystem) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("DownLoadFormTest.EscInACellsPickListClosesOnlyTheListOnAWindowSystem"));
+    return;
+  }
+  struct Case {
+    const char* name;
+    int col;
+    bool byDown;
+  } cases[] = {{"category, by the button", 6, false}, {"category, by Down", 6, true}, {"account, by the button", 7, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    chosen_ = WriteFile(QStringLiteral("esclistx%1%2").arg(c.col).arg(c.byDown), "april.OFX", kStatement);
+    TDownLoadForm form(nullptr);
+    nktest::ScopedMessageResponder answers([](const nk::MessageRecord&) { return mrOk; });
+    const auto cellPoint = [&form](int col, int r) {
+      const TRect rect = form.Grid()->CellRect(col, r);
+      return QPoint(rect.Left + rect.Width() / 2, rect.Top + rect.Height() / 2);
+    };
+    bool listOpen = false, windowOpen = false, listAfter = true;
+    RunModal(&form, {
+        [&] { UserClick(form.OpenBtn); },
+        [&] { UserClick(form.Grid()->viewport(), cellPoint(c.col, 3)); },
+        [&] {
+          ASSERT_TRUE(QTest::qWaitForWindowActive(&form, nktest::kWindowWaitMs));
+          const QPoint at = form.DownLoadFrame->Btn->mapToGlobal(form.DownLoadFrame->Btn->rect().center());
+          if (c.byDown) {
+            nktest::XDoTool({"key", "Down"});
+          } else {
+            nktest::XDoTool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+            nktest::XDoTool({"click", "1"});
+          }
+          QTest::qWaitFor([] { return nktest::OpenPopup() != nullptr; }, nktest::kWindowWaitMs);
+          listOpen = nktest::OpenPopup() != nullptr;
+          nktest::XDoTool({"key", "Escape"});
+          QTest::qWaitFor([] { return nktest::OpenPopup() == nullptr; }, nktest::kWindowWaitMs);
+          // Every event of the key has been read once a later pointer move has come through.
+          nktest::XDoTool({"mousemove", "--sync", QString::number(at.x() + 1), QString::number(at.y())});
+          QCoreApplication::processEvents();
+          windowOpen = form.isVisible();
+          listAfter = nktest::OpenPopup() != nullptr;
+        },
+        [&] { UserClick(form.CancelBtn); },
+    });
+    EXPECT_TRUE(listOpen);
+    EXPECT_TRUE(windowOpen) << "Esc closed the window with the list";
+    EXPECT_FALSE(listAfter);
+  }
 }
 
 // A statement taken in twice: the row given a category in the window and the row stored without

@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "controls/EditEs.h"
+#include "controls/CompoEsCalc.h"
 #include "controls/EditGrid.h"
 #include "controls/FileGrid.h"
 #include "data/AmountRange.h"
@@ -298,6 +299,65 @@ TEST_F(EdyLoadFormTest, AnAddedAccountLineIsStoredInDateOrder) {
   EXPECT_EQ(Keys().size(), 5);
 }
 
+// An added line's amount from the cell's calculator, opened by its button or by Down: the editor
+// stays on its cell while it is open, and the result is taken into the line and stored.
+TEST_F(EdyLoadFormTest, AnAmountFromTheCellsCalculatorIsStored) {
+  for (bool byDown : {false, true}) {
+    SCOPED_TRACE(byDown ? "opened by Down" : "opened by the button");
+    Tables({Card() + "\t" + kEdyAcc}, {"ｺﾝﾋﾞﾆ:" + Card() + "\t7A000001"});
+    Script({"2 2000 3 " + History(byDown ? "calcdown" : "calcbutton", {"2024/05/03\tｺﾝﾋﾞﾆ\t0\t500"})});
+    TEdyLoadForm form(nullptr);
+    nktest::ScopedMessageResponder answers(mrOk);
+    int added = -1;
+    bool stood = false;
+    QString cell;
+    RunModal(&form, {
+        [&] { UserClick(form.OpenBtn); },
+        [&] { UserClick(form.ActAddBtn); },
+        [&] {
+          TFileGrid* a = form.ActGrid();
+          added = a->RowCount() - 1;
+          UserClick(a->viewport(), CellPoint(a, 1, added));
+        },
+        [&] {
+          ASSERT_TRUE(form.ActFrame->EditorShown());
+          UserKey(form.ActFrame->Edit, Qt::Key_End);
+          for (int i = 0; i < 12; ++i) UserKey(form.ActFrame->Edit, Qt::Key_Backspace);
+          for (const QChar c : QStringLiteral("2024/05/02")) UserKey(form.ActFrame->Edit, c.unicode());
+          UserKey(form.ActFrame->Edit, Qt::Key_Return);
+        },
+        [&] {
+          TFileGrid* a = form.ActGrid();
+          UserClick(a->viewport(), CellPoint(a, 2, added));
+        },
+        [&] { UserClick(form.ActFrame->Btn); },
+        [&] { EXPECT_TRUE(PickCode("7A000001")); },
+        [&] {
+          TFileGrid* a = form.ActGrid();
+          UserClick(a->viewport(), CellPoint(a, 4, added));
+        },
+        [&] {
+          ASSERT_TRUE(form.ActFrame->EditorShown());
+          nktest::AnswerPopup([] { return nktest::OpenPopup(); },
+                              [&](QWidget* pop) {
+                                stood = form.ActFrame->EditorShown() && form.ActFrame->EditCol() == 4;
+                                for (int key : {Qt::Key_1, Qt::Key_5, Qt::Key_0, Qt::Key_Return}) UserKey(pop, key);
+                              },
+                              [&] {
+                                if (byDown) UserKey(form.ActFrame->Edit, Qt::Key_Down);
+                                else UserClick(form.ActFrame->Btn);
+                              });
+        },
+        [&] {
+          cell = form.ActGrid()->Cells(4, added);
+          UserClick(form.CancelBtn);
+        },
+    });
+    EXPECT_TRUE(stood);
+    EXPECT_EQ(cell, "150");
+  }
+}
+
 // A history line the data module refuses (a transfer to the dollar account, which has no rate to
 // give its counter amount) is not stored: it stays in the register unstored, its key of zeros, for
 // the user to correct there; the line after it is stored, and the closing
@@ -443,6 +503,32 @@ TEST_F(EdyLoadFormTest, ChoosingACategoryFindsTheStoredTwin) {
   EXPECT_EQ(before, QStringList({"", "2024/05/02", "", "0", "500"}));
   EXPECT_EQ(after, QStringList({twin, "2024/05/02", "6A000001", "500", "0"}));
   EXPECT_EQ(mark, 1);
+}
+
+// Esc in a cell's pick list closes the list only: the window, and what was chosen in it, stay.
+TEST_F(EdyLoadFormTest, EscInACellsPickListClosesOnlyTheList) {
+  Tables({Card() + "\t" + kEdyAcc}, {});
+  Script({"2 0 1 " + History("esc", {"2024/05/02\tﾎﾟｲﾝﾄ\t0\t500"})});
+  TEdyLoadForm form(nullptr);
+  nktest::ScopedMessageResponder answers(mrOk);
+  bool listOpen = false, windowOpen = false, listAfter = true;
+  RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] { UserClick(form.EdyGrid()->viewport(), CellPoint(form.EdyGrid(), 2, 0)); },
+      [&] { UserClick(form.EdyFrame->Btn); },
+      [&] {
+        QWidget* list = nktest::OpenPopup();
+        listOpen = list != nullptr;
+        if (list != nullptr) nktest::UserKey(list, Qt::Key_Escape);
+      },
+      [&] {
+        windowOpen = form.isVisible();
+        listAfter = nktest::OpenPopup() != nullptr;
+      },
+  });
+  EXPECT_TRUE(listOpen);
+  EXPECT_TRUE(windowOpen) << "Esc closed the window with the list";
+  EXPECT_FALSE(listAfter);
 }
 
 // Nothing usable read: the window stays empty with the reader's message, also when an earlier

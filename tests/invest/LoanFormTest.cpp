@@ -12,10 +12,12 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
 
+#include "controls/CompoEsCalc.h"
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
 #include "controls/EditGrid.h"
@@ -551,6 +553,47 @@ TEST_F(LoanFormTest, TypedPrincipalRecomputesTotalsAndBalances) {
     EXPECT_TRUE(f.LoanModified);
     Click(f.CancelBtn);
   });
+}
+
+// The principal's calculator, opened by the cell's button or by Down: the editor stays on its
+// cell while it is open, the result goes into the cell, and Enter takes it as a typed principal.
+TEST_F(LoanFormTest, ThePrincipalsCalculatorResultIsTakenAsATypedOne) {
+  for (bool byDown : {false, true}) {
+    SCOPED_TRACE(byDown ? "opened by Down" : "opened by the button");
+    ScopedMessageResponder responder(mrNo);
+    bool stood = false;
+    QString edited;
+    Run(emRep, EqualPrincipal().Text(), [&](TLoanForm& f) {
+      f.SLoanData = EqualPrincipal().Text();
+      f.MakeNewSchedule(f.SLoanData);
+      f.LoanModified = false;
+      TFileGrid* g = f.Grid();
+      g->setFocus();
+      g->MoveTo(3, 3);
+      QApplication::processEvents();
+      f.LoanFrame->PlaceEditor();
+      ASSERT_TRUE(f.LoanFrame->EditorShown());
+      AnswerPopup([&f] { return static_cast<QWidget*>(f.Calc->Form()); },
+                  [&](QWidget* form) {
+                    stood = f.LoanFrame->EditorShown() && f.LoanFrame->EditCol() == 3 && f.LoanFrame->EditRow() == 3;
+                    for (int key : {Qt::Key_1, Qt::Key_5, Qt::Key_0, Qt::Key_0, Qt::Key_0, Qt::Key_0, Qt::Key_Return})
+                      UserKey(form, key);
+                  },
+                  [&] {
+                    if (byDown) UserKey(f.LoanFrame->Edit, Qt::Key_Down);
+                    else UserClick(f.LoanFrame->Btn);
+                  });
+      QApplication::processEvents();
+      edited = f.LoanFrame->Edit->text();
+      UserKey(f.LoanFrame->Edit, Qt::Key_Return);
+      EXPECT_EQ(g->Cells(3, 3), "150000");
+      EXPECT_EQ(g->Cells(6, 3), "1450000");
+      EXPECT_TRUE(f.LoanModified);
+      Click(f.CancelBtn);
+    });
+    EXPECT_TRUE(stood);
+    EXPECT_EQ(edited, "150,000");
+  }
 }
 
 // A principal past the amount range: the wheel over the schedule keeps the editor on its cell

@@ -11,7 +11,10 @@
 #include <QWindow>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
+#include "controls/CompoEsCal.h"
+#include "controls/CompoEsCalc.h"
 #include "controls/EditEs.h"
 #include "controls/EditGrid.h"
 #include "controls/FileGrid.h"
@@ -439,6 +442,145 @@ TEST_F(RateDialogTest, TheDateCellRefusesADayOutsideTheDaysHeld) {
     EXPECT_EQ(stored, QStringList({"1980/01/01 200.00", "2099/12/31 100.00"}));
     form_->MRateDelete("EU", nullptr);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The calculator and calendar beside the grid's cells, opened by the cell's button or by Down:
+// the editor stays on its cell while the pop-up is open, the chosen value goes into the cell and
+// OK stores it; after Esc the keys typed next go into the cell.
+class RatePopupTest : public RateDialogTest {
+ protected:
+  void SetUp() override {
+    RateDialogTest::SetUp();
+    savedCalc_ = CalcPopup;
+    savedCal_ = CalendarPopup;
+    CalcPopup = &calc_;
+    CalendarPopup = &cal_;
+  }
+  void TearDown() override {
+    CalcPopup = savedCalc_;
+    CalendarPopup = savedCal_;
+    RateDialogTest::TearDown();
+  }
+  // Opens the pop-up of the editor's cell by its button or by Down, answers it with `keys` from
+  // inside its loop, and tells whether the editor stood on its cell meanwhile.
+  static bool OpenAndAnswer(TRateForm& f, bool byDown, const std::function<QWidget*()>& popup, const std::vector<int>& keys) {
+    TEditGridFrame* frame = f.RateFrame;
+    const int col = frame->EditCol(), row = frame->EditRow();
+    bool stood = false;
+    nktest::AnswerPopup(
+        popup,
+        [&](QWidget* form) {
+          stood = frame->EditorShown() && frame->EditCol() == col && frame->EditRow() == row;
+          for (int key : keys) nktest::UserKey(form, key);
+        },
+        [&] {
+          if (byDown) nktest::UserKey(frame->Edit, Qt::Key_Down);
+          else nktest::UserClick(frame->Btn);
+        });
+    return stood;
+  }
+  TCalcEs calc_;
+  TCalEs cal_;
+
+ private:
+  TCalcEs* savedCalc_ = nullptr;
+  TCalEs* savedCal_ = nullptr;
+};
+
+TEST_F(RatePopupTest, TheCalculatorsResultGoesIntoTheRateCellAndOkStoresIt) {
+  for (bool byDown : {false, true}) {
+    SCOPED_TRACE(byDown ? "opened by Down" : "opened by the button");
+    nktest::ScopedMessageResponder answers;
+    bool stood = false, stoodAfterEsc = false;
+    QString chosen, beforeEsc, typedAfterEsc;
+    WhenShown<TRateForm>([&](TRateForm& f) {
+      Editor(f);
+      const auto form = [this] { return static_cast<QWidget*>(calc_.Form()); };
+      stood = OpenAndAnswer(f, byDown, form, {Qt::Key_1, Qt::Key_6, Qt::Key_5, Qt::Key_Return});
+      QCoreApplication::processEvents();
+      chosen = f.RateFrame->Grid->Cells(1, f.RateFrame->Grid->Row());
+      // Esc: nothing chosen, and the next keys go into the cell.
+      beforeEsc = f.RateFrame->Edit->text();
+      stoodAfterEsc = OpenAndAnswer(f, byDown, form, {Qt::Key_Escape});
+      nktest::UserKey(f.RateFrame->Edit, Qt::Key_End);
+      nktest::UserKey(f.RateFrame->Edit, Qt::Key_8);
+      QCoreApplication::processEvents();
+      typedAfterEsc = f.RateFrame->EditorShown() ? f.RateFrame->Edit->text() : QString();
+      Click(f.OKBtn);
+    });
+    EXPECT_EQ(ExecuteRate("Viewer", rtMType, "EU", D(2024, 5, 10)), mrOk);
+    EXPECT_TRUE(stood);
+    EXPECT_TRUE(stoodAfterEsc);
+    EXPECT_DOUBLE_EQ(ParseFloat(chosen), 165);
+    EXPECT_EQ(typedAfterEsc, beforeEsc + "8");
+    EXPECT_DOUBLE_EQ(form_->GetMRate("EU", "2024/05/10"), ParseFloat(beforeEsc + "8"));
+    EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+    form_->MRateDelete("EU", nullptr);
+  }
+}
+
+TEST_F(RatePopupTest, TheCalendarsDayGoesIntoTheDateCellAndOkStoresTheRow) {
+  const QString today = FormatDateText(QStringLiteral("yyyy/mm/dd"), nk::Today());
+  for (bool byDown : {false, true}) {
+    SCOPED_TRACE(byDown ? "opened by Down" : "opened by the button");
+    nktest::ScopedMessageResponder answers;
+    bool stood = false;
+    QString dateCell;
+    WhenShown<TRateForm>([&](TRateForm& f) {
+      TEditEs* e = Editor(f);  // the blank last row's date
+      stood = OpenAndAnswer(f, byDown, [this] { return static_cast<QWidget*>(cal_.Form()); }, {Qt::Key_Return});
+      QCoreApplication::processEvents();
+      dateCell = f.RateFrame->Grid->Cells(0, f.RateFrame->Grid->Row());
+      nktest::UserKey(e, Qt::Key_Return);  // on to the rate
+      QCoreApplication::processEvents();
+      for (int key : {Qt::Key_1, Qt::Key_4, Qt::Key_2}) nktest::UserKey(Editor(f), key);
+      Click(f.OKBtn);
+    });
+    EXPECT_EQ(ExecuteRate("Viewer", rtMType, "US", D(2015, 1, 1)), mrOk);
+    EXPECT_TRUE(stood);
+    EXPECT_EQ(dateCell, today);
+    EXPECT_DOUBLE_EQ(form_->GetMRate("US", today), 142);
+    EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+  }
+}
+
+// A date typed and Enter, then the rate typed at once: Enter stored the date and left the cursor
+// on it, so the figures go into the date's editor and OK refuses them as a date with a word,
+// instead of dropping them under a grid that takes no characters.
+TEST_F(RateDialogTest, KeysTypedAfterAStoringEnterAreNeverDropped) {
+  nktest::ScopedMessageResponder answers;
+  QString editorText;
+  int editorCol = -1;
+  bool stillOpen = false;
+  WhenShown<TRateForm>([&](TRateForm& f) {
+    TEditEs* e = Editor(f);  // the blank last row's date
+    nktest::RunSteps(&f, {
+                             [&] {
+                               for (int key : {Qt::Key_2, Qt::Key_0, Qt::Key_2, Qt::Key_4, Qt::Key_Slash, Qt::Key_0, Qt::Key_6,
+                                               Qt::Key_Slash, Qt::Key_0, Qt::Key_1, Qt::Key_Return})
+                                 nktest::UserKey(e, key);
+                             },
+                             [&] {
+                               for (int key : {Qt::Key_1, Qt::Key_4, Qt::Key_2}) nktest::UserKey(&f, key);
+                             },
+                             [&] {
+                               editorCol = f.RateFrame->EditorShown() ? f.RateFrame->EditCol() : -1;
+                               editorText = f.RateFrame->Edit->text();
+                               Click(f.OKBtn);
+                             },
+                             [&] { stillOpen = f.isVisible(); },
+                         });
+    Click(f.CancelBtn);
+  });
+  ExecuteRate("Viewer", rtMType, "US", D(2015, 1, 1));
+  EXPECT_EQ(editorCol, 0);
+  EXPECT_EQ(editorText, "142");
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(answers.Texts(), QStringList{"「142」は正しい日付ではありません。"});
 }
 
 }  // namespace
