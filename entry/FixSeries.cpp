@@ -67,7 +67,11 @@ int RegisterInsertRow(TFileGrid* grid) {
   // an amount typed is a line the user has begun: never written over.
   const int last = n - 2;
   const bool begun = ParseFloat(GetSemicolonField(grid->Cells(4, last), 1)) != 0;
-  if (IsZeroText(grid->Cells(0, last)) && IsZeroText(grid->Cells(2, last)) && !begun) return last;
+  // The register gives its empty line the category of the line above as a default; that line is
+  // still empty: kept for its category, it would stand between the lines of two series.
+  const QString category = grid->Cells(2, last);
+  const bool noCategory = IsZeroText(category) || (last >= 3 && category == grid->Cells(2, last - 2));
+  if (IsZeroText(grid->Cells(0, last)) && noCategory && !begun) return last;
   return n;
 }
 

@@ -52,8 +52,8 @@ QStringList MonthSeries(TDateTime start, int count, int step);
 int IntervalStepMonths(int index);
 
 // Where lines are appended to a register grid (two rows a line, row 0 the title): row 1 for an
-// empty grid, over a trailing empty line (no key, no category, no amount), else after the last
-// line.
+// empty grid, over a trailing empty line (no key, no amount, no category but the default the
+// register copies from the line above), else after the last line.
 int RegisterInsertRow(TFileGrid* grid);
 
 // The signed amount of the periodic bulk entry: value x 10000 rounded, negative when the other

@@ -386,14 +386,26 @@ TEST_F(BulkDialogsTest, PeriodicEntryReplacesTheTrailingEmptyLine) {
     EXPECT_FALSE(IsZeroText(frame_->Grid->Cells(0, r))) << "line at row " << r << " is stored";
   EXPECT_EQ(Journal().size(), 4);
 
-  // A begun line without a category stays where it is; the series follows it.
+  // After an ordinary series the register's empty line carries the category of the line above
+  // (its default): it is still the empty line, and the next series takes its place.
   ActGridAddLine(frame_->Grid, TObjRec{u".0000000000"_qs, nk::EncodeDate(1980, 1, 1), nk::EncodeDate(2100, 1, 1), u"00000000"_qs});
   ASSERT_EQ(frame_->Grid->RowCount(), 11);
-  frame_->Grid->SetCells(4, 9, u"700;700"_qs);
-  series(u"2021/10/10"_qs, false);
+  ASSERT_EQ(frame_->Grid->Cells(2, 9), u"7A000001"_qs);
+  series(u"2021/09/10"_qs, false);
+  EXPECT_EQ(lineNumbers(), QStringList({"1", "2", "3", "4", "5", "6"}));
+  for (int r = 1; r < frame_->Grid->RowCount(); r += 2)
+    EXPECT_FALSE(IsZeroText(frame_->Grid->Cells(0, r))) << "line at row " << r << " is stored";
+  EXPECT_EQ(Journal().size(), 6);
+
+  // A begun line without a category stays where it is; the series follows it.
+  ActGridAddLine(frame_->Grid, TObjRec{u".0000000000"_qs, nk::EncodeDate(1980, 1, 1), nk::EncodeDate(2100, 1, 1), u"00000000"_qs});
   ASSERT_EQ(frame_->Grid->RowCount(), 15);
-  EXPECT_EQ(GetSemicolonField(frame_->Grid->Cells(4, 9), 1), u"700"_qs);
-  EXPECT_EQ(lineNumbers(), QStringList({"1", "2", "3", "4", "5", "6", "7"}));
+  frame_->Grid->SetCells(2, 13, u"00000000"_qs);
+  frame_->Grid->SetCells(4, 13, u"700;700"_qs);
+  series(u"2021/10/10"_qs, false);
+  ASSERT_EQ(frame_->Grid->RowCount(), 19);
+  EXPECT_EQ(GetSemicolonField(frame_->Grid->Cells(4, 13), 1), u"700"_qs);
+  EXPECT_EQ(lineNumbers(), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
 }
 
 TEST_F(BulkDialogsTest, PeriodicBudgetEntry) {

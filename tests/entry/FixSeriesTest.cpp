@@ -116,8 +116,30 @@ TEST(FixSeries, RegisterInsertRow) {
   EXPECT_EQ(nk::RegisterInsertRow(&grid), 3) << "after the last stored line";
   grid.SetRowCount(5);
   EXPECT_EQ(nk::RegisterInsertRow(&grid), 3) << "over a trailing empty line";
-  grid.SetCells(2, 3, QStringLiteral("7A000001"));
+  grid.SetCells(2, 3, QStringLiteral("7A000002"));
   EXPECT_EQ(nk::RegisterInsertRow(&grid), 5) << "a refused line with a category is kept";
+  // The trailing line against the stored line above it (category 7A000001).
+  struct Case {
+    const char* what;
+    const char* key;
+    const char* category;
+    const char* amounts;
+    int row;
+  };
+  const Case cases[] = {
+      {"empty line with the zero codes", "000000000000", "00000000", "", 3},
+      {"empty line with the category above as its default", "000000000000", "7A000001", "", 3},
+      {"a category of its own", "000000000000", "7A000002", "", 5},
+      {"the category above and an amount typed", "000000000000", "7A000001", "-500;0", 5},
+      {"no category and an amount typed", "000000000000", "00000000", "-500;0", 5},
+      {"a stored line", "000000000013", "7A000001", "-500;0", 5},
+  };
+  for (const Case& c : cases) {
+    grid.SetCells(0, 3, QString::fromLatin1(c.key));
+    grid.SetCells(2, 3, QString::fromLatin1(c.category));
+    grid.SetCells(4, 3, QString::fromLatin1(c.amounts));
+    EXPECT_EQ(nk::RegisterInsertRow(&grid), c.row) << c.what;
+  }
 }
 
 TEST(FixSeries, AmountSignAndHeaderFollowTheOtherSide) {
