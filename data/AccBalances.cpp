@@ -4,9 +4,9 @@
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
 #include "data/MoneyConvert.h"
+#include "platform/SumStops.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
-#include "platform/SumStops.h"
 #include "store/PackedCode.h"
 
 namespace nk {

@@ -862,6 +862,43 @@ TEST_F(ReportTableMakeTest, RunningBalancesThatPassTheRangeAndComeBackAreTrue) {
   EXPECT_EQ(listed, texts);
 }
 
+// Dollar lines of +900T, +900T, -900T and -900T on one day (at 1 yen to the dollar, so that each
+// fits in yen) leave ドル預金 at what it held: the account detail's revaluation rows and balances
+// are those of the account without the lines.
+TEST_F(ReportTableMakeTest, AForeignBalanceThatPassesTheRangeAndComesBackIsRevaluedAsItStands) {
+  constexpr int64_t kHuge = 900'000'000'000'000;
+  form_->PutMRate("US", "2024/03/05", 1);
+  form_->PutMRate("US", "2024/03/10", 160);
+  MRateCacheClear();
+  const auto detail = [this] {
+    form_->ViewerMake(false);
+    work_.KeyList = QStringList{Key("1A000002", "ドル預金")};
+    QStringList rows;
+    request_.Order1 = 1;  // in the base currency
+    const bool made = Make(QStringLiteral("アカウント(口座)の明細　報告書"));
+    request_.Order1 = 0;
+    if (!made) return QStringList{QStringLiteral("(no report)")};
+    for (const Row& r : RowsOf("1A000002"))
+      if (r.actNo.startsWith(u"SYS") || r.actNo.startsWith(u"TOT") || r.date.left(10) > u"2024/03/05")
+        rows << r.actNo + u' ' + r.date + u' ' + nk::CurrencyText(r.value) + u' ' + nk::CurrencyText(r.carry);
+    return rows;
+  };
+  const QStringList plain = detail();
+  for (const int64_t amount : {kHuge, kHuge, -kHuge, -kHuge})
+    Store(Line(QStringLiteral("2024/03/05"), QStringLiteral("1A000002"), QString::fromLatin1(amount > 0 ? "6A000001" : "7A000001"),
+               amount));
+  const QStringList withLines = detail();
+  EXPECT_TRUE(plain.join(u'|').contains(u"SYSLINE3")) << plain.join(u'\n').toStdString();
+  // The totals of the period hold the four lines themselves; the rows before them agree.
+  const auto valued = [](const QStringList& rows) {
+    QStringList out;
+    for (const QString& r : rows)
+      if (!r.startsWith(u"TOT")) out << r;
+    return out;
+  };
+  EXPECT_EQ(valued(withLines).join(u'\n').toStdString(), valued(plain).join(u'\n').toStdString());
+}
+
 // Two expense lines of 900,000,000,000,000 out of the account: the outgoing totals stop at the
 // negative end, and a report that shows them with the sign turned round shows the positive end,
 // never the negative end left unturned.
