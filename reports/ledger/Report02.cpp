@@ -24,11 +24,11 @@ constexpr unsigned kLeftText = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFI
 constexpr unsigned kRightText = DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 constexpr unsigned kCentredText = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 
-// Text in R, left-aligned 2 pixels in, right-aligned 4 pixels in, or centred.
-void CellText02(TCanvas& C, const QString& Text, TRect R, unsigned Format, const QWidget* Control) {
+// Text in R, left-aligned Inset pixels in, right-aligned 4 pixels in, or centred.
+void CellText02(TCanvas& C, const QString& Text, TRect R, unsigned Format, const QWidget* Control, int Inset = 2) {
   if (Text.isEmpty()) return;
   if (Format & DT_RIGHT) R.Right -= 4;
-  else if (!(Format & DT_CENTER)) R.Left += 2;
+  else if (!(Format & DT_CENTER)) R.Left += Inset;
   // The right-aligned cells are the amounts: never shown cut.
   if (Format & DT_RIGHT) PageDrawAmount(C, Text, R, Format, Control);
   else PageDrawText(C, Text, R, Format, Control);
@@ -150,8 +150,9 @@ void TReport02Form::DrawDetail(TDrawGrid* Grid, TCanvas& C, int ACol, int ARow, 
       if (c.systemCategory) C.Font.Color = clMaroon;
       CellText02(C, c.category, rect, c.centredCategory ? kCentredText : kLeftText, Control);
       break;
-    case 2: CellText02(C, c.memo, rect, kLeftText, Control); break;
-    case 3: CellText02(C, c.group, rect, kLeftText, Control); break;
+    // The category starts 2 pixels in; the memo and the group at their columns' left edges.
+    case 2: CellText02(C, c.memo, rect, kLeftText, Control, 0); break;
+    case 3: CellText02(C, c.group, rect, kLeftText, Control, 0); break;
     case 4:
       C.Font.Color = c.inColor;
       CellText02(C, c.in, rect, kRightText, Control);

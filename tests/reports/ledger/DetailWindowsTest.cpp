@@ -102,9 +102,28 @@ TEST_F(DetailWindowsTest, CategoryDetailPagesByCategoryAndByClass) {
   EXPECT_TRUE(ran);
 }
 
-// A line's account starts 2 pixels into its column, its memo and group at their columns' left
-// edges.
-TEST_F(DetailWindowsTest, CategoryDetailMemoAndGroupStartAtTheirColumnsEdge) {
+// (column, row): how far the text of each journal line's cell in columns 1 to 3 starts into it
+// (a text may be drawn in several items), headings and totals aside.
+template <class Form>
+std::map<std::pair<int, int>, int> DrawnInsets(Form* form) {
+  std::map<std::pair<int, int>, int> insets;
+  for (const DrawnText& t : TextsDrawnBy(form->DetailGrid->viewport())) {
+    int col = -1, row = -1;
+    form->DetailGrid->MouseToCell(int(t.at.x()) + 1, int(t.at.y()) - 2, col, row);
+    if (row < 0 || col < 1 || col > 3 || row >= int(form->ValueList.size())) continue;
+    const QString& a = form->ValueList[size_t(row)].ActNo;
+    if (a.isEmpty() || a.startsWith(u"SYSLINE") || a.startsWith(u"TOTLINE")) continue;
+    const int x = int(std::lround(t.at.x())) - form->DetailGrid->CellRect(col, row).Left;
+    const auto at = insets.find({col, row});
+    if (at == insets.end()) insets[{col, row}] = x;
+    else at->second = std::min(at->second, x);
+  }
+  return insets;
+}
+
+// In both detail reports a line's account (category) starts 2 pixels into its column, its memo
+// and group at their columns' left edges.
+TEST_F(DetailWindowsTest, DetailMemoAndGroupStartAtTheirColumnsEdge) {
   TActData l = Line(u"2024/03/20"_qs, u"1A000001"_qs, u"7A000001"_qs, -640);
   l.Notes = QStringLiteral("雑貨");
   l.Group = QStringLiteral("家族");
@@ -118,37 +137,42 @@ TEST_F(DetailWindowsTest, CategoryDetailMemoAndGroupStartAtTheirColumnsEdge) {
     ::DataForm = library;
   }
   form_->ViewerMake(false);
-  work_.KeyList = QStringList{Key("7A000001", "食費")};
-  ASSERT_TRUE(Make(QStringLiteral("カテゴリー(分類)の明細　報告書"), "REPORT04"));
-  // (column, row): how far the cell's text starts into it (a text may be drawn in several items).
-  std::map<std::pair<int, int>, int> insets;
-  const bool ran = RunOnModal([this] { ShowReport04(request_, work_); },
-                              {[&](QWidget* w) {
-                                 auto* form = qobject_cast<TReport04Form*>(w);
-                                 ASSERT_NE(form, nullptr);
-                                 for (const DrawnText& t : TextsDrawnBy(form->DetailGrid->viewport())) {
-                                   int col = -1, row = -1;
-                                   form->DetailGrid->MouseToCell(int(t.at.x()) + 1, int(t.at.y()) - 2, col, row);
-                                   if (row < 0 || col < 1 || col > 3) continue;
-                                   const QString& a = form->ValueList[size_t(row)].ActNo;
-                                   if (a.startsWith(u"SYSLINE") || a.startsWith(u"TOTLINE")) continue;
-                                   const int x = int(std::lround(t.at.x())) - form->DetailGrid->CellRect(col, row).Left;
-                                   const auto at = insets.find({col, row});
-                                   if (at == insets.end()) insets[{col, row}] = x;
-                                   else at->second = std::min(at->second, x);
-                                 }
-                                 Grab(w, QStringLiteral("report04_memo_group.png"));
-                                 UserKey(w, Qt::Key_Escape);
-                               }});
-  EXPECT_TRUE(ran);
-  std::map<int, int> cells;  // column: cells with a text
-  for (const auto& [cell, x] : insets) {
-    ++cells[cell.first];
-    EXPECT_EQ(x, cell.first == 1 ? 2 : 0) << "column " << cell.first << ", row " << cell.second;
+  const struct {
+    const char* report;
+    const char* layout;
+    QString key;
+  } cases[] = {
+      {"カテゴリー(分類)の明細　報告書", "REPORT04", Key("7A000001", "食費")},
+      {"アカウント(口座)の明細　報告書", "REPORT02", Key("1A000001", "現金")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout);
+    work_.KeyList = QStringList{c.key};
+    ASSERT_TRUE(Make(QString::fromUtf8(c.report), c.layout));
+    const bool category = QLatin1String(c.layout) == QLatin1String("REPORT04");
+    std::map<std::pair<int, int>, int> insets;
+    const bool ran = RunOnModal([&] {
+                                  if (category) ShowReport04(request_, work_);
+                                  else ShowReport02(request_, work_);
+                                },
+                                {[&](QWidget* w) {
+                                   if (auto* f04 = qobject_cast<TReport04Form*>(w)) insets = DrawnInsets(f04);
+                                   else if (auto* f02 = qobject_cast<TReport02Form*>(w)) insets = DrawnInsets(f02);
+                                   else ADD_FAILURE() << "no detail report";
+                                   Grab(w, QStringLiteral("%1_memo_group.png").arg(QLatin1String(c.layout).toString().toLower()));
+                                   UserKey(w, Qt::Key_Escape);
+                                 }});
+    EXPECT_TRUE(ran);
+    std::map<int, int> cells;  // column: cells with a text
+    for (const auto& [cell, x] : insets) {
+      ++cells[cell.first];
+      EXPECT_EQ(x, cell.first == 1 ? 2 : 0) << "column " << cell.first << ", row " << cell.second;
+    }
+    EXPECT_GE(cells[1], 5) << "accounts or categories";
+    EXPECT_GE(cells[2], 5) << "memos";
+    EXPECT_GE(cells[3], 1) << "groups";
+    if (module_->ReportTable2->Active()) module_->ReportTable2->Close();
   }
-  EXPECT_GE(cells[1], 5) << "accounts";
-  EXPECT_GE(cells[2], 5) << "memos";
-  EXPECT_GE(cells[3], 1) << "groups";
 }
 
 TEST_F(DetailWindowsTest, LoanDetailPagesByLoan) {

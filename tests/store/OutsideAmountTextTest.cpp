@@ -1,0 +1,34 @@
+#include "store/OutsideAmountText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace {
+
+// Every form a figure of a rows file can take: what the program writes (a plain figure, a grouped
+// one as a label shows it, the ends of the range) reads to the last ten-thousandth; any other
+// text (an exponent, a percent sign, "#" marks, brackets, blanks) reads as the lenient number
+// reader reads it, never a figure past the range.
+TEST(OutsideAmountText, EveryFormOfAFigure) {
+  struct Case { QString text; int64_t raw; };
+  const Case cases[] = {
+      // Written by the program.
+      {"", 0}, {"0", 0}, {"-0", 0}, {"5", 50000}, {"-5", -50000}, {"1234.5", 12345000}, {"-0.0001", -1},
+      {"1,234", 12340000}, {"-1,234.5678", -12345678},
+      {"922337203685477.5807", INT64_MAX}, {"-922337203685477.5808", INT64_MIN},
+      {"922,337,203,685,477.5807", INT64_MAX}, {"-922,337,203,685,477.5808", INT64_MIN},
+      {"910,000,000,000,000", 9100000000000000000}, {"900000000000000.0001", 9000000000000000001},
+      // Past the range: its end on the same side.
+      {"922337203685477.5808", INT64_MAX}, {"-922337203685477.5809", INT64_MIN},
+      {"1,000,000,000,000,000,000", INT64_MAX}, {"-99999999999999999999999", INT64_MIN},
+      // Other text, read leniently.
+      {"1e3", 10000000}, {"1.5E2", 1500000}, {"-2e-1", -2000}, {"1e30", INT64_MAX}, {"-1e30", INT64_MIN},
+      {"12.5%", 125000}, {"1.23456", 12346}, {" 7 ", 70000}, {"+8", 80000}, {".5", 5000},
+      {"5.", 50000}, {"#####", 0}, {"-", 0}, {",", 0}, {"(1,234)", 0}, {"nan", 0}, {"inf", 0},
+      {"１２３", 0}, {"1,234)", 12340000},
+  };
+  for (const Case& c : cases) EXPECT_EQ(nk::OutsideAmountText(c.text).raw, c.raw) << c.text.toStdString();
+}
+
+}  // namespace
