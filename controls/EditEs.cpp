@@ -387,7 +387,7 @@ void TEditEs::PasteText(const QString& Clip) {
     RaiseLimit(static_cast<int>(whole.size()));
     setSelection(selStart, selLength);
   }
-  insert(rule.Text);
+  insert(FittingWhole(rule.Text));
   if (rule.LinesLeft) ShowInfoMessage(nk::PasteOneLineMessage());
 }
 
@@ -395,6 +395,11 @@ void TEditEs::SetTextWhole(const QString& value) {
   // Qt's setText cuts a text at maxLength, which would misread a long amount set by the window.
   if (value.size() > maxLength()) RaiseLimit(static_cast<int>(value.size()));
   setText(value);
+}
+
+QString TEditEs::FittingWhole(const QString& s, int replaced) const {
+  const qsizetype room = maxLength() - text().size() + selectedText().size() + replaced;
+  return nk::LeftWhole(s, room);
 }
 
 void TEditEs::RaiseLimit(int length) {
@@ -594,10 +599,10 @@ void TEditEs::keyPressEvent(QKeyEvent* event) {
     if (k.isNull() || isReadOnly() || IsControl(k)) continue;
     pending += k;
     if (k.isHighSurrogate()) continue;
-    insert(pending);
+    if (const QString fits = FittingWhole(pending); !fits.isEmpty()) insert(fits);
     pending.clear();
   }
-  if (!pending.isEmpty()) insert(pending);
+  if (const QString fits = FittingWhole(pending); !fits.isEmpty()) insert(fits);
   event->accept();
 }
 
@@ -623,7 +628,8 @@ void TEditEs::inputMethodEvent(QInputMethodEvent* event) {
     if (!k.isNull() && !IsControl(k)) accepted += k;
   }
   QInputMethodEvent filtered(event->preeditString(), event->attributes());
-  filtered.setCommitString(accepted, event->replacementStart(), event->replacementLength());
+  filtered.setCommitString(FittingWhole(accepted, event->replacementLength()), event->replacementStart(),
+                           event->replacementLength());
   QLineEdit::inputMethodEvent(&filtered);
 }
 

@@ -172,6 +172,9 @@ class TEditEs : public QLineEdit {
   // Lets a text of length stand whole: the limit typing had is kept to hold again once the text
   // fits it.
   void RaiseLimit(int length);
+  // What of `s` the field has room for in place of its selection (and `replaced` units more),
+  // cut on a whole character, so the field's own cut never parts one (which would cost the undo).
+  QString FittingWhole(const QString& s, int replaced = 0) const;
   uint32_t Ticks() const;
 
   nk::EditFormat FFormat;

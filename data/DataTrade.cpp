@@ -420,6 +420,22 @@ void TDataForm::TradeWrite(const QString& IActNo, const TTradeData& TradeData, b
     TActualTable& a = *ActualTable;
     TTradeTable& t = *TradeTable;
 
+    // A day holds 9,999 lines: a trade the day has no room for is refused before anything is
+    // written (a trade record without its lines, totals moved). Lines kept on the day keep theirs.
+    const Currency costs[3] = {d.ICost1, d.ICost2, d.ICost3};
+    QStringList numbers{mainNo + QStringLiteral("0000")};
+    for (int k = 0; k < 3; ++k)
+      if (!costs[k].IsZero()) numbers << CostLineNo(mainNo, k);
+    int taken = 0;
+    for (const QString& no : numbers)
+      if (!(ActualExist(no) && nk::KeyDate(a.JKey()) == d.RDate)) ++taken;
+    if (taken > 0) {
+      a.SetKeyIndex(1);
+      const QString next = GetNewJOrder(d.RDate);
+      a.SetKeyIndex(2);
+      if (next.size() != 4 || next.toInt() + taken - 1 > nk::kLinesPerOrderSpan) throw Exception(nk::DayFullMessage(d.RDate));
+    }
+
     // The old lines leave the viewer totals while their old trade record still describes them.
     for (a.Find(mainNo); !a.Eof() && nk::KeyMainNo(a.JKey()) == mainNo; a.Next()) {
       TActData old;

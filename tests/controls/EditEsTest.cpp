@@ -786,3 +786,48 @@ TEST_F(EditFixture, ACutAtTheLengthLimitNeverKeepsHalfACharacter) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cut on a whole character leaves the field as Qt's own cut does: the caret right after what
+// went in, and Ctrl+Z takes the whole input back.
+TEST_F(EditFixture, AnInputCutOnAWholeCharacterCanBeUndone) {
+  const QString smile = QString::fromUtf16(u"😀");
+  enum How { Typed, Composed, Pasted };
+  const struct Case {
+    const char* what;
+    How how;
+  } cases[] = {{"typed", Typed}, {"composed", Composed}, {"pasted", Pasted}};
+  nktest::ScopedMessageResponder boxes;
+  for (const Case& c : cases) {
+    field->setMaxLength(4);
+    Enter();
+    field->setText(QStringLiteral("ab"));
+    field->setCursorPosition(1);
+    const QString input = QStringLiteral("c") + smile;
+    switch (c.how) {
+      case Typed:
+        nktest::UserKeyText(field, input);
+        break;
+      case Composed: {
+        QInputMethodEvent composing(input, {});
+        QApplication::sendEvent(field, &composing);
+        QInputMethodEvent commit;
+        commit.setCommitString(input);
+        QApplication::sendEvent(field, &commit);
+        break;
+      }
+      case Pasted:
+        QApplication::clipboard()->setText(input);
+        nktest::UserKey(field, Qt::Key_V, Qt::ControlModifier);
+        break;
+    }
+    EXPECT_EQ(field->text(), QStringLiteral("acb")) << c.what;
+    EXPECT_EQ(field->cursorPosition(), 2) << c.what;
+    nktest::UserKey(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), QStringLiteral("ab")) << c.what << ": undo";
+    Leave();
+  }
+}
+
+}  // namespace

@@ -5,13 +5,16 @@
 
 #include "data/CatalogueTrees.h"
 #include "data/LineRecords.h"
+#include "data/LineOrders.h"
 #include "data/Notes.h"
+#include "platform/Exception.h"
 #include "store/Funcs.h"
 
 namespace nktest {
 namespace {
 
 using TradeWriteTest = TradeFixture;
+using TradeWriteFullDayTest = TradeFixture;
 
 const QString kNo = QStringLiteral("000000010000");
 
@@ -333,6 +336,50 @@ TEST_F(TradeWriteTest, AQuantityPastTheAmountRangeStopsAtItsEnd) {
     TradeToActData(line, Trade("2024/05/01", c.type, "10001", 1e16, 10, 100), Currency());
     EXPECT_EQ(line.CValue.raw, c.raw) << int(c.type);
   }
+}
+
+}  // namespace
+}  // namespace nktest
+
+namespace nktest {
+namespace {
+
+// A day takes 9,999 lines: a trade whose lines the day has no room for is refused in the
+// program's words before anything is written (no record without its lines, no totals moved); one
+// that fits takes the orders left.
+TEST_F(TradeWriteFullDayTest, ATradeTheDayHasNoRoomForIsRefusedWhole) {
+  const QString last = Store(Line("2024/05/02", "1A000001", "7A000001", -1));
+  {
+    nk::OpenedTable open(*form_->ActualTable, 2);
+    ASSERT_TRUE(form_->ActualExist(last));
+    form_->ActualTable->Edit();
+    form_->ActualTable->SetJKey("2024/05/02" "9998" + last);
+    form_->ActualTable->Post();
+  }
+  Write("000000070000", Trade("2024/05/01", ttBuy, "10001", 100, 1500, 1000));
+  const QStringList lines = Lines(), records = Records(), viewer = Viewer();
+  TTradeData withCost = Trade("2024/05/02", ttBuy, "10001", 100, 1500, 1000);
+  withCost.ICost1 = Currency::FromInt(10);
+  TTradeData moved = withCost;
+  const struct {
+    const char* what;
+    QString no;
+    const TTradeData& trade;
+  } refused[] = {{"a new trade of two lines", "000000080000", withCost},
+                 {"a trade of two lines moved to the day", "000000070000", moved}};
+  for (const auto& c : refused) {
+    try {
+      Write(c.no, c.trade);
+      ADD_FAILURE() << c.what << " was stored";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), nk::DayFullMessage("2024/05/02")) << c.what;
+    }
+    EXPECT_EQ(Lines(), lines) << c.what;
+    EXPECT_EQ(Records(), records) << c.what;
+    EXPECT_EQ(Viewer(), viewer) << c.what;
+  }
+  Write("000000080000", Trade("2024/05/02", ttBuy, "10001", 100, 1500, 1000));
+  EXPECT_EQ(Lines("00000008"), QStringList{"0000 1A400003 1A500004 0001000 -1000 100"}) << "the last order of the day";
 }
 
 }  // namespace
