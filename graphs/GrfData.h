@@ -58,6 +58,7 @@ struct MemberBalance {
   TAccData Data;          // code, start date text, balance (a brand holding: its quantity), currency, brand
   nk::WideSum Exact;      // the balance as the lines move it, exact; Data's is this stopped at the range's end
   TDateTime Start = 0;    // start date
+  Currency Opening;       // the opening balance when the start date lies in the period: added on it
   bool Brand = false;     // a brand holding
   bool Foreign = false;   // a balance in a currency other than the base currency
 };

@@ -78,7 +78,8 @@ Currency TDataForm::GetOpeningBalance(const QString& Code, const QString& Row, T
     fromFirstLine = true;
   }
   nk::WideSum balance(carry);
-  if ((Start > s || End > s) && (fromFirstLine || !(m > s))) balance += opening;
+  // A start date in the period brings the opening balance on that day (BuildKeys), not before.
+  if (Start > s && (fromFirstLine || !(m > s))) balance += opening;
   if (Start <= m && !fromFirstLine) {
     bool stopped = false;
     return balance.Within(stopped);
@@ -145,6 +146,7 @@ void TDataForm::BuildKeys(QChar Flag, TDateTime Start, TDateTime End) {
         const auto known = openings.constFind(code);
         e.Data.Value = known != openings.constEnd() ? *known : GetOpeningBalance(code, row, Start, End);
         if (known == openings.constEnd()) openings.insert(code, e.Data.Value);
+        if (Start <= e.Start && e.Start < End) e.Opening = Currency::FromDouble(ParseFloat(GetTabField(row, 7)));
         e.Brand = IsBrandRow(row);
         if (e.Brand) {
           e.Data.Brand = GetTabField(row, 3);
@@ -165,8 +167,8 @@ void TDataForm::BuildKeys(QChar Flag, TDateTime Start, TDateTime End) {
       // The balances carried into the period, valued the day before it starts (or at its end).
       const QString at = FRequest.EndRateMode ? FRequest.Date2 : Text(Start - 1);
       nk::WideSum carried;  // exact over members of both signs
-      for (int j = k.First; j < k.First + k.Count; ++j)
-        if (FBalances[j].Data.ADate < startText) carried += MemberValue(FBalances[j], at);
+      // A member starting later in the period brings the lines dated before its start.
+      for (int j = k.First; j < k.First + k.Count; ++j) carried += MemberValue(FBalances[j], at);
       if (const Currency sum = carried.Within(); !sum.IsZero()) AddReportRow(Flag, k.Code, sum, startText);
     }
     FKeys.push_back(k);
@@ -175,13 +177,19 @@ void TDataForm::BuildKeys(QChar Flag, TDateTime Start, TDateTime End) {
 
 void TDataForm::AddRevaluationRows(KeyBuild& Key, QChar Flag, TDateTime UpTo) {
   if (Key.Tracked > UpTo) return;
-  const auto opening = [&](const MemberBalance& e, const QString& day) {
-    return MemberValue(e, FRequest.EndRateMode ? FRequest.Date2 : day);
+  // A member's opening balance on its start day, valued then, after which its balance holds it.
+  const auto opening = [&](MemberBalance& e, const QString& day) {
+    MemberBalance only = e;
+    only.Data.Value = e.Opening;
+    const Currency v = MemberValue(only, FRequest.EndRateMode ? FRequest.Date2 : day);
+    e.Exact += e.Opening;
+    e.Data.Value = e.Exact.Within();
+    return v;
   };
   if (!Key.Revalued || FRequest.EndRateMode) {
     // Nothing changes value from day to day: only the members that open meanwhile give rows.
     for (int j = Key.First; j < Key.First + Key.Count; ++j) {
-      const MemberBalance& e = FBalances[j];
+      MemberBalance& e = FBalances[j];
       if (e.Start < Key.Tracked || e.Start > UpTo) continue;
       const QString day = Text(e.Start);
       const Currency v = opening(e, day);
@@ -199,7 +207,7 @@ void TDataForm::AddRevaluationRows(KeyBuild& Key, QChar Flag, TDateTime UpTo) {
       if (!change.IsZero()) AddReportRow(Flag, Key.Code, change, day);
     }
     for (int j = Key.First; j < Key.First + Key.Count; ++j) {
-      const MemberBalance& e = FBalances[j];
+      MemberBalance& e = FBalances[j];
       if (e.Start != d) continue;
       const Currency v = opening(e, day);
       if (!v.IsZero()) AddReportRow(Flag, Key.Code, v, day);

@@ -101,9 +101,14 @@ TViewSum TrueEntries::Carry(TDateTime Month, const QString& Code, Currency Store
   const TDateTime start = ParseDate(GetTabField(row, 6));
   TViewerTable& v = *form_.ViewerTable;
   if (row.isEmpty() || start == 0 || !v.Active()) return TViewSum::Stopped(Stored.raw < 0);
-  // As the rebuild makes it: the month entries from the account's opening month on.
+  // As the rebuild makes it: the month entries from the account's opening month on, or from the
+  // journal's first month when that lies before (its lines before the start count as well).
+  TDateTime first = 0;
+  if (!FirstLineMonth(first)) return TViewSum::Stopped(Stored.raw < 0);
+  TDateTime from = GetPeriodDate(duMonthly, 0, start);
+  if (first != 0 && first < from) from = first;
   WideSum total;
-  for (TDateTime m = GetPeriodDate(duMonthly, 0, start); m != 0 && m < Month;) {
+  for (TDateTime m = from; m != 0 && m < Month;) {
     const TDateTime next = NextMonthStart(m);
     const Currency stored = v.Find(u'1' + KeyDateText(m) + Code) ? v.VValue() : Currency{};
     if (AtRangeEnd(stored)) {
@@ -116,6 +121,26 @@ TViewSum TrueEntries::Carry(TDateTime Month, const QString& Code, Currency Store
     m = next;
   }
   return Exact(total);
+}
+
+bool TrueEntries::FirstLineMonth(TDateTime& Month) {
+  if (!firstLineMonth_) {
+    TActualTable& a = *form_.ActualTable;
+    std::optional<OpenedTable> openActual;
+    OpenUnlessOpen(openActual, a, 1);
+    if (!a.Active() || a.KeyIndex() != 1) return false;
+    // A journal already open is left where it stands.
+    const QString back = openActual || a.Eof() ? QString() : a.JKey();
+    TDateTime month = 0;
+    if (a.RecordCount() > 0 && a.First()) {
+      const TDateTime d = ParseDate(KeyDate(a.JKey()));
+      if (d != 0) month = GetPeriodDate(duMonthly, 0, d);
+    }
+    if (!back.isEmpty()) a.Find(back);
+    firstLineMonth_ = month;
+  }
+  Month = *firstLineMonth_;
+  return true;
 }
 
 }  // namespace nk::viewer

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "platform/Currency.h"
@@ -39,6 +40,11 @@ class TrueEntries {
   const Sums& SumsOf(TDateTime From, TDateTime To);
   TViewSum SumOf(TDateTime From, TDateTime To, const QString& Code, Currency Stored);
   TViewSum Carry(TDateTime Month, const QString& Code, Currency Stored);
+  // The fiscal month of the journal's first line (0 when it has none); false when the journal
+  // cannot be read.
+  bool FirstLineMonth(TDateTime& Month);
+
+  std::optional<TDateTime> firstLineMonth_;
 
   TDataForm& form_;
   std::map<std::pair<TDateTime, TDateTime>, Sums> sums_;  // by (From, To)

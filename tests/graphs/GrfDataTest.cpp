@@ -85,6 +85,42 @@ TEST_F(GraphDataTest, AnOpeningBalanceAfterACarryBeyondTheRangeIsSummedTrue) {
   EXPECT_EQ(SumOf(rows, cash), Currency::FromInt(900000000246800));
 }
 
+// The account opening on March 15th with 500 has lines before its start (700 in February, 100
+// on March 5th), as a loan's can: they count from their own dates, as in every view, and the
+// opening balance once, on the start date.
+TEST_F(GraphDataTest, LinesBeforeAnAccountsStartCountFromTheirDates) {
+  const QString acc = QStringLiteral("1A000010"), salary = QStringLiteral("6A000001");
+  Store(Line(QStringLiteral("2020/02/20"), acc, salary, 700));
+  Store(Line(QStringLiteral("2020/03/05"), acc, salary, 100));
+  // The lines moved the start to February 20th: set back, as a loan's account keeps its start.
+  const int at = AccountList->IndexOfKey(acc);
+  QString row = AccountList->Strings(at);
+  ASSERT_TRUE(row.contains(QStringLiteral("2020/02/20")));
+  AccountList->Put(at, row.replace(QStringLiteral("2020/02/20"), QStringLiteral("2020/03/15")));
+  engine_->AccountWrite();
+  engine_->ViewerMake(false);
+  before_ = WorkFolderDigest();
+  struct Case {
+    const char* from;
+    const char* to;
+    RowList expected;
+  } cases[] = {
+      {"2020/03/01", "2020/03/31",
+       {{acc + QStringLiteral("2020/03/01"), Yen(700)}, {acc + QStringLiteral("2020/03/05"), Yen(100)},
+        {acc + QStringLiteral("2020/03/15"), Yen(500)}}},
+      {"2020/03/10", "2020/03/31", {{acc + QStringLiteral("2020/03/10"), Yen(800)}, {acc + QStringLiteral("2020/03/15"), Yen(500)}}},
+      {"2020/03/20", "2020/03/31", {{acc + QStringLiteral("2020/03/20"), Yen(1300)}}},
+  };
+  for (const Case& c : cases) {
+    Request(kAccTrend, QString::fromLatin1(c.from), QString::fromLatin1(c.to), {Key(acc)});
+    RowList rows, mine;
+    ASSERT_TRUE(Build(&rows));
+    for (const auto& r : rows)
+      if (r.first.startsWith(acc) && !r.second.IsZero()) mine.push_back(r);
+    EXPECT_EQ(mine, c.expected) << c.from;
+  }
+}
+
 TEST_F(GraphDataTest, EndRateModeValuesEverythingAtThePeriodEnd) {
   Request(kAccTrend, kMarch1, kMarch31, {Key(QStringLiteral("1A000002"))}, {{QStringLiteral("ORDER3"), QStringLiteral("1")}});
   RowList rows;

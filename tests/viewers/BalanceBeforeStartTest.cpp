@@ -8,6 +8,8 @@
 #include "common/TestSupport.h"
 #include "data/CatalogueCodes.h"
 #include "viewers/AccCarries.h"
+#include "viewers/TrueEntries.h"
+#include "viewers/ViewerEntries.h"
 #include "viewers/ViewerMatrices.h"
 
 namespace {
@@ -53,6 +55,16 @@ class BalanceBeforeStartTest : public BaseViewFrameTest {
     form->ActualTable->Close();
     return c;
   }
+  // The carry into Month worked again from the table's month entries, as a balance whose stored
+  // carry lies at the range's end is read.
+  Currency CarryReadTrue(const char* Month) {
+    form->ActualTable->Open(1);
+    form->ViewerTable->Open(1);
+    const TViewSum c = nk::viewer::TrueEntries(*form).Of('A', ParsedDate(Month), QStringLiteral("1A000002"), Currency::FromRaw(INT64_MAX));
+    form->ViewerTable->Close();
+    form->ActualTable->Close();
+    return c.Lost ? Currency::FromRaw(INT64_MAX) : c.Sum.Within(nk::viewer::gSumSaturated);
+  }
   void ExpectOneBalance(const char* how) {
     struct Case {
       const char* where;
@@ -75,6 +87,8 @@ class BalanceBeforeStartTest : public BaseViewFrameTest {
         {"half years, 2023/07-12", [&] { return ViewBalance(duHalfYear, "2023/12/31"); }, 2 * kMonth + kOpening},
         {"register, into 2024/01/01", [&] { return Carried("2024/01/01", "2024/02/01"); }, 2 * kMonth + kOpening},
         {"status, into 2024/01/01", [&] { return Status("2024/01/01"); }, 2 * kMonth + kOpening},
+        {"carry read true, into 2023/12/01", [&] { return CarryReadTrue("2023/12/01"); }, kMonth},
+        {"carry read true, into 2024/01/01", [&] { return CarryReadTrue("2024/01/01"); }, 2 * kMonth + kOpening},
         {"register, into 2024/01/20", [&] { return Carried("2024/01/20", "2024/02/01"); }, 2 * kMonth + kOpening},
         {"month view, 2024/01/31", [&] { return ViewBalance(duMonthly, "2024/01/31"); }, 3 * kMonth + kOpening},
         {"register, into 2024/02/01", [&] { return Carried("2024/02/01", "2024/03/01"); }, 3 * kMonth + kOpening},

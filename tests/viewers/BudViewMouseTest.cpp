@@ -7,6 +7,7 @@
 
 #include "BudViewFixture.h"
 #include "common/TextPrinters.h"
+#include "common/XServer.h"
 #include "platform/Application.h"
 #include <stdexcept>
 
@@ -236,6 +237,28 @@ TEST_F(BudViewMouseTest, TheModeMenuOpensOverPeriodAndSummaryTitlesOnly) {
     nktest::UserClick(frame->DatePaintBox, QPoint(40, 5), Qt::RightButton);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
   });
+}
+
+// Under a window manager the menu that a right press opens takes the release: the period title
+// is selected all the same, and Esc closes the menu with the title still selected.
+TEST_F(BudViewMouseTest, ARightClickOnATitleSelectsItOnTheXServer) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("BudViewMouseTest.ARightClickOnATitleSelectsItOnTheXServer"));
+    return;
+  }
+  Open(duYearly);
+  Reset();
+  frame->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame->window(), nktest::kWindowWaitMs));
+  const Place p = At(Spot::PeriodTitle);
+  const QPoint at = p.grid->viewport()->mapToGlobal(p.at);
+  nktest::XDoTool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+  nktest::XDoTool({"click", "3"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == frame->BudActModePopMenu; }, nktest::kWindowWaitMs));
+  EXPECT_EQ(Selection(), SelectionOf(Spot::PeriodTitle));
+  nktest::XDoTool({"key", "Escape"});
+  EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, nktest::kWindowWaitMs));
+  EXPECT_EQ(Selection(), SelectionOf(Spot::PeriodTitle));
 }
 
 // The hover follows the pointer over whole value cells below the titles; it stays while a cell of
