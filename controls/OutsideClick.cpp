@@ -51,8 +51,8 @@ class OutsidePress : public QObject {
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
       // A new press: the old one was let go meanwhile, unseen.
-      if (FStage == Stage::Pressed) Release();
-      if (FStage == Stage::Released) Finish();
+      if (FStage != Stage::Waiting) Finish();
+      Release();
       return false;
     }
     if (type != QEvent::MouseButtonRelease || static_cast<QMouseEvent*>(event)->button() != FButton) return false;
@@ -67,8 +67,8 @@ class OutsidePress : public QObject {
           return false;
         }
         FReleaseAt = static_cast<QMouseEvent*>(event)->globalPosition();
-        Release();  // went to another window (the closed list's): it belongs to the press
         Finish();
+        Release();  // went to another window (the closed list's): it belongs to the press
         return true;
       case Stage::Released:  // the press was ended on the window system's word: this is its release
         Finish();
@@ -94,11 +94,13 @@ class OutsidePress : public QObject {
     const QPointF local = FWindow->mapFromGlobal(FGlobal);
     QMouseEvent press(QEvent::MouseButtonPress, local, local, FGlobal, FButton, FButton, FModifiers, FDevice);
     FStage = Stage::Pressed;
+    // The press may open a window with a loop of its own, in which this watcher may end.
+    const QPointer<OutsidePress> self(this);
     QCoreApplication::sendEvent(FWindow, &press);
-    if (FStage != Stage::Pressed) return;
+    if (!self || FStage != Stage::Pressed) return;
     if (FReleasedEarly) {
-      Release();
       Finish();
+      Release();
       return;
     }
     if (!(HeldMouseButtons() & FButton)) {
@@ -108,7 +110,8 @@ class OutsidePress : public QObject {
     FPoll.start();
   }
 
-  // Gives the target the press's release.
+  // Gives the target the press's release; the watcher may end meanwhile (the release's click may
+  // open a window with a loop of its own): nothing follows the release here.
   void Release() {
     if (FStage != Stage::Pressed) return;
     FStage = Stage::Released;

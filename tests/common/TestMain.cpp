@@ -1,6 +1,7 @@
 // Test entry point: every test process gets its own scratch folder that stands in for the
 // user's home, configuration, runtime and per-user program folders, and a QApplication on the
-// offscreen platform, so no test touches the real home folder or needs a display.
+// offscreen platform, so no test touches the real home folder or needs a display; and one locale,
+// so that no test depends on the desktop's.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -49,6 +50,13 @@ int main(int argc, char** argv) {
   setenv("XDG_RUNTIME_DIR", sub("runtime").constData(), 1);
   setenv("NK_USER_PATH", sub("user").constData(), 1);
   if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // The desktop's locale picks the fonts a family name falls back to (fontconfig prefers the
+  // locale's language) and Qt's system locale: every run measures and draws as on the same
+  // desktop, whatever the user's locale (the tests run in the child processes they start too).
+  setenv("LC_ALL", "C.UTF-8", 1);
+  setenv("LANG", "C.UTF-8", 1);
+  unsetenv("LANGUAGE");
+  unsetenv("FC_LANG");
   // The engine's messages go to the test responder, never to a modal window.
   setenv("NK_NO_MODAL", "1", 1);
 
