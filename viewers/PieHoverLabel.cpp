@@ -12,15 +12,15 @@ PieHoverLabel::PieHoverLabel(QWidget* owner) : TScreenHint(owner) { setObjectNam
 void PieHoverLabel::ShowAt(const QPoint& Pointer, const QString& Name, const QString& Amount) {
   name_ = Name;
   amount_ = Amount;
-  // "ＭＳ ゴシック" 9 points bold on white, as the label bitmap of the original, without smoothing:
-  // the letters' own pixels make the label's shape.
+  // "ＭＳ ゴシック" 9 points bold on white: the letters' own pixels, their smoothed edges with them,
+  // make the label's shape. Unsmoothed, a font without a bold face of its own is thickened into
+  // solid blocks (療, 病, the dotted zeros), which nobody can read.
   QImage label(kWidth, kHeight, QImage::Format_RGB32);
   label.fill(Qt::white);
   {
     QPainter p(&label);
     QFont f = MakeFont(QStringLiteral("ＭＳ ゴシック"), 9, fsBold);
     f.setPixelSize(12);
-    f.setStyleStrategy(QFont::NoAntialias);
     p.setFont(f);
     p.setPen(Qt::black);
     p.drawText(QRect(0, 0, kWidth, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Name);

@@ -553,15 +553,22 @@ TEST_F(InfoFrameTest, ThePiesHoverLabelShowsTheScreenBetweenItsLetters) {
   QWidget* label = frame_->HoverLabel;
   ASSERT_TRUE(QTest::qWaitFor([&] { return label->isVisible(); }, nktest::kWindowWaitMs));
   ASSERT_EQ(label->geometry(), area);
-  // The shape: the letters' pixels only, the name's in the top line.
+  // The shape: the letters' pixels only (black, or grey on their smoothed edges), the name's in
+  // the top line; smoothed, not every pixel of the letters is black.
   const QImage drawn = label->grab().toImage();
   const QRegion shape = label->mask();
   int inShape = 0;
+  int black = 0;
   for (const QRect& r : shape) {
     inShape += r.width() * r.height();
     for (int y = r.top(); y <= r.bottom(); ++y)
-      for (int x = r.left(); x <= r.right(); ++x) EXPECT_EQ(QColor(drawn.pixel(x, y)), QColor(Qt::black));
+      for (int x = r.left(); x <= r.right(); ++x) {
+        EXPECT_LT(qGray(drawn.pixel(x, y)), 255);
+        if (qGray(drawn.pixel(x, y)) == 0) ++black;
+      }
   }
+  EXPECT_GT(black, 20) << "the letters' cores are black";
+  EXPECT_LT(black, inShape) << "the letters are smoothed";
   EXPECT_GT(inShape, 50);
   EXPECT_LT(inShape, 400 * 26 / 4);
   EXPECT_FALSE((shape & QRect(0, 0, 400, 13)).isEmpty()) << "the name's line";
