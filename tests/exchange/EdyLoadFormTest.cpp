@@ -904,4 +904,32 @@ TEST_F(EdyLoadFormTest, ADifferenceBeyondTheRangeMakesNoBalancingLine) {
   EXPECT_EQ(rowsAfter, rowsBefore);
 }
 
+// A card read twice whose history lines have no category: the first read stores them under the
+// default categories; the second finds each stored line under its default category, marks the
+// row as stored and stores nothing twice.
+TEST_F(EdyLoadFormTest, UncategorisedLinesReadTwiceAreStoredOnce) {
+  Tables({Card() + "\t" + kEdyAcc}, {});
+  const QStringList history{"2024/05/02\t不明な店\t0\t500", "2024/05/03\t入金\t800\t0"};
+  nktest::ScopedMessageResponder answers([](const nk::MessageRecord& m) { return m.type == mtConfirmation ? mrYes : mrOk; });
+  Script({"2 1000 3 " + History("first", history)});
+  {
+    TEdyLoadForm form(nullptr);
+    const int result = RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { UserClick(form.AccessBtn); }});
+    ASSERT_EQ(result, mrOk);
+  }
+  ASSERT_EQ(Keys().size(), 2);
+  Script({"2 1000 3 " + History("again", history)});
+  QStringList marks;
+  TEdyLoadForm form(nullptr);
+  RunModal(&form, {[&] { UserClick(form.OpenBtn); },
+                   [&] {
+                     for (int r = 0; r < 2; ++r)
+                       marks << (form.EdyGrid()->Cells(0, r).isEmpty() ? "new" : "stored") + QStringLiteral("|") +
+                                    QString::number(form.CheckList[r]);
+                     UserClick(form.AccessBtn);
+                   }});
+  EXPECT_EQ(marks, QStringList({"stored|1", "stored|1"}));
+  EXPECT_EQ(Keys().size(), 2) << "nothing stored twice";
+}
+
 }  // namespace

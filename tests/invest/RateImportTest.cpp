@@ -218,14 +218,18 @@ TEST_F(RateImportTest, EveryBadDateOrValueIsAskedAboutInItsTurn) {
     int cancelAt;  // the question answered with Cancel, 0 for none
     QStringList rows;
     QStringList asked;
+    QString lastLine;  // a line after the others, without a line end
   } cases[] = {
       {"every question answered Yes", 0, {"2026/03/02 151", "2026/03/05 153"},
-       {noDate, noDate, noValue, noDate, noDate, noDate}},
-      {"Cancel at the value question", 3, {"2026/03/02 151"}, {noDate, noDate, noValue}},
+       {noDate, noDate, noValue, noDate, noDate, noDate}, {}},
+      {"Cancel at the value question", 3, {"2026/03/02 151"}, {noDate, noDate, noValue}, {}},
+      {"Cancel at the first line", 1, {" "}, {noDate}, {}},  // the grid keeps its one empty row
+      {"Cancel at the last line", 7, {"2026/03/02 151", "2026/03/05 153"},
+       {noDate, noDate, noValue, noDate, noDate, noDate, noValue}, "2026/03/06\t0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    chosen_ = File("eu.txt", file);
+    chosen_ = File("eu.txt", file + c.lastLine);
     nktest::ScopedMessageResponder answers([&, n = 0](const nk::MessageRecord& m) mutable {
       if (m.type != mtConfirmation) return mrOk;
       return ++n == c.cancelAt ? mrCancel : mrYes;

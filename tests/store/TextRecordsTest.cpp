@@ -84,3 +84,49 @@ TEST(TextRecords, AQuoteLeftOpenBeforeManyLoneLfLinesGathersNoMoreThanItsLine) {
 }
 
 }  // namespace
+
+// The ends of a file: none at all, no line end, lone CRs, doubled quotes over a break, and the same
+// spreadsheet break in a file without a mark (read in the system's code page) as with one.
+TEST(TextRecords, FileEndsAndEncodingsReadAsTheirLines) {
+  using Q = nk::TRecordQuotes;
+  struct Case {
+    const char* name;
+    Q quotes;
+    QByteArray bytes;  // the file, exactly
+    QStringList records;
+    int unclosedLine;
+  };
+  const QByteArray bom("\xEF\xBB\xBF");
+  const Case cases[] = {
+      {"empty file", Q::Comma, QByteArray(), {}, 0},
+      {"one line without an end", Q::Comma, bom + "1,a", {"1,a"}, 0},
+      {"lone CR lines", Q::Comma, bom + "1,a\r2,b\r", {"1,a", "2,b"}, 0},
+      {"quote open over lone CR lines", Q::Comma, bom + "1,\"a\r2,b\"\r3,c\r", {"1,\"a", "2,b\"", "3,c"}, 1},
+      {"doubled quotes around a spreadsheet break", Q::Comma, bom + "1,\"a\"\"b\nc\"\"\",9\r\n2,z\r\n",
+       {"1,\"a\"\"b\nc\"\"\",9", "2,z"}, 0},
+      {"doubled quote leaving the cell open at its end", Q::Comma, bom + "1,\"a\"\"\r\n2,z\r\n", {"1,\"a\"\"", "2,z"}, 1},
+      {"code page file with a spreadsheet break", Q::Comma,
+       nk::ToAnsi(u"1,\"特売\nまとめ買い\"\r\n2,食費\r\n"), {"1,\"特売\nまとめ買い\"", "2,食費"}, 0},
+      {"UTF-8 file with a spreadsheet break", Q::Comma, bom + QStringLiteral("1,\"特売\nまとめ買い\"\r\n2,食費\r\n").toUtf8(),
+       {"1,\"特売\nまとめ買い\"", "2,食費"}, 0},
+      {"code page file with a quote left open on its last line", Q::Comma, nk::ToAnsi(u"1,特売\r\n2,\"まとめ買い"),
+       {"1,特売", "2,\"まとめ買い"}, 2},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = nktest::MakeScratchSubdir(QStringLiteral("record_ends_%1").arg(++n)) + QStringLiteral("/file.csv");
+    ASSERT_TRUE(nktest::WriteAllBytes(path, c.bytes));
+    QStringList records;
+    int unclosed = -1;
+    EXPECT_TRUE(nk::ForEachTextRecord(
+        path, c.quotes,
+        [&records](QString& r) {
+          records << r;
+          return true;
+        },
+        {}, nullptr, &unclosed));
+    EXPECT_EQ(records, c.records);
+    EXPECT_EQ(unclosed, c.unclosedLine);
+  }
+}
