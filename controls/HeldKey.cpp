@@ -1,0 +1,56 @@
+#include "controls/HeldKey.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPointer>
+
+namespace nk {
+
+namespace {
+
+class RepeatDropper : public QObject {
+ public:
+  explicit RepeatDropper(int key) : QObject(QCoreApplication::instance()), FKey(key) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+
+  void Watch(int key) { FKey = key; }
+  bool Done() const { return FDone; }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (FDone || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)) return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (key->key() == FKey) {
+      if (key->isAutoRepeat()) return true;
+      // Its own release ends the hold; the press that closed the pop-up passes by once more on
+      // its way up, and a new press of it is let through.
+      if (event->type() == QEvent::KeyRelease) Stop();
+      return false;
+    }
+    if (event->type() == QEvent::KeyPress) Stop();  // another key: the hold is over
+    return false;
+  }
+
+ private:
+  void Stop() {
+    FDone = true;
+    QCoreApplication::instance()->removeEventFilter(this);
+    deleteLater();
+  }
+
+  int FKey;
+  bool FDone = false;
+};
+
+QPointer<RepeatDropper> Dropper;
+
+}  // namespace
+
+void DropRepeatsOf(int key) {
+  if (Dropper && !Dropper->Done()) Dropper->Watch(key);
+  else Dropper = new RepeatDropper(key);
+}
+
+}  // namespace nk
