@@ -15,7 +15,10 @@ class RepeatDropper : public QObject {
     QCoreApplication::instance()->installEventFilter(this);
   }
 
-  void Watch(int key) { FKey = key; }
+  void Watch(int key) {
+    FKey = key;
+    FReleased = false;
+  }
   bool Done() const { return FDone; }
 
  protected:
@@ -24,9 +27,17 @@ class RepeatDropper : public QObject {
     const auto* key = static_cast<const QKeyEvent*>(event);
     if (key->key() == FKey) {
       if (key->isAutoRepeat()) return true;
-      // Its own release ends the hold; the press that closed the pop-up passes by once more on
-      // its way up, and a new press of it is let through.
-      if (event->type() == QEvent::KeyRelease) Stop();
+      if (event->type() == QEvent::KeyRelease) {
+        FReleasedAt = key->timestamp();
+        FReleased = true;
+        return false;
+      }
+      // A repeat the toolkit did not recognise under load comes as a release and a press of the
+      // same moment; a press of a later moment is the user's own, and ends the hold. (The press
+      // that closed the pop-up passes by once more on its way up: no release has come yet.)
+      if (!FReleased) return false;
+      if (key->timestamp() - FReleasedAt <= 1) return true;
+      Stop();
       return false;
     }
     if (event->type() == QEvent::KeyPress) Stop();  // another key: the hold is over
@@ -42,6 +53,8 @@ class RepeatDropper : public QObject {
 
   int FKey;
   bool FDone = false;
+  bool FReleased = false;
+  quint64 FReleasedAt = 0;
 };
 
 QPointer<RepeatDropper> Dropper;
