@@ -13,6 +13,7 @@
 
 #include "controls/CompoEsCal.h"
 #include "controls/CompoEsCalc.h"
+#include "controls/HeldKey.h"
 #include "store/FuncsScreen.h"
 #include "store/TypeDef.h"
 
@@ -107,6 +108,8 @@ bool PopupForm::event(QEvent* event) {
     if (type == QEvent::KeyPress || pressedLate) FLateKeys.push_back(std::unique_ptr<QKeyEvent>(key->clone()));
     return true;
   }
+  // Esc closes every pop-up: held down, its repeats must not reach the field's window.
+  if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) DropRepeatsOf(Qt::Key_Escape);
   return QWidget::event(event);
 }
 

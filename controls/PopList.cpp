@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "controls/EditEs.h"
+#include "controls/HeldKey.h"
 #include "controls/FileGrid.h"
 #include "controls/OutsideClick.h"
 #include "store/Funcs.h"
@@ -140,6 +141,7 @@ void PickListWindow::Deliver(const std::function<void()>& fire) {
 }
 
 void PickListWindow::CancelToField() {
+  DropRepeatsOf(Qt::Key_Escape);
   if (PopupEdit && PopupEdit->isEnabled()) {
     PopupEdit->activateWindow();
     PopupEdit->setFocus();

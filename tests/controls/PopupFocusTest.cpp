@@ -1,9 +1,11 @@
 // A calendar or calculator that another program's window closed gives the keys back to its field,
-// as Esc does: once the user is back, typed keys reach the field without a click. Run on an X
-// server with a window manager, where another program can take the focus.
+// as Esc does: once the user is back, typed keys reach the field without a click. Esc held down
+// in any pop-up closes the pop-up only. Run on an X server with a window manager, where another
+// program can take the focus and the keyboard repeats a held key.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +19,7 @@
 #include "controls/CompoEsCal.h"
 #include "controls/CompoEsCalc.h"
 #include "controls/EditEs.h"
+#include "controls/PopList.h"
 
 namespace {
 
@@ -70,6 +73,61 @@ TEST(PopupFocusOnX, APopUpClosedByAnotherProgramLeavesTheKeysWithItsField) {
         << "the keys reached " << (QApplication::focusWidget() ? "another widget" : "no widget");
     program.closeWriteChannel();
     if (!program.waitForFinished(10000)) program.kill();
+  }
+}
+
+
+// Esc held down past the keyboard's repeat delay in a pop-up beside a dialog's field: the first
+// press closes the pop-up, and the repeats do not go on to close the dialog (whose Esc cancels).
+TEST(PopupFocusOnX, EscHeldDownClosesThePopUpOnly) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("PopupFocusOnX.EscHeld*"));
+    return;
+  }
+  TCalEs days(nullptr);
+  TMCalEs months(nullptr);
+  TCalcEs calculator(nullptr);
+  const QStringList lines = {QStringLiteral("食費"), QStringLiteral("交通費"), QStringLiteral("雑費")};
+  struct Case {
+    const char* what;
+    std::function<void(QWidget*, TEditEs*)> open;
+  } cases[] = {
+      {"calculator", [&](QWidget* w, TEditEs* e) { calculator.Execute(w, e, [](QObject*, long double) {}); }},
+      {"day calendar", [&](QWidget* w, TEditEs* e) { days.Execute(w, e, [](QObject*, TDateTime) {}); }},
+      {"month calendar", [&](QWidget* w, TEditEs* e) { months.Execute(w, e, [](QObject*, TDateTime) {}); }},
+      {"pick list", [&](QWidget*, TEditEs* e) { ExecutePopList(e, lines, 0, [](QObject*, int) {}, nullptr, false); }},
+  };
+  const auto holdEsc = [] {
+    nktest::XDoTool({"keydown", "Escape"});
+    QTest::qWait(1500);  // past the repeat delay: the keyboard repeats the key meanwhile
+    nktest::XDoTool({"keyup", "Escape"});
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDialog dialog;
+    dialog.setWindowTitle(QStringLiteral("振替"));
+    dialog.setGeometry(100, 100, 400, 300);
+    auto* field = new TEditEs(&dialog);
+    field->setGeometry(10, 50, 120, 22);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, nktest::kWindowWaitMs));
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, nktest::kWindowWaitMs));
+    bool popupShown = false;
+    QTimer::singleShot(0, [&] {
+      popupShown = nktest::OpenPopup() != nullptr;
+      if (popupShown) holdEsc();
+    });
+    c.open(&dialog, field);
+    ASSERT_TRUE(QTest::qWaitFor([] { return nktest::OpenPopup() == nullptr; }, nktest::kWindowWaitMs));
+    // Every event of the key has been read once a later pointer move has come through.
+    const QPoint at = field->mapToGlobal(field->rect().center());
+    nktest::XDoTool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(popupShown);
+    EXPECT_TRUE(dialog.isVisible()) << "the held Esc closed the dialog";
+    EXPECT_TRUE(field->hasFocus());
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "controls/CompoEsCalc.h"
 #include "controls/EditEs.h"
 #include "data/LineRecords.h"
 #include "controls/LPopList.h"
@@ -239,6 +240,62 @@ TEST_F(MovingTest, NegativeAmountSwapsTheAccounts) {
       u"移動金額が負数の場合は、移動元と移動先のアカウントを逆にして、正数に変更されます。"_qs));
   EXPECT_EQ(acc1, kYen);
   EXPECT_EQ(v1.raw, Yen(300).raw);  // now into the line's account
+}
+
+// The amount's calculator, opened by Down or by its button: the result goes into the field, the
+// field keeps the keys (Esc included), and leaving it still runs its rule (a negative amount swaps
+// the accounts) before OK stores the line.
+TEST_F(MovingTest, TheAmountsCalculatorFillsTheFieldAndLeavingItStillRunsItsRule) {
+  TCalcEs calc;
+  TCalcEs* const saved = CalcPopup;
+  CalcPopup = &calc;
+  for (const bool byKey : {true, false}) {
+    SCOPED_TRACE(byKey ? "by Down" : "by the button");
+    ScopedMessageResponder boxes;
+    QString afterEsc, chosen;
+    bool keysBackAfterEsc = false, keysBackAfterChoice = false;
+    OnDialog([&](TMovingForm* f) {
+      f->ValueEdit->setFocus();
+      const auto open = [&] {
+        if (byKey) UserKey(f->ValueEdit, Qt::Key_Down);
+        else UserClick(f->ValueBtn);
+      };
+      // Esc: nothing chosen, and the next key lands in the field.
+      QTimer::singleShot(100, [&calc] {
+        if (calc.Form()) QTest::keyClick(calc.Form()->windowHandle(), Qt::Key_Escape);
+      });
+      open();
+      keysBackAfterEsc = QApplication::focusWidget() == f->ValueEdit;
+      if (QApplication::focusWidget() != nullptr) UserKey(QApplication::focusWidget(), Qt::Key_7);
+      afterEsc = f->ValueEdit->text();
+      // A result below zero chosen with Enter.
+      QTimer::singleShot(100, [&calc] {
+        if (!calc.Form()) return;
+        for (char ch : std::string("-9000")) QTest::keyClick(calc.Form()->windowHandle(), ch);
+        QTest::keyClick(calc.Form()->windowHandle(), Qt::Key_Return);
+      });
+      QTimer::singleShot(5000, [&calc] {
+        if (calc.Form()) calc.Form()->Finish(false);
+      });
+      open();
+      chosen = f->ValueEdit->text();
+      keysBackAfterChoice = QApplication::focusWidget() == f->ValueEdit;
+      UserKey(f->ValueEdit, Qt::Key_Tab);
+      QTimer::singleShot(20, [f] { ClickOk(f); });
+    });
+    QString type, acc1, acc2;
+    Currency v1, v2;
+    ExecuteMovingForLine(QStringLiteral("Actual"), kYen, kCard, Yen(-5000), Currency(), type, acc1, acc2, v1, v2);
+    EXPECT_TRUE(keysBackAfterEsc);
+    EXPECT_TRUE(afterEsc.contains(u'7')) << afterEsc.toStdString();
+    EXPECT_EQ(chosen, QStringLiteral("-8,993")) << "7 less 9000";
+    EXPECT_TRUE(keysBackAfterChoice);
+    EXPECT_TRUE(boxes.Texts().contains(
+        u"移動金額が負数の場合は、移動元と移動先のアカウントを逆にして、正数に変更されます。"_qs));
+    EXPECT_EQ(acc1, kYen);
+    EXPECT_EQ(v1.raw, Yen(8993).raw);
+  }
+  CalcPopup = saved;
 }
 
 // Texts pasted (Ctrl+V) or typed into the amount: what the field shows, and what OK does with it.

@@ -213,7 +213,8 @@ TEST_F(DownLoadFormTest, EscInACellsPickListClosesOnlyTheList) {
 }
 
 // The same on a window system, Esc from the keyboard: the list of either column, opened by a real
-// click on the cell's button or by Down in the cell.
+// click on the cell's button, by Down or Alt+Down in the cell, or by a double-click on it; Esc
+// pressed, or held down until the keyboard repeats it (the repeats must not reach the window).
 TEST_F(DownLoadFormTest, EscInACellsPickListClosesOnlyTheListOnAWindowSystem) {
   if (!nktest::OnXServer()) {
     nktest::ExpectPassesOnXServer(QStringLiteral("DownLoadFormTest.EscInACellsPickListClosesOnlyTheListOnAWindowSystem"));
@@ -222,11 +223,17 @@ TEST_F(DownLoadFormTest, EscInACellsPickListClosesOnlyTheListOnAWindowSystem) {
   struct Case {
     const char* name;
     int col;
-    bool byDown;
-  } cases[] = {{"category, by the button", 6, false}, {"category, by Down", 6, true}, {"account, by the button", 7, false}};
+    const char* open;  // xdotool's key, or "click" on the button, or "double-click" on the cell
+    bool held;         // Esc held down past the keyboard's repeat delay
+  } cases[] = {{"category, by the button", 6, "click", false},
+               {"category, by Down", 6, "Down", false},
+               {"account, by the button", 7, "click", false},
+               {"category, by a double-click", 6, "double-click", false},
+               {"category, by Alt+Down, Esc held", 6, "alt+Down", true},
+               {"account, by the button, Esc held", 7, "click", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    chosen_ = WriteFile(QStringLiteral("esclistx%1%2").arg(c.col).arg(c.byDown), "april.OFX", kStatement);
+    chosen_ = WriteFile(QStringLiteral("esclistx%1").arg(&c - cases), "april.OFX", kStatement);
     TDownLoadForm form(nullptr);
     nktest::ScopedMessageResponder answers([](const nk::MessageRecord&) { return mrOk; });
     const auto cellPoint = [&form](int col, int r) {
@@ -239,16 +246,26 @@ TEST_F(DownLoadFormTest, EscInACellsPickListClosesOnlyTheListOnAWindowSystem) {
         [&] { UserClick(form.Grid()->viewport(), cellPoint(c.col, 3)); },
         [&] {
           ASSERT_TRUE(QTest::qWaitForWindowActive(&form, nktest::kWindowWaitMs));
-          const QPoint at = form.DownLoadFrame->Btn->mapToGlobal(form.DownLoadFrame->Btn->rect().center());
-          if (c.byDown) {
-            nktest::XDoTool({"key", "Down"});
-          } else {
+          const QString open = QString::fromLatin1(c.open);
+          const QPoint at = open == u"double-click"
+                                ? form.Grid()->viewport()->mapToGlobal(cellPoint(c.col, 3))
+                                : form.DownLoadFrame->Btn->mapToGlobal(form.DownLoadFrame->Btn->rect().center());
+          if (open == u"click" || open == u"double-click") {
             nktest::XDoTool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
-            nktest::XDoTool({"click", "1"});
+            if (open == u"click") nktest::XDoTool({"click", "1"});
+            else nktest::XDoTool({"click", "--repeat", "2", "--delay", "80", "1"});
+          } else {
+            nktest::XDoTool({"key", open});
           }
           QTest::qWaitFor([] { return nktest::OpenPopup() != nullptr; }, nktest::kWindowWaitMs);
           listOpen = nktest::OpenPopup() != nullptr;
-          nktest::XDoTool({"key", "Escape"});
+          if (c.held) {
+            nktest::XDoTool({"keydown", "Escape"});
+            QTest::qWait(1500);  // past the repeat delay: the keyboard repeats the key meanwhile
+            nktest::XDoTool({"keyup", "Escape"});
+          } else {
+            nktest::XDoTool({"key", "Escape"});
+          }
           QTest::qWaitFor([] { return nktest::OpenPopup() == nullptr; }, nktest::kWindowWaitMs);
           // Every event of the key has been read once a later pointer move has come through.
           nktest::XDoTool({"mousemove", "--sync", QString::number(at.x() + 1), QString::number(at.y())});
