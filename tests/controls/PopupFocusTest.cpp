@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "common/UserInput.h"
 #include "common/XServer.h"
@@ -23,36 +24,48 @@
 
 namespace {
 
+// Each pop-up a field opens (its Execute), opened beside the field in the window.
+struct PopUpCase {
+  const char* what;
+  std::function<void(QWidget*, TEditEs*)> open;
+};
+
+std::vector<PopUpCase> FieldPopUps(TCalEs& days, TMCalEs& months, TCalcEs& calculator) {
+  return {
+      {"calculator", [&](QWidget* w, TEditEs* e) { calculator.Execute(w, e, [](QObject*, long double) {}); }},
+      {"day calendar", [&](QWidget* w, TEditEs* e) { days.Execute(w, e, [](QObject*, TDateTime) {}); }},
+      {"month calendar", [&](QWidget* w, TEditEs* e) { months.Execute(w, e, [](QObject*, TDateTime) {}); }},
+  };
+}
+
+// Shows the window (its field placed at 10,50) active, with the keys in the field.
+void ShowWithTheKeysInTheField(QWidget& window, TEditEs* field) {
+  window.setGeometry(100, 100, 400, 300);
+  field->setGeometry(10, 50, 120, 22);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, nktest::kWindowWaitMs));
+  field->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, nktest::kWindowWaitMs));
+}
+
 TEST(PopupFocusOnX, APopUpClosedByAnotherProgramLeavesTheKeysWithItsField) {
   if (!nktest::OnXServer()) {
-    nktest::ExpectPassesOnXServer(QStringLiteral("PopupFocusOnX.*"));
+    nktest::ExpectPassesOnXServer(QStringLiteral("PopupFocusOnX.APopUpClosedByAnotherProgram*"));
     return;
   }
   TCalEs days(nullptr);
   TMCalEs months(nullptr);
   TCalcEs calculator(nullptr);
-  struct Case {
-    const char* what;
-    std::function<void(QWidget*, TEditEs*)> open;
-  } cases[] = {
-      {"calculator", [&](QWidget* w, TEditEs* e) { calculator.Execute(w, e, [](QObject*, long double) {}); }},
-      {"day calendar", [&](QWidget* w, TEditEs* e) { days.Execute(w, e, [](QObject*, TDateTime) {}); }},
-      {"month calendar", [&](QWidget* w, TEditEs* e) { months.Execute(w, e, [](QObject*, TDateTime) {}); }},
-  };
-  for (const Case& c : cases) {
+  for (const PopUpCase& c : FieldPopUps(days, months, calculator)) {
     SCOPED_TRACE(c.what);
     QWidget window;
     window.setWindowTitle(QStringLiteral("現金"));
-    window.setGeometry(100, 100, 400, 300);
     auto* other = new TEditEs(&window);
     other->setGeometry(10, 10, 120, 22);
     auto* field = new TEditEs(&window);
-    field->setGeometry(10, 50, 120, 22);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, nktest::kWindowWaitMs));
-    field->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, nktest::kWindowWaitMs));
+    ShowWithTheKeysInTheField(window, field);
+    if (HasFatalFailure()) return;
     // While the pop-up runs, another program maps a window, and the window manager gives it the focus.
     QProcess program;
     QTimer::singleShot(0, [&] {
@@ -88,32 +101,20 @@ TEST(PopupFocusOnX, EscHeldDownClosesThePopUpOnly) {
   TMCalEs months(nullptr);
   TCalcEs calculator(nullptr);
   const QStringList lines = {QStringLiteral("食費"), QStringLiteral("交通費"), QStringLiteral("雑費")};
-  struct Case {
-    const char* what;
-    std::function<void(QWidget*, TEditEs*)> open;
-  } cases[] = {
-      {"calculator", [&](QWidget* w, TEditEs* e) { calculator.Execute(w, e, [](QObject*, long double) {}); }},
-      {"day calendar", [&](QWidget* w, TEditEs* e) { days.Execute(w, e, [](QObject*, TDateTime) {}); }},
-      {"month calendar", [&](QWidget* w, TEditEs* e) { months.Execute(w, e, [](QObject*, TDateTime) {}); }},
-      {"pick list", [&](QWidget*, TEditEs* e) { ExecutePopList(e, lines, 0, [](QObject*, int) {}, nullptr, false); }},
-  };
+  std::vector<PopUpCase> cases = FieldPopUps(days, months, calculator);
+  cases.push_back({"pick list", [&](QWidget*, TEditEs* e) { ExecutePopList(e, lines, 0, [](QObject*, int) {}, nullptr, false); }});
   const auto holdEsc = [] {
     nktest::XDoTool({"keydown", "Escape"});
     QTest::qWait(1500);  // past the repeat delay: the keyboard repeats the key meanwhile
     nktest::XDoTool({"keyup", "Escape"});
   };
-  for (const Case& c : cases) {
+  for (const PopUpCase& c : cases) {
     SCOPED_TRACE(c.what);
     QDialog dialog;
     dialog.setWindowTitle(QStringLiteral("振替"));
-    dialog.setGeometry(100, 100, 400, 300);
     auto* field = new TEditEs(&dialog);
-    field->setGeometry(10, 50, 120, 22);
-    dialog.show();
-    dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, nktest::kWindowWaitMs));
-    field->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, nktest::kWindowWaitMs));
+    ShowWithTheKeysInTheField(dialog, field);
+    if (HasFatalFailure()) return;
     bool popupShown = false;
     QTimer::singleShot(0, [&] {
       popupShown = nktest::OpenPopup() != nullptr;
@@ -123,6 +124,8 @@ TEST(PopupFocusOnX, EscHeldDownClosesThePopUpOnly) {
     ASSERT_TRUE(QTest::qWaitFor([] { return nktest::OpenPopup() == nullptr; }, nktest::kWindowWaitMs));
     // Every event of the key has been read once a later pointer move has come through.
     const QPoint at = field->mapToGlobal(field->rect().center());
+    // (A move onto the place the pointer already holds would keep --sync waiting: step off first.)
+    nktest::XDoTool({"mousemove", QString::number(at.x() + 1), QString::number(at.y() + 1)});
     nktest::XDoTool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
     QCoreApplication::processEvents();
     EXPECT_TRUE(popupShown);

@@ -267,7 +267,9 @@ TEST_F(DownLoadFormTest, EscInACellsPickListClosesOnlyTheListOnAWindowSystem) {
             nktest::XDoTool({"key", "Escape"});
           }
           QTest::qWaitFor([] { return nktest::OpenPopup() == nullptr; }, nktest::kWindowWaitMs);
-          // Every event of the key has been read once a later pointer move has come through.
+          // Every event of the key has been read once a later pointer move has come through (a
+          // move onto the place the pointer already holds would keep --sync waiting: step off first).
+          nktest::XDoTool({"mousemove", QString::number(at.x() + 2), QString::number(at.y())});
           nktest::XDoTool({"mousemove", "--sync", QString::number(at.x() + 1), QString::number(at.y())});
           QCoreApplication::processEvents();
           windowOpen = form.isVisible();
