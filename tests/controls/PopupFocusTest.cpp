@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QProcess>
+#include <QShortcut>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -131,6 +132,66 @@ TEST(PopupFocusOnX, EscHeldDownClosesThePopUpOnly) {
     EXPECT_TRUE(popupShown);
     EXPECT_TRUE(dialog.isVisible()) << "the held Esc closed the dialog";
     EXPECT_TRUE(field->hasFocus());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Esc after a calendar opened from a field closed it. Each case: the window's own Esc (a dialog's
+// cancel, or a window shortcut such as a diary's), how the key is struck, and whether the window
+// is to close: a held key's repeats never reach it; a second deliberate press, after a release,
+// does.
+TEST(PopupFocusOnX, EscAfterAPopUpReachesTheWindowOnlyWhenPressedAgain) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("PopupFocusOnX.EscAfter*"));
+    return;
+  }
+  TCalEs days(nullptr);
+  struct Case {
+    const char* what;
+    bool shortcut;  // the window closes on Esc by a window shortcut, not by its key handler
+    QStringList strike;
+    bool closes;
+  } cases[] = {
+      {"dialog, held", false, {"keydown", "Escape", "sleep", "1.5", "keyup", "Escape"}, false},
+      {"shortcut, held", true, {"keydown", "Escape", "sleep", "1.5", "keyup", "Escape"}, false},
+      {"dialog, pressed twice", false, {"key", "--delay", "150", "Escape", "Escape"}, true},
+      {"shortcut, pressed twice", true, {"key", "--delay", "150", "Escape", "Escape"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<QWidget> window;
+    if (c.shortcut) {
+      window = std::make_unique<QWidget>();
+      auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), window.get());
+      esc->setContext(Qt::WindowShortcut);
+      QObject::connect(esc, &QShortcut::activated, window.get(), &QWidget::close);
+    } else {
+      window = std::make_unique<QDialog>();
+    }
+    window->setWindowTitle(QStringLiteral("日記"));
+    window->setGeometry(100, 100, 400, 300);
+    auto* field = new TEditEs(window.get());
+    field->setGeometry(10, 50, 120, 22);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), nktest::kWindowWaitMs));
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, nktest::kWindowWaitMs));
+    bool popupShown = false;
+    QTimer::singleShot(0, [&] {
+      popupShown = nktest::OpenPopup() != nullptr;
+      if (popupShown) nktest::XDoTool(c.strike);
+    });
+    days.Execute(window.get(), field, [](QObject*, TDateTime) {});
+    ASSERT_TRUE(QTest::qWaitFor([] { return nktest::OpenPopup() == nullptr; }, nktest::kWindowWaitMs));
+    const QPoint at = window->mapToGlobal(QPoint(300, 250));
+    nktest::XDoTool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+    QTest::qWait(100);
+    EXPECT_TRUE(popupShown);
+    EXPECT_EQ(!window->isVisible(), c.closes);
   }
 }
 
