@@ -188,6 +188,7 @@ TEST(PopupFocusOnX, EscAfterAPopUpReachesTheWindowOnlyWhenPressedAgain) {
     days.Execute(window.get(), field, [](QObject*, TDateTime) {});
     ASSERT_TRUE(QTest::qWaitFor([] { return nktest::OpenPopup() == nullptr; }, nktest::kWindowWaitMs));
     const QPoint at = window->mapToGlobal(QPoint(300, 250));
+    nktest::XDoTool({"mousemove", QString::number(at.x() + 1), QString::number(at.y() + 1)});  // step off first
     nktest::XDoTool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
     QTest::qWait(100);
     EXPECT_TRUE(popupShown);
