@@ -159,8 +159,8 @@ class TLoanForm : public QDialog {
     int Count = -1;
     Currency MonthPay, BonusPay;
     Currency MonthPaid, BonusPaid;
-    Currency MonthRest() const { return MonthTotal - MonthPaid; }
-    Currency BonusRest() const { return BonusTotal - BonusPaid; }
+    nk::WideSum MonthRest() const { return MonthTotal - MonthPaid; }
+    nk::WideSum BonusRest() const { return BonusTotal - BonusPaid; }
     Currency MonthTotal, BonusTotal;
   };
   ToolState Tool;

@@ -1,7 +1,7 @@
 #pragma once
-// Sums of amounts that may leave the range of Currency, where the caller needs to know: whether a
-// sum fits (CheckedAdd), or whether it stopped (SaturatedAdd's flag). They stop by the same rule
-// as the plain operators of Currency. Each stop is noted into the thread's open SumStopRecord.
+// Checks at the end of the amount range: whether a sum of two amounts fits (CheckedAdd), a
+// negation that stops at the end (SaturatedNeg), and whether an amount stands at an end.
+// Running sums are nk::WideSum (platform/Currency.h), narrowed once.
 #include <cstdint>
 #include <type_traits>
 
@@ -16,28 +16,6 @@ constexpr bool CheckedAdd(Currency a, Currency b, Currency& out) {
   if (__builtin_add_overflow(a.raw, b.raw, &r)) return false;
   out.raw = r;
   return true;
-}
-
-// a + b, or, when the sum leaves the range, the end of the range on the side it left (never
-// wrapping round to the other sign); Stopped is then set and otherwise left as it was.
-constexpr Currency SaturatedAdd(Currency a, Currency b, bool& Stopped) {
-  Currency sum;
-  if (CheckedAdd(a, b, sum)) [[likely]] return sum;
-  Stopped = true;
-  if (!std::is_constant_evaluated()) NoteSumStopped();
-  return Currency::FromRaw(b.raw > 0 ? INT64_MAX : INT64_MIN);
-}
-
-// a + b and a - b, stopping at the end of the range on the side they left, never wrapping round.
-constexpr Currency SaturatedAdd(Currency a, Currency b) {
-  bool stopped = false;
-  return SaturatedAdd(a, b, stopped);
-}
-constexpr Currency SaturatedSub(Currency a, Currency b) {
-  int64_t r = 0;
-  if (!__builtin_sub_overflow(a.raw, b.raw, &r)) [[likely]] return Currency::FromRaw(r);
-  if (!std::is_constant_evaluated()) NoteSumStopped();
-  return Currency::FromRaw(b.raw < 0 ? INT64_MAX : INT64_MIN);
 }
 
 // -a; the negative end of the range turns into the positive end, never staying negative.

@@ -72,7 +72,7 @@ struct EntryLess {
 extern bool gSumSaturated;
 
 [[gnu::always_inline]] inline int64_t SaturatedSum(int64_t a, int64_t b) {
-  return nk::SaturatedAdd(Currency::FromRaw(a), Currency::FromRaw(b), gSumSaturated).raw;
+  return (Currency::FromRaw(a) + Currency::FromRaw(b)).Within(gSumSaturated).raw;
 }
 
 EntryKey ToEntryKey(const QString& key);
