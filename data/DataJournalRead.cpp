@@ -388,14 +388,14 @@ struct TReader {
           bool brand = false, valued = false;
           const Currency today = EntryValue(e, d, &brand, &valued);
           if (!valued) continue;
-          const Currency change = today - EntryValue(e, p);
-          if (change.raw == 0) continue;
+          const nk::WideSum change = today - EntryValue(e, p);
+          if (change.IsZero()) continue;
           if (ReadType == rtPop) {
             const bool gain = change.raw >= 0;
             AddSysAmount(brand ? QStringLiteral("SYSLINE4") : QStringLiteral("SYSLINE3"), d,
                          brand ? (gain ? QStringLiteral("【銘柄評価益】") : QStringLiteral("【銘柄評価損】"))
                                : (gain ? QStringLiteral("【為替評価益】") : QStringLiteral("【為替評価損】")),
-                         e.AccNo, change);
+                         e.AccNo, change.Within());
           }
           if (change.raw >= 0) ValGain += change;
           else ValLoss += change;

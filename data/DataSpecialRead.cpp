@@ -196,7 +196,7 @@ Integer TDataForm::ActualSearchRead(TFileGrid* ActGrid, const TSearchInfo& Searc
     TActualTable& a = *ActualTable;
     const nk::SearchCodeSets codes(SearchInfo);  // parsed once for the whole walk
     int count = 0;
-    Currency total;
+    nk::WideSum total;
     QString steppedDate;
     for (a.Find(date1); !a.Eof(); a.Next()) {
       const QString actNo = nk::KeyActNo(a.JKey());
@@ -212,7 +212,7 @@ Integer TDataForm::ActualSearchRead(TFileGrid* ActGrid, const TSearchInfo& Searc
       total += ToBaseValue(GetAccMType(line.AccNo), line.JDate, line.AValue);
       ++count;
       ActGridSetLine(ActGrid, row, actNo, line.JDate, line.CatNo, line.AccNo, AmountsItem(line), InvestItem(line),
-                     JoinSemicolonFields(CurrencyText(line.AValue), CurrencyText(total)),
+                     JoinSemicolonFields(CurrencyText(line.AValue), CurrencyText(total.Within())),
                      JoinSemicolonFields(line.ActType, line.PayDate), BrandItemSpecialRead(line), NotesItemSpecialRead(line),
                      GroupItemSpecialRead(line), {}, {}, QString::number(count));
       row += 2;

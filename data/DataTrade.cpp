@@ -280,14 +280,14 @@ Currency TDataForm::GetSettleValue(const QString& IActNo, const QString& RActNo,
   if (unit == 0) unit = 1;
   const int sign = TRType == ttBuyBack ? -1 : 1;
   auto share = [&](long double q) {
-    if (differ) return posQty == 0 ? Currency() : RoundedTrade(m1, posAmount.ToExtended() * q / posQty) * sign;
+    if (differ) return posQty == 0 ? nk::WideSum() : RoundedTrade(m1, posAmount.ToExtended() * q / posQty) * sign;
     return RoundedTrade(m1, q * posPrice / unit) * sign;
   };
-  Currency result = share(BCount);
-  const Currency full = (differ ? posAmount : RoundedTrade(m1, posQty * posPrice / unit)) * sign;
+  nk::WideSum result = share(BCount);
+  const nk::WideSum full = (differ ? posAmount : RoundedTrade(m1, posQty * posPrice / unit)) * sign;
 
   long double closedQty = 0;
-  Currency closedSum;
+  nk::WideSum closedSum;
   QString posKey;
   GetTradeBrandKey(Brand, TRType, posKey);
   t.SetKeyIndex(1);
@@ -299,9 +299,9 @@ Currency TDataForm::GetSettleValue(const QString& IActNo, const QString& RActNo,
   t.SetKeyIndex(2);
 
   const bool closesTheRest = std::fabs(static_cast<double>(posQty - (closedQty + BCount))) <= 0.0001;
-  const Currency gap = full - (closedSum + result);
-  if (closesTheRest && std::llabs(gap.raw) <= 10 * Currency::kScale) result = full - closedSum;
-  return result;
+  const nk::WideSum gap = full - (closedSum + result);
+  if (closesTheRest && gap <= Currency::FromInt(10) && gap >= Currency::FromInt(-10)) result = full - closedSum;
+  return result.Within();
 }
 
 void TDataForm::BRateUintChange(const QString& Brand, const QString& OldBUnit, const QString& NewBUnit) {

@@ -98,7 +98,7 @@ bool InCell(const TObjRec& Cell, const nk::CellMembers* Members, const QString& 
 // account's own currency; a folder of accounts or holdings values a brand quantity in the
 // holding account's currency; every other cell counts in the base currency.
 bool AddObjRecSide(const TObjRec& Cell, const nk::CellMembers* Members, int Side, const TActData& Line,
-                   Currency& Value) {
+                   nk::WideSum& Value) {
   // Sides whose code is known before their amount is worked out are passed over early: the
   // account side's code is the line's account, the counter side's is its category (or none), and
   // only a trade line has an unsettled-cash side.
@@ -128,9 +128,9 @@ int AccountPosition(const QString& Code) { return AccountList ? AccountList->Ind
 
 bool ObjRecValue(const TObjRec& Cell, const nk::CellMembers* Members, bool InOwnCurrency, TActData& Line,
                  Currency& Value) {
-  Value = {};
+  nk::WideSum sides;  // the line's sides in the cell, narrowed once below
   const QChar cls = nk::CharAt(Cell.Code, 3), kind = nk::CharAt(Cell.Code, 4);
-  const auto add = [&](int side) { return AddObjRecSide(Cell, Members, side, Line, Value); };
+  const auto add = [&](int side) { return AddObjRecSide(Cell, Members, side, Line, sides); };
   bool matched = false;
   if (cls == u'1' || cls == u'2' || cls == u'4') {
     const bool own = add(1);
@@ -153,8 +153,10 @@ bool ObjRecValue(const TObjRec& Cell, const nk::CellMembers* Members, bool InOwn
     matched = add(4);
     if (IsAccNo(Line.CatNo) && AccountPosition(Line.AccNo) > AccountPosition(Line.CatNo)) SwapActData(Line);
   } else {
+    Value = {};
     return false;
   }
+  Value = sides.Within();
   if ((cls == u'1' || cls == u'2') && !InOwnCurrency) {
     if (Cell.Code.startsWith(u'.')) {
       Value = IsBrandRow(Cell.Code) ? GetBrandBaseValue(Line.Brand, Line.JDate, Value.ToDouble())

@@ -106,12 +106,12 @@ void TradeToActData(TActData& Line, const TTradeData& Trade, Currency SettleValu
       break;
     case ttBuyBack:
       Line.CatNo = TradeAccNo(Trade.AccNo, Trade.Brand, tr);
-      Line.AValue = settles ? -value - SettleValue : value;
+      Line.AValue = settles ? (-value - SettleValue).Within() : value;
       Line.CValue = q;
       break;
     case ttSellBack:
       Line.CatNo = TradeAccNo(Trade.AccNo, Trade.Brand, tr);
-      Line.AValue = settles ? value - SettleValue : value;
+      Line.AValue = settles ? (value - SettleValue).Within() : value;
       Line.CValue = -q;
       break;
     default:  // no trade, starting holdings and the second half of a move carry no line

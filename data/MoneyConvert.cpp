@@ -154,7 +154,8 @@ Currency GetAccStartValue(const QString& Row, TDateTime Date) {
   const QChar cls = nk::CodeClass(code), kind = nk::CodeKind(code);
   const bool balance = cls == u'1' || cls == u'2';
   if (balance && kind == u'A')
-    return ToBaseValue(GetTabField(Row, 5), GetTabField(Row, 6), AmountMoneyConvert(GetTabField(Row, 7))) + GetAccInfoStartValue(Row);
+    return (ToBaseValue(GetTabField(Row, 5), GetTabField(Row, 6), AmountMoneyConvert(GetTabField(Row, 7))) + GetAccInfoStartValue(Row))
+        .Within();
   if (balance && kind == u'I') return GetAccInfoStartValue(Row);
   if (cls == u'4' || kind == u'F' || kind == u'H') {
     if (!AccountList) return {};
@@ -265,7 +266,7 @@ inline bool MarginSide(const SideLine& l, SideCode& Code, Currency& Value) {
   if (!l.marginFlag || !IsMarginTrade(l.trType)) return false;
   Code.kind = SideCode::kMargin;
   const bool buying = l.trType == ttPossBuy || l.trType == ttBuyBack || l.trType == ttCreBuy;
-  Value = buying ? -(l.aValue + l.iValue) : -(l.aValue - l.iValue);
+  Value = (buying ? -(l.aValue + l.iValue) : -(l.aValue - l.iValue)).Within();
   return true;
 }
 

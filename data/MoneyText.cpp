@@ -127,7 +127,7 @@ MoneyCell CreditValueCell(uint8_t Column, const TActData& Line) {
   const TTRType t = Line.TRType;
   // The cash a closing trade settles: what the position cost against what closing it brings.
   const Currency settled =
-      In(t, {ttBuyBack, ttCreBuy}) ? -(Line.AValue + Line.IValue) : -(Line.AValue - Line.IValue);
+      (In(t, {ttBuyBack, ttCreBuy}) ? -(Line.AValue + Line.IValue) : -(Line.AValue - Line.IValue)).Within();
   if (In(t, {ttBuyBack, ttSellBack}) && SignFits(c, settled)) {
     cell = {MoneyCell::Amount, in ? settled : -settled, 0, accMType};
   } else if (t == (in ? ttCreSell : ttCreBuy)) {
