@@ -489,7 +489,11 @@ void TAccountForm::CalcPayValues() {
   const int decimals = GetMTypeDecimals(AccMType);
   const Currency b = v.bonus ? v.bonusTotal : Currency();
   if (v.payCount <= 0) return;
-  const Currency month = calls.CalcPayValue(v.payCount, v.loanType, v.unitType, v.amount - b, v.payRate, decimals);
+  // The borrowing less the bonus part: beyond what an amount holds, no payment is worked out.
+  bool principalStopped = false;
+  const Currency principal = (v.amount - b).Within(principalStopped);
+  const Currency month = principalStopped ? Currency::FromRaw(INT64_MAX)
+                                          : calls.CalcPayValue(v.payCount, v.loanType, v.unitType, principal, v.payRate, decimals);
   // A payment computed beyond what an amount holds stopped at the range's end: none is shown.
   if (nk::AtRangeEnd(month)) {
     MessageDlg(nk::AmountBeyondRangeMessage(), mtInformation, mbOK);

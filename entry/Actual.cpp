@@ -1510,8 +1510,9 @@ void TActualFrame::DropLine(int Top) {
     GridCarryCalc(-1);
     return;
   }
+  // Every total stays inside the range (checked above), so none stops here.
   for (size_t j = i0; j < CarryTotal.size(); ++j) {
-    CarryTotal[j] -= value;
+    CarryTotal[j] = (CarryTotal[j] - value).Within(CarryStopped);
     if (numbered && CarryNumber[j] > 0) --CarryNumber[j];
     CarryWritten[j] = 0;
   }
@@ -1721,7 +1722,7 @@ void TActualFrame::GridCarryCalc(int PRow) {
   CarryValue[i] = value;
   if (!delta.IsZero())
     for (int j = i; j < lines; ++j) {
-      CarryTotal[j] += delta;
+      CarryTotal[j] = (CarryTotal[j] + delta).Within(CarryStopped);  // inside the range, checked above
       CarryWritten[j] = 0;
     }
   CarryWritten[i] = 0;

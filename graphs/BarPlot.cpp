@@ -45,7 +45,9 @@ int TBarPlot::ValueX(Currency v, int Reduce) const {
 
 int TBarPlot::ValueLabelStride(const QWidget* Control) const {
   const int reduce = Reduction(Control);
-  const int step = ValueX(nk::SaturatedAdd(Min, Step), reduce) - ValueX(Min, reduce);
+  // The width of one step on the axis, taken from the step itself (Min + Step may lie past the range).
+  const double span = AxisOffset(Max, Min);
+  const int step = span <= 0 ? 0 : RoundPixel((Width() - reduce) / span * AxisOffset(Step, Currency()));
   if (step <= 0) return 1;
   // A gap of two pixels at least between neighbouring labels.
   return std::max(1, (ValueTitleSize + 2 + step - 1) / step);

@@ -89,7 +89,7 @@ QString TGraph08Form::TipCaption(int Line) const {
 QString TGraph08Form::TipLine(int Line) const {
   if (GraphIndex1 < 0 || GraphIndex1 >= FBars.Count()) return {};
   const TValueArray& v = FBars.Values[GraphIndex1];
-  const Currency amount = Line == 0 ? v[0] : Line == 1 ? v[1] : v[1] - v[0];
+  const nk::WideSum amount = Line == 0 ? v[0] : Line == 1 ? v[1] : v[1] - v[0];
   return TipCaption(Line) + u'\t' + ValueText(amount).rightJustified(GraphValueChars, u' ');
 }
 

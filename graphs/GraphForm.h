@@ -300,6 +300,8 @@ class TGraphForm : public QDialog {
   virtual void DrawGraphBar(int Period, int Graph, const QWidget* Control, TCanvas& Canvas, bool Lighten) {}
   virtual void DrawTip(TCanvas& Canvas, int X, int Y) {}
   QString ValueText(Currency v) const;
+  // A sum or difference of amounts: "#" marks where it lies past what an amount holds.
+  QString ValueText(const nk::WideSum& v) const;
   // The right edge of a legend name in Cell: the cell's, inside the grid's client area.
   int LegendRight(const TRect& Cell) const;
   // The hover tip's font: the legend grid's in "ＭＳ ゴシック", bold.

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "controls/AmountFit.h"
+#include "platform/AmountFit.h"
 #include "data/Periods.h"
 #include "graphs/GraphForm.h"
 #include "graphs/GrfData.h"
@@ -24,6 +25,10 @@ namespace nkgrf {
 QString TGraphForm::ValueText(Currency v) const {
   const uint8_t d = static_cast<uint8_t>(std::clamp<int>(BaseMTypeDecimals, 0, 6));
   return FormatValueZero(QString(), d, d, v.ToExtended(), QStringLiteral("n"), QString());
+}
+
+QString TGraphForm::ValueText(const nk::WideSum& v) const {
+  return v.Beyond() ? nk::AmountOverflowText() : ValueText(v.Within());
 }
 
 QString TGraphForm::TipTitle(int N) const {

@@ -203,7 +203,8 @@ void TDataForm::AddRevaluationRows(KeyBuild& Key, QChar Flag, TDateTime UpTo) {
     for (int j = Key.First; j < Key.First + Key.Count; ++j) {
       const MemberBalance& e = FBalances[j];
       if (e.Start >= d || !(e.Brand || e.Foreign) || e.Data.Value.IsZero()) continue;
-      const Currency change = MemberValue(e, day) - MemberValue(e, before);
+      // Narrowed once into the row; a change past the range is told over the graph.
+      const Currency change = (MemberValue(e, day) - MemberValue(e, before)).Within();
       if (!change.IsZero()) AddReportRow(Flag, Key.Code, change, day);
     }
     for (int j = Key.First; j < Key.First + Key.Count; ++j) {

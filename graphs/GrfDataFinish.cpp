@@ -155,14 +155,14 @@ void TDataForm::FinishShares() {
   amounts.reserve(Work.KeyList.size());
   for (const QString& line : Work.KeyList) amounts.push_back(IsHeaderLine(line) ? Currency() : totals.value(GetTabField(line, 1)));
   // 4. Each header carries its group's total of positive amounts as field 4.
-  Currency sum;
+  nk::WideSum sum;  // exact; narrowed once into the header (a stop is told over the graph)
   for (qsizetype i = Work.KeyList.size() - 1; i >= 0; --i) {
     if (IsHeaderLine(Work.KeyList[i])) {
-      Work.KeyList[i] = JoinTabFields(Work.KeyList[i], QString(), ValueText(sum));
-      amounts[i] = sum;
-      sum = Currency{};
+      amounts[i] = sum.Within();
+      Work.KeyList[i] = JoinTabFields(Work.KeyList[i], QString(), ValueText(amounts[i]));
+      sum = nk::WideSum{};
     } else if (const Currency v = amounts[i]; v.raw > 0) {
-      sum = nk::SaturatedAdd(sum, v);
+      sum += v;
     }
   }
   // 5. The other-line: where the keys under the threshold of a group begin. The keys stay;

@@ -22,6 +22,9 @@ __int128 Magnitude(int64_t v) { return v < 0 ? -static_cast<__int128>(v) : v; }
 // principal repaid is below zero (its bar then hangs from the zero line, drawn rather than left
 // out, so that the graph shows the principal the loan's schedule holds).
 Currency InterestBase(const TLoanPlot::TLoanValues& v) { return std::max(v[1], Currency()); }
+// The top of the interest bar; past the amount range it stands at the axis's end, where the axis
+// (laid out from the same tops) stops too.
+Currency InterestTop(const TLoanPlot::TLoanValues& v) { return (InterestBase(v) + v[0]).Within(); }
 
 }  // namespace
 
@@ -55,7 +58,7 @@ LoanAxes LoanAxisScale(Currency Max1, Currency Min1, Currency Max2, Currency Low
 void TLoanPlot::LayOut(int AreaWidth, int AreaHeight) {
   Currency max1 = Currency::FromInt(10000), min1, max2 = Currency::FromInt(10000), lowest;
   for (const TLoanValues& v : Values) {
-    const Currency top = InterestBase(v) + v[0];
+    const Currency top = InterestTop(v);
     max1 = std::max({max1, top, v[1]});
     min1 = std::min({min1, top, v[1]});
     max2 = std::max(max2, v[2]);
@@ -100,7 +103,7 @@ TRect TLoanPlot::BarRect(int Period, int Bar) const {
   BarLayout(Width(), std::max(1, Periods()), 1, width, margin, gap);
   const int left = SlotX(Period) + margin;
   const TLoanValues v = Period >= 0 && Period < Periods() ? Values[Period] : TLoanValues{};
-  const Currency from = Bar == 1 ? Currency() : InterestBase(v), to = Bar == 1 ? v[1] : from + v[0];
+  const Currency from = Bar == 1 ? Currency() : InterestBase(v), to = Bar == 1 ? v[1] : InterestTop(v);
   const int y1 = ValueY1(from), y2 = ValueY1(to);
   return TRect(left, std::min(y1, y2), left + width, std::max(y1, y2));
 }

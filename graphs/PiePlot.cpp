@@ -53,8 +53,8 @@ void TPiePlot::LayOut(int Width, int Height) {
     }
     // Past a total that stopped at the range's end a sector keeps only the part left of it.
     const Currency before = s;
-    s = nk::SaturatedAdd(s, v);
-    const Currency part = s - before;
+    s = (s + v).Within();
+    const Currency part = (s - before).Within();  // between 0 and v: never stops
     const double m = (static_cast<double>(s.raw) - static_cast<double>(part.raw) / 2) / static_cast<double>(t.raw) * kTwoPi;
     FMiddleX[i] = std::sin(m);
     FMiddleY[i] = std::cos(m);
@@ -87,7 +87,7 @@ int TPiePlot::HitTest(int DX, int DY, int Hovered) const {
   for (int i = 0; i < Count(); ++i) {
     const Currency v = Values[i];
     if (Total.IsZero() || v <= Currency()) continue;
-    s = nk::SaturatedAdd(s, v);
+    s = (s + v).Within();  // stops where the layout's sum stopped
     const double e = Ratio(s, Total) * kTwoPi;
     if (p <= a && a <= e) return i;
     p = e;

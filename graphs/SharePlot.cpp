@@ -35,10 +35,10 @@ void TSharePlot::LayOut(int AreaWidth, int AreaHeight) {
   // A total past what an amount holds stops at the range's end, as a report's total does; the
   // segments then share the range (Part), so the bar still reaches exactly 100 %.
   for (TValueArray& period : Values) {
-    Currency total;
+    nk::WideSum total;
     for (int i = 0; i < Series; ++i)
-      if (period[i] > Currency()) total = nk::SaturatedAdd(total, period[i]);
-    period[Series] = total;
+      if (period[i] > Currency()) total += period[i];
+    period[Series] = total.Within();
   }
   ValueTitleSize = TextWidthIn(SharePercent(100, ShareBaseDecimals()) + u'%', kPlotFont, kPlotLabelPoints, 0) + 6;
   Rect = TRect(ValueTitleSize, 16, AreaWidth - 24, AreaHeight - 16);
@@ -53,9 +53,10 @@ TRect TSharePlot::BarRect(int Period, int Segment) const {
   r.Top = r.Bottom = Rect.Bottom;
   const Currency total = Values[Period][Series];
   if (total.IsZero()) return r;
-  Currency above = total;
+  // The parts share the total without passing it: both ends lie between 0 and the total.
+  nk::WideSum above = total;
   for (int i = 0; i < Segment; ++i) above -= Part(Period, i);
-  const Currency below = above - Part(Period, Segment);
+  const nk::WideSum below = above - Part(Period, Segment);
   const double scale = static_cast<double>(Height()) / static_cast<double>(total.raw);
   r.Top = Rect.Bottom - RoundPixel(scale * static_cast<double>(above.raw));
   r.Bottom = Rect.Bottom - RoundPixel(scale * static_cast<double>(below.raw));
@@ -67,7 +68,7 @@ Currency TSharePlot::Part(int Period, int Segment) const {
   if (!(v[Segment] > Currency())) return Currency();
   Currency room = v[Series];
   for (int i = 0; i < Segment && room > Currency(); ++i)
-    if (v[i] > Currency()) room -= std::min(v[i], room);
+    if (v[i] > Currency()) room = (room - std::min(v[i], room)).Within();  // from room down to 0 at most
   return std::min(v[Segment], room);
 }
 

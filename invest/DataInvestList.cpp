@@ -121,8 +121,8 @@ QString ToText(const LRow& r, std::vector<char16_t>& buffer) {
   return QString(reinterpret_cast<const QChar*>(begin), p - begin);
 }
 
-// Amount invested by a trade (field 9 and its account and base twins).
-Currency Invested(TTRType T, Currency amount, Currency cost) {
+// Amount invested by a trade (field 9 and its account and base twins), exact; narrowed where set.
+nk::WideSum Invested(TTRType T, Currency amount, Currency cost) {
   switch (T) {
     case ttPoss: case ttPossBuy: case ttBuy: case ttReDis: case ttReinv: case ttCreBuy: case ttExpend:
       return amount + cost;
@@ -679,13 +679,15 @@ void TDataForm::InvestProfitCalc(TInvKind InvKind, bool BaseMTypeChecked, TDateT
     auto known = infos.find(key.mid(2, 11));
     if (known == infos.end()) known = infos.insert(key.mid(2, 11), InfoOfKey(key));
     const KeyInfo& k = *known;
-    const auto value = [&](double n, Currency cost, Currency& mv, Currency& mvAcc, Currency& mvBase, Currency& p,
-                           Currency& pAcc, Currency& pBase, double& price, Currency& costAcc, Currency& costBase) {
+    // The profits are exact (the book value taken wide, as the holdings list's), narrowed once where
+    // set into their fields; the group's sums add the exact figures.
+    const auto value = [&](double n, Currency cost, Currency& mv, Currency& mvAcc, Currency& mvBase, nk::WideSum& p,
+                           nk::WideSum& pAcc, nk::WideSum& pBase, double& price, Currency& costAcc, Currency& costBase) {
       int valueDec = 0, accDec = 0;
       ValueCalc(k, sdate, BaseMTypeChecked, valueDec, accDec, n, price, mv, mvAcc, mvBase, cost, costAcc, costBase);
-      p = mv - cost - RV(valueDec, n * Dbl(r, 11) / k.unit);
-      pAcc = mvAcc - costAcc - RV(accDec, n * Dbl(r, 22) / k.unit);
-      pBase = mvBase - costBase - RV(dX, n * Dbl(r, 28) / k.unit);
+      p = mv - cost - WideRV(valueDec, n * Dbl(r, 11) / k.unit);
+      pAcc = mvAcc - costAcc - WideRV(accDec, n * Dbl(r, 22) / k.unit);
+      pBase = mvBase - costBase - WideRV(dX, n * Dbl(r, 28) / k.unit);
     };
     if (level == u'3' && positionKind) {
       const TTRType T = CodeToTRType(r[2]);
@@ -693,7 +695,8 @@ void TDataForm::InvestProfitCalc(TInvKind InvKind, bool BaseMTypeChecked, TDateT
       double n = static_cast<double>(Dbl(r, 13));
       double price = static_cast<double>(Dbl(r, 14));
       const Currency cost = Cur(r, 16);
-      Currency mv, mvAcc, mvBase, p, pAcc, pBase, costAcc, costBase;
+      Currency mv, mvAcc, mvBase, costAcc, costBase;
+      nk::WideSum p, pAcc, pBase;
       value(n, cost, mv, mvAcc, mvBase, p, pAcc, pBase, price, costAcc, costBase);
       if (IsShortOpening(T)) {
         n = -n, mv = -mv, p = -p, pAcc = -pAcc, pBase = -pBase, mvAcc = -mvAcc, mvBase = -mvBase;
@@ -724,7 +727,8 @@ void TDataForm::InvestProfitCalc(TInvKind InvKind, bool BaseMTypeChecked, TDateT
       } else {
         const double n = static_cast<double>(Dbl(r, 13));
         double price = static_cast<double>(Dbl(r, 14));
-        Currency mv, mvAcc, mvBase, p, pAcc, pBase, costAcc, costBase;
+        Currency mv, mvAcc, mvBase, costAcc, costBase;
+        nk::WideSum p, pAcc, pBase;
         value(n, Cur(r, 16), mv, mvAcc, mvBase, p, pAcc, pBase, price, costAcc, costBase);
         SetCur(r, 15, mv);
         SetCur(r, 17, p);

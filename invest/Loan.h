@@ -59,7 +59,8 @@ class TLoanForm : public QDialog {
   QString S_MType;            // currency code
   Integer S_Decimal = 0;      // its decimals
   TDateTime S_LoanDate = 0;   // borrow date
-  Currency S_LoanTotal, S_BonusTotal, S_MonthTotal;
+  Currency S_LoanTotal, S_BonusTotal;
+  nk::WideSum S_MonthTotal;  // the borrowing less its bonus part, exact
   Integer S_BonusMonth = 0, S_LoanType = 0, S_RateType = 0, S_PayDay = 0, S_UnitType = 0, S_DateType = 0;
   QString New_LoanPayAccNo;  // current terms, written to LoanData fields 23..27
   Integer New_PayCount = 0;
@@ -161,7 +162,8 @@ class TLoanForm : public QDialog {
     Currency MonthPaid, BonusPaid;
     nk::WideSum MonthRest() const { return MonthTotal - MonthPaid; }
     nk::WideSum BonusRest() const { return BonusTotal - BonusPaid; }
-    Currency MonthTotal, BonusTotal;
+    nk::WideSum MonthTotal;
+    Currency BonusTotal;
   };
   ToolState Tool;
   void LoanCalcBtn1Click();

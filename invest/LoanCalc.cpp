@@ -117,9 +117,9 @@ Currency CalcPayValue(Integer PayCount, Integer LoanType, Integer UnitType, Curr
   const long double q = static_cast<long double>(LoanValue.raw) / (static_cast<long double>(step) * PayCount);
   const long double whole = std::round(q);
   const int64_t steps = static_cast<int64_t>(std::fabs(q - whole) < 0.0000001L ? whole : std::ceil(q));
-  Currency pay = Currency::FromRaw(steps) * step;  // a loan at the range's end stops there
+  nk::WideSum pay = Currency::FromRaw(steps) * step;
   while (pay.raw > 0 && pay * (PayCount - 1) > LoanValue) pay.raw -= step;
-  return pay;
+  return pay.Within();  // a loan at the range's end stops there (the callers say so)
 }
 
 Currency CalcLoanInterest(Integer Periods, Integer Decimal, Integer Mode, double PayRate, Currency Balance) {
@@ -175,26 +175,29 @@ std::vector<TLoanCalcRow> LoanScheduleRows(bool ByDay, const TLoanTerms& t, bool
   std::vector<TDateTime> dates(n + 1, 0);
   std::vector<Currency> interest(n + 1), principal(n + 1);
   dates[0] = t.LoanDate;
-  Currency balance = t.LoanValue;
+  // Each principal lies between 0 and the balance, so the balance runs from the loan down to 0.
+  nk::WideSum balance = t.LoanValue;
   for (int i = 1; i <= n; ++i) {
     const int j = arrears ? i : i - 1;
     // Each due date comes from the unshifted sequence, so holiday shifts never accumulate.
     dates[i] = ShiftToBusinessDay(t.RestType, MonthDayDate(y, m + (i - 1) * step, t.PayDay, false));
     int days = static_cast<int>(std::lround(dates[i] - dates[i - 1]));
     if (i == 1 && t.DateType == 0) ++days;
-    const Currency periodInterest = CalcLoanInterest(step, t.Decimal, 1, t.PayRate, balance);
+    const Currency left = balance.Within();
+    const Currency periodInterest = CalcLoanInterest(step, t.Decimal, 1, t.PayRate, left);
     if (t.LoanType == 1 || (i == 1 && !ByDay))
-      interest[j] = CalcLoanInterest(days, t.Decimal, 0, t.PayRate, balance);
+      interest[j] = CalcLoanInterest(days, t.Decimal, 0, t.PayRate, left);
     else
       interest[j] = periodInterest;
-    principal[i] = t.PayValue;
-    if (t.LoanType == 0) principal[i] = t.PayValue - (i == 1 ? periodInterest : interest[i]);
-    if (i == 1 && t.OddType == 0) principal[1] = t.LoanValue - t.PayValue * (n - 1);
-    if (i == n || balance < principal[i]) principal[i] = balance;
+    nk::WideSum p = t.PayValue;
+    if (t.LoanType == 0) p = t.PayValue - (i == 1 ? periodInterest : interest[i]);
+    if (i == 1 && t.OddType == 0) p = t.LoanValue - t.PayValue * (n - 1);
+    if (i == n || balance < p) p = balance;
     // A remainder larger than the loan would make the first principal negative and the balance
     // grow: no row repays less than nothing.
-    if (principal[i] < Currency()) principal[i] = Currency();
-    balance -= principal[i];
+    if (p < nk::WideSum()) p = nk::WideSum();
+    principal[i] = p.Within();
+    balance -= p;
   }
   for (int k = 0; k <= n; ++k) {
     if (interest[k] <= Currency() && principal[k] <= Currency()) continue;

@@ -340,7 +340,7 @@ Integer TLoanForm::RecalcBalance(bool Cut) {
     const QString first = g->Cells(0, row);
     if (first.isEmpty()) continue;
     const Currency principal = Amount(3, row);
-    SetAmount(5, row, principal + Amount(4, row));
+    SetAmount(5, row, (principal + Amount(4, row)).Within());
     balance -= principal;
     SetAmount(6, row, balance.Within());
     if (first != u"B000") highest = std::max(highest, ParseInt(first));

@@ -394,7 +394,7 @@ static void ScanLoan(TLoanForm& f, const ScanInput& in) {
   // What was paid is summed exactly: a schedule may hold principals of both signs (they can be
   // typed so), and paid sums that pass the range's end on the way and come back stay true.
   nk::WideSum monthPaid(t.MonthPaid), bonusPaid(t.BonusPaid);
-  const auto pay = [&](bool bonus, Currency principal) {
+  const auto pay = [&](bool bonus, nk::WideSum principal) {
     nk::WideSum& paid = bonus ? bonusPaid : monthPaid;
     paid += principal;
     (bonus ? t.BonusPaid : t.MonthPaid) = paid.Within();
@@ -412,7 +412,7 @@ static void ScanLoan(TLoanForm& f, const ScanInput& in) {
     if (date == in.D && in.Mode == 2) {
       const int64_t months = bonus ? 6 : 1;
       const Currency rest = (nk::WideSum(bonus ? t.BonusTotal : t.MonthTotal) - (bonus ? bonusPaid : monthPaid)).Within();
-      Currency principal = bonus ? in.NewBonus : in.NewMonth;
+      nk::WideSum principal = bonus ? in.NewBonus : in.NewMonth;
       if (f.S_LoanType == 0) principal -= CalcLoanInterest(static_cast<Integer>(months), f.S_Decimal, 1, t.Rate, rest);
       pay(bonus, principal);
     }
@@ -433,7 +433,14 @@ static void ScanLoan(TLoanForm& f, const ScanInput& in) {
 
 bool TLoanForm::NewCountAndPay(int Item) {
   ToolState& t = Tool;
-  const Currency rest = t.MonthRest();
+  // The rests the installments are worked out from, and the borrowing left (stored with the new
+  // terms): past what an amount holds nothing is worked out, and the range message says why.
+  const bool withBonus = S_BonusTotal > Currency();
+  if (t.MonthRest().Beyond() || (withBonus && t.BonusRest().Beyond()) ||
+      (nk::WideSum(S_LoanTotal) - t.MonthPaid - t.BonusPaid).Beyond())
+    return ShowInfoMessage(nk::AmountBeyondRangeMessage(), ProgramTitle), false;
+  const Currency rest = t.MonthRest().Within();
+  const Currency bonusRest = withBonus ? t.BonusRest().Within() : Currency();
   auto countKeepingPay = [&]() {
     if (S_LoanType == 1) {
       if (t.MonthPay <= Currency()) return false;
@@ -459,7 +466,7 @@ bool TLoanForm::NewCountAndPay(int Item) {
     if (S_BonusTotal <= Currency() || t.StartRow < 2) return;
     const TDateTime first = GetFirstPayDate(S_PayDay, -1, RowDate(t.StartRow));
     const Integer bonusCount = GetBonusCount(t.Count, S_PayDay, S_BonusMonth, first);
-    t.BonusPay = CalcPayValue(bonusCount, S_LoanType, S_UnitType, t.BonusRest(), t.Rate * 6, S_Decimal);
+    t.BonusPay = CalcPayValue(bonusCount, S_LoanType, S_UnitType, bonusRest, t.Rate * 6, S_Decimal);
   };
   switch (Item) {
     case 0:
@@ -520,7 +527,7 @@ bool TLoanForm::PrepareExtraPay(TDateTime D, Currency A, Currency B) {
   if (Tool.Count > kLoanCountLargest) return ShowInfoMessage(LoanCountTooLargeMessage(), ProgramTitle), false;
   if (rest == Currency() || S_LoanType == 1) return true;
   if (item == 0 || Tool.Rate > 0) {
-    if (item == 2 && CalcLoanInterest(1, S_Decimal, 1, Tool.Rate, Tool.MonthRest()) >= Tool.MonthPay)
+    if (item == 2 && CalcLoanInterest(1, S_Decimal, 1, Tool.Rate, Tool.MonthRest().Within()) >= Tool.MonthPay)
       return ShowInfoMessage(QStringLiteral("利子支払額が毎月の返済額より大きくなるため計算できません。\r\r"
                                             "「返済回数はそのままで、毎回の返済額を変更する」 "
                                             "にするか、臨時返済日の利率を小さくしてください。"),
@@ -551,7 +558,7 @@ bool TLoanForm::PrepareRateChange(double NewRate, TDateTime Date) {
   if (Tool.Count <= 0) return false;
   if (Tool.Count > kLoanCountLargest) return ShowInfoMessage(LoanCountTooLargeMessage(), ProgramTitle), false;
   if (S_LoanType == 0 && PayRateGroup->ItemIndex() == 2 &&
-      CalcLoanInterest(1, S_Decimal, 1, Tool.Rate, Tool.MonthRest()) >= Tool.MonthPay)
+      CalcLoanInterest(1, S_Decimal, 1, Tool.Rate, Tool.MonthRest().Within()) >= Tool.MonthPay)
     return ShowInfoMessage(
                QStringLiteral(
                    "利子支払額が毎月の返済額より大きくなるため計算できません。\r\r"
@@ -580,13 +587,13 @@ bool TLoanForm::PreparePayChange(TDateTime D, Currency M, Currency N) {
   // An installment below the interest can never repay the loan: said so before the count
   // (which then ran up to 1000) is judged.
   if (S_LoanType == 0 && PayValueGroup->ItemIndex() == 0 &&
-      CalcLoanInterest(1, S_Decimal, 1, Tool.Rate, Tool.MonthRest()) >= M)
+      CalcLoanInterest(1, S_Decimal, 1, Tool.Rate, Tool.MonthRest().Within()) >= M)
     return ShowInfoMessage(
                QStringLiteral(
                    "利子支払額が毎月の返済額より大きくなるため計算できません。\r\r毎月の返済額を変更してください。"),
                ProgramTitle),
            false;
-  if (S_BonusTotal > Currency() && CalcLoanInterest(1, S_Decimal, 1, Tool.Rate * 6, Tool.BonusRest()) >= N)
+  if (S_BonusTotal > Currency() && CalcLoanInterest(1, S_Decimal, 1, Tool.Rate * 6, Tool.BonusRest().Within()) >= N)
     return ShowInfoMessage(QStringLiteral("ボーナス月の利子支払額が返済額より大きくなるため計算できません。\r\r"
                                           "ボーナス月の返済額を変更してください。"),
                            ProgramTitle),
@@ -598,8 +605,9 @@ bool TLoanForm::PreparePayChange(TDateTime D, Currency M, Currency N) {
 
 QString TLoanForm::MakeRecalcLoanData() {
   QString d = SLoanData;
-  d = SetTabField(d, 2, nk::CurrencyText(S_LoanTotal - Tool.MonthPaid - Tool.BonusPaid));
-  d = SetTabField(d, 9, nk::CurrencyText(Tool.BonusRest()));
+  // Both inside the range: NewCountAndPay refuses rests past it (with no steps taken, nothing was paid).
+  d = SetTabField(d, 2, nk::CurrencyText((S_LoanTotal - Tool.MonthPaid - Tool.BonusPaid).Within()));
+  d = SetTabField(d, 9, nk::CurrencyText(Tool.BonusRest().Within()));
   d = SetTabField(d, 13, QString::number(Tool.Count));
   d = SetTabField(d, 14, nk::QuantityText(Tool.Rate));
   d = SetTabField(d, 18, nk::CurrencyText(Tool.MonthPay));
@@ -711,12 +719,12 @@ void TLoanForm::LoanCalcBtn1Click() {
   const bool withBonus = S_BonusTotal > Currency();
   const Currency total = Currency::FromDouble(ExtraValueEdit->AsFloat());
   const Currency B = withBonus ? Currency::FromDouble(ExtraValueBEdit->AsFloat()) : Currency();
-  const Currency A = total - B;
+  const Currency A = (total - B).Within();  // 0 <= B <= total (CheckToolInput): never stops
   if (!PrepareExtraPay(nk::TextToDate(ExtraDateEdit->text()), A, B)) return;
   TFileGrid* g = Grid();
   const int start = Tool.StartRow;
   const int item = ExtraGroup->ItemIndex();
-  const Currency rest = S_LoanTotal - Tool.MonthPaid - Tool.BonusPaid;
+  const nk::WideSum rest = S_LoanTotal - Tool.MonthPaid - Tool.BonusPaid;
   auto ensureRows = [g](int rows) {
     if (g->RowCount() < rows) g->SetRowCount(rows);
   };
@@ -812,9 +820,10 @@ void TLoanForm::LoanCalcBtn3Click() {
     SetAmount(3, start, M);
     if (bonusNext && start + 1 < g->RowCount() && IsBonusRow(start + 1)) SetAmount(3, start + 1, N);
   } else {
-    SetAmount(3, start, S_LoanType == 1 ? M : M - Amount(4, start));
+    // The installment less its interest, both at least 0 (CheckToolInput; interest is never below 0).
+    SetAmount(3, start, S_LoanType == 1 ? M : (M - Amount(4, start)).Within());
     if (start + 1 < g->RowCount() && IsBonusRow(start + 1)) {
-      SetAmount(3, start + 1, S_LoanType == 1 ? N : N - Amount(4, start + 1));
+      SetAmount(3, start + 1, S_LoanType == 1 ? N : (N - Amount(4, start + 1)).Within());
       ReadCalcInto(start + 2);
     } else {
       ReadCalcInto(start + 1);

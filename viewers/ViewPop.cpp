@@ -117,12 +117,13 @@ TPopPlacement PlacePopList(const QRect& Cell, const QRect& Work, std::array<int,
 namespace {
 // The balance of row R: the row above's and R's amount. A balance above that stands at the
 // range's end is no true figure to go on from (lines past the end may come back inside it): the
-// balance is then summed wide from the first row, as the list's read summed it.
+// balance is then summed wide from the first row, as the list's read summed it. A balance past
+// the range stops at its end, which the list's column draws as "#" marks.
 Currency RunningBalance(const std::vector<QString>& Col5, int R) {
   const QString above = R > 1 ? GetSemicolonField(Col5[std::size_t(R - 1)], 2) : QString();
   const QString value = GetSemicolonField(Col5[std::size_t(R)], 1);
   Currency known;
-  if (R <= 1 || (nk::ReadCurrencyText(above, known) && !nk::AtRangeEnd(known))) return Money(above) + Money(value);
+  if (R <= 1 || (nk::ReadCurrencyText(above, known) && !nk::AtRangeEnd(known))) return (Money(above) + Money(value)).Within();
   nk::WideSum run;
   for (int r = 1; r <= R; ++r) run += Money(GetSemicolonField(Col5[std::size_t(r)], 1));
   bool stopped = false;

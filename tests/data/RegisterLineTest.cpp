@@ -136,7 +136,7 @@ TEST_F(RegisterLineTest, RegisterRowsAreTheTextsOfTheLineWriter) {
   grid_.SetRowCount(1);
   const int rows = form_->ActualRead(nullptr, rtAct, &grid_,
                                      TObjRec{".31A000001", nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1), "1A000001"}, 0);
-  Currency balance;
+  nk::WideSum balance;
   int number = 0, compared = 0;
   for (int i = 0; i < rows / 2; ++i) {
     const int row = 2 * i + 1;
@@ -153,7 +153,7 @@ TEST_F(RegisterLineTest, RegisterRowsAreTheTextsOfTheLineWriter) {
     GetActDirection({}, line.CatNo, dir, line.AValue);
     const QStringList want = {
         grid_.Cells(0, row), line.JDate, line.CatNo, line.AccNo, nk::CurrencyPairText(line.AValue, line.CValue),
-        nk::CurrencyPairText(line.IValue, line.BValue), nk::CurrencyPairText(value, balance),
+        nk::CurrencyPairText(line.IValue, line.BValue), nk::CurrencyPairText(value, balance.Within()),
         JoinSemicolonFields(line.ActType, line.PayDate),
         JoinSemicolonFields(line.Brand, GetSemicolonField(grid_.Cells(1, row + 1), 2), nk::QuantityText(line.BCount)),
         JoinSemicolonFields(line.NotNo, line.Notes), JoinSemicolonFields(line.GrpNo, line.Group), QString(), dir,

@@ -201,13 +201,13 @@ TEST_F(TradeWriteTest, ClosingTradesSettleTheWholePositionInTheirLines) {
     back.RActNo = "000000010000";
     Write(no, back);
   }
-  Currency settled;
+  nk::WideSum settled;
   for (const char* main : {"00000002", "00000003", "00000004"}) {
     const QStringList line = Lines(main).value(0).split(' ');
     ASSERT_EQ(line.size(), 6) << main;
     settled += Currency::FromInt(400) - Currency::FromDouble(ParseFloat(line[4]));
   }
-  EXPECT_EQ(settled, Currency::FromInt(1000));
+  EXPECT_EQ(settled, nk::WideSum(Currency::FromInt(1000)));
   // A buy-back settles negatively; without a position it books its amount as it is.
   Write("000000050000", Trade("2024/05/01", ttCreSell, "20001", 10, 5));
   TTradeData buyBack = Trade("2024/05/11", ttBuyBack, "20001", 10, 4);

@@ -170,13 +170,13 @@ class ActualFrameTest : public JournalTest {
   QStringList WrongTotals() {
     frame_->FlushCarry();
     TFileGrid* g = frame_->Grid;
-    Currency sum;
+    nk::WideSum sum;
     QStringList wrong;
     for (int r = 1; r + 1 < g->RowCount(); r += 2) {
       Currency value, total;
       if (!nk::ReadCurrencyText(g->Cells(4, r).section(u';', 0, 0), value)) value = Currency();
       sum += value;
-      if (!nk::ReadCurrencyText(g->Cells(6, r).section(u';', 1, 1), total) || total != sum)
+      if (!nk::ReadCurrencyText(g->Cells(6, r).section(u';', 1, 1), total) || total != sum.Within())
         wrong << g->Cells(1, r) + u' ' + g->Cells(6, r);
     }
     return wrong;

@@ -307,12 +307,12 @@ TEST_F(ActualFrameTest, FullRunningTotalEqualsAPlainPassOverTheCells) {
   }
   // The plain pass: each cell through the general parser.
   QStringList want, wantNumbers;
-  Currency total;
+  nk::WideSum total;
   int number = 0;
   for (int i = 0; i < lines; ++i) {
     const Currency v = Currency::FromDouble(ParseFloat(g->Cells(6, 2 * i + 1).section(u';', 0, 0)));
     total += v;
-    want << nk::CurrencyPairText(v, total);
+    want << nk::CurrencyPairText(v, total.Within());
     wantNumbers << (IsSysLine(g->Cells(0, 2 * i + 1), 0) ? QString() : QString::number(++number));
   }
   frame_->GridCarryCalc(-1);

@@ -61,7 +61,7 @@ TEST_F(ActualLongRegisterTest, LineTypedAtTheEndIsStoredAndItsTotalFollows) {
       [&] {
         EXPECT_EQ(frame_->Grid->RowCount(), top + 4);
         EXPECT_FALSE(IsZeroText(frame_->Grid->Cells(0, top)));
-        EXPECT_EQ(frame_->Grid->Cells(6, top), nk::CurrencyPairText(Currency::FromInt(-1500), before - Currency::FromInt(1500)));
+        EXPECT_EQ(frame_->Grid->Cells(6, top), nk::CurrencyPairText(Currency::FromInt(-1500), (before - Currency::FromInt(1500)).Within()));
       },
   });
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();

@@ -782,12 +782,12 @@ TEST_F(ActImportFormTest, BudgetMonthsOutsideTheRangeAreRefusedWithTheirLine) {
     EXPECT_EQ(months, expected);
     // Every line in the register is stored, and the last running total is theirs alone.
     ASSERT_EQ(register_->RowCount(), 1 + 2 * static_cast<int>(expected.size()));
-    Currency total;
+    nk::WideSum total;
     for (int r = 1; r < register_->RowCount(); r += 2) {
       EXPECT_FALSE(IsZeroText(register_->Cells(0, r))) << r;
       total += Currency::FromDouble(ParseFloat(GetSemicolonField(register_->Cells(4, r), 1)));
     }
-    EXPECT_EQ(GetSemicolonField(register_->Cells(6, register_->RowCount() - 2), 2), nk::CurrencyText(total));
+    EXPECT_EQ(GetSemicolonField(register_->Cells(6, register_->RowCount() - 2), 2), nk::CurrencyText(total.Within()));
   }
 }
 

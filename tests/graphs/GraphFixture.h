@@ -277,10 +277,10 @@ class GraphTest : public ::testing::Test {
     return out;
   }
   static Currency SumOf(const RowList& rows, const QString& prefix) {
-    Currency s;
+    nk::WideSum s;
     for (const auto& [k, v] : rows)
       if (k.startsWith(prefix)) s += v;
-    return s;
+    return s.Within();
   }
   static Currency Yen(double v) { return Currency::FromDouble(v); }
 

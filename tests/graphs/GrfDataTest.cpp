@@ -231,10 +231,10 @@ TEST_F(GraphDataTest, LoanRowsSeparateMovesAndInterest) {
   Request(kLoan, kMarch1, kMarch31, {Key(QStringLiteral("2A000008"))});
   RowList rows;
   ASSERT_TRUE(Build(&rows));
-  Currency moves, interest;
+  nk::WideSum moves, interest;
   for (const auto& [k, v] : rows) (k.endsWith(u'1') ? interest : moves) += v;
-  EXPECT_EQ(moves, Yen(-30000000 + 50000 - 800));
-  EXPECT_EQ(interest, Yen(-800));
+  EXPECT_EQ(moves.Within(), Yen(-30000000 + 50000 - 800));
+  EXPECT_EQ(interest.Within(), Yen(-800));
   EXPECT_EQ(SumOf(rows, QStringLiteral("2A0000082020/03/271")), Yen(-800));
   EXPECT_EQ(work_.KeyList, GraphRows({u"2A000008|名前 2A000008|2A000008"}));
   // The loan window reads the rows from the series table: moves and interest apart by flag.

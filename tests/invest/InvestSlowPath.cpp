@@ -99,29 +99,29 @@ bool RunPass(const std::vector<WorkRec*>& order, int groupPos, int groupLen, Pas
   QStringView group;
   bool first = true;
   double Q = 0;
-  Currency bB, bA, bX;
+  nk::WideSum bB, bA, bX;  // exact, as the analysis keeps them
   for (WorkRec* rp : order) {
     WorkRec& r = *rp;
     if (mode == PassMode::Move && !moves.accounts.contains(r.accNo)) continue;
     const QStringView g = QStringView(r.key).mid(groupPos, groupLen);
     if (first || g != group) {
       Q = 0;
-      bB = bA = bX = Currency();
+      bB = bA = bX = nk::WideSum();
       group = g;
       first = false;
     }
     const long double n = r.bCount, unit = r.unit;
-    const auto average = [&](Currency book, long double q) { return q == 0 ? 0.0L : book.ToExtended() / q * unit; };
+    const auto average = [&](const nk::WideSum& book, long double q) { return q == 0 ? 0.0L : book.ToExtended() / q * unit; };
     const Prices current{average(bB, Q), average(bA, Q), average(bX, Q)};
     const auto booksAt = [&](const Prices& p, long double q) {
-      bB = RV(r.dB, p.b * q / unit);
-      bA = RV(r.dA, p.a * q / unit);
-      bX = RV(dX, p.x * q / unit);
+      bB = WideRV(r.dB, p.b * q / unit);
+      bA = WideRV(r.dA, p.a * q / unit);
+      bX = WideRV(dX, p.x * q / unit);
     };
     const auto addBooks = [&](const Prices& p, long double q) {
-      bB += RV(r.dB, p.b * q / unit);
-      bA += RV(r.dA, p.a * q / unit);
-      bX += RV(dX, p.x * q / unit);
+      bB += WideRV(r.dB, p.b * q / unit);
+      bA += WideRV(r.dA, p.a * q / unit);
+      bX += WideRV(dX, p.x * q / unit);
     };
     const Currency xValue = RV(dX, r.bValue.ToExtended() * r.rateB);
     const Currency xCost = RV(dX, r.iCost.ToExtended() * r.rateA);
@@ -178,9 +178,9 @@ bool RunPass(const std::vector<WorkRec*>& order, int groupPos, int groupLen, Pas
         if (r.type == ttBuyBack) {
           addBooks(p, n);
         } else {
-          bB -= RV(r.dB, p.b * n / unit);
-          bA -= RV(r.dA, p.a * n / unit);
-          bX -= RV(dX, p.x * n / unit);
+          bB -= WideRV(r.dB, p.b * n / unit);
+          bA -= WideRV(r.dA, p.a * n / unit);
+          bX -= WideRV(dX, p.x * n / unit);
         }
         break;
       }
@@ -228,13 +228,13 @@ bool RunPass(const std::vector<WorkRec*>& order, int groupPos, int groupLen, Pas
     if (toAverage) p = {average(bB, q2), average(bA, q2), average(bX, q2)};
     Q = q2;
     r.sCount = Q;
-    r.sValue = bB;
-    r.sValueA = bA;
-    r.sValueB = bX;
+    r.sValue = bB.Within();
+    r.sValueA = bA.Within();
+    r.sValueB = bX.Within();
     r.sBRate = static_cast<double>(p.b);
     r.sBRateA = static_cast<double>(p.a);
     r.sBRateB = static_cast<double>(p.x);
-    if (Q == 0 && !IsPositionType(r.type)) bB = bA = bX = Currency();
+    if (Q == 0 && !IsPositionType(r.type)) bB = bA = bX = nk::WideSum();
   }
   if (!open.isEmpty())
     for (WorkRec* r : opened) r->pCount = open.value(r->rActNo).open;
@@ -391,7 +391,7 @@ void InvestTableMake(TDataForm& form, TDateTime InvestDate, const QString& Brand
       r.bBRate = d.BBRate;
       r.iValue = d.IValue;
       r.bValue = d.BValue;
-      r.iCost = d.ICost1 + d.ICost2 + d.ICost3;
+      r.iCost = (d.ICost1 + d.ICost2 + d.ICost3).Within();
       const QString& brandMType = brandIt->mtype;
       r.bCost = r.iCost.IsZero() ? Currency() : ::ConvertMTypeValue(acc->first, brandMType, d.RDate, r.iCost);
       r.rateA = form.GetMRate(acc->first, d.RDate);
@@ -454,6 +454,7 @@ void SetCur(LRow& r, int f, Currency v) {
   r.c[f] = v;
   r.set |= 1u << f;
 }
+void SetCur(LRow& r, int f, const nk::WideSum& v) { SetCur(r, f, v.Within()); }
 void SetDbl(LRow& r, int f, long double v) {
   r.d[f] = static_cast<double>(v);
   r.set |= 1u << f;
@@ -509,7 +510,7 @@ QString ToText(const LRow& r) {
 }
 
 // Amount invested by a trade (field 9 and its account and base twins).
-Currency Invested(TTRType T, Currency amount, Currency cost) {
+nk::WideSum Invested(TTRType T, Currency amount, Currency cost) {
   switch (T) {
     case ttPoss: case ttPossBuy: case ttBuy: case ttReDis: case ttReinv: case ttCreBuy: case ttExpend:
       return amount + cost;
@@ -723,12 +724,12 @@ void ListMaker::AddRecord(TInvestTable& t) {
     const Currency price15 = amount;
     const bool buyBack = T == ttBuyBack;
     const auto profit = [&](Currency value, Currency c, int dec, long double average) {
-      const Currency held = RV(dec, n * average / unit);
+      const nk::WideSum held = WideRV(dec, n * average / unit);
       return buyBack ? value + c - held : value - c - held;
     };
-    Currency f17 = profit(price15, cost, valueDec, avg);
-    Currency f24 = profit(amountAcc, t.IICost(), accDec, avgAcc);
-    Currency f30 = profit(amountBase, costBase, dX, avgBase);
+    nk::WideSum f17 = profit(price15, cost, valueDec, avg);
+    nk::WideSum f24 = profit(amountAcc, t.IICost(), accDec, avgAcc);
+    nk::WideSum f30 = profit(amountBase, costBase, dX, avgBase);
     SetDbl(r, 13, n);
     SetDbl(r, 14, Dbl(r, 5));
     SetCur(r, 15, buyBack ? -price15 : price15);
@@ -743,9 +744,9 @@ void ListMaker::AddRecord(TInvestTable& t) {
     double price = -1;
     Currency mv, mvAcc, mvBase, costAcc, costBaseV;
     ValueCalc(Info(rowKey), dateText, asBase, vDec, aDec, M, price, mv, mvAcc, mvBase, Currency(), costAcc, costBaseV);
-    Currency f17 = mv - RV(valueDec, M * avg / unit);
-    Currency f24 = mvAcc - RV(accDec, M * avgAcc / unit);
-    Currency f30 = mvBase - RV(dX, M * avgBase / unit);
+    nk::WideSum f17 = mv - WideRV(valueDec, M * avg / unit);
+    nk::WideSum f24 = mvAcc - WideRV(accDec, M * avgAcc / unit);
+    nk::WideSum f30 = mvBase - WideRV(dX, M * avgBase / unit);
     if (IsShortOpening(T)) {
       mv = -mv, f17 = -f17, mvAcc = -mvAcc, f24 = -f24, mvBase = -mvBase, f30 = -f30;
     }
@@ -780,7 +781,7 @@ void ListMaker::InsertHoldingRows() {
     if (kind == ikAccount) h[1] = GetTabField(AccountList->Strings(h[0].mid(2, 6).toInt()), 2);
     else h[1] = GetTabField(BrandList->Strings(h[0].mid(9, 4).toInt()), 2);
 
-    Currency sums[31];
+    nk::WideSum sums[31];
     long double signedCount = 0;
     for (size_t j = i; j < end; ++j) {
       const LRow& d = *rows[j];
@@ -828,9 +829,9 @@ void ListMaker::InsertHoldingRows() {
       SetCur(h, 15, mv);
       SetCur(h, 23, mvAcc);
       SetCur(h, 29, mvBase);
-      SetCur(h, 17, mv - RV(valueDec, S * avg / k.unit));
-      SetCur(h, 24, mvAcc - RV(accDec, S * avgAcc / k.unit));
-      SetCur(h, 30, mvBase - RV(dX, S * avgBase / k.unit));
+      SetCur(h, 17, mv - WideRV(valueDec, S * avg / k.unit));
+      SetCur(h, 24, mvAcc - WideRV(accDec, S * avgAcc / k.unit));
+      SetCur(h, 30, mvBase - WideRV(dX, S * avgBase / k.unit));
     } else {
       SetDbl(h, 14, signedCount != 0 ? sums[15].ToExtended() / signedCount * k.unit : 0);
     }
@@ -874,7 +875,7 @@ void ListMaker::InsertGroupRows() {
                                                  {"7", "金融取引:売り"}, {"8", "金融取引:買い"}};
       grp[1] = names.value(g);
     }
-    Currency s[31];
+    nk::WideSum s[31];
     for (size_t j = i; j < end; ++j) {
       if (!(*rows[j])[0].startsWith(u'+') || (*rows[j])[0].at(1) != u'2') continue;
       for (int f : {19, 20, 21, 23, 24, 25, 26, 27, 29, 30}) s[f] += Cur(*rows[j], f);
@@ -910,7 +911,7 @@ void ListMaker::InsertTotalRows() {
     const QString name = totalOf(*rows[i]);
     size_t end = i;
     while (end < rows.size() && totalOf(*rows[end]) == name) ++end;
-    Currency s[31];
+    nk::WideSum s[31];
     for (size_t j = i; j < end; ++j) {
       if ((*rows[j])[0].at(1) != u'1') continue;
       for (int f : {25, 26, 27, 29, 30}) s[f] += Cur(*rows[j], f);

@@ -26,7 +26,7 @@ double R6m(long double x) { return static_cast<double>(RoundHalfUp(6, x)); }
 
 struct Books {
   long double q = 0;
-  Currency b, a, x;
+  nk::WideSum b, a, x;  // exact, as the analysis keeps its books
 };
 struct Px {
   long double b = 0, a = 0, x = 0;
@@ -148,11 +148,11 @@ std::vector<Expected> Model(const std::vector<InvRecord>& recs, bool tableA) {
         break;
     }
     e.sCount = static_cast<double>(h.q);
-    e.sValue = h.b, e.sValueA = h.a, e.sValueB = h.x;
+    e.sValue = h.b.Within(), e.sValueA = h.a.Within(), e.sValueB = h.x.Within();
     e.pB = p.b, e.pA = p.a, e.pX = p.x;
     const bool position = r.type == ttCreSell || r.type == ttPossSell || r.type == ttCreBuy || r.type == ttPossBuy ||
                           r.type == ttBuyBack || r.type == ttSellBack;
-    if (h.q == 0 && !position) h.b = h.a = h.x = Currency();
+    if (h.q == 0 && !position) h.b = h.a = h.x = nk::WideSum();
   }
   for (size_t i = 0; i < recs.size(); ++i) {
     const TTRType t = recs[i].type;

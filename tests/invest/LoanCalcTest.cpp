@@ -365,14 +365,14 @@ TEST(LoanCalcTest, SchedulesOfManyLoansRepayExactlyTheirAmount) {
     l.odd = c.odd;
     const int method = ParseInt(c.method), unit = ParseInt(c.unit);
     const double rate = static_cast<double>(ParseFloat(c.rate));
-    const Currency bonus = Yen(ParseInt(c.bonus)), monthly = Yen(ParseInt(c.total)) - bonus;
+    const Currency bonus = Yen(ParseInt(c.bonus)), monthly = (Yen(ParseInt(c.total)) - bonus).Within();
     l.monthPay = nk::CurrencyText(CalcPayValue(ParseInt(c.count), method, unit, monthly, rate, 0));
     const TLoanTerms bonusTerms = ReadLoanTermsDec(false, l.Text(), 0, true);
     l.bonusPay = nk::CurrencyText(CalcPayValue(bonusTerms.PayCount, method, unit, bonus, rate * 6, 0));
     ASSERT_EQ(CheckLoanData(l.Text()), "") << c.total << " " << c.count;
     for (bool isBonus : {false, true}) {
       const Currency amount = isBonus ? bonus : monthly;
-      Currency balance = amount;
+      nk::WideSum balance = amount;
       TDateTime last = ParseDate(l.date);
       for (const TLoanCalcRow& r : Schedule(l.Text(), isBonus)) {
         EXPECT_GE(r.Principal, Currency());
@@ -382,7 +382,7 @@ TEST(LoanCalcTest, SchedulesOfManyLoansRepayExactlyTheirAmount) {
         last = r.Date;
         balance -= r.Principal;
       }
-      EXPECT_EQ(balance, Currency()) << c.total << " bonus " << isBonus << " count " << c.count;
+      EXPECT_EQ(balance, nk::WideSum()) << c.total << " bonus " << isBonus << " count " << c.count;
     }
   }
 }

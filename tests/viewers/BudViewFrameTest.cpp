@@ -658,8 +658,8 @@ TEST_F(BudViewFrameTest, DifferenceAndRateOfSumsThatPassTheRangeEndAreExact) {
   nk::BudViewServices().BaseViewDisp = [&](const TStringListEs& list, TDispUnit unit, int colSize, std::span<const TDateTime> dates) {
     Fill(list, unit, colSize, dates);
     const int r = list.IndexOfKey(QStringLiteral("6A000001"));
-    budget = GetBudViewValue(r, colSize + 1) + Currency::FromInt(200000);
-    actual = GetCatViewValue(r, colSize + 1) + Currency::FromInt(1000);
+    budget = (GetBudViewValue(r, colSize + 1) + Currency::FromInt(200000)).Within();
+    actual = (GetCatViewValue(r, colSize + 1) + Currency::FromInt(1000)).Within();
     for (int64_t v : {big, big, -big, -big}) {
       AddBudViewValue(r, colSize + 1, Currency::FromInt(v));
       AddCatViewValue(r, colSize + 1, Currency::FromInt(v));

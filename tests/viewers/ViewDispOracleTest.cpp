@@ -340,19 +340,19 @@ class ViewDispOracleTest : public ::testing::TestWithParam<int> {
 
   // ---- brute force ----
   Currency BalanceBefore(const QString& code, TDateTime date) const {
-    Currency sum;
+    nk::WideSum sum;
     for (const Posting& p : postings)
       if (p.code == code && p.date < date) sum += p.amount;
-    return sum;
+    return sum.Within();
   }
   Currency FlowsIn(int row, TDateTime from, TDateTime to) const {
-    Currency sum;
+    nk::WideSum sum;
     for (const Posting& p : postings) {
       const QChar c = p.code[0];
       if (p.date < from || p.date >= to || !(c == u'6' || c == u'7' || c == u'9' || c == u'M')) continue;
       if (Receives(*CategoryList, row, p.code)) sum += p.amount;
     }
-    return sum;
+    return sum.Within();
   }
   static Currency Convert(const QString& code, Currency amount, TDateTime date) {
     const QString text = FormatDateText(date);
@@ -401,7 +401,7 @@ class ViewDispOracleTest : public ::testing::TestWithParam<int> {
 
     // Accounts: leaf balances per column, then folders and calculation rows as their sums.
     const TStringListEs& acc = *AccountList;
-    std::vector<std::vector<Currency>> expected(std::size_t(acc.Count()), std::vector<Currency>(std::size_t(cs) + 4));
+    std::vector<std::vector<nk::WideSum>> expected(std::size_t(acc.Count()), std::vector<nk::WideSum>(std::size_t(cs) + 4));
     for (int i = 1; i < acc.Count(); ++i) {
       if (!IsLeafAccRow(acc[i])) continue;
       const QString code = nk::RowCode(acc[i]);
@@ -427,24 +427,24 @@ class ViewDispOracleTest : public ::testing::TestWithParam<int> {
     }
     for (int r = 0; r < acc.Count(); ++r)
       for (int c = 0; c <= cs + 3; ++c)
-        ASSERT_EQ(GetAccViewValue(r, c), expected[std::size_t(r)][std::size_t(c)])
+        ASSERT_EQ(GetAccViewValue(r, c), expected[std::size_t(r)][std::size_t(c)].Within())
             << what << " account " << acc[r].left(10).toStdString() << " column " << c;
 
     // Categories and budgets.
     const TStringListEs& cat = *CategoryList;
     for (int r = 0; r < cat.Count(); ++r) {
-      Currency total;
+      nk::WideSum total;
       for (int c = 1; c <= cs; ++c) {
         const Currency flows = FlowsIn(r, dates[std::size_t(c) - 1], dates[std::size_t(c)]);
         total += flows;
         ASSERT_EQ(GetCatViewValue(r, c), flows) << what << " category " << cat[r].left(10).toStdString() << " column " << c;
       }
       ASSERT_EQ(GetCatViewValue(r, 0), Currency{}) << what;
-      ASSERT_EQ(GetCatViewValue(r, cs + 1), total) << what << " category total " << cat[r].left(10).toStdString();
+      ASSERT_EQ(GetCatViewValue(r, cs + 1), total.Within()) << what << " category total " << cat[r].left(10).toStdString();
       if (weekly) {
         ASSERT_EQ(GetCatViewValue(r, cs + 2), FlowsIn(r, ms0, ms1)) << what << " month " << cat[r].left(10).toStdString();
       }
-      std::vector<Currency> budget(std::size_t(cs) + 2);
+      std::vector<nk::WideSum> budget(std::size_t(cs) + 2);
       const QString fromLabel = GetMonthName(weekly ? ms0 : dates[0]);
       const QString toLabel = GetMonthName(weekly ? ms1 : dates[std::size_t(cs)]);
       for (const OracleBudget& b : budgets) {
@@ -459,7 +459,7 @@ class ViewDispOracleTest : public ::testing::TestWithParam<int> {
         budget[std::size_t(cs) + 1] += b.amount;
       }
       for (int c = 0; c <= cs + 1; ++c)
-        ASSERT_EQ(GetBudViewValue(r, c), budget[std::size_t(c)]) << what << " budget " << cat[r].left(10).toStdString() << " column " << c;
+        ASSERT_EQ(GetBudViewValue(r, c), budget[std::size_t(c)].Within()) << what << " budget " << cat[r].left(10).toStdString() << " column " << c;
     }
 
     // The balance graph: one row per code of the chosen graph, row 0 their total.
@@ -474,7 +474,7 @@ class ViewDispOracleTest : public ::testing::TestWithParam<int> {
     for (int i = 0; i <= graphSize; ++i) {
       const TDateTime end = i == 0 ? dates[0] : bounds[std::size_t(i)];
       const TDateTime rate = i == 0 ? dates[0] - 1 : bounds[std::size_t(i) - 1];
-      Currency total;
+      nk::WideSum total;
       for (int r = 1; r <= graphCodes.size(); ++r) {
         const QString& code = graphCodes[r - 1];
         Currency v;
@@ -482,8 +482,9 @@ class ViewDispOracleTest : public ::testing::TestWithParam<int> {
         ASSERT_EQ(GetAccGraphValue(r, i), v) << what << " graph " << code.toStdString() << " point " << i;
         total += v;
       }
-      ASSERT_EQ(GetAccGraphValue(0, i), total) << what << " graph total, point " << i;
-      largest = std::max(largest, total.raw < 0 ? -total : total);
+      const Currency shown = total.Within();
+      ASSERT_EQ(GetAccGraphValue(0, i), shown) << what << " graph total, point " << i;
+      largest = std::max(largest, shown.raw < 0 ? -shown : shown);
     }
     EXPECT_EQ(carryMax, AccGraphCarryMax(largest)) << what;
   }
