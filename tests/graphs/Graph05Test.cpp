@@ -284,9 +284,9 @@ TEST_F(BudgetGraphTest, FirstAndLastPageKeysOnTheirPageBringTheLegendBack) {
 }
 
 // An income budgeted at 900,000,000,000,000 that came in at -900,000,000,000,000: the tip's
-// difference passes the amount range and stops at its negative end, never wrapping round to a
-// positive figure.
-TEST_F(BudgetGraphTest, ADifferencePastTheAmountRangeStopsAtItsEnd) {
+// difference, -1,800,000,000,000,000, lies past what an amount holds and shows the "#" marks,
+// never a figure (neither one wrapped round to the other sign nor one stopped at the range's end).
+TEST_F(BudgetGraphTest, ADifferencePastTheAmountRangeShowsTheMarks) {
   Budget(QStringLiteral("2024/05"), QStringLiteral("6A000001"), 9e14);
   Store(Line(QStringLiteral("2024/05/20"), QStringLiteral("1A000001"), QStringLiteral("6A000001"), -9e14));
   engine_->ViewerMake(false);
@@ -311,7 +311,7 @@ TEST_F(BudgetGraphTest, ADifferencePastTheAmountRangeStopsAtItsEnd) {
   ASSERT_EQ(lines.size(), 3);
   EXPECT_TRUE(lines[0].section(u' ', -1).startsWith(u"900,000,000,"));
   EXPECT_TRUE(lines[1].section(u' ', -1).startsWith(u"-899,999,999,"));
-  EXPECT_EQ(lines[2].section(u' ', -1), QStringLiteral("-922,337,203,685,478")) << lines.join(u'|').toStdString();
+  EXPECT_EQ(lines[2].section(u' ', -1), QString(17, u'#')) << lines.join(u'|').toStdString();
 }
 
 // The user's steps inside the window's own loop: the hover tip and its placement, the page keys,

@@ -193,8 +193,8 @@ TEST_F(YearOverYearTest, ATipNearTheTopStaysInsideThePaintBox) {
 
 // Twelve months of 100,000,000,000,000 spent in the later year against a refund of
 // 900,000,000,000,000 in the earlier one, 累積 ticked: from the tenth month the running total
-// stops at the range's end, its bars stand above zero, and the tip's 差 past the range stops there
-// too; none wraps round to the other sign.
+// stops at the range's end and its bars stand above zero; the tip's 差, from a total past the range,
+// shows the "#" marks, never a figure; none wraps round to the other sign.
 TEST_F(YearOverYearTest, RunningTotalsPastTheAmountRangeStopAtItsEnd) {
   for (int m = 0; m < 12; ++m) {
     const QString date = QStringLiteral("%1/%2/03").arg(m < 9 ? 2024 : 2025).arg((m + 3) % 12 + 1, 2, 10, QLatin1Char('0'));
@@ -235,9 +235,9 @@ TEST_F(YearOverYearTest, RunningTotalsPastTheAmountRangeStopAtItsEnd) {
   }
   EXPECT_LT(values[0][0], Currency());
   EXPECT_GE(axisMax, values[11][1]);
-  // The later year's total and the difference both stand at the range's end.
-  EXPECT_EQ(difference.section(u' ', 1), later.section(u' ', 1)) << difference.toStdString();
-  EXPECT_FALSE(difference.contains(u'-')) << difference.toStdString();
+  // The later year's total stands at the range's end; the difference from it is no figure.
+  EXPECT_TRUE(later.section(u' ', 1).startsWith(u"922,337,203,685,47")) << later.toStdString();
+  EXPECT_EQ(difference.section(u' ', 1), QString(17, u'#')) << difference.toStdString();
 }
 
 TEST_F(YearOverYearTest, PrintedPagesNameTheYearsAndMonths) {

@@ -208,14 +208,16 @@ TEST_F(InvestListTest, AHoldingsBookPastTheRangeOnTheWayKeepsItsTrueAverage) {
 // Sums of one trade's amounts that pass the range's end: a margin purchase of 900 trillion with a
 // fee of 30 trillion (cost and price together lie past the range), closed whole at the same price,
 // realises the fee as its loss, and another one left open shows the fee as its loss at that
-// price; a purchase of the dollar fund in the yen account whose three fees are +900, +900 and
+// price, one with a fee of -30 trillion (a refund) as its profit, also when valued again at a
+// new price (the value less the fee lies past the range there); a purchase of the dollar fund in the yen account whose three fees are +900, +900 and
 // -900 trillion yen is held at its amount and their sum, 6 trillion dollars at 150 yen.
 TEST_F(InvestListTest, ATradesAmountsPastTheRangeTogetherKeepTheirTrueSum) {
   const double shares = 500000000000;  // at 1,800: 900 trillion
   const int64_t value = 900000000000000;
   WriteSteps({{"2024/01/10", ttCreBuy, "10001", shares, 1800, value, 30000000000000, 0, true},
               {"2024/02/10", ttSellBack, "10001", shares, 1800, value, 0, 1, true},
-              {"2024/02/20", ttCreBuy, "10001", shares, 1800, value, 30000000000000, 0, true, 4}});
+              {"2024/02/20", ttCreBuy, "10001", shares, 1800, value, 30000000000000, 0, true, 4},
+              {"2024/02/21", ttCreBuy, "10001", shares, 1800, value, -30000000000000, 0, true, 5}});
   TTradeData d = Trade("2024/03/10", ttBuy, "20001", 1, 1800, 1800, kDeposit2);
   d.ICost1 = Currency::FromInt(value);
   d.ICost2 = Currency::FromInt(value);
@@ -230,11 +232,19 @@ TEST_F(InvestListTest, ATradesAmountsPastTheRangeTogetherKeepTheirTrueSum) {
   EXPECT_EQ(F(back, 17), "-30000000000000");
 
   Make(ikAccount, imHolder);
-  QStringList open;
-  for (const QStringList& r : Rows())
-    if (r[0].startsWith(".3") && CodeToTRType(r[2]) == ttCreBuy && r[1] == "2024/02/20") open = r;
-  ASSERT_FALSE(open.isEmpty()) << Outline().join('|').toStdString();
-  EXPECT_EQ(F(open, 17), "-30000000000000");
+  const auto openOn = [&](const char* date) {
+    for (const QStringList& r : Rows())
+      if (r[0].startsWith(".3") && CodeToTRType(r[2]) == ttCreBuy && r[1] == date) return r;
+    return QStringList();
+  };
+  for (bool again : {false, true}) {
+    SCOPED_TRACE(again ? "valued again" : "made");
+    if (again) form_->InvestProfitCalc(ikAccount, false, kDate, list_);
+    const QStringList open = openOn("2024/02/20"), refunded = openOn("2024/02/21");
+    ASSERT_FALSE(open.isEmpty() || refunded.isEmpty()) << Outline().join('|').toStdString();
+    EXPECT_EQ(F(open, 17), "-30000000000000");
+    EXPECT_EQ(F(refunded, 17), "30000000000000");
+  }
   const QStringList h = Row("+2", "ファンド");
   ASSERT_FALSE(h.isEmpty()) << Outline().join('|').toStdString();
   EXPECT_EQ(F(h, 10), "6000000001800");
