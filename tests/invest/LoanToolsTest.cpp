@@ -293,6 +293,8 @@ TEST_F(LoanToolsTest, AnInstallmentComputedPastTheRangeIsRefused) {
 // Without interest, keeping the installment spreads the rest over as many installments as it
 // takes: 1,200,000 in 12 payments of 100,000 from 2024/02/10 at 0 %; and 900 trillion in 9
 // payments of 100 trillion, whose whole rest and new installment together pass the range's end.
+// A rest truly past what an amount holds (principals typed below zero before the date) is refused
+// with the range message and the schedule is left as it was.
 TEST_F(LoanToolsTest, KeepingTheInstallmentAtZeroRateRepaysTheRestInInstallments) {
   const auto installment = [](const QString& value, const QString& from) {
     return [value, from](TLoanForm& f) {
@@ -309,6 +311,7 @@ TEST_F(LoanToolsTest, KeepingTheInstallmentAtZeroRateRepaysTheRestInInstallments
     QString total, count, monthPay;
     std::function<void(TLoanForm&)> tool;
     QString principals;
+    bool refused = false;
   } cases[] = {
       {"prepayment of 300,000 on 2024/06/10", "1200000", "12", "100000",
        [](TLoanForm& f) { Prepay(f, "2024/06/10", "300000", "0", 0); },
@@ -330,6 +333,15 @@ TEST_F(LoanToolsTest, KeepingTheInstallmentAtZeroRateRepaysTheRestInInstallments
        QStringList{"-900000000000000", "-100000000000000", "900000000000000", "500000000000000", t100, t100, t100,
                    t100, t100}
            .join(' ')},
+      {"installment kept after principals below zero that leave a rest of 1,900 trillion", "900000000000000", "9",
+       t100,
+       [&](TLoanForm& f) {
+         f.Grid()->SetCells(3, 2, "-900000000000000");
+         f.Grid()->SetCells(3, 3, "-100000000000000");
+         f.RecalcBalance(false);
+         installment(t100, "2024/04/10")(f);
+       },
+       QStringList{"-900000000000000", "-100000000000000", t100, t100, t100, t100, t100, t100, t100}.join(' '), true},
   };
   for (const auto& c : cases) {
     LoanRow l;
@@ -341,9 +353,10 @@ TEST_F(LoanToolsTest, KeepingTheInstallmentAtZeroRateRepaysTheRestInInstallments
     Run(l.Text(), [&](TLoanForm& f) {
       c.tool(f);
       EXPECT_EQ(Column(f, 3), c.principals) << c.name;
-      EXPECT_EQ(f.Grid()->Cells(6, f.Grid()->RowCount() - 1), "0") << c.name;
+      if (!c.refused) EXPECT_EQ(f.Grid()->Cells(6, f.Grid()->RowCount() - 1), "0") << c.name;
     });
-    EXPECT_TRUE(responder.Texts().isEmpty()) << c.name << ": " << responder.Texts().join('|').toStdString();
+    if (c.refused) EXPECT_EQ(responder.Texts(), QStringList{nk::AmountBeyondRangeMessage()}) << c.name;
+    else EXPECT_TRUE(responder.Texts().isEmpty()) << c.name << ": " << responder.Texts().join('|').toStdString();
   }
 }
 
