@@ -72,8 +72,8 @@ class ReportTableMakeTest : public RepoDataTest {
 
   // The oracle: sums of the booked lines by account or category over [from, to]; sign +1 the
   // lines of income categories, -1 those of expense categories.
-  Currency Sum(const QString& code, const QString& from, const QString& to, int sign = 0) const {
-    Currency s;
+  nk::WideSum Sum(const QString& code, const QString& from, const QString& to, int sign = 0) const {
+    nk::WideSum s;
     for (const Booked& b : booked_) {
       const QString d = QString::fromLatin1(b.date);
       if (d < from || d > to) continue;
@@ -156,9 +156,9 @@ TEST_F(ReportTableMakeTest, AccountTotalsEqualTheJournalSums) {
   ASSERT_TRUE(Make(QStringLiteral("アカウント(口座)の合計　報告書")));
   const QString line = LineOf("1A000001", true);
   ASSERT_FALSE(line.isEmpty()) << work_.KeyList.join(" / ").toStdString();
-  const Currency opening = Currency::FromInt(1000) + Sum("1A000001", "2000/01/01", "2024/02/29");
-  const Currency up = Sum("1A000001", "2024/03/01", "2024/03/31", +1);
-  const Currency down = -Sum("1A000001", "2024/03/01", "2024/03/31", -1);
+  const nk::WideSum opening = Currency::FromInt(1000) + Sum("1A000001", "2000/01/01", "2024/02/29");
+  const nk::WideSum up = Sum("1A000001", "2024/03/01", "2024/03/31", +1);
+  const nk::WideSum down = -Sum("1A000001", "2024/03/01", "2024/03/31", -1);
   EXPECT_EQ(GetTabField(line, 4), "00");
   EXPECT_EQ(Amount(line, 6), opening);
   EXPECT_EQ(Amount(line, 7), up);
@@ -185,7 +185,8 @@ TEST_F(ReportTableMakeTest, AccountDetailRowsRunFromCarryToClosing) {
   TReportTable2& t = *module_->ReportTable2;
   t.Open(1);
   QStringList kinds;
-  Currency running, closing, up, down;
+  nk::WideSum running;
+  Currency closing, up, down;
   for (t.First(); !t.Eof(); t.Next()) {
     kinds << t.ActNo().left(8);
     if (t.ActNo() == u"TOTLINE0") closing = t.Carry();
@@ -196,7 +197,7 @@ TEST_F(ReportTableMakeTest, AccountDetailRowsRunFromCarryToClosing) {
     }
   }
   t.Close();
-  const Currency opening = Currency::FromInt(1000) + Sum("1A000001", "2000/01/01", "2024/02/29");
+  const nk::WideSum opening = Currency::FromInt(1000) + Sum("1A000001", "2000/01/01", "2024/02/29");
   EXPECT_EQ(kinds.first(), "SYSLINE0");
   EXPECT_EQ(kinds.at(1), "SYSLINE1");
   int lines = 0;
@@ -281,7 +282,7 @@ TEST_F(ReportTableMakeTest, CategoryTreeBranchTotalsAreTheSumsOfTheirCategories)
       const QString total = totalOf(QString::fromLatin1(branch));
       ASSERT_FALSE(total.isEmpty()) << work_.KeyList.join(" / ").toStdString();
       for (const int field : kind.fields) {
-        Currency members;
+        nk::WideSum members;
         for (const QString& line : work_.KeyList)
           if (line.startsWith(u'.') && line.at(2) == QLatin1Char(branch[0])) members += Amount(line, field);
         EXPECT_EQ(Amount(total, field), members) << "field " << field << ": " << total.toStdString();
@@ -297,14 +298,14 @@ TEST_F(ReportTableMakeTest, CashFlowSplitsIncomeAndExpenseByTheSavedKeys) {
   ASSERT_TRUE(Make(QStringLiteral("キャッシュフロー　報告書")));
   QMap<QString, Currency> byLine;
   for (const QString& line : work_.KeyList) byLine.insert(GetTabField(line, 1), Amount(line, 4));
-  const Currency in = Sum("6A000001", "2024/03/01", "2024/03/31");
-  const Currency out = -Sum("7A000001", "2024/03/01", "2024/03/31");
+  const nk::WideSum in = Sum("6A000001", "2024/03/01", "2024/03/31");
+  const nk::WideSum out = -Sum("7A000001", "2024/03/01", "2024/03/31");
   EXPECT_EQ(byLine.value("T29S600001"), in) << work_.KeyList.join(" / ").toStdString();
   EXPECT_EQ(byLine.value(".39S6000016A000001"), in);
   EXPECT_EQ(byLine.value("T29S700001"), out);
   // The block totals add up their codes (the fixture's trades may add investment flows).
-  const Currency inflow = byLine.value("T29S600001") + byLine.value("T29S600002") + byLine.value("T29S600003");
-  const Currency outflow = byLine.value("T29S700001") + byLine.value("T29S700002") + byLine.value("T29S700003");
+  const nk::WideSum inflow = byLine.value("T29S600001") + byLine.value("T29S600002") + byLine.value("T29S600003");
+  const nk::WideSum outflow = byLine.value("T29S700001") + byLine.value("T29S700002") + byLine.value("T29S700003");
   EXPECT_EQ(byLine.value("T19S600000"), inflow);
   EXPECT_EQ(byLine.value("T19S700000"), outflow);
   EXPECT_EQ(byLine.value("-19S600000"), inflow);
@@ -320,14 +321,14 @@ TEST_F(ReportTableMakeTest, DrillDownListsAddUpToTheCells) {
   // Account detail: carry + lines = closing, and the entry lines alone = the movement.
   request_.SetTitle(QStringLiteral("アカウント(口座)の明細　報告書"));
   ASSERT_GT(Drill(".31A000001", "1A000001", entries, all), 0);
-  const Currency opening = Currency::FromInt(1000) + Sum("1A000001", "2000/01/01", "2024/02/29");
+  const nk::WideSum opening = Currency::FromInt(1000) + Sum("1A000001", "2000/01/01", "2024/02/29");
   EXPECT_EQ(entries, Sum("1A000001", "2024/03/01", "2024/03/31"));
   EXPECT_EQ(all, opening + entries);
   // Account totals by column kind: 0 increase, 1 decrease, 3 everything.
   request_.SetTitle(QStringLiteral("アカウント(口座)の合計　報告書"));
   struct Case {
     int kind;
-    Currency expected;
+    nk::WideSum expected;
   };
   for (const Case& c : {Case{0, Sum("1A000001", "2024/03/01", "2024/03/31", +1)},
                         Case{1, -Sum("1A000001", "2024/03/01", "2024/03/31", -1)},
@@ -368,7 +369,7 @@ TEST_F(ReportTableMakeTest, DrillDownToTheLastDayListsThePeriodsLines) {
   EXPECT_EQ(entries, Sum("7A000001", "2024/03/01", "9999/12/31"));
   request_.SetTitle(QStringLiteral("アカウント(口座)の明細　報告書"));
   ASSERT_GT(Drill(".31A000001", "1A000001", entries, all), 0);
-  const Currency opening = Currency::FromInt(1000) + Sum("1A000001", "2000/01/01", "2024/02/29");
+  const nk::WideSum opening = Currency::FromInt(1000) + Sum("1A000001", "2000/01/01", "2024/02/29");
   EXPECT_EQ(entries, Sum("1A000001", "2024/03/01", "9999/12/31"));
   EXPECT_EQ(all, opening + entries);
 }
@@ -385,7 +386,7 @@ TEST_F(ReportTableMakeTest, ForeignBalanceRevaluesOnThePreviousDaysBalance) {
   const Currency line = Currency::FromInt(-10);
   struct Case {
     bool periodEnd;
-    Currency opening, valuation, closing;
+    nk::WideSum opening, valuation, closing;
   };
   const Currency at0229 = ToBaseValue("US", "2024/02/29", held), at0310 = ToBaseValue("US", "2024/03/10", held);
   const Currency atEnd = ToBaseValue("US", "2024/03/31", held), lineAtEnd = ToBaseValue("US", "2024/03/31", line);
@@ -502,12 +503,12 @@ TEST_F(ReportTableMakeTest, CalculatedAccountDetailShowsNoStartRowsOfPlainMember
   StartAccountOn("1A000002", "2024/03/15");
   request_.Order1 = 1;  // everything in the base currency
   const Currency held = Currency::FromDouble(50.25);
-  const Currency yenClosing = Currency::FromInt(1000) + Sum("1A000001", "2000/01/01", "2024/03/31");
+  const nk::WideSum yenClosing = Currency::FromInt(1000) + Sum("1A000001", "2000/01/01", "2024/03/31");
   struct Case {
     const char* code;
     const char* members;
     int startRows;
-    Currency closing;
+    nk::WideSum closing;
   };
   for (const Case& c : {Case{"1A000002", "1A000002", 1, ToBaseValue("US", "2024/03/31", held)},
                         Case{"4A100002", "1A000001;1A000002", 0, yenClosing + ToBaseValue("US", "2024/03/31", held)}}) {
@@ -577,7 +578,7 @@ TEST_F(ReportTableMakeTest, LoanRowsEqualTheRepaymentSums) {
   for (const Loan& loan : loans) {
     SCOPED_TRACE(loan.code);
     const QString code = QString::fromLatin1(loan.code);
-    Currency principal, interest, before, after;
+    nk::WideSum principal, interest, before, after;
     int inPeriod = 0;
     for (const Repayment& r : repayments) {
       if (!QLatin1String(r.key).startsWith(QLatin1String(loan.code))) continue;
@@ -844,7 +845,8 @@ TEST_F(ReportTableMakeTest, RunningBalancesThatPassTheRangeAndComeBackAreTrue) {
   // Before the four lines the account holds its opening 1,000 + 100,000 + 300,000 - 1,200 -
   // 5,000 + 200.
   const Currency before = Currency::FromInt(395000), huge = Currency::FromInt(kHuge);
-  const std::vector<Currency> expected = {before + huge, Currency::FromRaw(INT64_MAX), before + huge, before};
+  const std::vector<Currency> expected = {(before + huge).Within(), Currency::FromRaw(INT64_MAX), (before + huge).Within(),
+                                          before};
   work_.KeyList = QStringList{Key("1A000001", "普通預金")};
   ASSERT_TRUE(Make(QStringLiteral("アカウント(口座)の明細　報告書")));
   std::vector<Currency> detail;
