@@ -5,6 +5,7 @@
 // The total stopped at the range's end reads back from the work table as that end: the report's
 // text file shows it with its own sign, never wrapped round to the most negative amount.
 #include <algorithm>
+#include <utility>
 
 #include <QDialog>
 #include <QFile>
@@ -13,6 +14,7 @@
 
 #include "common/UserInput.h"
 #include "data/AmountRange.h"
+#include "data/LineRecords.h"
 #include "platform/Cp932.h"
 #include "reports/frame/DrillDownList.h"
 #include "reports/frame/RCommon.h"
@@ -155,25 +157,37 @@ TEST_P(LedgerSumPastRangeTest, AStoppedSumIsToldOnceOverTheWindowAndNoneOtherwis
 // Lines of both signs whose running balance or total passes the range's end and comes back:
 // 900,000,000,000,000 twice and then taken off once. The report's total is the true one, about
 // 900 trillion, not a sum stopped at the range's end and taken down from there (about 22
-// trillion).
+// trillion). The same for revaluations: a dollar balance of 10 trillion whose rate goes 1, 91, 1,
+// 91 in the period is revalued by about +900, -900 and +900 trillion.
 TEST_F(LedgerSumPastRangeTest, ATotalThatPassesTheRangeAndComesBackIsTrue) {
   struct Lines {
     const Case* report;
-    const char* cat;  // the category of the line that takes the amount off
+    const char* cat;  // the category of the line that takes the amount off; none: the rates
     int field;        // the file's field of the figure
   };
   const Lines cases[] = {
       {&kCases[0], "7A000001", 7},  // spent from the account: the assets' closing balance
       {&kCases[2], "6A000001", 3},  // an income taken back: the income's sum
+      {&kCases[0], nullptr, 6},     // the rate up, down and up again: the assets' valuation
   };
   for (const Lines& l : cases) {
     const Case& c = *l.report;
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(std::string(c.what) + (l.cat ? "" : " revalued"));
     TearDown();
     SetUp();
-    Book(QStringLiteral("2024/03/01"), QStringLiteral("1A000001"), QStringLiteral("6A000001"), 900'000'000'000'000);
-    Book(QStringLiteral("2024/03/02"), QStringLiteral("1A000001"), QStringLiteral("6A000001"), 900'000'000'000'000);
-    Book(QStringLiteral("2024/03/03"), QStringLiteral("1A000001"), QString::fromLatin1(l.cat), -900'000'000'000'000);
+    if (l.cat) {
+      Book(QStringLiteral("2024/03/01"), QStringLiteral("1A000001"), QStringLiteral("6A000001"), 900'000'000'000'000);
+      Book(QStringLiteral("2024/03/02"), QStringLiteral("1A000001"), QStringLiteral("6A000001"), 900'000'000'000'000);
+      Book(QStringLiteral("2024/03/03"), QStringLiteral("1A000001"), QString::fromLatin1(l.cat), -900'000'000'000'000);
+    } else {
+      Book(QStringLiteral("2024/02/20"), QStringLiteral("1A000002"), QStringLiteral("6A000001"), 10'000'000'000'000);
+      ::TDataForm* const report = ::DataForm;
+      ::DataForm = form_.get();
+      for (const auto& [date, rate] : {std::pair{"2024/02/29", 1}, {"2024/03/11", 91}, {"2024/03/12", 1}, {"2024/03/13", 91}})
+        form_->PutMRate("US", date, rate);
+      ::DataForm = report;
+      MRateCacheClear();
+    }
     {
       ScopedMessageResponder ok;
       Rebuild();
