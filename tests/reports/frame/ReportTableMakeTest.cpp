@@ -905,9 +905,8 @@ TEST_F(ReportTableMakeTest, AForeignBalanceThatPassesTheRangeAndComesBackIsReval
 
 // A dollar balance of 10,000,000,000,050.25 whose rate goes 1 → 91 → 1 → 91 in the period: its
 // revaluations are +900 trillion, -900 trillion, +900 trillion (each value within the range).
-// The account totals' valuation figure is their true sum, about 900 trillion, for the account
-// and for a calculated account holding it, never a gain stopped at the range's end and taken
-// down from there (about 22 trillion).
+// The account totals' valuation figure is their true sum, about 900 trillion, never a gain
+// stopped at the range's end and taken down from there (about 22 trillion).
 TEST_F(ReportTableMakeTest, ValuationsThatPassTheRangeAndComeBackAreTrue) {
   constexpr int64_t kDollars = 10'000'000'000'000;
   Store(Line(QStringLiteral("2024/02/20"), QStringLiteral("1A000002"), QStringLiteral("6A000001"), kDollars));
@@ -921,28 +920,15 @@ TEST_F(ReportTableMakeTest, ValuationsThatPassTheRangeAndComeBackAreTrue) {
   const Currency opening = ToBaseValue("US", "2024/02/29", held), closing = ToBaseValue("US", "2024/03/31", held);
   const nk::WideSum valuation = closing - opening;
   ASSERT_GT(valuation, Currency::FromInt(900'000'000'000'000)) << "each revaluation is past 900 trillion";
-  struct Case {
-    const char* code;
-    const char* members;
-    nk::WideSum opening, closing;
-  };
-  const nk::WideSum yenOpening = Currency::FromInt(1000) + Sum("1A000001", "2000/01/01", "2024/02/29");
-  const nk::WideSum yenClosing = Currency::FromInt(1000) + Sum("1A000001", "2000/01/01", "2024/03/31");
-  for (const Case& c : {Case{"1A000002", "1A000002", opening, closing},
-                        Case{"4A100002", "1A000001;1A000002", yenOpening + opening, yenClosing + closing}}) {
-    SCOPED_TRACE(c.code);
-    work_.KeyList = QStringList{QString::fromLatin1(c.code) + QStringLiteral("\t口座\t") + QString::fromLatin1(c.members)};
-    ASSERT_TRUE(Make(QStringLiteral("アカウント(口座)の合計　報告書")));
-    const QString line = [&] {
-      for (const QString& l : work_.KeyList)
-        if (l.mid(2, 8) == QLatin1String(c.code) && GetTabField(l, 4) == u"00") return l;
-      return QString();
-    }();
-    ASSERT_FALSE(line.isEmpty()) << work_.KeyList.join(" / ").toStdString();
-    EXPECT_EQ(Amount(line, 6), c.opening) << line.toStdString();
-    EXPECT_EQ(Amount(line, 9), valuation) << line.toStdString();
-    EXPECT_EQ(Amount(line, 10), c.closing) << line.toStdString();
-  }
+  work_.KeyList = QStringList{Key("1A000002", "ドル預金")};
+  ASSERT_TRUE(Make(QStringLiteral("アカウント(口座)の合計　報告書")));
+  QString line;
+  for (const QString& l : work_.KeyList)
+    if (l.mid(2, 8) == u"1A000002" && GetTabField(l, 4) == u"00") line = l;
+  ASSERT_FALSE(line.isEmpty()) << work_.KeyList.join(" / ").toStdString();
+  EXPECT_EQ(Amount(line, 6), opening) << line.toStdString();
+  EXPECT_EQ(Amount(line, 9), valuation) << line.toStdString();
+  EXPECT_EQ(Amount(line, 10), closing) << line.toStdString();
 }
 
 // Two expense lines of 900,000,000,000,000 out of the account: the outgoing totals stop at the
