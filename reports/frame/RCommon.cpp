@@ -251,15 +251,16 @@ void InsertNetAssetLines(QStringList& Out, const QString& TopRow, NetAssets& Net
     Net.due = true;
     return;
   }
-  const Currency opening = nk::SaturatedSub(Net.assets[0], Net.liabilities[0]);
-  const Currency closing = nk::SaturatedSub(Net.assets[4], Net.liabilities[4]);
+  // Exact: each figure narrowed once where it is written.
+  const nk::WideSum opening = Net.assets[0] - Net.liabilities[0];
+  const nk::WideSum closing = Net.assets[4] - Net.liabilities[4];
   Out.append(kBlankLine);
   Out.append(kBlankLine);
   Out.append(QStringLiteral("T09H910000"));
   const QString eightEmpty = QString(8, u'\t');
-  Out.append(QStringLiteral("T09H920000\t") + eightEmpty + nk::CurrencyText(opening));
-  Out.append(QStringLiteral("T09H930000\t") + eightEmpty + nk::CurrencyText(closing));
-  Out.append(QStringLiteral("T09H940000\t") + eightEmpty + nk::CurrencyText(nk::SaturatedSub(closing, opening)));
+  Out.append(QStringLiteral("T09H920000\t") + eightEmpty + nk::CurrencyText(opening.Within()));
+  Out.append(QStringLiteral("T09H930000\t") + eightEmpty + nk::CurrencyText(closing.Within()));
+  Out.append(QStringLiteral("T09H940000\t") + eightEmpty + nk::CurrencyText((closing - opening).Within()));
 }
 
 QString AccountTotalCaption(QChar level, const QString& code) {

@@ -63,8 +63,7 @@ struct PopReader {
   nk::WideSum balance;  // exact; a balance shown past the range stops at its end
   double runQty = 0;
   TEntrySplit sums;  // the quantities; the money goes into the exact sums beside
-  nk::WideSum in, out;
-  Currency gain, loss, valGain, valLoss;
+  nk::WideSum in, out, gain, loss, valGain, valLoss;  // exact, narrowed once in the totals band
   TDateTime cursor = 0;
   int row = 1;
 
@@ -78,10 +77,11 @@ struct PopReader {
     if (kind != LedgerGrouping::AccountTotals) return true;
     return DrillColumnKind == 3 || (DrillColumnKind == 2 && key != u"SYSLINE1" && key != u"SYSLINE2");
   }
-  void ValueLine(Currency v, const QString& code, const QString& label, const QString& date, const QString& key) {
+  // v exact (a valuation change is a difference of two values): the balance takes it whole.
+  void ValueLine(nk::WideSum v, const QString& code, const QString& label, const QString& date, const QString& key) {
     if (!Listed(key)) return;
     balance += v;
-    ActGridSetRow(grid, row++, key, date, label, code, {}, CurrencyPairText(v, balance.Within()), {});
+    ActGridSetRow(grid, row++, key, date, label, code, {}, CurrencyPairText(v.Within(), balance.Within()), {});
   }
   void CountLine(double q, const QString& code, const QString& label, const QString& date, const QString& key) {
     runQty += q;
@@ -136,8 +136,8 @@ struct PopReader {
       for (const TAccData& e : records.Records()) {
         if (!(e.ADate < today)) continue;
         bool brand = false;
-        const Currency change = ReportBalanceChange(kind, e, mode, mtype, prev, today, brand);
-        if (change.raw == 0) continue;
+        const nk::WideSum change = ReportBalanceChange(kind, e, mode, mtype, prev, today, brand);
+        if (change.IsZero()) continue;
         const bool up = change.raw > 0;
         if (brand)
           ValueLine(change, e.AccNo, up ? QStringLiteral("【銘柄評価益】") : QStringLiteral("【銘柄評価損】"), today,
@@ -145,8 +145,7 @@ struct PopReader {
         else
           ValueLine(change, e.AccNo, up ? QStringLiteral("【為替評価益】") : QStringLiteral("【為替評価損】"), today,
                     QStringLiteral("SYSLINE3"));
-        Currency& to = up ? valGain : valLoss;
-        to = nk::SaturatedAdd(to, change);
+        (up ? valGain : valLoss) += change;
       }
     }
     const QString valueDate = request.PeriodEndValuation ? request.Date2 : today;
@@ -202,8 +201,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, co
         nk::WideSum carried;  // exact over members of both signs
         for (const TAccData& e : r.records.Records())
           if (e.ADate < dateFrom) carried += ReportBalanceValue(r.kind, e, r.mode, r.mtype, valueDate);
-        if (const Currency carry = carried.Within(); carry.raw != 0)
-          r.ValueLine(carry, r.code8, QStringLiteral("<繰越残高>"), dateFrom, QStringLiteral("SYSLINE1"));
+        if (!carried.IsZero()) r.ValueLine(carried, r.code8, QStringLiteral("<繰越残高>"), dateFrom, QStringLiteral("SYSLINE1"));
       }
     }
 
@@ -236,8 +234,8 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, co
         bool keep = true;
         if (r.kind == LedgerGrouping::AccountTotals) {
           switch (DrillColumnKind) {
-            case 0: keep = s.In.raw != 0, amount = s.In; break;
-            case 1: keep = s.Out.raw != 0, amount = nk::SaturatedNeg(s.Out); break;
+            case 0: keep = !s.In.IsZero(), amount = s.In.Within(); break;
+            case 1: keep = !s.Out.IsZero(), amount = (-s.Out).Within(); break;
             case 2: keep = false; break;
             default: break;
           }
@@ -245,8 +243,8 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, co
         if (keep) {
           r.in += s.In;
           r.out += s.Out;
-          r.gain = nk::SaturatedAdd(r.gain, s.InnerIn);
-          r.loss = nk::SaturatedAdd(r.loss, s.InnerOut);
+          r.gain += s.InnerIn;
+          r.loss += s.InnerOut;
           r.sums.CountIn += s.CountIn;
           r.sums.CountOut += s.CountOut;
           QString amountCell;
@@ -278,12 +276,12 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, co
         ActGridSetRow(Grid, r.row++, QStringLiteral("TOTLINE1"), {}, QStringLiteral("入金の合計"),
                       QStringLiteral("出金の合計"), CurrencyText(r.in.Within()), CurrencyText((-r.out).Within()), {});
     }
-    if (r.gain.raw != 0 || r.loss.raw != 0)
+    if (!r.gain.IsZero() || !r.loss.IsZero())
       ActGridSetRow(Grid, r.row++, QStringLiteral("TOTLINE2"), {}, QStringLiteral("取引益の合計"),
-                    QStringLiteral("取引損の合計"), CurrencyText(r.gain), CurrencyText(nk::SaturatedNeg(r.loss)), {});
-    if (r.valGain.raw != 0 || r.valLoss.raw != 0)
+                    QStringLiteral("取引損の合計"), CurrencyText(r.gain.Within()), CurrencyText((-r.loss).Within()), {});
+    if (!r.valGain.IsZero() || !r.valLoss.IsZero())
       ActGridSetRow(Grid, r.row++, QStringLiteral("TOTLINE3"), {}, QStringLiteral("評価益の合計"),
-                    QStringLiteral("評価損の合計"), CurrencyText(r.valGain), CurrencyText(nk::SaturatedNeg(r.valLoss)), {});
+                    QStringLiteral("評価損の合計"), CurrencyText(r.valGain.Within()), CurrencyText((-r.valLoss).Within()), {});
   }
   if (Grid->RowCount() > 1) Grid->SetFixedRows(1);
   update.End();

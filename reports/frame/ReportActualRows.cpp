@@ -65,7 +65,7 @@ struct KeyState {
 struct Group {
   int key = 0;
   AccBalances records;
-  Currency gain, loss;
+  nk::WideSum gain, loss;  // exact, narrowed where a key's totals are written
 };
 
 class Pass {
@@ -95,7 +95,7 @@ class Pass {
   void Closing();
 
   Currency MemberValue(const KeyState& k, const TAccData& e, const QString& day) const;
-  void AddValueLine(KeyState& k, Currency v, const QString& name, const QString& actNo, const QString& keyNo,
+  void AddValueLine(KeyState& k, nk::WideSum v, const QString& name, const QString& actNo, const QString& keyNo,
                     const QString& date);
   void AddCountLine(KeyState& k, double q, const QString& name, const QString& actNo, const QString& keyNo,
                     const QString& date);
@@ -129,11 +129,11 @@ Currency Pass::MemberValue(const KeyState& k, const TAccData& e, const QString& 
   return ReportBalanceValue(kind_, e, k.mode, k.mtype, day);
 }
 
-void Pass::AddValueLine(KeyState& k, Currency v, const QString& name, const QString& actNo, const QString& keyNo,
+void Pass::AddValueLine(KeyState& k, nk::WideSum v, const QString& name, const QString& actNo, const QString& keyNo,
                         const QString& date) {
   k.balance += v;
   SetMLine(k);
-  writer_.WriteValueRow(readType_, k.code, kSeq0, actNo, date, keyNo, name, v, k.balance.Within());
+  writer_.WriteValueRow(readType_, k.code, kSeq0, actNo, date, keyNo, name, v.Within(), k.balance.Within());
   ++k.lines;
 }
 
@@ -214,8 +214,8 @@ void Pass::Openings() {
     nk::WideSum carried;  // exact over members of both signs
     for (const TAccData& e : g.records.Records())
       if (e.ADate < startText_) carried += MemberValue(k, e, valueDate);
-    if (const Currency b = carried.Within(); b.raw != 0 || kind_ == LedgerGrouping::AccountDetail)
-      AddValueLine(k, b, QStringLiteral("<繰越残高>"), kSys1, k.code, startText_);
+    if (!carried.IsZero() || kind_ == LedgerGrouping::AccountDetail)
+      AddValueLine(k, carried, QStringLiteral("<繰越残高>"), kSys1, k.code, startText_);
   }
 }
 
@@ -224,15 +224,14 @@ void Pass::ValueDay(Group& g, KeyState& k, const QString& prev, const QString& t
     for (const TAccData& e : g.records.Records()) {
       if (!(e.ADate < today)) continue;
       bool brand = false;
-      const Currency change = ReportBalanceChange(kind_, e, k.mode, k.mtype, prev, today, brand);
-      if (change.raw == 0) continue;
+      const nk::WideSum change = ReportBalanceChange(kind_, e, k.mode, k.mtype, prev, today, brand);
+      if (change.IsZero()) continue;
       const bool gain = change.raw > 0;
       if (brand)
         AddValueLine(k, change, gain ? QStringLiteral("【銘柄評価益】") : QStringLiteral("【銘柄評価損】"), kSys4, e.AccNo, today);
       else
         AddValueLine(k, change, gain ? QStringLiteral("【為替評価益】") : QStringLiteral("【為替評価損】"), kSys3, e.AccNo, today);
-      Currency& to = gain ? g.gain : g.loss;
-      to = nk::SaturatedAdd(to, change);
+      (gain ? g.gain : g.loss) += change;
     }
   }
   const QString valueDate = request_.PeriodEndValuation ? request_.Date2 : today;
@@ -358,7 +357,8 @@ void Pass::Closing() {
       case LedgerGrouping::AccountTotals:
         value(kTot0, {}, k.balance.Within(), endDate);
         value(kTot1, k.in.Within(), k.out.Within(), endDate);
-        if (g) value(kTot3, g->gain, g->loss, endDate);
+        // The valuation row holds gain and loss together: summed exact, narrowed once.
+        if (g) value(kTot3, (g->gain + g->loss).Within(), {}, endDate);
         break;
       case LedgerGrouping::AccountDetail:
         if (k.quantities) {

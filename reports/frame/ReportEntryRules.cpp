@@ -68,24 +68,20 @@ Currency ReportBalanceValue(LedgerGrouping Kind, const TAccData& E, int Mode, co
   return nk::AccBalanceValue(E, Mode, MType, Day);
 }
 
-Currency ReportBalanceChange(LedgerGrouping Kind, const TAccData& E, int Mode, const QString& MType, const QString& Prev,
+nk::WideSum ReportBalanceChange(LedgerGrouping Kind, const TAccData& E, int Mode, const QString& MType, const QString& Prev,
                              const QString& Today, bool& Brand) {
   Brand = IsBrandCode(E.AccNo);
   // A member without balance, or a plain account in the base currency, does not move.
   if (E.Value.raw == 0) return {};
   if (OwnCurrencyBrand(Kind, E, Mode))
-    return nk::SaturatedSub(GetBrandOwnValue(E.Brand, Today, E.Value.ToDouble()),
-                            GetBrandOwnValue(E.Brand, Prev, E.Value.ToDouble()));
+    return GetBrandOwnValue(E.Brand, Today, E.Value.ToDouble()) - GetBrandOwnValue(E.Brand, Prev, E.Value.ToDouble());
   if (!nk::AccBalanceRevalued(E, Mode)) return {};
-  return nk::SaturatedSub(nk::AccBalanceValue(E, Mode, MType, Today), nk::AccBalanceValue(E, Mode, MType, Prev));
+  return nk::AccBalanceValue(E, Mode, MType, Today) - nk::AccBalanceValue(E, Mode, MType, Prev);
 }
 
 namespace {
 
-void BySign(Currency v, TEntrySplit& s) {
-  Currency& to = v.raw >= 0 ? s.In : s.Out;
-  to = nk::SaturatedAdd(to, v);
-}
+void BySign(Currency v, TEntrySplit& s) { (v.raw >= 0 ? s.In : s.Out) += v; }
 void CountBySign(double q, TEntrySplit& s) { (q >= 0 ? s.CountIn : s.CountOut) += q; }
 
 bool IsPositionTrade(TTRType t) {
@@ -116,8 +112,8 @@ TEntrySplit SplitEntry(LedgerGrouping Kind, const QString& KeyCode, const QStrin
       } else {
         Currency x = AccountSideAmount(L, Mode, KeyCode.mid(3, 2) == u"A4");
         if (ownCurrencyRule && IsBrandCode(L.AccNo)) x = GetBrandOwnValue(L.Brand, L.JDate, L.AValue.ToDouble());
-        if (L.CatNo.startsWith(u'6')) s.In = nk::SaturatedAdd(s.In, x);
-        else if (L.CatNo.startsWith(u'7')) s.Out = nk::SaturatedAdd(s.Out, x);
+        if (L.CatNo.startsWith(u'6')) s.In += x;
+        else if (L.CatNo.startsWith(u'7')) s.Out += x;
         else BySign(x, s);
         if (L.CatNo.startsWith(u'6')) s.CountIn += L.BCount;
         else if (L.CatNo.startsWith(u'7')) s.CountOut += L.BCount;
@@ -153,8 +149,7 @@ TEntrySplit SplitEntry(LedgerGrouping Kind, const QString& KeyCode, const QStrin
     }
   }
   if (accMember && catMember) {
-    Currency& to = Amount.raw >= 0 ? s.InnerIn : s.InnerOut;
-    to = nk::SaturatedAdd(to, Amount);
+    (Amount.raw >= 0 ? s.InnerIn : s.InnerOut) += Amount;
   }
   return s;
 }

@@ -56,16 +56,18 @@ bool ReportActCheck(const ReportCall& Request, const ReportWork& Work, TReadType
 Currency ReportBalanceValue(LedgerGrouping Kind, const TAccData& Record, int Mode, const QString& MType, const QString& Day);
 // The change of a member's value from Prev to Today on its current balance: a brand holding's
 // price change (Brand true) or a foreign balance's rate change; 0 for a record that does not move.
-Currency ReportBalanceChange(LedgerGrouping Kind, const TAccData& Record, int Mode, const QString& MType, const QString& Prev,
+// Exact: the caller narrows it where it shows the line and sums it wide.
+nk::WideSum ReportBalanceChange(LedgerGrouping Kind, const TAccData& Record, int Mode, const QString& MType, const QString& Prev,
                              const QString& Today, bool& Brand);
 
 // A counted line's share of a key's sums. Money sums hold money only; quantities go to
-// CountIn/CountOut by their sign.
+// CountIn/CountOut by their sign. The money sums are exact (a line may add up to three amounts to
+// one side); the key's running sums take them wide.
 struct TEntrySplit {
-  Currency In;         // increase
-  Currency Out;        // decrease (negative amounts)
-  Currency InnerIn;    // movement between two members of the key, 0 or more
-  Currency InnerOut;   // the same, negative
+  nk::WideSum In;         // increase
+  nk::WideSum Out;        // decrease (negative amounts)
+  nk::WideSum InnerIn;    // movement between two members of the key, 0 or more
+  nk::WideSum InnerOut;   // the same, negative
   double CountIn = 0;  // quantity in
   double CountOut = 0;
 };

@@ -51,7 +51,7 @@ void ReportRowWriter::WriteValueRow(TReadType ReadType, const QString& Key, cons
       else if (ActNo == u"TOTLINE1") {
         WriteTotal(Key + f + u'2', Amount);
         WriteTotal(Key + f + u'3', Balance);
-      } else if (ActNo == u"TOTLINE3") WriteTotal(Key + f + u'4', nk::SaturatedAdd(Balance, Amount), true);
+      } else if (ActNo == u"TOTLINE3") WriteTotal(Key + f + u'4', Balance + Amount, true);
       else if (ActNo == u"TOTLINE0") WriteTotal(Key + f + u'5', Balance);
       return;
     case LedgerGrouping::CategoryTotals:
@@ -91,17 +91,17 @@ void ReportRowWriter::WriteCountRow(TReadType, const QString& Key, const QString
   t.Post();
 }
 
-void ReportRowWriter::WriteTotal(const QString& Key, Currency Value, bool Add) {
+void ReportRowWriter::WriteTotal(const QString& Key, nk::WideSum Value, bool Add) {
   TReportTable1& t = *table1_;
   if (Add && t.Find(Key) && t.Key() == Key) {
     t.Edit();
-    t.SetPValue(nk::SaturatedAdd(t.PValue(), Value));
+    t.SetPValue((Value + t.PValue()).Within());
     t.Post();
     return;
   }
   t.Append();
   t.SetKey(Key);
-  t.SetPValue(Value);
+  t.SetPValue(Value.Within());
   t.Post();
 }
 

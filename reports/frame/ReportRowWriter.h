@@ -30,7 +30,7 @@ class ReportRowWriter {
 
  private:
   // Writes Key's ReportTable1 row; Add adds to an existing row of the same key instead.
-  void WriteTotal(const QString& Key, Currency Value, bool Add = false);
+  void WriteTotal(const QString& Key, nk::WideSum Value, bool Add = false);  // narrowed where stored
   bool SkipsZeroCarry(const QString& Key, const QString& ActNo, const QString& Date, bool Zero, bool Quantity) const;
   LedgerGrouping kind_;
   TReportTable1* table1_;

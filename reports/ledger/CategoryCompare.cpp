@@ -14,8 +14,8 @@ const QString kNoPercent = QStringLiteral("---");
 }  // namespace
 
 Currency CompareDifference(QChar PageKeyType, const QString& Code, Currency Earlier, Currency Later) {
-  const Currency d = nk::SaturatedSub(Later, Earlier);
-  return CatExpenseOnPage(PageKeyType, Code) ? nk::SaturatedNeg(d) : d;
+  const nk::WideSum d = Later - Earlier;  // exact, narrowed once with its sign
+  return (CatExpenseOnPage(PageKeyType, Code) ? -d : d).Within();
 }
 
 TCatAmount DifferenceCell(Currency Difference) {

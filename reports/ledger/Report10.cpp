@@ -41,7 +41,7 @@ QString LoanCellText(const TReport10Row& Row, int ACol, const QString& DateFmt, 
     case 4:
       return start ? QString() : LoanAmountText(Row.KeyNo, Row.Interest);
     case 5:
-      return start ? QString() : LoanAmountText(Row.KeyNo, nk::SaturatedAdd(Row.PayValue, Row.Interest));
+      return start ? QString() : LoanAmountText(Row.KeyNo, (Row.PayValue + Row.Interest).Within());
     case 6:
       return LoanAmountText(Row.KeyNo, Row.Carry);
     default:

@@ -112,7 +112,7 @@ void WriteLineRow(const QString& Code, const QString& ActNo, Currency Balance, C
   const QString rate = LoanRateText(Rate);
   const QString principal = LoanAmountText(Code, Principal);
   const QString interest = LoanAmountText(Code, Interest);
-  const QString sum = LoanAmountText(Code, nk::SaturatedAdd(Principal, Interest));
+  const QString sum = LoanAmountText(Code, (Principal + Interest).Within());
   const QString balance = LoanAmountText(Code, Balance);
   if (IsSylk()) {
     SylkNewRow(QStringLiteral("M270"));
@@ -150,7 +150,7 @@ void WriteLineRow(const QString& Code, const QString& ActNo, Currency Balance, C
 void WriteTotalRow(const QString& Code, Currency Principal, Currency Interest, Currency Balance) {
   const QString label = TotalLabel(Code);
   const QString amounts[] = {LoanAmountText(Code, Principal), LoanAmountText(Code, Interest),
-                             LoanAmountText(Code, nk::SaturatedAdd(Principal, Interest)),
+                             LoanAmountText(Code, (Principal + Interest).Within()),
                              LoanAmountText(Code, Balance)};
   if (IsSylk()) {
     SylkNewRow(QStringLiteral("M270"));

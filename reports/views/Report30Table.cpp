@@ -194,7 +194,8 @@ Currency TMoneyViewTable::ShownAmount(bool IsCategory, int Index, int u) const {
     case ttBalance: {
       if (!IsCategory || Amounts.Bud(Index).IsZero()) return Currency{};
       const Currency total = Amounts.Cat(Index, DispUnit() == 2 ? n + 2 : n + 1);
-      return sign(nk::SaturatedSub(total, Amounts.Bud(Index)));
+      const nk::WideSum d = total - Amounts.Bud(Index);  // exact; narrowed once where shown
+      return (neg ? -d : d).Within();
     }
     default: return Currency{};
   }

@@ -65,7 +65,7 @@ TBudCell BudCellValue(const TBudReportData& Data, const TBudColumns& Cols, int R
       break;
     case nk::bkDifference:
       if (budget == Currency()) return cell;
-      v = nk::SaturatedSub(actual, budget).ToExtended();
+      v = (actual - budget).Within().ToExtended();  // narrowed once where shown
       if (expense) v = -v;
       cell.Text = FormatValueZero(QString(), uint8_t(std::max(BaseMTypeDecimals, 0)), 0, v, QStringLiteral("n"), QString());
       break;

@@ -72,7 +72,7 @@ std::optional<StatusPage> ReadStatusPage(const QStringList& Lines) {
   const QString end = DateText(kDayFormat, next());
   p.TermDate = (kind > 2 ? QStringLiteral("年間") : QStringLiteral("月間")) + u'（' + start + u'～' + end + u'）';
   for (QString& c : p.Carry) c = next();
-  p.NetWorth = StatusAmountText(nk::SaturatedSub(AmountOf(p.Carry[4]), AmountOf(p.Carry[8])));
+  p.NetWorth = StatusAmountText((AmountOf(p.Carry[4]) - AmountOf(p.Carry[8])).Within());
   p.Balance = AmountOf(next());
   if (p.Balance > Currency()) {
     p.ChangeColor = kBlue;

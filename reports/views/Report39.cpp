@@ -49,7 +49,7 @@ TPoint RayPoint(double Angle, int RadiusX, int RadiusY) {
 
 Currency PFolioAmount(const QString& Row, int Order) { return nk::PFolioValue(Row, AmountOrder(Order)); }
 
-QString PFolioShareText(Currency Amount, Currency Total) {
+QString PFolioShareText(Currency Amount, nk::WideSum Total) {
   const QString amount =
       FormatValueZero(QString(), static_cast<uint8_t>(std::clamp(BaseMTypeDecimals, 0, 6)), 0, Amount.ToExtended(),
                       QStringLiteral("n"), QString());
@@ -80,7 +80,7 @@ PieData MakePieData(const QStringList& PFolioList, int Order, int RadiusX, int R
   return d;
 }
 
-std::vector<PFolioLegendLine> PFolioLegendLines(const QStringList& PFolioList, int Order, Currency Total,
+std::vector<PFolioLegendLine> PFolioLegendLines(const QStringList& PFolioList, int Order, nk::WideSum Total,
                                                 int BandHeight, int Step, int ColorTop, int NameTop) {
   std::vector<PFolioLegendLine> lines;
   const int count = static_cast<int>(PFolioList.size());
@@ -148,10 +148,10 @@ void TReport39Form::ReadRequest() {
   PFolioOrder = ini.ReadInteger(section, nk::kPFolioOrderKey, 0);
   ReadIniList(ini, QStringLiteral("PFOLIO"), PFolioList, 0);
   // The total of the positive amounts (the rows are read once, so it holds for the window).
-  TotalValue = Currency();
+  TotalValue = nk::WideSum();
   for (const QString& row : PFolioList) {
     const Currency a = PFolioAmount(row, PFolioOrder);
-    if (a.raw > 0) TotalValue = nk::SaturatedAdd(TotalValue, a);
+    if (a.raw > 0) TotalValue += a;
   }
 }
 

@@ -30,7 +30,7 @@ namespace nk::repo {
 Currency PFolioAmount(const QString& Row, int Order);
 // The share and amount text of a legend line: "12.34 %" and the amount right-aligned in 16
 // characters; "-- %" when there is no total or the amount is not positive.
-QString PFolioShareText(Currency Amount, Currency Total);
+QString PFolioShareText(Currency Amount, nk::WideSum Total);
 
 // The boundary points and drawn flags of the pie (MakePieData), relative to the centre with y
 // upwards, on an ellipse of RadiusX by RadiusY: PositionList[0] straight up, PositionList[i + 1]
@@ -53,7 +53,7 @@ struct PFolioLegendLine {
 // The printed legend for a graph band BandHeight high: lines Step apart, the swatch ColorTop
 // and the name NameTop below a line's top. It ends after the last row or after the first line
 // that no longer fits, which then sums up the rows left.
-std::vector<PFolioLegendLine> PFolioLegendLines(const QStringList& PFolioList, int Order, Currency Total,
+std::vector<PFolioLegendLine> PFolioLegendLines(const QStringList& PFolioList, int Order, nk::WideSum Total,
                                                 int BandHeight, int Step, int ColorTop, int NameTop);
 
 // The brush of sector (legend line) i on a monochrome page: grey, light grey for the ninth and
@@ -80,7 +80,7 @@ class TReport39Form : public TGraphReportForm {
   TPFolioType PFolioType = pfBrand;
   int PFolioOrder = 0;
   QStringList PFolioList;  // rows of [PFOLIO]
-  Currency TotalValue;     // sum of the positive amounts
+  nk::WideSum TotalValue;  // sum of the positive amounts, exact: a share is a ratio of it
   TRect GraphRect;         // the pie's ellipse box in GraphPaintBox
   TPoint GraphCenter;
   PieData Pie;

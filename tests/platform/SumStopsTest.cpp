@@ -1,14 +1,13 @@
-// The record of sums stopped at the end of the amount range: each saturating sum that stops is
-// noted into the record open on its thread, a sum within range notes nothing, no record open
-// notes nowhere, an inner record keeps its stops to itself, and the sums still work in constant
-// expressions.
+// The record of sums stopped at the end of the amount range: each sum that stops where it is
+// narrowed (and each negation that stops) is noted into the record open on its thread, a sum
+// within range or one kept wide notes nothing, no record open notes nowhere, an inner record keeps
+// its stops to itself, and the narrowing still works in constant expressions.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "platform/CurrencyChecked.h"
 #include "platform/SumStops.h"
-#include "platform/WideSum.h"
 
 namespace nktest {
 namespace {
@@ -16,10 +15,10 @@ namespace {
 constexpr Currency kTop = Currency::FromRaw(INT64_MAX), kBottom = Currency::FromRaw(INT64_MIN);
 
 // Still constant expressions, also where they stop.
-static_assert(nk::SaturatedAdd(kTop, Currency::FromRaw(1)).raw == INT64_MAX);
-static_assert(nk::SaturatedSub(kBottom, Currency::FromRaw(1)).raw == INT64_MIN);
+static_assert((kTop + Currency::FromRaw(1)).Within().raw == INT64_MAX);
+static_assert((kBottom - Currency::FromRaw(1)).Within().raw == INT64_MIN);
 static_assert(nk::SaturatedNeg(kBottom).raw == INT64_MAX);
-static_assert(nk::SaturatedAdd(Currency::FromRaw(2), Currency::FromRaw(3)).raw == 5);
+static_assert((Currency::FromRaw(2) + Currency::FromRaw(3)).Within().raw == 5);
 
 TEST(SumStopRecord, EachStoppedSumIsNotedAndASumWithinRangeIsNot) {
   const struct {
@@ -27,14 +26,16 @@ TEST(SumStopRecord, EachStoppedSumIsNotedAndASumWithinRangeIsNot) {
     std::function<void()> sum;
     bool stops;
   } cases[] = {
-      {"add past the top", [] { nk::SaturatedAdd(kTop, Currency::FromRaw(1)); }, true},
-      {"add past the bottom, flag kept", [] { bool s = false; nk::SaturatedAdd(kBottom, Currency::FromRaw(-1), s); }, true},
-      {"sub past the top", [] { nk::SaturatedSub(kTop, Currency::FromRaw(-1)); }, true},
-      {"sub past the bottom", [] { nk::SaturatedSub(kBottom, Currency::FromRaw(1)); }, true},
+      {"add past the top, narrowed", [] { (kTop + Currency::FromRaw(1)).Within(); }, true},
+      {"add past the bottom, flag kept", [] { bool s = false; (kBottom + Currency::FromRaw(-1)).Within(s); }, true},
+      {"sub past the top, narrowed", [] { (kTop - Currency::FromRaw(-1)).Within(); }, true},
+      {"sub past the bottom, narrowed", [] { (kBottom - Currency::FromRaw(1)).Within(); }, true},
       {"negated bottom", [] { nk::SaturatedNeg(kBottom); }, true},
+      {"negated bottom, the operator", [] { (void)-kBottom; }, true},
       {"wide sum read past the end", [] { bool s = false; (nk::WideSum(kTop) + nk::WideSum(kTop)).Within(s); }, true},
-      {"add to the top exactly", [] { nk::SaturatedAdd(kTop - Currency::FromRaw(1), Currency::FromRaw(1)); }, false},
-      {"sub within", [] { nk::SaturatedSub(kBottom, Currency::FromRaw(-1)); }, false},
+      {"sum past the end kept wide", [] { (void)(kTop + kTop + kTop); }, false},
+      {"add to the top exactly", [] { (kTop - Currency::FromRaw(1) + Currency::FromRaw(1)).Within(); }, false},
+      {"sub within", [] { (kBottom - Currency::FromRaw(-1)).Within(); }, false},
       {"negated top", [] { nk::SaturatedNeg(kTop); }, false},
       {"wide sum back inside", [] { bool s = false; (nk::WideSum(kTop) + nk::WideSum(kTop) - nk::WideSum(kTop)).Within(s); }, false},
   };
@@ -49,14 +50,14 @@ TEST(SumStopRecord, EachStoppedSumIsNotedAndASumWithinRangeIsNot) {
 
 TEST(SumStopRecord, RecordsNestAndNoneOpenNotesNowhere) {
   EXPECT_EQ(nk::SumStopRecord::Open(), nullptr);
-  nk::SaturatedAdd(kTop, kTop);  // nowhere to note: nothing happens
+  (kTop + kTop).Within();  // nowhere to note: nothing happens
   nk::SumStopRecord outer;
   EXPECT_EQ(nk::SumStopRecord::Open(), &outer);
   {
     nk::SumStopRecord inner;
     EXPECT_EQ(nk::SumStopRecord::Open(), &inner);
     EXPECT_NE(inner.Serial(), outer.Serial());
-    nk::SaturatedAdd(kTop, kTop);
+    (kTop + kTop).Within();
     EXPECT_TRUE(inner.Stopped());
   }
   EXPECT_EQ(nk::SumStopRecord::Open(), &outer);
@@ -75,7 +76,7 @@ TEST(SumStopRecord, StopsSetAsideReachNoRecord) {
     nk::SaturatedNeg(kBottom);
     {
       nk::SumStopRecord inner;
-      nk::SaturatedAdd(kTop, kTop);
+      (kTop + kTop).Within();
       EXPECT_TRUE(inner.Stopped());
     }
     EXPECT_EQ(nk::SumStopRecord::Open(), nullptr);
@@ -93,15 +94,15 @@ TEST(SumStopRecord, TheStopCallComesOnceUntilTheRecordIsAsked) {
   int calls = 0;
   record.SetOnStop([&] { ++calls; });
   EXPECT_EQ(calls, 0);
-  nk::SaturatedAdd(kTop, kTop);
-  nk::SaturatedAdd(kTop, kTop);
+  (kTop + kTop).Within();
+  (kTop + kTop).Within();
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(record.TakeUntold());
-  nk::SaturatedAdd(kTop, kTop);
+  (kTop + kTop).Within();
   EXPECT_EQ(calls, 1);
 
   nk::SumStopRecord second;
-  nk::SaturatedSub(kBottom, kTop);
+  (kBottom - kTop).Within();
   int late = 0;
   second.SetOnStop([&] { ++late; });
   EXPECT_EQ(late, 1);

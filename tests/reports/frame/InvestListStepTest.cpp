@@ -195,7 +195,7 @@ TEST_F(InvestListStepTest, GroupLinesAndHoldingsAgreeWithTheirTradesAndTheProgra
       if (group.isEmpty()) return;
       ASSERT_FALSE(trades.empty());
       for (int f : {7, 9, 15, 16, 17, 19, 20, 23, 24, 25, 26, 29, 30}) {
-        Currency sum;
+        nk::WideSum sum;
         for (const QStringList& t : trades) sum += Currency::FromDouble(ParseFloat(t[f - 1]));
         EXPECT_EQ(Currency::FromDouble(ParseFloat(group[f - 1])), sum) << "field " << f;
       }

@@ -93,7 +93,7 @@ TEST_F(ReportLedgerOracleTest, AccountTotalsEqualLedgerBalancesAndPostings) {
     ASSERT_FALSE(line.isEmpty());
     // A liability's balance is what is owed: ledger's negative balance shown positive.
     const int sign = code.startsWith(u'2') ? -1 : 1;
-    const auto s = [sign](Currency v) { return sign < 0 ? -v : v; };
+    const auto s = [sign](nk::WideSum v) { return sign < 0 ? -v : v; };
     EXPECT_EQ(Amount(line, 6), s(opening.value(code)));
     EXPECT_EQ(Amount(line, 10), s(closing.value(code)));
     // Increase and decrease are the positive and negative postings, also for a liability, whose

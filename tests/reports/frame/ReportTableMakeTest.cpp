@@ -72,8 +72,8 @@ class ReportTableMakeTest : public RepoDataTest {
 
   // The oracle: sums of the booked lines by account or category over [from, to]; sign +1 the
   // lines of income categories, -1 those of expense categories.
-  Currency Sum(const QString& code, const QString& from, const QString& to, int sign = 0) const {
-    Currency s;
+  nk::WideSum Sum(const QString& code, const QString& from, const QString& to, int sign = 0) const {
+    nk::WideSum s;
     for (const Booked& b : booked_) {
       const QString d = QString::fromLatin1(b.date);
       if (d < from || d > to) continue;
@@ -108,14 +108,16 @@ class ReportTableMakeTest : public RepoDataTest {
     const TObjRec obj{code, ParseDate(request_.Date1), ParseDate(request_.Date2) + 1, members, duDaily};
     const int rows = budget ? module_->BudgetRead(nullptr, rtPop, &grid, obj, 0)
                             : module_->ActualRead(nullptr, request_, work_, rtPop, &grid, obj, 0);
-    entries = all = {};
+    nk::WideSum entrySum, allSum;
     for (int r = 1; r <= rows; ++r) {
       const QString key = grid.Cells(0, r);
       if (key.startsWith(u"TOTLINE")) continue;
       const Currency v = Currency::FromDouble(double(ParseFloat(GetSemicolonField(grid.Cells(5, r), 1))));
-      all += v;
-      if (!key.startsWith(u"SYSLINE")) entries += v;
+      allSum += v;
+      if (!key.startsWith(u"SYSLINE")) entrySum += v;
     }
+    entries = entrySum.Within();
+    all = allSum.Within();
     return rows;
   }
 
@@ -156,9 +158,9 @@ TEST_F(ReportTableMakeTest, AccountTotalsEqualTheJournalSums) {
   ASSERT_TRUE(Make(QStringLiteral("アカウント(口座)の合計　報告書")));
   const QString line = LineOf("1A000001", true);
   ASSERT_FALSE(line.isEmpty()) << work_.KeyList.join(" / ").toStdString();
-  const Currency opening = Currency::FromInt(1000) + Sum("1A000001", "2000/01/01", "2024/02/29");
-  const Currency up = Sum("1A000001", "2024/03/01", "2024/03/31", +1);
-  const Currency down = -Sum("1A000001", "2024/03/01", "2024/03/31", -1);
+  const nk::WideSum opening = Currency::FromInt(1000) + Sum("1A000001", "2000/01/01", "2024/02/29");
+  const nk::WideSum up = Sum("1A000001", "2024/03/01", "2024/03/31", +1);
+  const nk::WideSum down = -Sum("1A000001", "2024/03/01", "2024/03/31", -1);
   EXPECT_EQ(GetTabField(line, 4), "00");
   EXPECT_EQ(Amount(line, 6), opening);
   EXPECT_EQ(Amount(line, 7), up);
@@ -185,7 +187,8 @@ TEST_F(ReportTableMakeTest, AccountDetailRowsRunFromCarryToClosing) {
   TReportTable2& t = *module_->ReportTable2;
   t.Open(1);
   QStringList kinds;
-  Currency running, closing, up, down;
+  nk::WideSum running;
+  Currency closing, up, down;
   for (t.First(); !t.Eof(); t.Next()) {
     kinds << t.ActNo().left(8);
     if (t.ActNo() == u"TOTLINE0") closing = t.Carry();
@@ -196,7 +199,7 @@ TEST_F(ReportTableMakeTest, AccountDetailRowsRunFromCarryToClosing) {
     }
   }
   t.Close();
-  const Currency opening = Currency::FromInt(1000) + Sum("1A000001", "2000/01/01", "2024/02/29");
+  const nk::WideSum opening = Currency::FromInt(1000) + Sum("1A000001", "2000/01/01", "2024/02/29");
   EXPECT_EQ(kinds.first(), "SYSLINE0");
   EXPECT_EQ(kinds.at(1), "SYSLINE1");
   int lines = 0;
@@ -281,7 +284,7 @@ TEST_F(ReportTableMakeTest, CategoryTreeBranchTotalsAreTheSumsOfTheirCategories)
       const QString total = totalOf(QString::fromLatin1(branch));
       ASSERT_FALSE(total.isEmpty()) << work_.KeyList.join(" / ").toStdString();
       for (const int field : kind.fields) {
-        Currency members;
+        nk::WideSum members;
         for (const QString& line : work_.KeyList)
           if (line.startsWith(u'.') && line.at(2) == QLatin1Char(branch[0])) members += Amount(line, field);
         EXPECT_EQ(Amount(total, field), members) << "field " << field << ": " << total.toStdString();
@@ -297,14 +300,14 @@ TEST_F(ReportTableMakeTest, CashFlowSplitsIncomeAndExpenseByTheSavedKeys) {
   ASSERT_TRUE(Make(QStringLiteral("キャッシュフロー　報告書")));
   QMap<QString, Currency> byLine;
   for (const QString& line : work_.KeyList) byLine.insert(GetTabField(line, 1), Amount(line, 4));
-  const Currency in = Sum("6A000001", "2024/03/01", "2024/03/31");
-  const Currency out = -Sum("7A000001", "2024/03/01", "2024/03/31");
+  const nk::WideSum in = Sum("6A000001", "2024/03/01", "2024/03/31");
+  const nk::WideSum out = -Sum("7A000001", "2024/03/01", "2024/03/31");
   EXPECT_EQ(byLine.value("T29S600001"), in) << work_.KeyList.join(" / ").toStdString();
   EXPECT_EQ(byLine.value(".39S6000016A000001"), in);
   EXPECT_EQ(byLine.value("T29S700001"), out);
   // The block totals add up their codes (the fixture's trades may add investment flows).
-  const Currency inflow = byLine.value("T29S600001") + byLine.value("T29S600002") + byLine.value("T29S600003");
-  const Currency outflow = byLine.value("T29S700001") + byLine.value("T29S700002") + byLine.value("T29S700003");
+  const nk::WideSum inflow = byLine.value("T29S600001") + byLine.value("T29S600002") + byLine.value("T29S600003");
+  const nk::WideSum outflow = byLine.value("T29S700001") + byLine.value("T29S700002") + byLine.value("T29S700003");
   EXPECT_EQ(byLine.value("T19S600000"), inflow);
   EXPECT_EQ(byLine.value("T19S700000"), outflow);
   EXPECT_EQ(byLine.value("-19S600000"), inflow);
@@ -320,14 +323,14 @@ TEST_F(ReportTableMakeTest, DrillDownListsAddUpToTheCells) {
   // Account detail: carry + lines = closing, and the entry lines alone = the movement.
   request_.SetTitle(QStringLiteral("アカウント(口座)の明細　報告書"));
   ASSERT_GT(Drill(".31A000001", "1A000001", entries, all), 0);
-  const Currency opening = Currency::FromInt(1000) + Sum("1A000001", "2000/01/01", "2024/02/29");
+  const nk::WideSum opening = Currency::FromInt(1000) + Sum("1A000001", "2000/01/01", "2024/02/29");
   EXPECT_EQ(entries, Sum("1A000001", "2024/03/01", "2024/03/31"));
   EXPECT_EQ(all, opening + entries);
   // Account totals by column kind: 0 increase, 1 decrease, 3 everything.
   request_.SetTitle(QStringLiteral("アカウント(口座)の合計　報告書"));
   struct Case {
     int kind;
-    Currency expected;
+    nk::WideSum expected;
   };
   for (const Case& c : {Case{0, Sum("1A000001", "2024/03/01", "2024/03/31", +1)},
                         Case{1, -Sum("1A000001", "2024/03/01", "2024/03/31", -1)},
@@ -368,7 +371,7 @@ TEST_F(ReportTableMakeTest, DrillDownToTheLastDayListsThePeriodsLines) {
   EXPECT_EQ(entries, Sum("7A000001", "2024/03/01", "9999/12/31"));
   request_.SetTitle(QStringLiteral("アカウント(口座)の明細　報告書"));
   ASSERT_GT(Drill(".31A000001", "1A000001", entries, all), 0);
-  const Currency opening = Currency::FromInt(1000) + Sum("1A000001", "2000/01/01", "2024/02/29");
+  const nk::WideSum opening = Currency::FromInt(1000) + Sum("1A000001", "2000/01/01", "2024/02/29");
   EXPECT_EQ(entries, Sum("1A000001", "2024/03/01", "9999/12/31"));
   EXPECT_EQ(all, opening + entries);
 }
@@ -385,7 +388,7 @@ TEST_F(ReportTableMakeTest, ForeignBalanceRevaluesOnThePreviousDaysBalance) {
   const Currency line = Currency::FromInt(-10);
   struct Case {
     bool periodEnd;
-    Currency opening, valuation, closing;
+    nk::WideSum opening, valuation, closing;
   };
   const Currency at0229 = ToBaseValue("US", "2024/02/29", held), at0310 = ToBaseValue("US", "2024/03/10", held);
   const Currency atEnd = ToBaseValue("US", "2024/03/31", held), lineAtEnd = ToBaseValue("US", "2024/03/31", line);
@@ -502,12 +505,12 @@ TEST_F(ReportTableMakeTest, CalculatedAccountDetailShowsNoStartRowsOfPlainMember
   StartAccountOn("1A000002", "2024/03/15");
   request_.Order1 = 1;  // everything in the base currency
   const Currency held = Currency::FromDouble(50.25);
-  const Currency yenClosing = Currency::FromInt(1000) + Sum("1A000001", "2000/01/01", "2024/03/31");
+  const nk::WideSum yenClosing = Currency::FromInt(1000) + Sum("1A000001", "2000/01/01", "2024/03/31");
   struct Case {
     const char* code;
     const char* members;
     int startRows;
-    Currency closing;
+    nk::WideSum closing;
   };
   for (const Case& c : {Case{"1A000002", "1A000002", 1, ToBaseValue("US", "2024/03/31", held)},
                         Case{"4A100002", "1A000001;1A000002", 0, yenClosing + ToBaseValue("US", "2024/03/31", held)}}) {
@@ -577,7 +580,7 @@ TEST_F(ReportTableMakeTest, LoanRowsEqualTheRepaymentSums) {
   for (const Loan& loan : loans) {
     SCOPED_TRACE(loan.code);
     const QString code = QString::fromLatin1(loan.code);
-    Currency principal, interest, before, after;
+    nk::WideSum principal, interest, before, after;
     int inPeriod = 0;
     for (const Repayment& r : repayments) {
       if (!QLatin1String(r.key).startsWith(QLatin1String(loan.code))) continue;
@@ -844,7 +847,8 @@ TEST_F(ReportTableMakeTest, RunningBalancesThatPassTheRangeAndComeBackAreTrue) {
   // Before the four lines the account holds its opening 1,000 + 100,000 + 300,000 - 1,200 -
   // 5,000 + 200.
   const Currency before = Currency::FromInt(395000), huge = Currency::FromInt(kHuge);
-  const std::vector<Currency> expected = {before + huge, Currency::FromRaw(INT64_MAX), before + huge, before};
+  const std::vector<Currency> expected = {(before + huge).Within(), Currency::FromRaw(INT64_MAX), (before + huge).Within(),
+                                          before};
   work_.KeyList = QStringList{Key("1A000001", "普通預金")};
   ASSERT_TRUE(Make(QStringLiteral("アカウント(口座)の明細　報告書")));
   std::vector<Currency> detail;
@@ -897,6 +901,34 @@ TEST_F(ReportTableMakeTest, AForeignBalanceThatPassesTheRangeAndComesBackIsReval
     return out;
   };
   EXPECT_EQ(valued(withLines).join(u'\n').toStdString(), valued(plain).join(u'\n').toStdString());
+}
+
+// A dollar balance of 10,000,000,000,050.25 whose rate goes 1 → 91 → 1 → 91 in the period: its
+// revaluations are +900 trillion, -900 trillion, +900 trillion (each value within the range).
+// The account totals' valuation figure is their true sum, about 900 trillion, never a gain
+// stopped at the range's end and taken down from there (about 22 trillion).
+TEST_F(ReportTableMakeTest, ValuationsThatPassTheRangeAndComeBackAreTrue) {
+  constexpr int64_t kDollars = 10'000'000'000'000;
+  Store(Line(QStringLiteral("2024/02/20"), QStringLiteral("1A000002"), QStringLiteral("6A000001"), kDollars));
+  form_->PutMRate("US", "2024/02/29", 1);
+  form_->PutMRate("US", "2024/03/11", 91);
+  form_->PutMRate("US", "2024/03/12", 1);
+  form_->PutMRate("US", "2024/03/13", 91);
+  form_->ViewerMake(false);
+  MRateCacheClear();
+  const Currency held = (Currency::FromDouble(50.25) + Currency::FromInt(kDollars)).Within();
+  const Currency opening = ToBaseValue("US", "2024/02/29", held), closing = ToBaseValue("US", "2024/03/31", held);
+  const nk::WideSum valuation = closing - opening;
+  ASSERT_GT(valuation, Currency::FromInt(900'000'000'000'000)) << "each revaluation is past 900 trillion";
+  work_.KeyList = QStringList{Key("1A000002", "ドル預金")};
+  ASSERT_TRUE(Make(QStringLiteral("アカウント(口座)の合計　報告書")));
+  QString line;
+  for (const QString& l : work_.KeyList)
+    if (l.mid(2, 8) == u"1A000002" && GetTabField(l, 4) == u"00") line = l;
+  ASSERT_FALSE(line.isEmpty()) << work_.KeyList.join(" / ").toStdString();
+  EXPECT_EQ(Amount(line, 6), opening) << line.toStdString();
+  EXPECT_EQ(Amount(line, 9), valuation) << line.toStdString();
+  EXPECT_EQ(Amount(line, 10), closing) << line.toStdString();
 }
 
 // Two expense lines of 900,000,000,000,000 out of the account: the outgoing totals stop at the

@@ -56,11 +56,12 @@ class CashFlowAbcDrillTest : public DetailReportTest {
     UserMove(grid->viewport(), at);
     UserClick(grid->viewport(), at);
     if (!nk::repo::ViewPopForm->isVisible()) return false;
-    listed = Currency();
+    nk::WideSum sum;
     TFileGrid* g = nk::repo::ViewPopForm->Grid;
     for (int i = 1; i < g->RowCount(); ++i)
       if (!g->Cells(0, i).startsWith(u"TOTLINE"))
-        listed += Currency::FromDouble(double(ParseFloat(GetSemicolonField(g->Cells(5, i), 1))));
+        sum += Currency::FromDouble(double(ParseFloat(GetSemicolonField(g->Cells(5, i), 1))));
+    listed = sum.Within();
     UserKey(nk::repo::ViewPopForm->Grid, Qt::Key_Escape);
     return true;
   }

@@ -198,12 +198,12 @@ class CompareReportTest : public LedgerReportTest {
   }
   // The budget oracle: the months of the period on any of Codes.
   Currency BudgetSum(const QStringList& Codes) const {
-    Currency s;
+    nk::WideSum s;
     const QString first = request_.Date1.left(7), last = request_.Date2.left(7);
     for (const Budget& b : budgets)
       if (QLatin1String(b.month) >= first && QLatin1String(b.month) <= last && Codes.contains(QLatin1String(b.cat)))
         s += Currency::FromInt(b.amount);
-    return s;
+    return s.Within();
   }
   // The request as the report menu makes it: every category checked, the dates of the page.
   void Request(const QString& name, const QString& layout, const QString& d1, const QString& d2,
@@ -251,12 +251,12 @@ class CompareReportTest : public LedgerReportTest {
   }
   // The sum of the open list's lines (its total lines left out).
   static Currency ListedSum() {
-    Currency s;
+    nk::WideSum s;
     TFileGrid* g = nk::repo::ViewPopForm->Grid;
     for (int r = 1; r < g->RowCount(); ++r)
       if (!g->Cells(0, r).startsWith(u"TOTLINE"))
         s += Currency::FromDouble(double(ParseFloat(GetSemicolonField(g->Cells(5, r), 1))));
-    return s;
+    return s.Within();
   }
   static int RowOf(TCatTreeForm* f, const QString& code) {
     for (std::size_t r = 0; r < f->ValueList.size(); ++r)
@@ -456,10 +456,10 @@ TEST_F(CompareReportTest, PeriodComparisonAgreesWithBothPeriodsAndEachClickLists
   Request(kCompareReport, QStringLiteral("REPORT09"), QStringLiteral("2024/02/01"), QStringLiteral("2024/02/29"),
           QStringLiteral("2024/03/01"), QStringLiteral("2024/03/31"));
   const auto sumIn = [&](const QString& d1, const QString& d2, const QString& code) {
-    Currency s;
+    nk::WideSum s;
     for (const Booked& b : booked)
       if (b.date >= d1 && b.date <= d2 && b.cat == code) s += Currency::FromInt(b.amount);
-    return s;
+    return s.Within();
   };
   int clicked = 0;
   OnWindow<TReport09Form>({[&](TReport09Form* f) {

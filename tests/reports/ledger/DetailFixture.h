@@ -159,9 +159,9 @@ class DetailReportTest : public RepoDataTest {
     return out;
   }
   Currency SumOf(const QString& cat) const {
-    Currency s;
+    nk::WideSum s;
     for (const Booked& b : InPeriod(cat)) s += Currency::FromInt(b.amount);
-    return s;
+    return s.Within();
   }
   // Writes the report file of Type through Write and returns its lines (CP932 or UTF-16).
   QStringList FileLines(nk::TReportFileType type, const std::function<bool(const QString&)>& write) {

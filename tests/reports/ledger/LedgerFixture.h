@@ -72,11 +72,11 @@ class LedgerReportTest : public RepoDataTest {
   }
   // The oracle: the sum of the booked lines of the period on any of Codes (account or category).
   Currency Sum(const QStringList& Codes) const {
-    Currency s;
+    nk::WideSum s;
     for (const Booked& b : booked)
       if (b.date >= request_.Date1 && b.date <= request_.Date2 && (Codes.contains(b.acc) || Codes.contains(b.cat)))
         s += Currency::FromInt(b.amount);
-    return s;
+    return s.Within();
   }
 
   std::unique_ptr<nk::repo::TDataForm> module_;

@@ -150,20 +150,20 @@ class Report01Test : public LedgerReportTest {
     ASSERT_TRUE(RunOnModal([this] { ShowReport<TReport01Form>(request_, work_, nullptr); }, wrapped));
   }
   static Currency ListedSum() {
-    Currency s;
+    nk::WideSum s;
     TFileGrid* g = nk::repo::ViewPopForm->Grid;
     for (int r = 1; r < g->RowCount(); ++r)
       if (!g->Cells(0, r).startsWith(u"TOTLINE"))
         s += Currency::FromDouble(double(ParseFloat(GetSemicolonField(g->Cells(5, r), 1))));
-    return s;
+    return s.Within();
   }
   // The sum of the booked lines of an account whose category begins with Prefix in the period.
   Currency Booked(const QString& acc, QChar prefix) const {
-    Currency s;
+    nk::WideSum s;
     for (const auto& b : booked)
       if (b.acc == acc && b.cat.startsWith(prefix) && b.date >= request_.Date1 && b.date <= request_.Date2)
         s += Currency::FromInt(b.amount);
-    return s;
+    return s.Within();
   }
   QDialog* host = nullptr;
   std::unique_ptr<ViewPopScope> scope;

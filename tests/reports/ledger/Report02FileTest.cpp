@@ -87,9 +87,9 @@ TEST_F(Report02FileTest, LibreOfficeReadsTheAccountsInEveryFormat) {
     for (const QString& code : {kBank, kCash, kCard}) {
       SCOPED_TRACE(code.toStdString());
       const QString name = GetAccName(code, 2) + QStringLiteral("の合計");
-      const Currency opening = Sum(code, "2000/01/01", "2024/02/29") +
-                               (code == kBank ? Currency::FromInt(1000) : Currency());
-      const Currency closing = opening + Sum(code, "2024/03/01", "2024/03/31");
+      const nk::WideSum opening = Sum(code, "2000/01/01", "2024/02/29") +
+                                  (code == kBank ? Currency::FromInt(1000) : Currency());
+      const nk::WideSum closing = opening + Sum(code, "2024/03/01", "2024/03/31");
       const double sign = code == kCard ? -1 : 1;
       const QList<double> expected = {Sum(code, "2024/03/01", "2024/03/31", +1).ToDouble(),
                                       -Sum(code, "2024/03/01", "2024/03/31", -1).ToDouble(), sign * closing.ToDouble()};

@@ -94,7 +94,7 @@ class Report02Test : public RepoDataTest {
 
   // The oracle: the booked lines of Code over [from, to] (a transfer counts on both sides).
   Currency Sum(const QString& code, const QString& from, const QString& to, int sign = 0) const {
-    Currency s;
+    nk::WideSum s;
     for (const Booked02& b : booked_) {
       const QString d = QString::fromLatin1(b.date);
       if (d < from || d > to) continue;
@@ -106,7 +106,7 @@ class Report02Test : public RepoDataTest {
       if (sign < 0 && v.raw > 0) continue;
       s += v;
     }
-    return s;
+    return s.Within();
   }
   int LinesOf(const QString& code) const {
     int n = 0;

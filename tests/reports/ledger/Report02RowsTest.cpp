@@ -226,8 +226,8 @@ TEST_F(Report02RowsTest, TotalsEqualTheBookedLines) {
     SCOPED_TRACE(code.toStdString());
     const TReport02Row* total = Find(pages, code, QStringLiteral("TOTLINE0"));
     ASSERT_NE(total, nullptr);
-    const Currency opening = Sum(code, "2000/01/01", "2024/02/29") +
-                             (code == kBank ? Currency::FromInt(1000) : Currency());
+    const nk::WideSum opening = Sum(code, "2000/01/01", "2024/02/29") +
+                                (code == kBank ? Currency::FromInt(1000) : Currency());
     EXPECT_EQ(total->Carry, opening + Sum(code, "2024/03/01", "2024/03/31"));
     EXPECT_EQ(total->Value1, Sum(code, "2024/03/01", "2024/03/31", +1));
     EXPECT_EQ(total->Value2, Sum(code, "2024/03/01", "2024/03/31", -1));

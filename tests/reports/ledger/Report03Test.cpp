@@ -196,12 +196,12 @@ class Report03Test : public LedgerReportTest {
   }
   // The sum of the open list's entries and system lines.
   static Currency ListedSum() {
-    Currency s;
+    nk::WideSum s;
     TFileGrid* g = nk::repo::ViewPopForm->Grid;
     for (int r = 1; r < g->RowCount(); ++r)
       if (!g->Cells(0, r).startsWith(u"TOTLINE"))
         s += Currency::FromDouble(double(ParseFloat(GetSemicolonField(g->Cells(5, r), 1))));
-    return s;
+    return s.Within();
   }
   static int RowOf(TReport03Form* f, const QString& code) {
     for (std::size_t r = 0; r < f->ValueList.size(); ++r)

@@ -135,7 +135,7 @@ TEST_F(Report05Test, KindsEqualTheBookedLines) {
   EXPECT_EQ(by.value(".29S600001"), SumOf("6A000001"));
   EXPECT_EQ(by.value(".29S700001"), -SumOf("7A000001"));
   // The six kinds add up to their sides, the sides to the net.
-  Currency in, out;
+  nk::WideSum in, out;
   for (const char* k : {".29S600001", ".29S600002", ".29S600003"}) in += by.value(QString::fromLatin1(k));
   for (const char* k : {".29S700001", ".29S700002", ".29S700003"}) out += by.value(QString::fromLatin1(k));
   EXPECT_EQ(by.value("T19S600000"), in);

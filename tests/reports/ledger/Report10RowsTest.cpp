@@ -96,7 +96,7 @@ TEST_F(Report10Test, RowsFollowTheSchedule) {
     SCOPED_TRACE(code.toStdString());
     const auto& rows = pages[p];
     const Currency borrowed = Currency::FromDouble(ParseFloat(QString::fromLatin1(loan.amount)));
-    Currency before, principal, interest;
+    nk::WideSum before, principal, interest;
     std::vector<ScheduleRow> inPeriod;
     for (const ScheduleRow& s : Schedule(code)) {
       if (s.date > request_.Date2) continue;
@@ -113,7 +113,7 @@ TEST_F(Report10Test, RowsFollowTheSchedule) {
     EXPECT_EQ(Cell(rows.front(), 0), borrowedInside ? "借入" : "繰越");
     EXPECT_EQ(rows.front().LDate, borrowedInside ? QString::fromLatin1(loan.start) : request_.Date1);
     EXPECT_EQ(rows.front().Carry, borrowed - before);
-    Currency balance = borrowed - before;
+    nk::WideSum balance = borrowed - before;
     for (size_t i = 0; i < inPeriod.size(); ++i) {
       const TReport10Row& row = rows[i + 1];
       const ScheduleRow& s = inPeriod[i];

@@ -5,6 +5,7 @@
 // The total stopped at the range's end reads back from the work table as that end: the report's
 // text file shows it with its own sign, never wrapped round to the most negative amount.
 #include <algorithm>
+#include <utility>
 
 #include <QDialog>
 #include <QFile>
@@ -13,6 +14,7 @@
 
 #include "common/UserInput.h"
 #include "data/AmountRange.h"
+#include "data/LineRecords.h"
 #include "platform/Cp932.h"
 #include "reports/frame/DrillDownList.h"
 #include "reports/frame/RCommon.h"
@@ -102,6 +104,26 @@ class LedgerSumPastRangeTest : public LedgerReportTest, public ::testing::WithPa
     SetLayoutDefaults();
     LoadLayout(true);
   }
+  // The report of C run through its window (closed with Esc), then its text file's lines.
+  QStringList FileLines(const Case& c) {
+    Request(c);
+    const std::optional<nk::ReportKind> kind = nk::KindOfTitle(request_.Title);
+    if (!kind) return {};
+    ScopedMessageResponder messages;
+    if (!RunOnModal([&] { RunReportWindow(*kind, request_, work_); }, {[&](QWidget* w) { UserKey(w, Qt::Key_Escape); }}))
+      return {};
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.txt"));
+    QString error;
+    if (!c.write(request_, work_, path, error)) return {error};
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = f.readAll();
+    const QString text = bytes.startsWith("\xFF\xFE")
+                             ? QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2)
+                             : nk::FromAnsi(bytes.constData(), bytes.size());
+    return text.split(u'\n');
+  }
   QDialog* host = nullptr;
   std::unique_ptr<ViewPopScope> scope;
 };
@@ -155,51 +177,78 @@ TEST_P(LedgerSumPastRangeTest, AStoppedSumIsToldOnceOverTheWindowAndNoneOtherwis
 // Lines of both signs whose running balance or total passes the range's end and comes back:
 // 900,000,000,000,000 twice and then taken off once. The report's total is the true one, about
 // 900 trillion, not a sum stopped at the range's end and taken down from there (about 22
-// trillion).
+// trillion). The same for revaluations: a dollar balance of 10 trillion whose rate goes 1, 91, 1,
+// 91 in the period is revalued by about +900, -900 and +900 trillion.
 TEST_F(LedgerSumPastRangeTest, ATotalThatPassesTheRangeAndComesBackIsTrue) {
   struct Lines {
     const Case* report;
-    const char* cat;  // the category of the line that takes the amount off
+    const char* cat;  // the category of the line that takes the amount off; none: the rates
     int field;        // the file's field of the figure
   };
   const Lines cases[] = {
       {&kCases[0], "7A000001", 7},  // spent from the account: the assets' closing balance
       {&kCases[2], "6A000001", 3},  // an income taken back: the income's sum
+      {&kCases[0], nullptr, 6},     // the rate up, down and up again: the assets' valuation
   };
   for (const Lines& l : cases) {
     const Case& c = *l.report;
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(std::string(c.what) + (l.cat ? "" : " revalued"));
     TearDown();
     SetUp();
-    Book(QStringLiteral("2024/03/01"), QStringLiteral("1A000001"), QStringLiteral("6A000001"), 900'000'000'000'000);
-    Book(QStringLiteral("2024/03/02"), QStringLiteral("1A000001"), QStringLiteral("6A000001"), 900'000'000'000'000);
-    Book(QStringLiteral("2024/03/03"), QStringLiteral("1A000001"), QString::fromLatin1(l.cat), -900'000'000'000'000);
+    if (l.cat) {
+      Book(QStringLiteral("2024/03/01"), QStringLiteral("1A000001"), QStringLiteral("6A000001"), 900'000'000'000'000);
+      Book(QStringLiteral("2024/03/02"), QStringLiteral("1A000001"), QStringLiteral("6A000001"), 900'000'000'000'000);
+      Book(QStringLiteral("2024/03/03"), QStringLiteral("1A000001"), QString::fromLatin1(l.cat), -900'000'000'000'000);
+    } else {
+      Book(QStringLiteral("2024/02/20"), QStringLiteral("1A000002"), QStringLiteral("6A000001"), 10'000'000'000'000);
+      ::TDataForm* const report = ::DataForm;
+      ::DataForm = form_.get();
+      for (const auto& [date, rate] : {std::pair{"2024/02/29", 1}, {"2024/03/11", 91}, {"2024/03/12", 1}, {"2024/03/13", 91}})
+        form_->PutMRate("US", date, rate);
+      ::DataForm = report;
+      MRateCacheClear();
+    }
     {
       ScopedMessageResponder ok;
       Rebuild();
     }
-    Request(c);
-    const std::optional<nk::ReportKind> kind = nk::KindOfTitle(request_.Title);
-    ASSERT_TRUE(kind);
-    ScopedMessageResponder messages;
-    ASSERT_TRUE(RunOnModal([&] { RunReportWindow(*kind, request_, work_); }, {[&](QWidget* w) { UserKey(w, Qt::Key_Escape); }}));
-    const QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("report.txt"));
-    QString error;
-    ASSERT_TRUE(c.write(request_, work_, path, error)) << error.toStdString();
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray bytes = f.readAll();
-    const QString text = bytes.startsWith("\xFF\xFE")
-                             ? QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2)
-                             : nk::FromAnsi(bytes.constData(), bytes.size());
+    const QStringList lines = FileLines(c);
     const QString caption = QString::fromUtf8(c.total) + u'\t';
-    const QStringList lines = text.split(u'\n');
     const auto line = std::find_if(lines.begin(), lines.end(), [&](const QString& t) { return t.startsWith(caption); });
-    ASSERT_NE(line, lines.end()) << text.toStdString();
+    ASSERT_NE(line, lines.end()) << lines.join(u'\n').toStdString();
     // 900 trillion and the fixture's own small amounts.
     EXPECT_TRUE(line->split(u'\t').value(l.field - 1).startsWith(QStringLiteral("900,000,"))) << line->toStdString();
   }
+}
+
+// Net assets past the range at both ends of the period (900 trillion in the bank and a card
+// 900 trillion in credit before it): the period's change of the net assets is the true one, the
+// same as without those two lines, never the difference of two figures stopped at the range's end.
+TEST_F(LedgerSumPastRangeTest, TheNetAssetsChangeIsTrueWhenBothEndsArePastTheRange) {
+  const QString caption = QStringLiteral("当期の純資産増減\t");
+  const auto change = [&](bool huge) {
+    TearDown();
+    SetUp();
+    Book(QStringLiteral("2024/03/02"), QStringLiteral("1A000001"), QStringLiteral("6A000001"), 12000);
+    if (huge) {
+      Book(QStringLiteral("2024/02/10"), QStringLiteral("1A000001"), QStringLiteral("6A000001"), 900'000'000'000'000);
+      Book(QStringLiteral("2024/02/10"), QStringLiteral("2A000007"), QStringLiteral("6A000001"), 900'000'000'000'000);
+    }
+    {
+      ScopedMessageResponder ok;
+      Rebuild();
+    }
+    const QStringList lines = FileLines(kCases[0]);
+    const auto line = std::find_if(lines.begin(), lines.end(), [&](const QString& t) { return t.startsWith(caption); });
+    if (line == lines.end()) return lines.join(u'\n');
+    QStringList fields = line->split(u'\t');
+    fields.removeAll(QString());
+    return fields.last().trimmed();
+  };
+  const QString plain = change(false);
+  ASSERT_FALSE(plain.contains(u'\n')) << plain.toStdString();
+  ASSERT_NE(plain, QStringLiteral("0"));
+  EXPECT_EQ(change(true), plain);
 }
 
 // Amounts as the data step writes them into a report line, read back: the ends of the range and

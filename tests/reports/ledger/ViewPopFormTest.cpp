@@ -96,12 +96,12 @@ class RepoViewPopTest : public LedgerReportTest {
     return QPoint(r.Left + 4, (r.Top + r.Bottom) / 2);
   }
   Currency ListedSum() const {
-    Currency s;
+    nk::WideSum s;
     for (int r = 1; r < pop->Grid->RowCount(); ++r) {
       if (pop->Grid->Cells(0, r).startsWith(u"TOTLINE")) continue;
       s += Currency::FromDouble(double(ParseFloat(GetSemicolonField(pop->Grid->Cells(5, r), 1))));
     }
-    return s;
+    return s.Within();
   }
 
   QDialog* host = nullptr;

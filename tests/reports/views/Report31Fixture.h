@@ -99,13 +99,13 @@ class Report31Test : public ::testing::Test {
     }
     for (int c = 1; c <= kMonths + 1; ++c) {
       auto sum = [&](std::initializer_list<int> rows, int target) {
-        Currency b, a;
+        nk::WideSum b, a;
         for (int r : rows) {
-          b = b + GetBudViewValue(r, c);
-          a = a + GetCatViewValue(r, c);
+          b += GetBudViewValue(r, c);
+          a += GetCatViewValue(r, c);
         }
-        AddBudViewValue(target, c, b);
-        AddCatViewValue(target, c, a);
+        AddBudViewValue(target, c, b.Within());
+        AddCatViewValue(target, c, a.Within());
       };
       sum({rEatOut, rGrocery}, rFood);
       sum({rSalary, rBonus}, rIncome);

@@ -226,6 +226,19 @@ TEST_F(Report39Test, TheButtonBarHasNoSeparators) {
   EXPECT_EQ(marks, 0);
 }
 
+// Holdings whose total passes what an amount holds: each one's share is of the true total (two
+// of 900 trillion hold half each), never of a total stopped at the range's end.
+TEST_F(Report39Test, SharesOfATotalPastTheRangeAreOfTheTrueTotal) {
+  constexpr int64_t kHuge = 900'000'000'000'000;
+  const QStringList rows = {Row("銘柄Ａ", kHuge, kHuge), Row("銘柄Ｂ", kHuge, kHuge), Row("銘柄Ｃ", 1000, 0)};
+  ScopedMessageResponder messages;
+  Open(4, Keys(), "PFOLIO", rows, {[&](QWidget* w) { UserClick(dynamic_cast<TReport39Form*>(w)->PrintBtn); },
+                                   [&](QWidget* w) { UserKey(w, Qt::Key_Escape); }});
+  const QString text = PdfText(QStringLiteral("report39huge.pdf"));
+  EXPECT_EQ(text.count(QStringLiteral("50.00 %")), 2) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("900,000,000,000,000"))) << text.toStdString();
+}
+
 // A short list leaves the note on paper where the window shows it, under the legend: its first
 // characters are printed at the window's note place.
 TEST_F(Report39Test, AShortListPrintsTheNoteUnderTheLegendAsTheWindowShowsIt) {
