@@ -7,10 +7,10 @@
 #include "platform/FrontWindow.h"
 
 // Transparent to input, the window's input shape on X is empty, so that the pointer over the hint
-// stays with the window beneath. The X platform gives every tool tip window "stays on top"; when
-// the window's own flags lack it, the first show makes the window anew, and the new one keeps the
-// whole of its input shape: the hint would take the pointer on every pixel it draws. With the
-// flag given here the window is made once, and transparent.
+// stays with the window beneath. Qt's X platform adds "stays on top" to every tool tip window; when
+// the window's own flags lack it, the first show makes the native window anew, and Qt, taking the
+// new one for transparent already, leaves it the whole input shape: the hint would take the pointer
+// on every pixel it draws. With the flag given here the window is made once, and transparent.
 TScreenHint::TScreenHint(QWidget* owner, bool SeeThrough)
     : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput |
                          Qt::WindowDoesNotAcceptFocus),
