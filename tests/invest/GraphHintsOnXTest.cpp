@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
 
 #include <functional>
 
@@ -17,11 +19,13 @@
 namespace nktest {
 namespace {
 
-// What reaches the program: the graph's leaves, and any key's release.
+// What reaches the program: the graph's moves and leaves, and any key's release.
 struct Heard : QObject {
   QWidget* graph = nullptr;
+  QPoint lastMove{-1, -1};
   int leaves = 0, releases = 0;
   bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == graph && e->type() == QEvent::MouseMove) lastMove = static_cast<QMouseEvent*>(e)->position().toPoint();
     if (o == graph && e->type() == QEvent::Leave) ++leaves;
     if (e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat()) ++releases;
     return false;
@@ -32,7 +36,7 @@ class GraphHintsOnXTest : public InvGraphFixture {
  protected:
   // Points at `start` of `graph` (its own coordinates), then at the dark pixel of the hint nearest
   // to the pointer among those `keeps` (the graph's coordinates) says still bring a hint up.
-  void PointOntoTheLetters(QWidget* graph, TScreenHint* hint, const QPoint& start, const std::function<bool(const QPoint&)>& keeps) {
+  void PointOntoTheLetters(const QString& name, QWidget* graph, TScreenHint* hint, const QPoint& start, const std::function<bool(const QPoint&)>& keeps) {
     window_->move(0, 0);
     window_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), kWindowWaitMs));
@@ -41,7 +45,9 @@ class GraphHintsOnXTest : public InvGraphFixture {
     qApp->installEventFilter(&heard);
     const QPoint from = graph->mapToGlobal(start);
     XDoTool({"mousemove", QString::number(from.x()), QString::number(from.y())});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hint->isVisible(); }, kWindowWaitMs));
+    // The window may have come up under the pointer: the hint is the one of this move.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heard.lastMove == start && hint->isVisible(); }, kWindowWaitMs));
+    const int leaves = heard.leaves;
     const QPoint offset = hint->geometry().topLeft() - from;
     QPoint ink(-1, -1);
     const QImage& picture = hint->Picture();
@@ -55,16 +61,19 @@ class GraphHintsOnXTest : public InvGraphFixture {
       }
     ASSERT_NE(ink, QPoint(-1, -1)) << "no letter of the hint over the graph";
     XDoTool({"mousemove", QString::number(ink.x()), QString::number(ink.y())});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return hint->isVisible() && hint->geometry().topLeft() == ink + offset; }, kWindowWaitMs))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return heard.lastMove == graph->mapFromGlobal(ink); }, kWindowWaitMs))
         << "the graph did not get the move onto the hint";
+    EXPECT_TRUE(hint->isVisible() && hint->geometry().topLeft() == ink + offset) << "the hint did not follow the pointer";
     EXPECT_TRUE(graph->underMouse()) << "the hint took the pointer";
     // Resting there: whatever the server sent after the move has arrived once a key pressed after
     // it has (Shift alone does nothing here).
     XDoTool({"key", "shift"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return heard.releases > 0; }, kWindowWaitMs));
     EXPECT_TRUE(hint->isVisible()) << "the hint went while the pointer rested";
-    EXPECT_EQ(heard.leaves, 0) << "the pointer left the graph for the hint";
+    EXPECT_EQ(heard.leaves, leaves) << "the pointer left the graph for the hint";
     qApp->removeEventFilter(&heard);
+    if (qEnvironmentVariableIsSet("NK_SCREENSHOT"))
+      graph->screen()->grabWindow(0).save(qEnvironmentVariable("NK_SCREENSHOT") + u'-' + name + QStringLiteral(".png"));
   }
 };
 
@@ -78,7 +87,7 @@ TEST_F(GraphHintsOnXTest, ThePointerOnThePortfolioHintsLettersStaysWithThePie) {
   TPFolioView* v = frame_->PFolioView;
   const QPoint centre(v->GraphCenter.X, v->GraphCenter.Y);
   // Left of and below the centre: the hint stands right of the pointer and above it, over the pie.
-  PointOntoTheLetters(v->PFolioGraphPaintBox, v->Hint, centre + QPoint(-60, 50), [&](const QPoint& p) {
+  PointOntoTheLetters(QStringLiteral("pfolio-hint"), v->PFolioGraphPaintBox, v->Hint, centre + QPoint(-60, 50), [&](const QPoint& p) {
     return nk::PieIndexAt(v->Wedges, p.x() - centre.x(), p.y() - centre.y(), v->GraphIndex) >= 0;
   });
 }
@@ -93,7 +102,7 @@ TEST_F(GraphHintsOnXTest, ThePointerOnThePriceHintsLettersStaysWithTheGraph) {
   TBRateView* v = frame_->BRateView;
   const TRect g = v->BRateGraphRect;
   // A third into the plot: the hint stands right of the pointer and above it, over the plot.
-  PointOntoTheLetters(v->BRateGraphPaintBox, v->Hint, QPoint(g.Left + (g.Right - g.Left) / 3, (g.Top + g.Bottom) / 2),
+  PointOntoTheLetters(QStringLiteral("brate-hint"), v->BRateGraphPaintBox, v->Hint, QPoint(g.Left + (g.Right - g.Left) / 3, (g.Top + g.Bottom) / 2),
                       [&](const QPoint& p) { return p.x() >= g.Left && p.x() <= g.Right && p.y() >= g.Top && p.y() <= g.Bottom; });
 }
 
