@@ -6,8 +6,14 @@
 
 #include "platform/FrontWindow.h"
 
+// Transparent to input, the window's input shape on X is empty, so that the pointer over the hint
+// stays with the window beneath. Qt's X platform adds "stays on top" to every tool tip window; when
+// the window's own flags lack it, the first show makes the native window anew, and Qt, taking the
+// new one for transparent already, leaves it the whole input shape: the hint would take the pointer
+// on every pixel it draws. With the flag given here the window is made once, and transparent.
 TScreenHint::TScreenHint(QWidget* owner, bool SeeThrough)
-    : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus),
+    : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput |
+                         Qt::WindowDoesNotAcceptFocus),
       seeThrough_(SeeThrough) {
   setObjectName(QStringLiteral("ScreenHint"));
   setAttribute(Qt::WA_ShowWithoutActivating);

@@ -31,9 +31,8 @@ void GraphTipBox::ShowAt(const QPoint& Pointer, const QString& Text) {
   ShowImage(GraphTipPlace(Pointer, area), box);
 }
 
-// The pointer's own pixel stays outside the box: a window of ours under the pointer takes it from
-// the graph on a window system (the graph is left, the tip goes, the pointer comes back and no
-// move follows), so the tip would flicker and vanish where the pointer rests.
+// One pixel off the pointer: where a window system cannot let the pointer through a window (an X
+// server without input shapes), the pointer's own pixel outside the box still stays with the graph.
 QPoint GraphTipPlace(const QPoint& Pointer, const QRect& Screen) {
   const auto side = [](int at, int size, int first, int last) {
     if (at + 1 + size <= last + 1) return std::max(at + 1, first);

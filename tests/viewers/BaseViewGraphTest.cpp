@@ -4,6 +4,7 @@
 #include "BaseViewFixture.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 
@@ -113,6 +114,54 @@ TEST_F(BaseViewGraphTest, KeysTypedWhileTheTipShowsGoToTheViewer) {
   EXPECT_EQ(QGuiApplication::focusWindow(), frame->window()->windowHandle());
   nktest::XDoTool({"key", "Down"});
   EXPECT_TRUE(QTest::qWaitFor([&] { return frame->SelectCell.Row == card; }, nktest::kWindowWaitMs)) << "the key went elsewhere";
+}
+
+// Under a window manager, the pointer moved by the X server in steps of one pixel down and to the
+// right, each onto the tip's first pixel, and then resting there: the graph gets every move, the
+// tip follows it and stays up; minimising the window takes the tip down.
+TEST_F(BaseViewGraphTest, TheTipStaysAsThePointerStepsOntoItAndRests) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("BaseViewGraphTest.TheTipStaysAsThePointerStepsOntoItAndRests"));
+    return;
+  }
+  QWidget* graph = frame->AccGraphPaintBox;
+  nk::GraphTipBox* tip = frame->AccGraphTip;
+  // What reaches the program: the graph panel's leaves, and any key's release.
+  struct Heard : QObject {
+    QWidget* panel = nullptr;
+    int leaves = 0, releases = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (o == panel && e->type() == QEvent::Leave) ++leaves;
+      if (e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat()) ++releases;
+      return false;
+    }
+  } heard;
+  heard.panel = frame->AccGraphPanel;
+  qApp->installEventFilter(&heard);
+  frame->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame->window(), nktest::kWindowWaitMs));
+  QPoint at = graph->mapToGlobal(GraphPoint(1));
+  for (int step = 0; step < 4; ++step) {
+    SCOPED_TRACE(step);
+    nktest::XDoTool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tip->isVisible() && tip->geometry().topLeft() == at + QPoint(1, 1); },
+                                nktest::kWindowWaitMs))
+        << "the graph did not get the move onto the tip";
+    if (step == 0) heard.leaves = 0;  // the window may have come up under the pointer
+    EXPECT_TRUE(graph->underMouse()) << "the tip took the pointer";
+    EXPECT_EQ(heard.leaves, 0) << "the pointer left the graph for the tip";
+    if (testing::Test::HasFailure()) break;
+    at += QPoint(1, 1);  // the tip's top-left pixel
+  }
+  // Resting there: whatever the server sent after the last move has arrived once a key pressed
+  // after it has (Shift alone does nothing in the viewer); the tip is still up.
+  nktest::XDoTool({"key", "shift"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return heard.releases > 0; }, nktest::kWindowWaitMs));
+  EXPECT_TRUE(tip->isVisible()) << "the tip went while the pointer rested";
+  EXPECT_EQ(heard.leaves, 0);
+  qApp->removeEventFilter(&heard);
+  nktest::XDoTool({"windowminimize", "--sync", QString::number(frame->window()->winId())});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !tip->isVisible(); }, nktest::kWindowWaitMs)) << "left over the screen";
 }
 
 // The balance in the tip is shown whole or as "#" marks, never cut at the box's edge: the largest

@@ -702,6 +702,40 @@ TEST_F(InfoFrameTest, ThePiesHoverLabelGoesWhenAnotherWindowComesToTheFront) {
   if (!program.waitForFinished(10000)) program.kill();
 }
 
+// Under a window manager, the pointer moved by the X server onto one of the label's letters: the
+// pie gets the move and keeps the pointer, and the label stays (moved on with the pointer).
+TEST_F(InfoFrameTest, ThePointerOnTheLabelsLettersStaysWithThePie) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("InfoFrameTest.ThePointerOnTheLabelsLettersStaysWithThePie"));
+    return;
+  }
+  frame_->FrameInit();
+  Run({TypeDate(QStringLiteral("2024/05/20"))});
+  window_->move(0, 0);
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), nktest::kWindowWaitMs));
+  TPaintBoxEs* box = frame_->GraphPaintBox;
+  const QPoint centre(nk::kPieCenterX, box->height() / 2);
+  auto* label = frame_->HoverLabel;
+  const QPoint start = centre + QPoint(5, -60);
+  const QPoint startAt = box->mapToGlobal(start);
+  nktest::XDoTool({"mousemove", QString::number(startAt.x()), QString::number(startAt.y())});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frame_->HoverPoint == start && label->isVisible(); }, nktest::kWindowWaitMs));
+  // A black pixel of the label's lower line, over the pie.
+  QPoint ink(-1, -1);
+  const QImage& picture = label->Picture();
+  for (int y = picture.height() - 1; y >= 0 && ink.x() < 0; --y)
+    for (int x = 0; x < 60 && ink.x() < 0; ++x)
+      if (qGray(picture.pixel(x, y)) == 0) ink = label->geometry().topLeft() + QPoint(x, y);
+  ASSERT_NE(ink, QPoint(-1, -1));
+  ASSERT_TRUE(QRect(box->mapToGlobal(QPoint(0, 0)), box->size()).contains(ink));
+  nktest::XDoTool({"mousemove", QString::number(ink.x()), QString::number(ink.y())});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frame_->HoverPoint == box->mapFromGlobal(ink); }, nktest::kWindowWaitMs))
+      << "the pie did not get the move onto the label";
+  EXPECT_TRUE(label->isVisible());
+  EXPECT_TRUE(box->underMouse()) << "the label took the pointer";
+}
+
 // In a window smaller than the page the page scrolls: the horizontal bar brings the buttons at
 // the right into view, the vertical bar the pie chart; in a larger window no bar shows and the button
 // panel stands at the right edge.
