@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QStringList>
 
+#include <map>
+#include <optional>
 #include <vector>
 
 #include "controls/FileGrid.h"
@@ -167,8 +169,54 @@ void TDataForm::LoanActualWrite(const QString& Number, const TActData& Line) {
   a.Post();
 }
 
+QString TDataForm::LoanFullDay(TFileGrid* LoanGrid, const QString& AccData, const QString& LoanData) {
+  TFileGrid& g = *LoanGrid;
+  const QString loanAcc = GetTabField(AccData, 1).mid(2, 8);
+  const QString startDate = GetTabField(AccData, 6);
+  const QString loanNo = GetTabField(LoanData, 3);
+  // The lines the schedule writes, counted by date as LoanWrite makes them.
+  std::map<QString, int> taken;
+  TActData borrowing;
+  if (BorrowingLine(loanAcc, startDate, LoanData, borrowing)) ++taken[borrowing.JDate];
+  for (int row = 2; row < g.RowCount(); ++row) {
+    const QString date = g.Cells(1, row);
+    if (!IsValidDateText(date)) continue;
+    const auto lines = RepaymentLines(date, startDate, QString(), loanAcc, QString(), AmountOf(g.Cells(3, row)),
+                                      AmountOf(g.Cells(4, row)), QString(), QString());
+    if (!lines.empty()) taken[date] += static_cast<int>(lines.size());
+  }
+  if (taken.empty()) return QString();
+  // A new line takes the order after the day's last line; the loan's own lines go before the
+  // schedule is written, so the last line that stays is the last of another number.
+  // A table a caller holds open keeps its index.
+  TActualTable& a = *ActualTable;
+  std::optional<nk::OpenedTable> open;
+  const int oldIndex = a.Active() ? a.KeyIndex() : -1;
+  if (oldIndex >= 0) a.SetKeyIndex(1);
+  else open.emplace(a, 1);
+  QString full;
+  for (const auto& [date, count] : taken) {
+    int last = 0;
+    a.Find(date + u':');
+    for (bool more = a.Prior(); more && nk::KeyDate(a.JKey()) == date; more = a.Prior()) {
+      if (!IsZeroText(loanNo) && nk::KeyMainNo(a.JKey()) == loanNo) continue;
+      last = nk::KeyOrder(a.JKey()).toInt();
+      break;
+    }
+    if (last + count > nk::kLinesPerOrderSpan) {
+      full = date;
+      break;
+    }
+  }
+  if (oldIndex >= 0) a.SetKeyIndex(oldIndex);
+  return full;
+}
+
 void TDataForm::LoanWrite(TFileGrid* LoanGrid, const QString& AccData, const QString& LoanData, bool& AccChanged) {
   AccChanged = false;
+  // A schedule a day has no room for is refused before anything is written.
+  if (const QString full = LoanFullDay(LoanGrid, AccData, LoanData); !full.isEmpty())
+    throw Exception(nk::DayFullMessage(full));
   TFileGrid& g = *LoanGrid;
   const QString loanAcc = GetTabField(AccData, 1).mid(2, 8);
   const QString startDate = GetTabField(AccData, 6);

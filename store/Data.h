@@ -278,6 +278,10 @@ class TDataForm : public QObject {
   // A loan account's repayment schedule (LOAN: account code + row number) and the journal lines
   // made from it, numbered loan number + "0000" (borrowing), "0001".. (repayments).
   void LoanRead(TFileGrid* LoanGrid, const QString& SAccNo);
+  // The first date on which the schedule of LoanGrid writes more lines than the day has room for
+  // once the loan's own lines are gone; empty when every day takes them. LoanWrite refuses such a
+  // schedule; a caller that deletes the old lines first asks before it deletes.
+  QString LoanFullDay(TFileGrid* LoanGrid, const QString& AccData, const QString& LoanData);
   void LoanWrite(TFileGrid* LoanGrid, const QString& AccData, const QString& LoanData, bool& AccChanged);
   void LoanDelete(const QString& SAccNo, bool IsDel, Integer Index);
   // One generated line under Number (ACTUAL open on index 2 by the caller).
