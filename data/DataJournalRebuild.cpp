@@ -19,9 +19,11 @@
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
 #include "data/Journal.h"
+#include "data/LineOrders.h"
 #include "data/Notes.h"
 #include "data/RegisterRows.h"
 #include "platform/Cp932.h"
+#include "platform/Exception.h"
 #include "store/Common.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -311,6 +313,9 @@ void TDataForm::ActualRemake() {
     }
   }
 
+  // A loan whose lines a day has no room for keeps them as they are; the rebuild goes on and
+  // names the day at its end.
+  QString fullDay;
   {
     nk::OpenedTable loan(*LoanTable, 1);
     nk::OpenedTable actual(a, 2);
@@ -324,7 +329,9 @@ void TDataForm::ActualRemake() {
                                   GetNotes(nk::kGroupCode, l.LGrpNo()), l.LNotNo(), l.LGrpNo(),
                                   nk::QuantityText(l.PayValue().ToDouble()), nk::QuantityText(l.Interest().ToDouble()));
       }
-      if (!schedule.isEmpty()) LoanActualRemake(schedule, account.Row, account.Info);
+      if (schedule.isEmpty()) continue;
+      const QString full = LoanActualRemake(schedule, account.Row, account.Info);
+      if (fullDay.isEmpty()) fullDay = full;
     }
   }
 
@@ -340,4 +347,5 @@ void TDataForm::ActualRemake() {
     nk::OpenedTable actual(a, 0);
     for (bool more = a.RecordCount() > 0 && !a.Eof(); more; more = a.Next()) putRight();
   }
+  if (!fullDay.isEmpty()) throw Exception(nk::DayFullMessage(fullDay));
 }

@@ -290,7 +290,9 @@ class TDataForm : public QObject {
   // repayment account, memo text, group text, memo number, group number, principal, interest);
   // AccData is the account's row, LoanData its [ACCINFO] entry. ACTUAL on index 2 and NOTES on
   // index 2 are open; lines of the loan number not written again are deleted.
-  void LoanActualRemake(const QStringList& Rows, const QString& AccData, const QString& LoanData);
+  // The loan's journal lines written again from its schedule rows; a day without room for them
+  // leaves them as they are and is returned ("" when written).
+  QString LoanActualRemake(const QStringList& Rows, const QString& AccData, const QString& LoanData);
   void LCalcRead(TFileGrid* LoanGrid, Integer Index, const QString& PayAccNo);
   void LCalcWrite(TDateTime LDate, Integer LType, double PayRate, Currency PayValue, Currency Interest);  // LCALC open
 

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "data/AccInfo.h"
+#include "data/LineOrders.h"
+#include "platform/Exception.h"
 #include "store/DataLifecycle.h"
 #include "tests/data/JournalFixture.h"
 #include "tests/data/TradeFixture.h"
@@ -177,6 +179,51 @@ TEST_F(JournalRemakeTest, TradeLinesAreWrittenAgainFromTheirTrade) {
   ASSERT_NE(Journal(), clean);
   form_->ActualRemake();
   EXPECT_EQ(Journal(), clean);
+}
+
+// A loan's or a trade's line the rebuild writes anew on a day that holds 9,999 lines: the rebuild
+// says so in the program's words naming the day, and no line of the journal is lost or changed (a
+// loan written in part would put a line under the number of another and take its place).
+TEST_F(JournalRemakeTest, ALineADayHasNoRoomForIsNamedAndNoLineIsLost) {
+  const struct {
+    const char* what;
+    const char* day;
+    bool loan;  // the loan's repayment line is missing, else the trade's fee line left its day
+  } cases[] = {{"a loan's repayment line missing", "2015/06/01", true},
+               {"a trade's fee line moved off its day", "2024/05/01", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    BuildCleanJournal();
+    if (c.loan) {
+      TActualTable& a = *form_->ActualTable;
+      nk::OpenedTable open(a, 2);
+      ASSERT_TRUE(form_->ActualExist("000001000003"));
+      a.Delete();
+    } else {
+      SetField("000000010001", [](TActualTable& a) { a.SetJKey("2024/06/01" + a.JKey().mid(10)); });
+    }
+    const QString other = Store(Line(c.day, "1A000001", "7A000001", -9));
+    SetField(other, [&](TActualTable& a) { a.SetJKey(QString(c.day) + "9999" + other); });
+    // Each line by its date, accounts and amounts: the rebuild may renumber a loan's lines.
+    const auto contents = [&] {
+      QStringList out;
+      for (const QString& line : Journal()) {
+        const QStringList f = line.split(' ');
+        out << QStringList{f[0].left(10), f[1], f[2], f[7], f[8]}.join(' ');
+      }
+      out.sort();
+      return out;
+    };
+    const QStringList before = contents();
+    try {
+      form_->ActualRemake();
+      ADD_FAILURE() << "the rebuild wrote a line past the day's room";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), nk::DayFullMessage(c.day));
+    }
+    EXPECT_EQ(contents(), before) << "no line lost or changed";
+  }
 }
 
 // A journal without loans or trades: the stray lines of either go and the other lines are put
