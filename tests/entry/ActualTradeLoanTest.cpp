@@ -229,9 +229,10 @@ TEST_F(ActualTradeLoanTest, AScheduleOnAFullDayLosesNothingInAnyCaller) {
   TFileGrid changed;
   changed.SetColCount(10);
   changed.SetRowCount(4);
-  const QStringList rows[] = {
-      {u"0001"_qs, u"2024/05/05"_qs, u"1.5"_qs, u"71599"_qs, u"40000"_qs, QString(), QString(), u"1A000001"_qs, u";"_qs, u";"_qs},
-      {u"0002"_qs, u"2024/05/20"_qs, u"1.5"_qs, u"1000"_qs, u"0"_qs, QString(), QString(), u"1A000001"_qs, u";"_qs, u";"_qs}};
+  const QStringList rows[] = {{u"0001"_qs, u"2024/05/05"_qs, u"1.5"_qs, u"71599"_qs, u"40000"_qs, QString(), QString(),
+                               u"1A000001"_qs, u";"_qs, u";"_qs},
+                              {u"0002"_qs, u"2024/05/20"_qs, u"1.5"_qs, u"1000"_qs, u"0"_qs, QString(), QString(),
+                               u"1A000001"_qs, u";"_qs, u";"_qs}};
   for (int r = 0; r < 2; ++r)
     for (int c = 0; c < rows[r].size(); ++c) changed.SetCells(c, r + 2, rows[r][c]);
   const auto scheduleRows = [&] {
