@@ -23,7 +23,6 @@
 #include "data/Notes.h"
 #include "data/RegisterRows.h"
 #include "platform/Cp932.h"
-#include "platform/Exception.h"
 #include "store/Common.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -176,7 +175,18 @@ class CodeFacts {
 // that they follow its schedule rows. Steps 3 and 4: the lines of every loan and trade written
 // again. Step 5: the transfer flags. Step 6: the key dates in normal form.
 void TDataForm::ActualRemake() {
-  WaitBoxJournalRebuild wait;
+  // A loan or a trade whose lines a day has no room for keeps them as they are; the rebuild goes
+  // on (its later steps, and the rebuilds after it, depend on the journal being gone through), and
+  // the days are named at the end, once the wait box is gone.
+  QStringList fullDays;
+  {
+    WaitBoxJournalRebuild wait;
+    ActualRemakeSteps(fullDays);
+  }
+  if (!fullDays.isEmpty()) ShowInfoMessage(nk::RebuildDayFullMessage(fullDays), ProgramTitle);
+}
+
+void TDataForm::ActualRemakeSteps(QStringList& FullDays) {
   TActualTable& a = *ActualTable;
   const std::vector<LoanAccount> loans = LoanAccounts();
   // The trades whose lines are written again (steps 1 to 3 leave the trade table as it is).
@@ -313,9 +323,6 @@ void TDataForm::ActualRemake() {
     }
   }
 
-  // A loan whose lines a day has no room for keeps them as they are; the rebuild goes on and
-  // names the day at its end.
-  QString fullDay;
   {
     nk::OpenedTable loan(*LoanTable, 1);
     nk::OpenedTable actual(a, 2);
@@ -330,8 +337,8 @@ void TDataForm::ActualRemake() {
                                   nk::QuantityText(l.PayValue().ToDouble()), nk::QuantityText(l.Interest().ToDouble()));
       }
       if (schedule.isEmpty()) continue;
-      const QString full = LoanActualRemake(schedule, account.Row, account.Info);
-      if (fullDay.isEmpty()) fullDay = full;
+      if (const QString full = LoanActualRemake(schedule, account.Row, account.Info); !full.isEmpty())
+        FullDays << full + QStringLiteral("（ローン：") + GetTabField(account.Row, 2) + u'）';
     }
   }
 
@@ -339,7 +346,9 @@ void TDataForm::ActualRemake() {
     nk::OpenedTable actual(a, 2);
     nk::OpenedTable notes(*NotesTable, 2);
     nk::OpenedTable trade(*TradeTable, 2);
-    for (const QString& number : std::as_const(trades)) TradeLinesRemake(number);
+    for (const QString& number : std::as_const(trades))
+      if (const QString full = TradeLinesRemake(number); !full.isEmpty())
+        FullDays << full + QStringLiteral("（売買の明細）");
   }
 
   // The transfer flags and the key dates, of the lines written again too.
@@ -347,5 +356,4 @@ void TDataForm::ActualRemake() {
     nk::OpenedTable actual(a, 0);
     for (bool more = a.RecordCount() > 0 && !a.Eof(); more; more = a.Next()) putRight();
   }
-  if (!fullDay.isEmpty()) throw Exception(nk::DayFullMessage(fullDay));
 }

@@ -180,8 +180,11 @@ class TDataForm : public QObject {
   // The journal step of the data rebuild: removes loan and trade lines whose loan or trade is
   // gone, numbers each loan's lines again, writes the lines of every loan and trade again from
   // their tables, sets each line's transfer flag from its accounts' currencies and writes every
-  // key date in normal form (an unreadable one as 1980/01/01).
+  // key date in normal form (an unreadable one as 1980/01/01). The lines of a loan or a trade
+  // whose day has no room for them stay as they are; a note at the end names the days.
   void ActualRemake();
+  // Its steps; the days without room are added to FullDays ("yyyy/mm/dd（what）").
+  void ActualRemakeSteps(QStringList& FullDays);
 
   // ---- special reads: loan, trade, search, Edy and schedule lines (data/DataSpecialRead.cpp) ----
   // Register lines written with "RECALC" as their value: the register computes value and balance.
@@ -326,8 +329,9 @@ class TDataForm : public QObject {
   // and GrpNo for the cost lines.
   void TradeLineWrite(const QString& IActNo, TActData& Line, QString& GrpNo, QString& NotNo);
   // The data rebuild: the lines of trade IActNo again from its record, without viewer totals
-  // (ACTUAL, NOTES and TRADE open on index 2).
-  void TradeLinesRemake(const QString& IActNo);
+  // (ACTUAL, NOTES and TRADE open on index 2). A day without room for them leaves them as they
+  // are and is returned ("" when written).
+  QString TradeLinesRemake(const QString& IActNo);
   // Date of the position trade IActNo closes; empty when either record is missing. Leaves TRADE
   // open or closed as it was.
   QString GetTradeCreditDate(const QString& IActNo);
