@@ -19,6 +19,7 @@
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
 #include "data/Journal.h"
+#include "data/LineOrders.h"
 #include "data/Notes.h"
 #include "data/RegisterRows.h"
 #include "platform/Cp932.h"
@@ -174,7 +175,18 @@ class CodeFacts {
 // that they follow its schedule rows. Steps 3 and 4: the lines of every loan and trade written
 // again. Step 5: the transfer flags. Step 6: the key dates in normal form.
 void TDataForm::ActualRemake() {
-  WaitBoxJournalRebuild wait;
+  // A loan or a trade whose lines a day has no room for keeps them as they are; the rebuild goes
+  // on (its later steps, and the rebuilds after it, depend on the journal being gone through), and
+  // the days are named at the end, once the wait box is gone.
+  QStringList fullDays;
+  {
+    WaitBoxJournalRebuild wait;
+    ActualRemakeSteps(fullDays);
+  }
+  if (!fullDays.isEmpty()) ShowInfoMessage(nk::RebuildDayFullMessage(fullDays), ProgramTitle);
+}
+
+void TDataForm::ActualRemakeSteps(QStringList& FullDays) {
   TActualTable& a = *ActualTable;
   const std::vector<LoanAccount> loans = LoanAccounts();
   // The trades whose lines are written again (steps 1 to 3 leave the trade table as it is).
@@ -324,7 +336,9 @@ void TDataForm::ActualRemake() {
                                   GetNotes(nk::kGroupCode, l.LGrpNo()), l.LNotNo(), l.LGrpNo(),
                                   nk::QuantityText(l.PayValue().ToDouble()), nk::QuantityText(l.Interest().ToDouble()));
       }
-      if (!schedule.isEmpty()) LoanActualRemake(schedule, account.Row, account.Info);
+      if (schedule.isEmpty()) continue;
+      if (const QString full = LoanActualRemake(schedule, account.Row, account.Info); !full.isEmpty())
+        FullDays << full + QStringLiteral("（ローン：") + GetTabField(account.Row, 2) + u'）';
     }
   }
 
@@ -332,7 +346,9 @@ void TDataForm::ActualRemake() {
     nk::OpenedTable actual(a, 2);
     nk::OpenedTable notes(*NotesTable, 2);
     nk::OpenedTable trade(*TradeTable, 2);
-    for (const QString& number : std::as_const(trades)) TradeLinesRemake(number);
+    for (const QString& number : std::as_const(trades))
+      if (const QString full = TradeLinesRemake(number); !full.isEmpty())
+        FullDays << full + QStringLiteral("（売買の明細）");
   }
 
   // The transfer flags and the key dates, of the lines written again too.

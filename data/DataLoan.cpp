@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QStringList>
 
+#include <map>
+#include <optional>
 #include <vector>
 
 #include "controls/FileGrid.h"
@@ -167,8 +169,54 @@ void TDataForm::LoanActualWrite(const QString& Number, const TActData& Line) {
   a.Post();
 }
 
+QString TDataForm::LoanFullDay(TFileGrid* LoanGrid, const QString& AccData, const QString& LoanData) {
+  TFileGrid& g = *LoanGrid;
+  const QString loanAcc = GetTabField(AccData, 1).mid(2, 8);
+  const QString startDate = GetTabField(AccData, 6);
+  const QString loanNo = GetTabField(LoanData, 3);
+  // The lines the schedule writes, counted by date as LoanWrite makes them.
+  std::map<QString, int> taken;
+  TActData borrowing;
+  if (BorrowingLine(loanAcc, startDate, LoanData, borrowing)) ++taken[borrowing.JDate];
+  for (int row = 2; row < g.RowCount(); ++row) {
+    const QString date = g.Cells(1, row);
+    if (!IsValidDateText(date)) continue;
+    const auto lines = RepaymentLines(date, startDate, QString(), loanAcc, QString(), AmountOf(g.Cells(3, row)),
+                                      AmountOf(g.Cells(4, row)), QString(), QString());
+    if (!lines.empty()) taken[date] += static_cast<int>(lines.size());
+  }
+  if (taken.empty()) return QString();
+  // A new line takes the order after the day's last line; the loan's own lines go before the
+  // schedule is written, so the last line that stays is the last of another number.
+  // A table a caller holds open keeps its index.
+  TActualTable& a = *ActualTable;
+  std::optional<nk::OpenedTable> open;
+  const int oldIndex = a.Active() ? a.KeyIndex() : -1;
+  if (oldIndex >= 0) a.SetKeyIndex(1);
+  else open.emplace(a, 1);
+  QString full;
+  for (const auto& [date, count] : taken) {
+    int last = 0;
+    a.Find(date + u':');
+    for (bool more = a.Prior(); more && nk::KeyDate(a.JKey()) == date; more = a.Prior()) {
+      if (!IsZeroText(loanNo) && nk::KeyMainNo(a.JKey()) == loanNo) continue;
+      last = nk::KeyOrder(a.JKey()).toInt();
+      break;
+    }
+    if (last + count > nk::kLinesPerOrderSpan) {
+      full = date;
+      break;
+    }
+  }
+  if (oldIndex >= 0) a.SetKeyIndex(oldIndex);
+  return full;
+}
+
 void TDataForm::LoanWrite(TFileGrid* LoanGrid, const QString& AccData, const QString& LoanData, bool& AccChanged) {
   AccChanged = false;
+  // A schedule a day has no room for is refused before anything is written.
+  if (const QString full = LoanFullDay(LoanGrid, AccData, LoanData); !full.isEmpty())
+    throw Exception(nk::DayFullMessage(full));
   TFileGrid& g = *LoanGrid;
   const QString loanAcc = GetTabField(AccData, 1).mid(2, 8);
   const QString startDate = GetTabField(AccData, 6);
@@ -234,31 +282,64 @@ void TDataForm::LoanWrite(TFileGrid* LoanGrid, const QString& AccData, const QSt
   ViewRecalcNeeded = true;
 }
 
-void TDataForm::LoanActualRemake(const QStringList& Rows, const QString& AccData, const QString& LoanData) {
+QString TDataForm::LoanActualRemake(const QStringList& Rows, const QString& AccData, const QString& LoanData) {
   const QString loanAcc = GetTabField(AccData, 1).mid(2, 8);
   const QString startDate = GetTabField(AccData, 6);
   const QString loanNo = GetTabField(LoanData, 3);
   const QString interestCat = GetTabField(LoanData, 7);
-  if (IsZeroText(loanNo)) return;
+  if (IsZeroText(loanNo)) return QString();
 
+  // The lines first, by number, then the room: a line already on its date keeps its order, any
+  // other takes a new one. A day without room leaves the loan's lines as they are (written in
+  // part, a line's number could land on another line and take its place).
+  struct Planned {
+    QString number;
+    TActData line;
+    int row;  // index in Rows; -1 for the borrowing line
+  };
+  std::vector<Planned> lines;
   TActData borrowing;
   const bool borrowed = BorrowingLine(loanAcc, startDate, LoanData, borrowing);
-  if (borrowed) LoanActualWrite(loanNo + QStringLiteral("0000"), borrowing);
+  if (borrowed) lines.push_back({loanNo + QStringLiteral("0000"), borrowing, -1});
   int sub = 0;
-  for (const QString& row : Rows) {
+  for (int r = 0; r < Rows.size(); ++r) {
+    const QString& row = Rows[r];
     const QString date = GetTabField(row, 1);
     if (!IsValidDateText(date)) continue;
+    for (const TActData& line : RepaymentLines(date, startDate, GetTabField(row, 2), loanAcc, interestCat,
+                                               AmountOf(GetTabField(row, 7)), AmountOf(GetTabField(row, 8)),
+                                               QString(), QString()))
+      lines.push_back({loanNo + nk::FormatNumber(++sub, 4), line, r});
+  }
+  TActualTable& a = *ActualTable;
+  std::map<QString, int> taken;
+  for (const Planned& p : lines)
+    if (!(ActualExist(p.number) && nk::KeyDate(a.JKey()) == p.line.JDate)) ++taken[p.line.JDate];
+  for (const auto& [date, count] : taken) {
+    a.SetKeyIndex(1);
+    const QString next = GetNewJOrder(date);
+    a.SetKeyIndex(2);
+    if (next.size() != 4 || next.toInt() + count - 1 > nk::kLinesPerOrderSpan) return date;
+  }
+  size_t next = 0;
+  if (borrowed) {
+    LoanActualWrite(lines[next].number, lines[next].line);
+    ++next;
+  }
+  for (int r = 0; r < Rows.size(); ++r) {
+    const QString& row = Rows[r];
+    if (!IsValidDateText(GetTabField(row, 1))) continue;
     const QString notNo = PutNotes(nk::kLoanNotesCode, GetTabField(row, 3), GetTabField(row, 5), -1);
     const QString grpNo = PutNotes(nk::kGroupCode, GetTabField(row, 4), GetTabField(row, 6), -1);
-    for (const TActData& line : RepaymentLines(date, startDate, GetTabField(row, 2), loanAcc, interestCat,
-                                               AmountOf(GetTabField(row, 7)), AmountOf(GetTabField(row, 8)), notNo,
-                                               grpNo))
-      LoanActualWrite(loanNo + nk::FormatNumber(++sub, 4), line);
+    for (; next < lines.size() && lines[next].row == r; ++next) {
+      lines[next].line.NotNo = notNo;
+      lines[next].line.GrpNo = grpNo;
+      LoanActualWrite(lines[next].number, lines[next].line);
+    }
   }
 
   // What was not written again does not belong to the loan any more: repayments past the last
   // one, and a borrowing line the settings no longer make.
-  TActualTable& a = *ActualTable;
   a.Find(loanNo);
   while (!a.Eof() && nk::KeyMainNo(a.JKey()) == loanNo) {
     const int n = nk::KeyActNo(a.JKey()).mid(8, 4).toInt();
@@ -269,6 +350,7 @@ void TDataForm::LoanActualRemake(const QStringList& Rows, const QString& AccData
       a.Next();
     }
   }
+  return QString();
 }
 
 void TDataForm::LoanDelete(const QString& SAccNo, bool IsDel, Integer /*Index*/) {

@@ -116,6 +116,24 @@ void SetMoveDec(TTradeTable& t, const TTradeData& move, const QString& lineNo, c
   t.SetRICost3(Currency());
 }
 
+// True when the day of trade d takes its line and cost lines (ACTUAL open on index 2): lines
+// kept on their day keep their order, the others take new ones after the day's last line.
+bool TradeDayHasRoom(TDataForm& f, const QString& mainNo, const TTradeData& d) {
+  TActualTable& a = *f.ActualTable;
+  const Currency costs[3] = {d.ICost1, d.ICost2, d.ICost3};
+  QStringList numbers{mainNo + QStringLiteral("0000")};
+  for (int k = 0; k < 3; ++k)
+    if (!costs[k].IsZero()) numbers << CostLineNo(mainNo, k);
+  int taken = 0;
+  for (const QString& no : numbers)
+    if (!(f.ActualExist(no) && nk::KeyDate(a.JKey()) == d.RDate)) ++taken;
+  if (taken == 0) return true;
+  a.SetKeyIndex(1);
+  const QString next = f.GetNewJOrder(d.RDate);
+  a.SetKeyIndex(2);
+  return next.size() == 4 && next.toInt() + taken - 1 <= nk::kLinesPerOrderSpan;
+}
+
 // The trade line and the cost lines of trade d under its main number (ACTUAL, NOTES and TRADE
 // open on index 2); a cost of 0 deletes its line. Written is told of every line written; the
 // result is the account of the last cost line written, empty when there is none.
@@ -421,20 +439,8 @@ void TDataForm::TradeWrite(const QString& IActNo, const TTradeData& TradeData, b
     TTradeTable& t = *TradeTable;
 
     // A day holds 9,999 lines: a trade the day has no room for is refused before anything is
-    // written (a trade record without its lines, totals moved). Lines kept on the day keep theirs.
-    const Currency costs[3] = {d.ICost1, d.ICost2, d.ICost3};
-    QStringList numbers{mainNo + QStringLiteral("0000")};
-    for (int k = 0; k < 3; ++k)
-      if (!costs[k].IsZero()) numbers << CostLineNo(mainNo, k);
-    int taken = 0;
-    for (const QString& no : numbers)
-      if (!(ActualExist(no) && nk::KeyDate(a.JKey()) == d.RDate)) ++taken;
-    if (taken > 0) {
-      a.SetKeyIndex(1);
-      const QString next = GetNewJOrder(d.RDate);
-      a.SetKeyIndex(2);
-      if (next.size() != 4 || next.toInt() + taken - 1 > nk::kLinesPerOrderSpan) throw Exception(nk::DayFullMessage(d.RDate));
-    }
+    // written (a trade record without its lines, totals moved).
+    if (!TradeDayHasRoom(*this, mainNo, d)) throw Exception(nk::DayFullMessage(d.RDate));
 
     // The old lines leave the viewer totals while their old trade record still describes them.
     for (a.Find(mainNo); !a.Eof() && nk::KeyMainNo(a.JKey()) == mainNo; a.Next()) {
@@ -522,14 +528,17 @@ void TDataForm::TradeDelete(const QString& IActNo) {
   ViewRecalcNeeded = true;
 }
 
-void TDataForm::TradeLinesRemake(const QString& IActNo) {
+QString TDataForm::TradeLinesRemake(const QString& IActNo) {
   TTradeTable& t = *TradeTable;
-  if (IsZeroText(IActNo) || !FindLine(t, IActNo)) return;
+  if (IsZeroText(IActNo) || !FindLine(t, IActNo)) return QString();
   TTradeData d;
   TradeDataGet(d, true);
+  // Written in part, the trade's line would stand without its cost lines.
+  if (!TradeDayHasRoom(*this, IActNo.left(8), d)) return d.RDate;
   const Currency settle = GetSettleValue(IActNo, d.RActNo, d.TRType, d.BCount, d.Brand);
   QString notNo = d.NotNo, grpNo = d.GrpNo;
   WriteTradeLines(*this, IActNo.left(8), d, settle, notNo, grpNo, nullptr);
+  return QString();
 }
 
 QString TDataForm::GetTradeCreditDate(const QString& IActNo) {

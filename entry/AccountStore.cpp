@@ -13,6 +13,7 @@
 #include "data/CatalogueTree.h"
 #include "data/CatalogueTrees.h"
 #include "data/Journal.h"
+#include "data/LineOrders.h"
 #include "data/RegisterRows.h"
 #include "entry/AccountCalls.h"
 #include "entry/AccountHoldings.h"
@@ -120,6 +121,16 @@ bool CheckEntryRates(const AccountEntry& e, QWidget* form) {
   return true;
 }
 
+// False, after saying which date, when a day has no room for the lines the loan's schedule
+// writes; asked before the old schedule and its lines go, so a refused schedule loses nothing.
+bool LoanDaysTakeSchedule(const AccountEntry& e, const QString& accData) {
+  if (e.sType != u"22" || DataForm == nullptr || e.loanGrid == nullptr) return true;
+  const QString full = DataForm->LoanFullDay(e.loanGrid, accData, e.loanData);
+  if (full.isEmpty()) return true;
+  ShowInfoMessage(nk::DayFullMessage(full), ProgramTitle);
+  return false;
+}
+
 // The loan's schedule and journal lines from the grid the loan window returned.
 void WriteLoan(const AccountEntry& e) {
   if (e.sType != u"22" || DataForm == nullptr || e.loanGrid == nullptr) return;
@@ -139,7 +150,7 @@ int StoreAdd(AccountEntry& e, QWidget* form) {
   const QString row = AccountRowText(field1, e);
   // The wait level stays up while the rates are asked (a rate window takes the box away while
   // it shows); the box comes back for the storing.
-  if (!CheckEntryRates(e, form)) return 0;
+  if (!CheckEntryRates(e, form) || !LoanDaysTakeSchedule(e, row)) return 0;
   wait.ShowAgain();
   index = std::clamp(index, 0, AccountList->Count());
   AccountList->Insert(index, row);
@@ -174,7 +185,7 @@ int StoreChange(AccountEntry& e, QWidget* form) {
   // (and a loan's schedule) as it was.
   // The wait level stays up while the rates are asked (a rate window takes the box away while
   // it shows); the box comes back for the storing.
-  if (!CheckEntryRates(e, form)) return 0;
+  if (!CheckEntryRates(e, form) || !LoanDaysTakeSchedule(e, row)) return 0;
   wait.ShowAgain();
   if (e.sType == u"22" && DataForm != nullptr && e.loanGrid != nullptr)
     WithIndexRepair(DataForm->LoanTable, [&] { DataForm->LoanDelete(code, false, index); });

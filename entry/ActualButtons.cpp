@@ -15,6 +15,7 @@
 #include "data/CatalogueNames.h"
 #include "data/CatalogueTrees.h"
 #include "data/Journal.h"
+#include "data/LineOrders.h"
 #include "data/LineRecords.h"
 #include "data/RegisterRows.h"
 #include "entry/Actual.h"
@@ -26,6 +27,7 @@
 #include "store/IndexRepair.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
+#include "store/FuncsScreen.h"
 #include "store/NKTable.h"
 
 namespace {
@@ -545,6 +547,13 @@ void TActualFrame::OpenLoanOfLine() {
   const QString oldRow = row;
   TFileGrid* loanGrid = nullptr;
   if (calls.ExecuteLoan(QStringLiteral("Actual"), emRep, row, loanGrid, info, amount, date) != mrOk) {
+    RepaintGridRow(top);
+    return;
+  }
+  // A day without room for the schedule's lines refuses it before the old lines go.
+  if (const QString full = loanGrid != nullptr ? DataForm->LoanFullDay(loanGrid, row, info) : QString();
+      !full.isEmpty()) {
+    ShowInfoMessage(nk::DayFullMessage(full), ProgramTitle);
     RepaintGridRow(top);
     return;
   }

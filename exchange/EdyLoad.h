@@ -206,7 +206,8 @@ class TEdyLoadForm : public QDialog {
   void StoreRows();
   void StoreAccountRow(int Row);
   void StoreEdyRow(int Row);
-  void WriteRegisterLine(const Currency& Value, bool Write);
+  // True when the data module refused a change of a stored line (the journal holds it as it was).
+  bool WriteRegisterLine(const Currency& Value, bool Write);
   void UpdateConvertTables();
 
   QStringList PopupLines;                   // lines handed to the open pick list
@@ -222,6 +223,7 @@ class TEdyLoadForm : public QDialog {
   nk::WideSum RegBalance;
   int RegLineNo = 0;
   int RegRefused = 0;  // lines the data module did not store
+  QStringList RegChangeRefused;  // dates of stored lines whose change the data module refused
   int RegStored = 0;   // lines written to the journal by this store
   QString RegLastDate;  // the date of the last of them
   bool RegFailed = false;  // a table error stopped the store

@@ -162,6 +162,7 @@ void TEdyLoadForm::StoreRows() {
   }
 
   RegRefused = 0;
+  RegChangeRefused.clear();
   RegStored = 0;
   RegLastDate.clear();
   RegFailed = false;
@@ -212,37 +213,44 @@ void TEdyLoadForm::StoreRows() {
   closeProgress.dismiss();
   Reg = nullptr;
   if (RegFailed) ShowInfoMessage(nk::ImportCancelledNote(RegStored, RegLastDate));
-  const QString note = nk::ImportClosingNote(0, 0, false, 0, RegRefused);
-  if (!note.isEmpty()) ShowInfoMessage(note);
+  QStringList notes;
+  if (!RegChangeRefused.isEmpty())
+    notes << QStringLiteral("変更を登録できなかった明細データがあります：%1件（%2）\r"
+                            "（変更前の内容のまま残しています。登録画面で修正してください。）")
+                 .arg(RegChangeRefused.size())
+                 .arg(RegChangeRefused.join(QStringLiteral("、")));
+  if (const QString note = nk::ImportClosingNote(0, 0, false, 0, RegRefused); !note.isEmpty()) notes << note;
+  if (!notes.isEmpty()) ShowInfoMessage(notes.join(u'\r'));
 }
 
 // The line set at RegRow, Value its amount, written to the journal when Write (a line read and
 // left as it was is only shown). A line the data module refuses (it says why, where it has a word
 // for it) stays in the register unstored, its key of zeros, for the user to correct there (the
 // register counts it in its balances as a line typed and not yet stored). A refused change of a
-// stored line is kept out of the register: the journal holds it unchanged.
-void TEdyLoadForm::WriteRegisterLine(const Currency& Value, bool Write) {
+// stored line leaves the journal's line as it was: it is named in the closing note, and the caller
+// shows the line as stored.
+bool TEdyLoadForm::WriteRegisterLine(const Currency& Value, bool Write) {
   if (Write && DataForm != nullptr) {
     const nk::ImportWrite written = nk::WriteImportLine(*Reg, RegRow, false);
     if (written != nk::ImportWrite::Stored) {
-      if (written == nk::ImportWrite::Failed)
-        RegFailed = true;
-      else
-        ++RegRefused;
-      // A change of a stored line that was refused leaves the journal's line as it was: shown
-      // with the change, the register would draw values no table holds as a stored line.
-      if (RegFailed || !IsZeroText(Reg->Cells(0, RegRow))) {
+      const bool change = !IsZeroText(Reg->Cells(0, RegRow));
+      if (written == nk::ImportWrite::Failed) RegFailed = true;
+      else if (change) RegChangeRefused << Reg->Cells(1, RegRow);
+      else ++RegRefused;
+      // Shown with the change, the register would draw values no table holds as a stored line.
+      if (RegFailed || change) {
         RegBalance -= Value;
         --RegLineNo;
-        return;
+        return !RegFailed && change;
       }
       RegRow += 2;
-      return;
+      return false;
     }
     ++RegStored;
     RegLastDate = Reg->Cells(1, RegRow);
   }
   RegRow += 2;
+  return false;
 }
 
 // One account-grid row into the register. A line read from the journal and left as it was is
@@ -288,7 +296,12 @@ void TEdyLoadForm::StoreAccountRow(int Row) {
   ActGridSetLine(Reg, RegRow, key, date, cat, EdyAccNo, nk::CurrencyPairText(value, counter), investItem,
                  nk::CurrencyPairText(value, RegBalance.Within()), type + u';' + payDate, brandItem, g->Cells(6, Row),
                  g->Cells(7, Row), QString(), QString(), QString::number(RegLineNo));
-  WriteRegisterLine(value, write);
+  if (!WriteRegisterLine(value, write)) return;
+  // The change was refused: the register shows the line as the journal still holds it.
+  const auto read = ReadLines.constFind(key);
+  if (read == ReadLines.constEnd() || read->size() != 9) return;
+  for (int c = 1; c < 10; ++c) g->SetCells(c, Row, (*read)[c - 1]);
+  StoreAccountRow(Row);
 }
 
 void TEdyLoadForm::StoreEdyRow(int Row) {

@@ -19,6 +19,7 @@
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueNames.h"
 #include "data/CataloguePickLists.h"
+#include "data/LineOrders.h"
 #include "data/RegisterRows.h"
 #include "invest/LoanCalc.h"
 #include "platform/Color.h"
@@ -251,6 +252,39 @@ void TLoanForm::finishWith(int result) {
   done(r);
 }
 
+void TLoanForm::RegisteredStart(TDateTime& Start, Currency& Opening) {
+  const TDateTime payAccStart = AccStartDate(GetTabField(SLoanData, 6));
+  Start = S_LoanDate;
+  Opening = GetTabField(SLoanData, 4) == QStringLiteral("2") ? -S_LoanTotal : Currency();
+  if (LastCheckRow < 2) return;
+  for (int row = std::min(LastCheckRow, Grid()->RowCount() - 1); row >= 2; --row) {
+    if (!HasDate(row)) continue;
+    Start = std::max(RowDate(row) + 1, payAccStart);
+    Opening = -Amount(6, row);
+    return;
+  }
+}
+
+bool TLoanForm::CheckScheduleDayRoom() {
+  if (DataForm == nullptr) return false;
+  TDateTime start = 0;
+  Currency opening;
+  RegisteredStart(start, opening);
+  // The account row as the caller stores it: its code and the start the registration gives.
+  const QString accData = JoinTabFields(QStringLiteral(".2") + S_AccNo, QString(), QString(), QString(), S_MType,
+                                        nk::DateToText(start));
+  const QString full = DataForm->LoanFullDay(Grid(), accData, SLoanData);
+  if (full.isEmpty()) return false;
+  for (int row = 2; row < Grid()->RowCount(); ++row) {
+    if (Grid()->Cells(1, row) != full) continue;
+    LoanPage->setCurrentIndex(0);
+    Grid()->MoveTo(1, row);
+    break;
+  }
+  ShowInfoMessage(nk::DayFullMessage(full), ProgramTitle);
+  return true;
+}
+
 void TLoanForm::OKBtnClick() {
   if (!LoanFrame->CommitEditor()) return;  // refused: the schedule stays open on the cell
   if (EditMode == emDel) return finishWith(mrOk);
@@ -290,7 +324,7 @@ bool TLoanForm::FormCloseQuery(int& Result) {
   if (EditMode == emDel) question = QStringLiteral("ローンデータを削除しますか？");
   switch (MessageDlg(question, mtConfirmation, mbYesNoCancel)) {
     case mrYes:
-      if (EditMode != emDel && CheckScheduleDates()) return false;
+      if (EditMode != emDel && (CheckScheduleDates() || CheckScheduleDayRoom())) return false;
       Result = mrOk;
       return true;
     case mrNo:
@@ -353,17 +387,9 @@ int ExecuteLoan(const QString& CalledForm, TEditMode EditMode, QString& AccData,
 
   const int result = f.exec();
 
-  // The account's start and opening balance follow the rows left out of the registration.
-  TDateTime start = f.S_LoanDate;
-  Currency opening = GetTabField(LoanData, 4) == QStringLiteral("2") ? -f.S_LoanTotal : Currency();
-  if (f.LastCheckRow >= 2) {
-    for (int row = std::min(f.LastCheckRow, f.Grid()->RowCount() - 1); row >= 2; --row) {
-      if (!f.HasDate(row)) continue;
-      start = std::max(f.RowDate(row) + 1, payAccStart);
-      opening = -f.Amount(6, row);
-      break;
-    }
-  }
+  TDateTime start = 0;
+  Currency opening;
+  f.RegisteredStart(start, opening);
   const QString startText = nk::DateToText(start);
   const QString openingText = nk::CurrencyText(opening);
   if (GetTabField(AccData, 6) != startText) AccData = SetTabField(AccData, 6, startText);

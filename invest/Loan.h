@@ -127,6 +127,11 @@ class TLoanForm : public QDialog {
   int FindLastCheckRow(TDateTime X);
   // True when a row failed; the offending cell is selected.
   bool CheckScheduleDates();
+  // True when a day has no room for the lines the schedule writes; the first row of that date is
+  // selected and the date named.
+  bool CheckScheduleDayRoom();
+  // The loan account's start and opening balance the rows left out of the registration give.
+  void RegisteredStart(TDateTime& Start, Currency& Opening);
   bool IsBonusRow(int Row);
   bool IsPaidRow(int Row);
   bool HasDate(int Row);

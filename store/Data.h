@@ -180,8 +180,11 @@ class TDataForm : public QObject {
   // The journal step of the data rebuild: removes loan and trade lines whose loan or trade is
   // gone, numbers each loan's lines again, writes the lines of every loan and trade again from
   // their tables, sets each line's transfer flag from its accounts' currencies and writes every
-  // key date in normal form (an unreadable one as 1980/01/01).
+  // key date in normal form (an unreadable one as 1980/01/01). The lines of a loan or a trade
+  // whose day has no room for them stay as they are; a note at the end names the days.
   void ActualRemake();
+  // Its steps; the days without room are added to FullDays ("yyyy/mm/dd（what）").
+  void ActualRemakeSteps(QStringList& FullDays);
 
   // ---- special reads: loan, trade, search, Edy and schedule lines (data/DataSpecialRead.cpp) ----
   // Register lines written with "RECALC" as their value: the register computes value and balance.
@@ -278,6 +281,10 @@ class TDataForm : public QObject {
   // A loan account's repayment schedule (LOAN: account code + row number) and the journal lines
   // made from it, numbered loan number + "0000" (borrowing), "0001".. (repayments).
   void LoanRead(TFileGrid* LoanGrid, const QString& SAccNo);
+  // The first date on which the schedule of LoanGrid writes more lines than the day has room for
+  // once the loan's own lines are gone; empty when every day takes them. LoanWrite refuses such a
+  // schedule; a caller that deletes the old lines first asks before it deletes.
+  QString LoanFullDay(TFileGrid* LoanGrid, const QString& AccData, const QString& LoanData);
   void LoanWrite(TFileGrid* LoanGrid, const QString& AccData, const QString& LoanData, bool& AccChanged);
   void LoanDelete(const QString& SAccNo, bool IsDel, Integer Index);
   // One generated line under Number (ACTUAL open on index 2 by the caller).
@@ -286,7 +293,9 @@ class TDataForm : public QObject {
   // repayment account, memo text, group text, memo number, group number, principal, interest);
   // AccData is the account's row, LoanData its [ACCINFO] entry. ACTUAL on index 2 and NOTES on
   // index 2 are open; lines of the loan number not written again are deleted.
-  void LoanActualRemake(const QStringList& Rows, const QString& AccData, const QString& LoanData);
+  // The loan's journal lines written again from its schedule rows; a day without room for them
+  // leaves them as they are and is returned ("" when written).
+  QString LoanActualRemake(const QStringList& Rows, const QString& AccData, const QString& LoanData);
   void LCalcRead(TFileGrid* LoanGrid, Integer Index, const QString& PayAccNo);
   void LCalcWrite(TDateTime LDate, Integer LType, double PayRate, Currency PayValue, Currency Interest);  // LCALC open
 
@@ -320,8 +329,9 @@ class TDataForm : public QObject {
   // and GrpNo for the cost lines.
   void TradeLineWrite(const QString& IActNo, TActData& Line, QString& GrpNo, QString& NotNo);
   // The data rebuild: the lines of trade IActNo again from its record, without viewer totals
-  // (ACTUAL, NOTES and TRADE open on index 2).
-  void TradeLinesRemake(const QString& IActNo);
+  // (ACTUAL, NOTES and TRADE open on index 2). A day without room for them leaves them as they
+  // are and is returned ("" when written).
+  QString TradeLinesRemake(const QString& IActNo);
   // Date of the position trade IActNo closes; empty when either record is missing. Leaves TRADE
   // open or closed as it was.
   QString GetTradeCreditDate(const QString& IActNo);

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "data/AccInfo.h"
+#include "data/LineOrders.h"
+#include "platform/Exception.h"
 #include "store/DataLifecycle.h"
 #include "tests/data/JournalFixture.h"
 #include "tests/data/TradeFixture.h"
@@ -177,6 +179,68 @@ TEST_F(JournalRemakeTest, TradeLinesAreWrittenAgainFromTheirTrade) {
   ASSERT_NE(Journal(), clean);
   form_->ActualRemake();
   EXPECT_EQ(Journal(), clean);
+}
+
+// A loan's or a trade's lines the rebuild writes anew on a day without room for them: they stay
+// as they are (written in part, a loan's line could take the number of another), the rest of the
+// journal is still put right, no error stops the rebuild's later steps, and one note at the end
+// names the day and what was left.
+TEST_F(JournalRemakeTest, LinesADayHasNoRoomForStayAndTheRestIsRebuilt) {
+  const struct {
+    const char* what;
+    const char* day;
+    const char* lastOrder;  // of another entry's line on the day
+    int moved;              // 0: the loan's repayment line is missing; 1: the trade's fee line
+                            // left its day; 2: the trade's line and its fee line left it
+    const char* named;      // what the note names beside the day
+  } cases[] = {{"a loan's repayment line missing", "2015/06/01", "9999", 0, "ローン"},
+               {"a trade's fee line moved off its day", "2024/05/01", "9999", 1, "売買"},
+               {"a trade's two lines, one place left", "2024/05/01", "9998", 2, "売買"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    BuildCleanJournal();
+    if (c.moved == 0) {
+      TActualTable& a = *form_->ActualTable;
+      nk::OpenedTable open(a, 2);
+      ASSERT_TRUE(form_->ActualExist("000001000003"));
+      a.Delete();
+    } else {
+      SetField("000000010001", [](TActualTable& a) { a.SetJKey("2024/06/01" + a.JKey().mid(10)); });
+      if (c.moved == 2)
+        SetField(kTradeNo, [](TActualTable& a) { a.SetJKey("2024/06/01" + a.JKey().mid(10)); });
+    }
+    const QString other = Store(Line(c.day, "1A000001", "7A000001", -9));
+    SetField(other, [&](TActualTable& a) { a.SetJKey(QString(c.day) + c.lastOrder + other); });
+    // The transfer's flag spoilt: the rebuild's later step puts it right.
+    const QString transfer = Journal().filter("1A000002 1A000001").value(0).left(26).mid(14);
+    ASSERT_FALSE(transfer.isEmpty());
+    SetField(transfer, [](TActualTable& a) { a.SetJActType("0000000"); });
+    // Each line by its date, accounts and amounts: the rebuild may renumber a loan's lines.
+    const auto contents = [&] {
+      QStringList out;
+      for (const QString& line : Journal()) {
+        const QStringList f = line.split(' ');
+        out << QStringList{f[0].left(10), f[1], f[2], f[7], f[8]}.join(' ');
+      }
+      out.sort();
+      return out;
+    };
+    const QStringList before = contents();
+    ScopedMessageResponder r;
+    EXPECT_NO_THROW(form_->ActualRemake());
+    EXPECT_EQ(contents(), before) << "no line lost, moved or changed";
+    EXPECT_EQ(KeyOf(transfer).isEmpty(), false);
+    {
+      TActualTable& a = *form_->ActualTable;
+      nk::OpenedTable open(a, 2);
+      ASSERT_TRUE(form_->ActualExist(transfer));
+      EXPECT_EQ(a.JActType(), "0000200") << "the rest of the journal is put right";
+    }
+    ASSERT_EQ(r.Texts().size(), 1);
+    EXPECT_TRUE(r.Texts()[0].contains(c.day)) << r.Texts()[0].toStdString();
+    EXPECT_TRUE(r.Texts()[0].contains(QString::fromUtf8(c.named))) << r.Texts()[0].toStdString();
+  }
 }
 
 // A journal without loans or trades: the stray lines of either go and the other lines are put

@@ -3,7 +3,9 @@
 #include "tests/data/JournalFixture.h"
 
 #include "data/AccInfo.h"
+#include "data/LineOrders.h"
 #include "data/Notes.h"
+#include "platform/Exception.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 
@@ -134,6 +136,68 @@ TEST_F(LoanTest, RepaymentFromAnotherCurrencyRaisesTheRateNotice) {
   }
   RateMsg = saved;
   RateMsgPending = false;
+}
+
+// A day takes 9,999 lines. A schedule whose lines a day has no room for is named by that date and
+// refused by LoanWrite before anything is written; the loan's own lines on the day, which go
+// before the schedule is written again, leave their room to it.
+TEST_F(LoanTest, AScheduleADayHasNoRoomForIsRefusedBeforeAnythingIsWritten) {
+  // Moves line ActNo to Order of its day.
+  const auto placeAt = [&](const QString& actNo, const char* order) {
+    TActualTable& a = *form_->ActualTable;
+    nk::OpenedTable open(a, 2);
+    ASSERT_TRUE(form_->ActualExist(actNo));
+    const QString key = a.JKey();
+    a.Edit();
+    a.SetJKey(key.left(10) + order + actNo);
+    a.Post();
+  };
+  const struct {
+    const char* what;
+    const char* lastOrder;  // of another entry's line on 2016/01/01
+    const char* interest;   // 0: the repayment writes one line on the day, else two
+    bool ownLast;           // the loan's own old line stands last on the day
+    bool refused;
+  } cases[] = {
+      {"the day is full", "9999", "0", false, true},
+      {"one place left, two lines", "9998", "5", false, true},
+      {"one place left, one line", "9998", "0", false, false},
+      {"the loan's own line stands last", "9997", "5", true, false},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    ASSERT_TRUE(nk::WriteAccInfo(kLoanAcc, LoanData("2")));
+    if (c.ownLast) {
+      TFileGrid old;
+      FillGrid(old, {{"0001", "2016/01/01", "1", "100", "0", "", "", "1A000001", ";", ";"}});
+      bool changed = false;
+      form_->LoanWrite(&old, kAccData, LoanData("2"), changed);
+    }
+    placeAt(Store(Line("2016/01/01", "1A000001", "7A000001", -7)), c.lastOrder);
+    if (c.ownLast) placeAt("000001000001", "9999");
+    TFileGrid g;
+    FillGrid(g, {{"0001", "2015/12/01", "1", "100", "5", "", "", "1A000001", ";", ";"},
+                 {"0002", "2016/01/01", "1", "100", c.interest, "", "", "1A000001", ";", ";"}});
+    EXPECT_EQ(form_->LoanFullDay(&g, kAccData, LoanData("2")), c.refused ? "2016/01/01" : "") << c.what;
+    if (!c.refused) continue;
+    TFileGrid back;
+    back.SetColCount(10);
+    form_->LoanRead(&back, kLoanAcc);
+    const QStringList lines = Lines(), keys = Keys();
+    bool changed = false;
+    try {
+      form_->LoanWrite(&g, kAccData, LoanData("2"), changed);
+      ADD_FAILURE() << c.what << ": the schedule was stored";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), nk::DayFullMessage("2016/01/01")) << c.what;
+    }
+    EXPECT_EQ(Lines(), lines) << c.what;
+    EXPECT_EQ(Keys(), keys) << c.what;
+    TFileGrid after;
+    after.SetColCount(10);
+    form_->LoanRead(&after, kLoanAcc);
+    EXPECT_EQ(after.RowCount(), back.RowCount()) << c.what << ": no schedule row written";
+  }
 }
 
 // The rebuild's schedule rows: date, account, memo, group, memo number, group number, principal,

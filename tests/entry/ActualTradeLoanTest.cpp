@@ -3,6 +3,9 @@
 // and stand at the end of the grid; no cell of a loan's or a trade's line takes an entry, and
 // their memo cells say what generated them.
 #include "data/AccInfo.h"
+#include "data/Catalogue.h"
+#include "data/LineOrders.h"
+#include "entry/AccountStore.h"
 #include "data/LineRecords.h"
 #include "store/Funcs.h"
 #include "tests/entry/ActualFixture.h"
@@ -204,6 +207,95 @@ TEST_F(ActualTradeLoanTest, ChangedLoanLinesMoveToTheEnd) {
       found = true;
   EXPECT_TRUE(found) << "the changed payment shows";
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+}
+
+// A day takes 9,999 lines. A changed or new loan schedule whose repayment falls on a full day is
+// refused in words naming the date before anything goes, in every caller that stores a schedule:
+// the register's loan button (which deletes the old lines first) and the account dialog's change
+// and addition; the journal, the schedule rows and the account list stay as they were.
+TEST_F(ActualTradeLoanTest, AScheduleOnAFullDayLosesNothingInAnyCaller) {
+  const QString loanData = u"2015/04/01\t30000000\t00000100\t2\t1A000001\t1A000001\t7A000001"_qs;
+  WriteLoanAndDividend();  // the old schedule: one repayment on 2024/05/05
+  {
+    const QString other = Store(Line(u"2024/05/20"_qs, u"1A000001"_qs, u"7A000001"_qs, -7));
+    TActualTable& a = *form_->ActualTable;
+    nk::OpenedTable open(a, 2);
+    ASSERT_TRUE(form_->ActualExist(other));
+    a.Edit();
+    a.SetJKey(u"2024/05/20"_qs + u"9999"_qs + other);
+    a.Post();
+  }
+  // The new schedule: the same repayment, then one on the full day.
+  TFileGrid changed;
+  changed.SetColCount(10);
+  changed.SetRowCount(4);
+  const QStringList rows[] = {{u"0001"_qs, u"2024/05/05"_qs, u"1.5"_qs, u"71599"_qs, u"40000"_qs, QString(), QString(),
+                               u"1A000001"_qs, u";"_qs, u";"_qs},
+                              {u"0002"_qs, u"2024/05/20"_qs, u"1.5"_qs, u"1000"_qs, u"0"_qs, QString(), QString(),
+                               u"1A000001"_qs, u";"_qs, u";"_qs}};
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < rows[r].size(); ++c) changed.SetCells(c, r + 2, rows[r][c]);
+  const auto scheduleRows = [&] {
+    TFileGrid g;
+    g.SetColCount(10);
+    form_->LoanRead(&g, u"2A000008"_qs);
+    QStringList out;
+    for (int r = 2; r < g.RowCount(); ++r) out << g.Cells(1, r) + u' ' + g.Cells(3, r);
+    return out;
+  };
+  const QStringList lines = StoredLines(), schedule = scheduleRows(), accounts = AccountList->Text().split(u'\n');
+  ASSERT_EQ(schedule, QStringList{u"2024/05/05 71599"_qs});
+
+  const int loanIndex = nk::IndexOfCode(*AccountList, u"2A000008"_qs);
+  ASSERT_GE(loanIndex, 0);
+  const auto storeEntry = [&](TEditMode mode) {
+    const QString row = (*AccountList)[loanIndex];
+    nk::AccountEntry e;
+    e.editMode = mode;
+    e.accIndex = loanIndex;
+    e.accData = row;
+    e.sType = u"22"_qs;
+    e.accMType = GetTabField(row, 5);
+    e.name = mode == emAdd ? u"車のローン"_qs : GetTabField(row, 2);
+    e.comment = GetTabField(row, 3);
+    e.dateText = GetTabField(row, 6);
+    e.carry = -Currency::FromDouble(ParseFloat(GetTabField(row, 7)));
+    e.loanData = mode == emAdd ? SetTabField(loanData, 3, u"00000300"_qs) : loanData;
+    e.loanGrid = &changed;
+    EXPECT_EQ(nk::StoreAccountEntry(e, nullptr), 0);
+  };
+  const struct {
+    const char* caller;
+    std::function<void()> store;
+  } callers[] = {
+      {"the register's loan button",
+       [&] {
+         nk::ActualServices().ExecuteLoan = [&](const QString&, TEditMode, QString&, TFileGrid*& grid, QString&,
+                                                Currency, TDateTime) {
+           grid = &changed;
+           return static_cast<int>(mrOk);
+         };
+         Open();
+         const int loanRow = RowOfMain(u"00000100"_qs);
+         ASSERT_GE(loanRow, 1) << GridMains().join(u',').toStdString();
+         Run({
+             [&] { ClickCell(0, loanRow); },
+             [&] { ClickCell(6, loanRow + 1); },  // "ﾛｰﾝ 明細"
+         });
+         EXPECT_GE(RowOfMain(u"00000100"_qs), 1) << "the register still shows the loan's line";
+       }},
+      {"the account dialog's change", [&] { storeEntry(emRep); }},
+      {"the account dialog's addition", [&] { storeEntry(emAdd); }},
+  };
+  for (const auto& c : callers) {
+    SCOPED_TRACE(c.caller);
+    ScopedMessageResponder boxes;
+    c.store();
+    EXPECT_EQ(boxes.Texts(), QStringList{nk::DayFullMessage(u"2024/05/20"_qs)});
+    EXPECT_EQ(StoredLines(), lines);
+    EXPECT_EQ(scheduleRows(), schedule);
+    EXPECT_EQ(AccountList->Text().split(u'\n'), accounts);
+  }
 }
 
 // Lines a loan or a trade generated belong to their dialogs: no cell of them opens the editor,

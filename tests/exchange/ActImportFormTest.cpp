@@ -345,6 +345,49 @@ TEST_F(ActImportFormTest, ALineTheDataModuleRefusesStaysUnstoredInTheRegister) {
                                                    "（登録されていない明細として残しています。内容を修正して登録してください。）"));
 }
 
+// Cancel in the question about a date before the account's start keeps the window open on the
+// line's account cell with every line as read and nothing stored; a second 取り込み answered OK
+// stores them.
+TEST_F(ActImportFormTest, CancelInTheStartDateQuestionKeepsTheWindowAndItsLines) {
+  chosen_ = WriteFile("early.txt", {"2024/05/01\t食費\t普通預金\t\t1200\t", "2019/12/31\t食費\t普通預金\t\t700\t"});
+  const int keysBefore = Keys().size();
+  TActImportForm form(nullptr, amActual);
+  int warnings = 0;
+  QStringList texts;
+  nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+    texts << m.text;
+    if (m.type == mtWarning) return ++warnings == 1 ? mrCancel : mrOk;
+    return m.type == mtConfirmation ? mrYes : mrOk;
+  });
+  bool open = false, enabled = false;
+  int keysAfterCancel = -1, row = -1, col = -1;
+  QString date;
+  const int result = RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] { UserClick(form.NextBtn); },
+      [&] { UserClick(form.AccessBtn); },
+      [&] {
+        open = form.isVisible();
+        enabled = form.isEnabled();
+        keysAfterCancel = Keys().size();
+        row = form.ImportGrid()->Row();
+        col = form.ImportGrid()->Col();
+        date = form.ImportGrid()->Cells(0, row);
+        UserClick(form.AccessBtn);
+      },
+  });
+  EXPECT_TRUE(open);
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ(keysAfterCancel, keysBefore) << "nothing stored after Cancel";
+  EXPECT_EQ(date, "2019/12/31") << "the window stands on the early line";
+  EXPECT_EQ(col, 4) << "on its account";
+  EXPECT_EQ(warnings, 2);
+  ASSERT_FALSE(texts.isEmpty());
+  EXPECT_TRUE(texts.first().contains(QStringLiteral("より前の日付が設定されています"))) << texts.first().toStdString();
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(Keys().size(), keysBefore + 2);
+}
+
 // A work file that takes no more while the lines are converted (the disk full; here a limit on the
 // size of the files this process writes): the window says so in its own words, never in the work
 // file's internal ones, and stays usable on the file page.

@@ -2,6 +2,7 @@
 // card read, categories and account lines edited, the balancing line added, marks toggled in the
 // check column, then the register's grid, the journal and the conversion tables looked at.
 #include "exchange/DLFile.h"
+#include "data/LineOrders.h"
 #include "exchange/EdyLoad.h"
 
 #include <gtest/gtest.h>
@@ -380,6 +381,105 @@ TEST_F(EdyLoadFormTest, ALineTheDataModuleRefusesStaysUnstoredInTheRegister) {
   ASSERT_FALSE(messages.isEmpty());
   EXPECT_EQ(messages.last(), QStringLiteral("登録できなかった明細データがあります：1件\r"
                                             "（登録されていない明細として残しています。内容を修正して登録してください。）"));
+}
+
+// A stored account line changed in the window to a day the journal has no room for: the data
+// module refuses the change and the journal keeps the line as it was; the register shows it as
+// stored, and the closing note names the refused change by its date.
+TEST_F(EdyLoadFormTest, ARefusedChangeOfAStoredLineIsNamedAndShownAsStored) {
+  const QString stored = StoreExpense("2024/05/01", 300, "2024/06/10");
+  {
+    QString actNo = QStringLiteral("000000000000");
+    TActData full = Line("2024/05/05", "1A000001", "7A000001", -1);
+    bool moved = false, renewed = false;
+    form_->ActualWrite(actNo, full, moved, renewed);
+    TActualTable& a = *form_->ActualTable;
+    nk::OpenedTable open(a, 2);
+    ASSERT_TRUE(form_->ActualExist(actNo));
+    a.Edit();
+    a.SetJKey(QStringLiteral("2024/05/05") + QStringLiteral("9999") + actNo);
+    a.Post();
+  }
+  Tables({Card() + "\t" + kEdyAcc}, {"ｺﾝﾋﾞﾆ:" + Card() + "\t7A000001"});
+  Script({"2 1000 3 " + History("change", {"2024/05/02\tｺﾝﾋﾞﾆ\t0\t100"})});
+  TEdyLoadForm form(nullptr);
+  QStringList messages;
+  nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+    messages << m.text;
+    return m.type == mtConfirmation ? mrYes : mrOk;
+  });
+  QString typed;
+  const int result = RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] { UserClick(form.ActGrid()->viewport(), CellPoint(form.ActGrid(), 1, 2)); },
+      [&] {
+        ASSERT_TRUE(form.ActFrame->EditorShown());
+        TEditEs* edit = form.ActFrame->Edit;
+        UserKey(edit, Qt::Key_End);
+        UserKey(edit, Qt::Key_Backspace);
+        nktest::UserKeyText(edit, QStringLiteral("5"));
+        UserKey(edit, Qt::Key_Return);
+      },
+      [&] {
+        typed = form.ActGrid()->Cells(1, 2);
+        UserClick(form.AccessBtn);
+      },
+  });
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(typed, "2024/05/05");
+  EXPECT_EQ(Stored(stored).JDate, "2024/05/01") << "the journal keeps the line";
+  EXPECT_EQ(Stored(stored).AValue, Currency::FromInt(-300));
+  int row = -1;
+  for (int r = 1; r + 1 < register_->RowCount(); r += 2)
+    if (register_->Cells(0, r) == stored) row = r;
+  ASSERT_GE(row, 1) << "the register shows the stored line";
+  EXPECT_EQ(register_->Cells(1, row), "2024/05/01");
+  EXPECT_EQ(GetSemicolonField(register_->Cells(6, row), 1), "-300");
+  ASSERT_FALSE(messages.isEmpty());
+  EXPECT_TRUE(messages.contains(nk::DayFullMessage("2024/05/05"))) << messages.join(" | ").toStdString();
+  EXPECT_EQ(messages.last(), QStringLiteral("変更を登録できなかった明細データがあります：1件（2024/05/05）\r"
+                                            "（変更前の内容のまま残しています。登録画面で修正してください。）"));
+}
+
+// A history line before the account's start, ticked by the user to be taken in: Cancel in the
+// question about its date keeps the window open on that line with nothing stored; a second 取り込み
+// answered OK stores the lines.
+TEST_F(EdyLoadFormTest, CancelInTheStartDateQuestionKeepsTheWindowAndItsLines) {
+  Tables({Card() + "\t" + kEdyAcc}, {"ｺﾝﾋﾞﾆ:" + Card() + "\t7A000001"});
+  Script({"2 1000 3 " + History("early", {"2020/12/31\tｺﾝﾋﾞﾆ\t0\t100", "2021/01/05\tｺﾝﾋﾞﾆ\t0\t200"})});
+  const int keysBefore = Keys().size();
+  TEdyLoadForm form(nullptr);
+  int warnings = 0;
+  QStringList texts;
+  nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+    texts << m.text;
+    if (m.type == mtWarning) return ++warnings == 1 ? mrCancel : mrOk;
+    return m.type == mtConfirmation ? mrYes : mrOk;
+  });
+  bool open = false, enabled = false;
+  int keysAfterCancel = -1;
+  QString date;
+  const int result = RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] { UserClick(form.CheckPaintBox, QPoint(8, CheckY(form, 0))); },
+      [&] { UserClick(form.AccessBtn); },
+      [&] {
+        open = form.isVisible();
+        enabled = form.isEnabled();
+        keysAfterCancel = Keys().size();
+        date = form.EdyGrid()->Cells(1, form.EdyGrid()->Row());
+        UserClick(form.AccessBtn);
+      },
+  });
+  EXPECT_TRUE(open);
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ(keysAfterCancel, keysBefore) << "nothing stored after Cancel";
+  EXPECT_EQ(date, "2020/12/31") << "the window stands on the early line";
+  EXPECT_EQ(warnings, 2);
+  ASSERT_GE(texts.size(), 2);
+  EXPECT_TRUE(texts[1].contains(QStringLiteral("より前の日付が設定されています"))) << texts[1].toStdString();
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(Keys().size(), keysBefore + 2);
 }
 
 // A table error while storing (here the journal's line numbers are used up) stops the store as

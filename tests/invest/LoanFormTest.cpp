@@ -23,6 +23,7 @@
 #include "controls/EditGrid.h"
 #include "controls/FileGrid.h"
 #include "data/AmountRange.h"
+#include "data/LineOrders.h"
 #include "invest/Loan.h"
 #include "invest/LoanCalc.h"
 #include "platform/Fonts.h"
@@ -194,6 +195,64 @@ TEST_F(LoanFormTest, CloseBoxAndEscAskAboutAChangedSchedule) {
   EXPECT_EQ(result, mrOk);
   EXPECT_EQ(lastCheckRow, 4);
   EXPECT_EQ(responder.Texts().last(), "内容が変更されています。\r\r更新しますか？");
+}
+
+// A day takes 9,999 lines: a schedule whose repayment falls on a full day is refused at OK and at
+// the close box's Yes, in words naming the date, with the window open on that row and the schedule
+// as typed; a row left out of the registration (the check column) writes no line and passes.
+TEST_F(LoanFormTest, ARepaymentOnAFullDayIsRefusedWithTheWindowOpenOnItsRow) {
+  {
+    const QString other = Store(Line("2020/03/27", "1A000001", "7A000001", -7));
+    TActualTable& a = *form_->ActualTable;
+    nk::OpenedTable open(a, 2);
+    ASSERT_TRUE(form_->ActualExist(other));
+    a.Edit();
+    a.SetJKey("2020/03/27" "9999" + other);
+    a.Post();
+  }
+  const QStringList keys = Keys();
+  const auto closeBox = [](TLoanForm& f) {
+    QCloseEvent ev;  // as the window system delivers the close box
+    QCoreApplication::sendEvent(f.windowHandle(), &ev);
+  };
+  const auto ok = [](TLoanForm& f) { Click(f.OKBtn); };
+  const struct {
+    const char* name;
+    std::function<void(TLoanForm&)> close;
+    bool excluded;  // the rows up to 2020/03/27 left out of the registration
+  } cases[] = {{"OK", ok, false}, {"close box, yes", closeBox, false}, {"OK, the day's row left out", ok, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedMessageResponder responder(mrYes);
+    bool stayed = false;
+    int row = -1, col = -1;
+    QString principal;
+    const int result = Run(emAdd, EqualPrincipal().Text(), [&](TLoanForm& f) {
+      if (c.excluded) ClickCheck(f, 4);
+      f.Grid()->MoveTo(3, 9);
+      c.close(f);
+      QCoreApplication::processEvents();
+      stayed = f.isVisible();
+      row = f.Grid()->Row();
+      col = f.Grid()->Col();
+      principal = f.Grid()->Cells(3, 4);
+      if (stayed) Click(f.CancelBtn);
+    });
+    if (c.excluded) {
+      EXPECT_EQ(result, mrOk);
+      EXPECT_EQ(responder.Texts(), QStringList{"ローンデータを登録しますか？"});
+      EXPECT_EQ(GetTabField(accData, 6), "2020/03/28");
+    } else {
+      EXPECT_TRUE(stayed);
+      EXPECT_EQ(result, mrCancel);
+      EXPECT_EQ(responder.Texts(), (QStringList{"ローンデータを登録しますか？", nk::DayFullMessage("2020/03/27")}));
+      EXPECT_EQ(row, 4);
+      EXPECT_EQ(col, 1);
+      EXPECT_EQ(principal, "200000");
+    }
+    EXPECT_EQ(Keys(), keys);
+    ReleaseLoan();
+  }
 }
 
 TEST_F(LoanFormTest, NoRegisteredBorrowingGivesMinusTheAmountAsOpeningBalance) {
