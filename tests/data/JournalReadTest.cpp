@@ -81,11 +81,10 @@ TEST_F(JournalReadTest, AccountStartingInsideThePeriod) {
   EXPECT_EQ(RowCells(3), QStringList({"TOTLINE1", "", "入金の合計", "出金の合計", "0", "100", ""}));
 }
 
-// Lines dated before an account's start day (a start day set later by hand) count into its opening
-// balance: the register's opening line then differs from the account's own start amount, and the
-// balances are worked out again from it. When those lines take the start amount to nothing there is
-// no opening line at all.
-TEST_F(JournalReadTest, LinesBeforeTheStartDayChangeTheOpeningBalance) {
+// Lines dated before an account's start day (a start day set later by hand) stand on their own
+// dates over a period in which the account starts: the opening balance follows on its start day
+// as a line of its own, its own start amount once, and every balance counts each line once.
+TEST_F(JournalReadTest, LinesBeforeTheStartDayStandOnTheirDatesBeforeTheOpening) {
   // 普通預金 starts 2020/01/01 with 1000.
   struct Case {
     int early;
@@ -93,8 +92,8 @@ TEST_F(JournalReadTest, LinesBeforeTheStartDayChangeTheOpeningBalance) {
     QStringList dump;
   };
   const Case cases[] = {
-      {-100, 6, {"SYSLINE1|2020/01/01|<開始残高>|1A000001|900;0||900;900", "EARLY|-100;800", "LATE|-100;700"}},
-      {-1000, 4, {"EARLY|-1000;-1000", "LATE|-100;-1100"}},
+      {-100, 6, {"EARLY|-100;-100", "SYSLINE2|2020/01/01|<開始残高>|1A000001|||1000;900", "LATE|-100;800"}},
+      {-1000, 6, {"EARLY|-1000;-1000", "SYSLINE2|2020/01/01|<開始残高>|1A000001|||1000;0", "LATE|-100;-100"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.early);
@@ -175,7 +174,7 @@ TEST_F(JournalReadTest, ForeignCurrencyAccountIsValuedDailyAndEndsAtItsBaseValue
 
 // Every cell of a register and of a drill-down list over a carried yen account and a dollar account
 // that opens inside the period while its rate changes: memo and group items, a two-currency
-// transfer, the folded opening line and the running balances after the fold-in.
+// transfer, the carried line with the valuation folded in, the opening on its own start day and the running balances.
 TEST_F(JournalReadTest, MixedRegisterCellsStayExactlyAsWritten) {
   StoreRate("US2020/01/01", 100);
   StoreRate("US2020/02/10", 120);
@@ -193,12 +192,15 @@ TEST_F(JournalReadTest, MixedRegisterCellsStayExactlyAsWritten) {
   form_->ViewerMake(false);
   const TDateTime d1 = nk::EncodeDate(2020, 1, 15), d2 = nk::EncodeDate(2020, 3, 1);
 
-  EXPECT_EQ(Read(rtAct, ".24A100002", "1A000001;1A000002", d1, d2), 10);
+  // The dollar account opens after the lunch: its opening stands on its own start day.
+  EXPECT_EQ(Read(rtAct, ".24A100002", "1A000001;1A000002", d1, d2), 12);
   EXPECT_EQ(Dump(), QStringList({"||||||",
-                                 "SYSLINE1|2020/01/15|<繰越残高>|4A100002|5025;795||6820;6820",
+                                 "SYSLINE1|2020/01/15|<繰越残高>|4A100002|0;795||1795;1795",
                                  "||||||",
-                                 "000000010000|2020/01/20|7A000001|1A000001|-300;0|0;0|-300;6520",
+                                 "000000010000|2020/01/20|7A000001|1A000001|-300;0|0;0|-300;1495",
                                  "0000000;|;;0|000001;昼食|000001;旅行||7|1",
+                                 "SYSLINE2|2020/02/01|<開始残高>|1A000002|||5025;6520",
+                                 "||||||",
                                  "000000020000|2020/02/05|7A000001|1A000002|-10.5;0|0;0|-1050;5470",
                                  "0000000;|;;0|;|;||7|2",
                                  "000000030000|2020/02/15|1A000002|1A000001|-1200;10|0;0|0;5470",

@@ -99,10 +99,11 @@ TEST_F(RegisterResultsTest, RegistersAndViewerTableOfAGeneratedJournalStayAsThey
     ~Restore() { nk::SetProgBarWindowless(false); }
   } restore;
   MakeJournal(3000);
-  // 現金 starts in 2021 with lines from 2019: its carries count those lines too.
+  // 現金 starts in 2021 with lines from 2019: its carries count those lines too, and over a period
+  // in which it starts they stand on their own dates before its opening balance.
   EXPECT_EQ(ViewerDigest(), "23d5aeb99ab3b2d510e635d798934440246965e90621f23e3d5dac0598b42b1b");
-  EXPECT_EQ(RegistersDigest(rtAct), "99c0cc31152852c391c3128c2a6d9016f0331765320df6ce9d9ca98f94d718d9");
-  EXPECT_EQ(RegistersDigest(rtPop), "68b6b3e846752bfafc504a9910c81e6df65685945d6183037ae8a3fd9a015206");
+  EXPECT_EQ(RegistersDigest(rtAct), "7bbd2e898afbb2cdb1aeb3187757191d9ba028dd4fe8fc032cf1aef5e644228a");
+  EXPECT_EQ(RegistersDigest(rtPop), "11a01f53e066b4760810b607acb3d88a366fa43118c51d0e20480bb250fb46ab");
 }
 
 }  // namespace

@@ -1,0 +1,107 @@
+// The account detail report of an account with lines dated before its start date: the bank starts
+// on 2024/03/05 with 1,000, and its February and 2024/03/01 lines lie before that. Over periods
+// starting before, on and after the start, every line stands on its own date, the opening balance
+// once on the start date, and every row's balance is the bank's balance that day as the money
+// viewer counts it (the lines up to the day, the opening from the start date on).
+#include "data/CatalogueCodes.h"
+#include "reports/frame/PagePlacement.h"
+#include "tests/reports/ledger/Report02Fixture.h"
+
+namespace nktest::report02beforestart_test {
+namespace {
+
+using nk::repo::MakeReport02Page;
+using nk::repo::TReport02Row;
+
+constexpr int64_t kOpening = 1000;
+const QString kStart = QStringLiteral("2024/03/05");
+
+class BalanceBeforeStartReportTest : public Report02Test {
+ protected:
+  void BookMore() override {
+    const int bank = AccountList->IndexOfKey(kBank);
+    QString row = AccountList->Strings(bank);
+    AccountList->Put(bank, row.replace(QStringLiteral("2020/01/01"), kStart));
+  }
+  // The bank's rows on one page of the report over From to To, headings and totals left out.
+  std::vector<TReport02Row> BankRows(const char* From, const char* To) {
+    request_.Date1 = QString::fromLatin1(From);
+    request_.Date2 = QString::fromLatin1(To);
+    if (module_->ReportTable2->Active()) module_->ReportTable2->Close();
+    Make({Key(kBank, "普通預金")});
+    QStringList pages;
+    nk::repo::MakePageList(work_.KeyList, pages, 200, true);
+    std::vector<TReport02Row> out;
+    for (const QString& page : pages) {
+      QChar kind;
+      for (TReport02Row& r : MakeReport02Page(*module_, index_, work_.KeyList, page, 200, true, kind))
+        if (r.KeyNo == kBank && !r.ActNo.isEmpty() && r.ActNo != u"SYSLINE0" && !r.ActNo.startsWith(u"TOTLINE"))
+          out.push_back(std::move(r));
+    }
+    return out;
+  }
+  // The bank's balance at the end of Day: its booked lines up to the day, the opening from the
+  // start date on.
+  Currency BalanceAt(const QString& day) const {
+    Currency b = Sum(kBank, QStringLiteral("0000/00/00"), day);
+    if (!(day < kStart)) b += Currency::FromInt(kOpening);
+    return b;
+  }
+};
+
+TEST_F(BalanceBeforeStartReportTest, EveryLineStandsOnItsDateAndTheOpeningOnceOnTheStartDate) {
+  struct Case {
+    const char* from;
+    const char* to;
+    int64_t carried;  // the balance brought forward (0: no such row)
+  } cases[] = {
+      {"2024/02/01", "2024/03/31", 0},
+      {"2024/03/01", "2024/03/31", 100000},
+      {"2024/03/02", "2024/03/31", 100000 + 300000 - 5000 - 800},
+      {"2024/03/05", "2024/03/31", 100000 + 300000 - 5000 - 800},
+      {"2024/03/06", "2024/03/31", 100000 + 300000 - 5000 - 800 + kOpening - 1200},
+      {"2024/02/01", "2024/03/04", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << "-" << c.to);
+    const std::vector<TReport02Row> rows = BankRows(c.from, c.to);
+    ASSERT_FALSE(rows.empty());
+    // Nothing carried: no brought-forward row.
+    if (c.carried != 0) {
+      EXPECT_EQ(rows.front().ActNo, u"SYSLINE1");
+      EXPECT_EQ(rows.front().Carry, Currency::FromInt(c.carried));
+    } else {
+      EXPECT_NE(rows.front().ActNo, u"SYSLINE1");
+    }
+    int openings = 0, lines = 0;
+    QString last;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const TReport02Row& r = rows[i];
+      const QString date = r.ActData.JDate;
+      EXPECT_GE(date, last) << "rows in date order, " << r.ActNo.toStdString();
+      last = date;
+      if (r.ActNo == u"SYSLINE2") {
+        ++openings;
+        EXPECT_EQ(date, kStart);
+        EXPECT_EQ(r.Value1, Currency::FromInt(kOpening));
+      } else if (!r.ActNo.startsWith(u"SYSLINE")) {
+        ++lines;
+      }
+      // The last row of a day holds the day's balance.
+      if (i + 1 == rows.size() || rows[i + 1].ActData.JDate != date) {
+        if (r.ActNo != u"SYSLINE1") EXPECT_EQ(r.Carry, BalanceAt(date)) << date.toStdString() << " " << r.ActNo.toStdString();
+      }
+    }
+    const bool startsInside = !(kStart < QString::fromLatin1(c.from)) && !(QString::fromLatin1(c.to) < kStart);
+    EXPECT_EQ(openings, startsInside ? 1 : 0);
+    int booked = 0;
+    for (const Booked02& b : booked_)
+      if (QString::fromLatin1(b.acc) == kBank && !(QString::fromLatin1(b.date) < QString::fromLatin1(c.from)) &&
+          !(QString::fromLatin1(c.to) < QString::fromLatin1(b.date)))
+        ++booked;
+    EXPECT_EQ(lines, booked);
+  }
+}
+
+}  // namespace
+}  // namespace nktest::report02beforestart_test
