@@ -3,8 +3,13 @@
 // starting before, on and after the start, every line stands on its own date, the opening balance
 // once on the start date, and every row's balance is the bank's balance that day as the money
 // viewer counts it (the lines up to the day, the opening from the start date on).
+#include <QFile>
+
 #include "data/CatalogueCodes.h"
+#include "platform/Cp932.h"
+#include "print/ExportWriter.h"
 #include "reports/frame/PagePlacement.h"
+#include "reports/ledger/Report02File.h"
 #include "tests/reports/ledger/Report02Fixture.h"
 
 namespace nktest::report02beforestart_test {
@@ -100,6 +105,30 @@ TEST_F(BalanceBeforeStartReportTest, EveryLineStandsOnItsDateAndTheOpeningOnceOn
           !(QString::fromLatin1(c.to) < QString::fromLatin1(b.date)))
         ++booked;
     EXPECT_EQ(lines, booked);
+  }
+}
+
+// The report's files: the opening balance once, on the start date, and the lines before it on
+// their own dates, in each of the four formats.
+TEST_F(BalanceBeforeStartReportTest, TheFilesShowTheOpeningOnceOnTheStartDate) {
+  BankRows("2024/02/01", "2024/03/31");
+  for (const int type : {int(nk::rfSylk), int(nk::rfText), int(nk::rfCsv), int(nk::rfHtml)}) {
+    SCOPED_TRACE(type);
+    nk::ReportFileType = type;
+    ASSERT_TRUE(nk::repo::WriteReport02WorkFile(request_, work_, *module_, QStringLiteral("口座の明細"), true));
+    QFile f(nk::ReportWorkFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const QString text = nk::FromAnsi(bytes);
+    EXPECT_EQ(text.count(QStringLiteral("開始残高")), 1);
+    // The balances after the last line before the start, the opening, the start day's line and
+    // the period's end, as amounts with or without separators.
+    const QString plain = QString(text).remove(u',');
+    for (const char* balance : {"394200", "395200", "394000", "373300"})
+      EXPECT_TRUE(plain.contains(QLatin1String(balance))) << balance;
+    if (type == int(nk::rfText) || type == int(nk::rfCsv))
+      for (const QString& line : text.split(u'\n'))
+        if (line.contains(QStringLiteral("<開始残高>"))) EXPECT_TRUE(line.startsWith(QStringLiteral("03/05"))) << line.toStdString();
   }
 }
 
