@@ -5,11 +5,15 @@
 // viewer counts it (the lines up to the day, the opening from the start date on).
 #include <QFile>
 
+#include "controls/FileGrid.h"
 #include "data/CatalogueCodes.h"
+#include "data/RegisterRows.h"
 #include "platform/Cp932.h"
 #include "print/ExportWriter.h"
 #include "reports/frame/PagePlacement.h"
+#include "reports/frame/ReportEntryRules.h"
 #include "reports/ledger/Report02File.h"
+#include "store/FuncsDate.h"
 #include "tests/reports/ledger/Report02Fixture.h"
 
 namespace nktest::report02beforestart_test {
@@ -105,6 +109,37 @@ TEST_F(BalanceBeforeStartReportTest, EveryLineStandsOnItsDateAndTheOpeningOnceOn
           !(QString::fromLatin1(c.to) < QString::fromLatin1(b.date)))
         ++booked;
     EXPECT_EQ(lines, booked);
+  }
+}
+
+// The list behind a report cell of the bank (the report window's drill-down): the report's rows
+// with their balances, each day ending on the bank's balance that day.
+TEST_F(BalanceBeforeStartReportTest, TheReportsDrillDownListAgrees) {
+  for (const auto& [from, to] : {std::pair{"2024/02/01", "2024/03/31"}, std::pair{"2024/03/01", "2024/03/31"},
+                                 std::pair{"2024/03/05", "2024/03/31"}}) {
+    SCOPED_TRACE(testing::Message() << from << "-" << to);
+    const std::vector<TReport02Row> report = BankRows(from, to);
+    TFileGrid grid;
+    grid.SetRowCount(1);
+    const TObjRec obj{".31A000001", ParseDate(request_.Date1), ParseDate(request_.Date2) + 1, kBank, duDaily};
+    const int rows = module_->ActualRead(nullptr, request_, work_, nk::repo::rtPop, &grid, obj, 1);
+    QStringList listed, reported;
+    int openings = 0;
+    for (int r = 1; r <= rows; ++r) {
+      const QString key = grid.Cells(0, r), date = grid.Cells(1, r);
+      if (key.startsWith(u"TOTLINE")) continue;
+      const Currency balance = Currency::FromDouble(ParseFloat(GetSemicolonField(grid.Cells(5, r), 2)));
+      listed << key + u' ' + date + u' ' + nk::CurrencyText(balance);
+      if (key == u"SYSLINE2") {
+        ++openings;
+        EXPECT_EQ(date, kStart);
+      }
+      if (key != u"SYSLINE1" && (r == rows || grid.Cells(1, r + 1) != date))
+        EXPECT_EQ(balance, BalanceAt(date)) << date.toStdString();
+    }
+    EXPECT_EQ(openings, 1);
+    for (const TReport02Row& r : report) reported << r.ActNo + u' ' + r.ActData.JDate + u' ' + nk::CurrencyText(r.Carry);
+    EXPECT_EQ(listed.join(u" | ").toStdString(), reported.join(u" | ").toStdString());
   }
 }
 
