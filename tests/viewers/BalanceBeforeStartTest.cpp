@@ -6,11 +6,14 @@
 #include "BaseViewFixture.h"
 
 #include "common/TestSupport.h"
+#include "common/UserInput.h"
 #include "controls/FileGrid.h"
 #include "data/CatalogueCodes.h"
 #include "data/LineRecords.h"
 #include "viewers/AccCarries.h"
+#include "viewers/BaseViewCalls.h"
 #include "viewers/TrueEntries.h"
+#include "viewers/ViewPop.h"
 #include "viewers/ViewerEntries.h"
 #include "viewers/ViewerMatrices.h"
 
@@ -189,6 +192,56 @@ TEST_F(BalanceBeforeStartTest, TheRegisterAndTheDrillDownListShowEveryLineOnItsD
       EXPECT_EQ(ViewBalance(duDaily, day.constData()), Currency::FromInt(parts.last().toLongLong()))
           << "day view against the list, " << period.toStdString() << ", " << day.constData();
     }
+  }
+}
+
+// The quarter view's pop-up list of the bank, opened by a right click on its cell of the quarter
+// in which it starts: the lines before the start on their dates, the opening once on the start
+// date, each day ending on the day view's balance.
+TEST_F(BalanceBeforeStartTest, TheQuarterCellsPopUpListShowsEveryLineOnItsDate) {
+  nktest::ScopedMessageResponder answers(mrOk);
+  form->ViewerMake(false);
+  form->NotesTable->CreateTable();
+  TViewPopForm pop(frame);
+  TObjRec shown;
+  nk::ResetBaseViewCalls();
+  nk::BaseViewServices().ViewPopShow = [&](const TObjRec& rec, bool, const QRect& rect, int size) {
+    shown = rec;
+    pop.ViewPopShow(frame, amActual, rec, rect, size);
+  };
+  struct Reset {
+    ~Reset() { nk::ResetBaseViewCalls(); }
+  } reset;
+  DispUnit = duQuarter;
+  ViewDate = ParsedDate("2023/12/10");
+  frame->FrameInit();
+  TDrawGrid* g = frame->AccGrid;
+  const int bank = GridRowOf("1A000002", false);
+  ASSERT_GT(bank, 0);
+  const TDateTime start = ParsedDate("2023/12/10");
+  for (int col = g->LeftCol(); col < g->ColCount() && !(shown.Date1 <= start && start < shown.Date2); ++col) {
+    const TRect r = g->CellRect(col, bank);
+    if (pop.isVisible()) Run([&] { nktest::UserKey(pop.Grid, Qt::Key_Escape); });
+    Run([&] { nktest::UserClick(g->viewport(), QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2), Qt::RightButton); });
+  }
+  ASSERT_TRUE(pop.isVisible());
+  ASSERT_EQ(shown.Date1, ParsedDate("2023/10/01"));
+  QStringList rows;
+  for (int r = 1; r < pop.Grid->RowCount(); ++r) {
+    const QString key = pop.Grid->Cells(0, r);
+    if (key.startsWith(u"TOTLINE")) continue;
+    const QString amount = QString::number(int64_t(ParseFloat(GetSemicolonField(pop.Grid->Cells(5, r), 2))));
+    rows << (key.startsWith(u"SYSLINE") ? pop.Grid->Cells(1, r) + u' ' + pop.Grid->Cells(2, r) + u' ' + amount
+                                        : pop.Grid->Cells(1, r) + u' ' + amount);
+  }
+  Run([&] { nktest::UserKey(pop.Grid, Qt::Key_Escape); });
+  EXPECT_EQ(rows.join(u" | ").toStdString(),
+            "2023/11/25 280000 | 2023/11/27 195000 | 2023/12/10 <開始残高> 1045000 | 2023/12/25 1325000 | 2023/12/27 1240000");
+  for (int i = 0; i < rows.size(); ++i) {
+    const QStringList parts = rows[i].split(u' ');
+    if (i + 1 < rows.size() && rows[i + 1].startsWith(parts[0])) continue;
+    const QByteArray day = parts[0].toLatin1();
+    EXPECT_EQ(ViewBalance(duDaily, day.constData()), Currency::FromInt(parts.last().toLongLong())) << day.constData();
   }
 }
 
