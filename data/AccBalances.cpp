@@ -16,6 +16,7 @@ void AccBalances::Clear() {
   records_.clear();
   balances_.clear();
   openings_.clear();
+  heldEarly_.clear();
   firstOf_.clear();
   byCode_.clear();
 }
@@ -33,6 +34,7 @@ void AccBalances::Add(const TAccData& Record, Currency Opening) {
   records_.push_back(Record);
   balances_.push_back(Record.Value);
   openings_.push_back(Opening);
+  heldEarly_.push_back(!Opening.IsZero() && !Record.Value.IsZero());
 }
 
 Currency AccBalances::Open(size_t Index) {
@@ -87,6 +89,7 @@ void AccBalances::Post(const TActData& Line) {
     // The balance goes on exact however far a line takes it; the record holds it as an amount.
     // A balance past the range between two lines of a day is read nowhere, so its stop is told
     // by the reader that meets it at the range's end, not here.
+    if (!openings_[size_t(at)].IsZero()) heldEarly_[size_t(at)] = 1;
     WideSum& balance = balances_[size_t(at)];
     balance += amount;
     if (!balance.Beyond()) [[likely]] {

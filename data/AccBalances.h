@@ -40,6 +40,9 @@ class AccBalances {
   Currency Opening(size_t Index) const { return openings_[Index]; }
   // Adds record Index's opening balance to its balance, on its start day; gives the amount added.
   Currency Open(size_t Index);
+  // Whether record Index took amounts before its opening balance was added: a balance carried in
+  // with the opening still to come, or a line posted while it was.
+  bool HeldBeforeOpening(size_t Index) const { return heldEarly_[Index] != 0; }
 
  private:
   // A register stands for a handful of accounts, which a look along the list finds faster than
@@ -48,6 +51,7 @@ class AccBalances {
   std::vector<TAccData> records_;
   std::vector<WideSum> balances_;  // each record's balance, exact: Value is it as an amount
   std::vector<Currency> openings_;  // each record's opening balance still to come (Add)
+  std::vector<char> heldEarly_;      // see HeldBeforeOpening
   // The first record of a code.
   struct FirstOf {
     QString code;         // the code

@@ -385,7 +385,9 @@ struct TReader {
       const QString d = DayText(Cursor);
       if (!Quantities) {
         for (const TAccData& e : Entries.Records()) {
-          if (!(e.ADate < d)) continue;
+          // From the day after the start, and before it while the account holds amounts of lines dated
+          // before its start: left at their own days' rates they would keep the balance off its value.
+          if (!(e.ADate < d) && e.Value.IsZero()) continue;
           bool brand = false, valued = false;
           const Currency today = EntryValue(e, d, &brand, &valued);
           if (!valued) continue;
@@ -412,9 +414,10 @@ struct TReader {
           if (v.raw == 0) continue;
           if (ReadType == rtPop) {
             AddSysAmount(QStringLiteral("SYSLINE2"), d, QStringLiteral("<開始残高>"), e.AccNo, v);
-          } else if (Cursor != ObjRec.Date1 && (CarryLine || LineCount != 0)) {
-            // Rows dated before the start are written: an opening folded into the first row would
-            // count in their balances, so it gets a row of its own on its start date.
+          } else if (Entries.HeldBeforeOpening(i) && Cursor != ObjRec.Date1 && (CarryLine || LineCount != 0)) {
+            // The account's own amounts before its start stand in rows already written: an opening
+            // folded into the first row would count in their balances, so it gets a row of its own
+            // on its start date. Another account's rows before the start take the fold as ever.
             Room(Row + 2);
             AddSysAmount(QStringLiteral("SYSLINE2"), d, QStringLiteral("<開始残高>"), e.AccNo, v);
             Ahead.Broken = true;

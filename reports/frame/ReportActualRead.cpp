@@ -134,7 +134,9 @@ struct PopReader {
     }
     if (!request.PeriodEndValuation) {
       for (const TAccData& e : records.Records()) {
-        if (!(e.ADate < today)) continue;
+        // From the day after the start, and before it while the account holds amounts of lines dated
+        // before its start: left at their own days' rates they would keep the balance off its value.
+        if (!(e.ADate < today) && e.Value.IsZero()) continue;
         bool brand = false;
         const Currency change = ReportBalanceChange(kind, e, mode, mtype, prev, today, brand);
         if (change.raw == 0) continue;

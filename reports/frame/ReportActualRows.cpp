@@ -219,7 +219,9 @@ void Pass::Openings() {
 void Pass::ValueDay(Group& g, KeyState& k, const QString& prev, const QString& today) {
   if (!request_.PeriodEndValuation) {
     for (const TAccData& e : g.records.Records()) {
-      if (!(e.ADate < today)) continue;
+      // From the day after the start, and before it while the account holds amounts of lines dated
+      // before its start: left at their own days' rates they would keep the balance off its value.
+      if (!(e.ADate < today) && e.Value.IsZero()) continue;
       bool brand = false;
       const Currency change = ReportBalanceChange(kind_, e, k.mode, k.mtype, prev, today, brand);
       if (change.raw == 0) continue;

@@ -174,7 +174,7 @@ TEST_F(JournalReadTest, ForeignCurrencyAccountIsValuedDailyAndEndsAtItsBaseValue
 
 // Every cell of a register and of a drill-down list over a carried yen account and a dollar account
 // that opens inside the period while its rate changes: memo and group items, a two-currency
-// transfer, the carried line with the valuation folded in, the opening on its own start day and the running balances.
+// transfer, the folded opening line and the running balances after the fold-in.
 TEST_F(JournalReadTest, MixedRegisterCellsStayExactlyAsWritten) {
   StoreRate("US2020/01/01", 100);
   StoreRate("US2020/02/10", 120);
@@ -192,15 +192,14 @@ TEST_F(JournalReadTest, MixedRegisterCellsStayExactlyAsWritten) {
   form_->ViewerMake(false);
   const TDateTime d1 = nk::EncodeDate(2020, 1, 15), d2 = nk::EncodeDate(2020, 3, 1);
 
-  // The dollar account opens after the lunch: its opening stands on its own start day.
-  EXPECT_EQ(Read(rtAct, ".24A100002", "1A000001;1A000002", d1, d2), 12);
+  // The yen account's lunch before the dollar account's start is no line of the dollar account:
+  // its opening folds into the carried line.
+  EXPECT_EQ(Read(rtAct, ".24A100002", "1A000001;1A000002", d1, d2), 10);
   EXPECT_EQ(Dump(), QStringList({"||||||",
-                                 "SYSLINE1|2020/01/15|<繰越残高>|4A100002|0;795||1795;1795",
+                                 "SYSLINE1|2020/01/15|<繰越残高>|4A100002|5025;795||6820;6820",
                                  "||||||",
-                                 "000000010000|2020/01/20|7A000001|1A000001|-300;0|0;0|-300;1495",
+                                 "000000010000|2020/01/20|7A000001|1A000001|-300;0|0;0|-300;6520",
                                  "0000000;|;;0|000001;昼食|000001;旅行||7|1",
-                                 "SYSLINE2|2020/02/01|<開始残高>|1A000002|||5025;6520",
-                                 "||||||",
                                  "000000020000|2020/02/05|7A000001|1A000002|-10.5;0|0;0|-1050;5470",
                                  "0000000;|;;0|;|;||7|2",
                                  "000000030000|2020/02/15|1A000002|1A000001|-1200;10|0;0|0;5470",
@@ -226,6 +225,42 @@ TEST_F(JournalReadTest, MixedRegisterCellsStayExactlyAsWritten) {
                                  "0000000;|;;0|;|;||7|1",
                                  "000000030000|2020/02/15|1A000001|1A000002|10;-1200|0;0|10;49.75",
                                  "0000200;|;;0|;|;||6|2"}));
+}
+
+// A calculation account over a yen account and a dollar account with a line dated before its start
+// (the start day set later by hand): the dollar line stands on its date and follows the rate from
+// there, the opening balance comes once on the start day as a line of its own, and the last balance
+// is the two accounts' yen value.
+TEST_F(JournalReadTest, AMembersLinesBeforeItsStartFollowTheRateUntilTheOpening) {
+  StoreRate("US2020/01/01", 100);
+  StoreRate("US2020/01/25", 120);
+  const QString lunch = Store(Line("2020/01/20", "1A000001", "7A000001", -300));
+  TActData early = Line("2020/01/22", "1A000002", "7A000001", 0);
+  early.AValue = Currency::FromInt(-10);  // dollars, before the dollar account's start
+  const QString dollars = Store(early);
+  const int row = AccountList->IndexOfKey("1A000002");
+  AccountList->Put(row, SetTabField((*AccountList)[row], 6, "2020/02/01"));
+  form_->ViewerMake(false);
+  const TDateTime d1 = nk::EncodeDate(2020, 1, 15), d2 = nk::EncodeDate(2020, 3, 1);
+  // 700 yen and 40.25 dollars at 120 at the end.
+  const Currency last = Currency::FromInt(700) + ToBaseValue("US", "2020/02/29", Currency::FromRaw(402500));
+  ASSERT_EQ(last, Currency::FromInt(5530));
+
+  EXPECT_EQ(Read(rtPop, ".24A100002", "1A000001;1A000002", d1, d2), 7);
+  EXPECT_EQ(Dump(), QStringList({"||||||",
+                                 "SYSLINE1|2020/01/15|<繰越残高>|4A100002||1000;1000|",
+                                 lunch + "|2020/01/20|7A000001;0000000;;|1A000001|-300|-300;700|",
+                                 dollars + "|2020/01/22|7A000001;0000000;;|1A000002|-10|-1000;-300|",
+                                 "SYSLINE3|2020/01/25|【為替評価損】|1A000002||-200;-500|",
+                                 "SYSLINE2|2020/02/01|<開始残高>|1A000002||6030;5530|",
+                                 "TOTLINE1||入金の合計|出金の合計|0|1300|",
+                                 "TOTLINE3||評価益の合計|評価損の合計|0|200|"}));
+
+  // The register folds the valuation into the carried line; the opening has a line of its own.
+  EXPECT_EQ(Read(rtAct, ".24A100002", "1A000001;1A000002", d1, d2), 8);
+  EXPECT_EQ(RowCells(1), QStringList({"SYSLINE1", "2020/01/15", "<繰越残高>", "4A100002", "0;-200", "", "800;800"}));
+  EXPECT_EQ(grid_.Cells(6, 5), "-1000;-500");
+  EXPECT_EQ(RowCells(7), QStringList({"SYSLINE2", "2020/02/01", "<開始残高>", "1A000002", "", "", "6030;" + nk::CurrencyText(last)}));
 }
 
 }  // namespace

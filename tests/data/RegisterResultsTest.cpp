@@ -100,10 +100,11 @@ TEST_F(RegisterResultsTest, RegistersAndViewerTableOfAGeneratedJournalStayAsThey
   } restore;
   MakeJournal(3000);
   // 現金 starts in 2021 with lines from 2019: its carries count those lines too, and over a period
-  // in which it starts they stand on their own dates before its opening balance.
+  // in which it starts they stand on their own dates before its opening balance; the dollar
+  // account's lines before its start follow the rate from their own dates.
   EXPECT_EQ(ViewerDigest(), "23d5aeb99ab3b2d510e635d798934440246965e90621f23e3d5dac0598b42b1b");
-  EXPECT_EQ(RegistersDigest(rtAct), "7bbd2e898afbb2cdb1aeb3187757191d9ba028dd4fe8fc032cf1aef5e644228a");
-  EXPECT_EQ(RegistersDigest(rtPop), "11a01f53e066b4760810b607acb3d88a366fa43118c51d0e20480bb250fb46ab");
+  EXPECT_EQ(RegistersDigest(rtAct), "104af03a535e34e32a21138ab7e32d0554f482d06f442527dfbf34dd957a5cb8");
+  EXPECT_EQ(RegistersDigest(rtPop), "d6e389a8d3bdc99bb6664f68f43c7bf49192b9cf863cc03bcf09ec0afb65c6cd");
 }
 
 }  // namespace
