@@ -167,5 +167,59 @@ TEST_F(BalanceBeforeStartReportTest, TheFilesShowTheOpeningOnceOnTheStartDate) {
   }
 }
 
+// A calculation account over the bank and the dollar account, whose line of 2024/03/02 lies before
+// its start on 2024/03/05 (50.25 dollars) while the rate moves from 100 to 120 on 03/03: the report
+// and its drill-down list value the dollar line from its own date on, so the account ends March on
+// the two accounts' yen value.
+class ForeignBeforeStartReportTest : public Report02Test {
+ protected:
+  void BookMore() override {
+    form_->PutMRate(QStringLiteral("US"), QStringLiteral("2024/01/01"), 100);
+    form_->PutMRate(QStringLiteral("US"), QStringLiteral("2024/03/03"), 120);
+    MRateCacheClear();
+    TActData early = Line(QStringLiteral("2024/03/02"), kDollars, QStringLiteral("7A000001"), -10);
+    Store(early);
+    const int row = AccountList->IndexOfKey(kDollars);
+    AccountList->Put(row, SetTabField(AccountList->Strings(row), 6, QStringLiteral("2024/03/05")));
+  }
+  const QString kDollars = QStringLiteral("1A000002");
+  const QString kAssets = QStringLiteral("4A100002");
+};
+
+TEST_F(ForeignBeforeStartReportTest, TheDollarLinesBeforeTheStartFollowTheRate) {
+  // The bank with its opening, and 40.25 dollars at 120.
+  const Currency end = Sum(kBank, QStringLiteral("0000/00/00"), QStringLiteral("2024/03/31")) + Currency::FromInt(1000) +
+                       Currency::FromInt(4830);
+  Make({kAssets + QStringLiteral("\t資産計\t1A000001;1A000002")});
+  QStringList pages;
+  nk::repo::MakePageList(work_.KeyList, pages, 200, true);
+  Currency last;
+  int losses = 0;
+  for (const QString& page : pages) {
+    QChar kind;
+    for (const TReport02Row& r : MakeReport02Page(*module_, index_, work_.KeyList, page, 200, true, kind)) {
+      if (r.KeyNo.isEmpty() || r.ActNo == u"SYSLINE0" || r.ActNo.startsWith(u"TOTLINE")) continue;
+      last = r.Carry;
+      if (r.ActNo == u"SYSLINE3") {
+        ++losses;
+        EXPECT_EQ(r.ActData.JDate, QStringLiteral("2024/03/03"));
+        EXPECT_EQ(r.Value1, Currency::FromInt(-200));
+      }
+    }
+  }
+  EXPECT_EQ(losses, 1);
+  EXPECT_EQ(last, end);
+
+  TFileGrid grid;
+  grid.SetRowCount(1);
+  const TObjRec obj{".24A100002", ParseDate(request_.Date1), ParseDate(request_.Date2) + 1, "1A000001;1A000002", duDaily};
+  const int rows = module_->ActualRead(nullptr, request_, work_, nk::repo::rtPop, &grid, obj, 1);
+  Currency listed;
+  for (int r = 1; r <= rows; ++r)
+    if (!grid.Cells(0, r).startsWith(u"TOTLINE"))
+      listed = Currency::FromDouble(ParseFloat(GetSemicolonField(grid.Cells(5, r), 2)));
+  EXPECT_EQ(listed, end);
+}
+
 }  // namespace
 }  // namespace nktest::report02beforestart_test
