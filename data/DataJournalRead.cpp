@@ -618,7 +618,8 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
           if (e.ADate < date1Text) qty += e.BCount;
         if (qty != 0) r.AddSysQty(QStringLiteral("SYSLINE1"), date1Text, QStringLiteral("<繰越数量>"), r.Code, qty);
       } else {
-        // An account starting later holds the lines dated before the period (before its start).
+        // Every member, also one starting later: its lines dated before the period (before its start)
+        // would otherwise be lost from every balance of the period.
         nk::WideSum amount;
         for (const TAccData& e : r.Entries.Records()) amount += r.EntryValue(e, prevText);
         if (amount.raw != 0)

@@ -205,7 +205,8 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, co
         if (q != 0) r.CountLine(q, r.code8, QStringLiteral("<繰越数量>"), dateFrom, QStringLiteral("SYSLINE1"));
       } else {
         const QString valueDate = Request.PeriodEndValuation ? Request.Date2 : dayBefore;
-        // A member starting later brings the lines dated before the period (before its start).
+        // Every member, also one starting later: its lines dated before the period (before its start)
+        // would otherwise be lost from every balance of the period.
         nk::WideSum carried;  // exact over members of both signs
         for (const TAccData& e : r.records.Records()) carried += ReportBalanceValue(r.kind, e, r.mode, r.mtype, valueDate);
         if (const Currency carry = carried.Within(); carry.raw != 0)

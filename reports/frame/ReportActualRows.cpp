@@ -208,7 +208,8 @@ void Pass::Openings() {
       continue;
     }
     const QString valueDate = request_.PeriodEndValuation ? request_.Date2 : DayText(start_ - 1);
-    // A member starting later brings the lines dated before the period (before its start).
+    // Every member, also one starting later: its lines dated before the period (before its start)
+    // would otherwise be lost from every balance of the period.
     nk::WideSum carried;  // exact over members of both signs
     for (const TAccData& e : g.records.Records()) carried += MemberValue(k, e, valueDate);
     if (const Currency b = carried.Within(); b.raw != 0 || kind_ == LedgerGrouping::AccountDetail)

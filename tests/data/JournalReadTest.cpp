@@ -227,6 +227,26 @@ TEST_F(JournalReadTest, MixedRegisterCellsStayExactlyAsWritten) {
                                  "0000200;|;;0|;|;||6|2"}));
 }
 
+// A calculation account over two accounts that start inside the period: the yen account has a line
+// before its start (its start day set later by hand), the dollar account has none. The dollar
+// opening folds into the first line as ever; the yen opening stands on its own start day, after
+// its earlier line, and every balance counts each amount once.
+TEST_F(JournalReadTest, OnlyAnOpeningAfterItsAccountsOwnEarlierLinesStandsApart) {
+  StoreRate("US2020/01/01", 100);
+  Store(Line("2020/01/20", "1A000001", "7A000001", -300));
+  TActData dollars = Line("2020/02/05", "1A000002", "7A000001", 0);
+  dollars.AValue = Currency::FromRaw(-105000);  // -10.5 dollars
+  Store(dollars);
+  const int row = AccountList->IndexOfKey("1A000001");
+  AccountList->Put(row, SetTabField((*AccountList)[row], 6, "2020/02/10"));
+  form_->ViewerMake(false);
+  EXPECT_EQ(Read(rtAct, ".24A100002", "1A000001;1A000002", nk::EncodeDate(2020, 1, 15), nk::EncodeDate(2020, 3, 1)), 8);
+  EXPECT_EQ(RowCells(1), QStringList({"SYSLINE1", "2020/01/15", "<繰越残高>", "4A100002", "5025;0", "", "5025;5025"}));
+  EXPECT_EQ(grid_.Cells(6, 3), "-300;4725");
+  EXPECT_EQ(grid_.Cells(6, 5), "-1050;3675");
+  EXPECT_EQ(RowCells(7), QStringList({"SYSLINE2", "2020/02/10", "<開始残高>", "1A000001", "", "", "1000;4675"}));
+}
+
 // A calculation account over a yen account and a dollar account with a line dated before its start
 // (the start day set later by hand): the dollar line stands on its date and follows the rate from
 // there, the opening balance comes once on the start day as a line of its own, and the last balance
