@@ -7,6 +7,7 @@
 #include "platform/SumStops.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
+#include "store/FuncsDate.h"
 #include "store/PackedCode.h"
 
 namespace nk {
@@ -14,11 +15,13 @@ namespace nk {
 void AccBalances::Clear() {
   records_.clear();
   balances_.clear();
+  openings_.clear();
+  heldEarly_.clear();
   firstOf_.clear();
   byCode_.clear();
 }
 
-void AccBalances::Add(const TAccData& Record) {
+void AccBalances::Add(const TAccData& Record, Currency Opening) {
   if (IndexOf(Record.AccNo) < 0) {
     const int at = int(records_.size());
     FirstOf first{Record.AccNo, 0, false, at};
@@ -30,6 +33,22 @@ void AccBalances::Add(const TAccData& Record) {
   }
   records_.push_back(Record);
   balances_.push_back(Record.Value);
+  openings_.push_back(Opening);
+  heldEarly_.push_back(!Opening.IsZero() && !Record.Value.IsZero());
+}
+
+Currency AccBalances::Open(size_t Index) {
+  const Currency opening = openings_[Index];
+  openings_[Index] = Currency();
+  WideSum& balance = balances_[Index];
+  balance += opening;
+  if (!balance.Beyond()) {
+    records_[Index].Value = balance.Within();
+  } else {
+    SumStopsAside aside;  // told by the reader that meets it at the range's end, as in Post
+    records_[Index].Value = balance.Within();
+  }
+  return opening;
 }
 
 int AccBalances::IndexOf(const QString& Code) const {
@@ -70,6 +89,7 @@ void AccBalances::Post(const TActData& Line) {
     // The balance goes on exact however far a line takes it; the record holds it as an amount.
     // A balance past the range between two lines of a day is read nowhere, so its stop is told
     // by the reader that meets it at the range's end, not here.
+    if (!openings_[size_t(at)].IsZero()) heldEarly_[size_t(at)] = 1;
     WideSum& balance = balances_[size_t(at)];
     balance += amount;
     if (!balance.Beyond()) [[likely]] {
@@ -98,11 +118,23 @@ void AddMemberCarries(TDataForm& Form, const TObjRec& Obj, double BCount, AccBal
     if (!row.startsWith(u'.')) continue;
     const QString acc = row.mid(2, 8);
     if (!Obj.KeyNoStr.contains(acc)) continue;
-    TDateTime start = 0;
-    QString label;
-    const Currency carry = Form.GetAccCarry(acc, start, Obj.Date1, Obj.Date2, label, row);
-    Records.Add(MakeAccBalance(acc, row, carry, BCount));
+    AddMemberCarry(Form, acc, row, Obj.Date1, Obj.Date2, BCount, Records);
   }
+}
+
+void AddMemberCarry(TDataForm& Form, const QString& AccNo, const QString& Row, TDateTime Date1, TDateTime Date2,
+                    double BCount, AccBalances& Records) {
+  TDateTime start = 0;
+  QString label;
+  const Currency carry = Form.GetAccCarry(AccNo, start, Date1, Date2, label, Row);
+  // The carry of an account starting in the period holds its opening balance: taken out here and
+  // brought back on the start day.
+  const TDateTime startDate = ParseDate(GetTabField(Row, 6));
+  Currency opening;
+  if (!(startDate < Date1) && startDate < Date2) opening = Currency::FromDouble(ParseFloat(GetTabField(Row, 7)));
+  WideSum lines(carry);
+  lines -= opening;
+  Records.Add(MakeAccBalance(AccNo, Row, lines.Within(), BCount), opening);
 }
 
 Currency AccBalanceValue(const TAccData& E, int Mode, const QString& LineMType, const QString& Day, bool* Brand,

@@ -25,8 +25,9 @@ namespace nk {
 class AccBalances {
  public:
   void Clear();
-  // Appends a record. Lines post to the first record of a code.
-  void Add(const TAccData& Record);
+  // Appends a record. Lines post to the first record of a code. Opening: the opening balance the
+  // record's account brings on its start day inside the period, not yet in Value (see Open).
+  void Add(const TAccData& Record, Currency Opening = Currency());
   bool Empty() const { return records_.empty(); }
   const std::vector<TAccData>& Records() const { return records_; }
   // The first record of Code, -1 when there is none.
@@ -35,6 +36,13 @@ class AccBalances {
   // their codes: Value grows by the side's amount, BCount by the line's quantity. A line that
   // touches no record is passed over before any side is worked out.
   void Post(const TActData& Line);
+  // The opening balance record Index still brings on its start day (0 once it was added).
+  Currency Opening(size_t Index) const { return openings_[Index]; }
+  // Adds record Index's opening balance to its balance, on its start day; gives the amount added.
+  Currency Open(size_t Index);
+  // Whether record Index took amounts before its opening balance was added: a balance carried in
+  // with the opening still to come, or a line posted while it was.
+  bool HeldBeforeOpening(size_t Index) const { return heldEarly_[Index] != 0; }
 
  private:
   // A register stands for a handful of accounts, which a look along the list finds faster than
@@ -42,6 +50,8 @@ class AccBalances {
   static constexpr size_t kLinearLookup = 16;
   std::vector<TAccData> records_;
   std::vector<WideSum> balances_;  // each record's balance, exact: Value is it as an amount
+  std::vector<Currency> openings_;  // each record's opening balance still to come (Add)
+  std::vector<char> heldEarly_;      // see HeldBeforeOpening
   // The first record of a code.
   struct FirstOf {
     QString code;         // the code
@@ -61,6 +71,12 @@ TAccData MakeAccBalance(const QString& AccNo, const QString& Row, Currency Value
 // Obj.KeyNoStr, valued with its balance carried into Obj.Date1 (Form's ActualTable on index 1 and
 // ViewerTable open) and BCount as given.
 void AddMemberCarries(TDataForm& Form, const TObjRec& Obj, double BCount, AccBalances& Records);
+// Adds the balance record of the account row Row (code AccNo): Value the lines dated before Date1,
+// those before its start date too; an account starting on or after Date1 and before Date2 brings
+// its opening balance apart, to be added on its start day (AccBalances::Open), so that the lines
+// before the start count from their own dates and the opening once, on the start date.
+void AddMemberCarry(TDataForm& Form, const QString& AccNo, const QString& Row, TDateTime Date1, TDateTime Date2,
+                    double BCount, AccBalances& Records);
 
 // A record's value on Day ("yyyy/mm/dd") in a reading mode, LineMType the line's currency in
 // mode 2. *Brand tells whether it was a brand holding; *Valued whether a price or rate was

@@ -316,6 +316,7 @@ struct TReader {
   int LineCount = 0;
   int Row = 1;
   int InitialRows = 1;  // the grid's row count before the read
+  bool CarryLine = false;  // the balance carried into the period has a row
   nk::RegisterCarries* Carries = nullptr;  // what column 6 of each line holds, when asked for
 
   // Notes what the register line at Row holds in column 6 (see RegisterCarries).
@@ -384,7 +385,9 @@ struct TReader {
       const QString d = DayText(Cursor);
       if (!Quantities) {
         for (const TAccData& e : Entries.Records()) {
-          if (!(e.ADate < d)) continue;
+          // From the day after the start, and before it while the account holds amounts of lines dated
+          // before its start: left at their own days' rates they would keep the balance off its value.
+          if (!(e.ADate < d) && e.Value.IsZero()) continue;
           bool brand = false, valued = false;
           const Currency today = EntryValue(e, d, &brand, &valued);
           if (!valued) continue;
@@ -400,13 +403,28 @@ struct TReader {
           if (change.raw >= 0) ValGain += change;
           else ValLoss += change;
         }
-        for (const TAccData& e : Entries.Records()) {
+        for (size_t i = 0; i < Entries.Records().size(); ++i) {
+          const TAccData& e = Entries.Records()[i];
           if (e.ADate != d) continue;
-          const Currency v = EntryValue(e, d);
+          // The opening balance alone: the account's lines before its start are in its balance
+          // already, each from its own date.
+          TAccData opening = e;
+          opening.Value = Entries.Open(i);
+          const Currency v = EntryValue(opening, d);
           if (v.raw == 0) continue;
-          if (ReadType == rtPop) AddSysAmount(QStringLiteral("SYSLINE2"), d, QStringLiteral("<開始残高>"), e.AccNo, v);
-          NoteStart();
-          StartTotal += v;
+          if (ReadType == rtPop) {
+            AddSysAmount(QStringLiteral("SYSLINE2"), d, QStringLiteral("<開始残高>"), e.AccNo, v);
+          } else if (Entries.HeldBeforeOpening(i) && Cursor != ObjRec.Date1 && (CarryLine || LineCount != 0)) {
+            // The account's own amounts before its start stand in rows already written: an opening
+            // folded into the first row would count in their balances, so it gets a row of its own
+            // on its start date. Another account's rows before the start take the fold as ever.
+            Room(Row + 2);
+            AddSysAmount(QStringLiteral("SYSLINE2"), d, QStringLiteral("<開始残高>"), e.AccNo, v);
+            Ahead.Broken = true;
+          } else {
+            NoteStart();
+            StartTotal += v;
+          }
         }
       } else {
         for (const TAccData& e : Entries.Records()) {
@@ -495,6 +513,7 @@ struct TReader {
     nk::WideSum Start;
     double Qty = 0;
     bool Room = false;  // rows 1-2 are kept free for the opening line
+    bool Broken = false;  // an opening got a row of its own after rows written with it
     bool Applied() const { return Known && (Start.raw != 0 || Qty != 0); }
   } Ahead;
 
@@ -502,11 +521,12 @@ struct TReader {
     for (const TAccData& e : Entries.Records()) {
       if (!Quantities && nk::AccBalanceRevalued(e, Mode)) return;
     }
-    for (const TAccData& e : Entries.Records()) {
+    for (size_t i = 0; i < Entries.Records().size(); ++i) {
+      const TAccData& e = Entries.Records()[i];
       // The day pass meets an entry's start only when its text is a date the pass writes.
       if (e.ADate < FirstDay || e.ADate > LastDay || nk::DateToText(LineDate(e.ADate)) != e.ADate) continue;
       if (Quantities) Ahead.Qty += e.BCount;
-      else Ahead.Start += e.Value;
+      else Ahead.Start += Entries.Opening(i);
     }
     Ahead.Known = true;
     Running += Ahead.Start;
@@ -519,7 +539,7 @@ struct TReader {
 
   // Whether the forecast came true: the balances written during the read are then final.
   bool ForecastHeld(bool Quantities) const {
-    if (!Ahead.Known) return false;
+    if (!Ahead.Known || Ahead.Broken) return false;
     return Quantities ? Ahead.Qty == StartQty : Ahead.Start.raw == StartTotal.raw && (ValGain + ValLoss).raw == 0;
   }
 
@@ -598,13 +618,15 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
           if (e.ADate < date1Text) qty += e.BCount;
         if (qty != 0) r.AddSysQty(QStringLiteral("SYSLINE1"), date1Text, QStringLiteral("<繰越数量>"), r.Code, qty);
       } else {
+        // Every member, also one starting later: its lines dated before the period (before its start)
+        // would otherwise be lost from every balance of the period.
         nk::WideSum amount;
-        for (const TAccData& e : r.Entries.Records())
-          if (e.ADate < date1Text) amount += r.EntryValue(e, prevText);
+        for (const TAccData& e : r.Entries.Records()) amount += r.EntryValue(e, prevText);
         if (amount.raw != 0)
           r.AddSysAmount(QStringLiteral("SYSLINE1"), date1Text, QStringLiteral("<繰越残高>"), r.Code, amount.Within());
       }
       rowAfterOpening = r.Row;
+      r.CarryLine = r.Row != 1;
       if (ReadType == rtAct)
         r.ForecastOpening(date1Text, nk::DateToText(ObjRec.Date2 - 1), r.BrandRegister, rowAfterOpening != 1);
     }

@@ -134,7 +134,9 @@ struct PopReader {
     }
     if (!request.PeriodEndValuation) {
       for (const TAccData& e : records.Records()) {
-        if (!(e.ADate < today)) continue;
+        // From the day after the start, and before it while the account holds amounts of lines dated
+        // before its start: left at their own days' rates they would keep the balance off its value.
+        if (!(e.ADate < today) && e.Value.IsZero()) continue;
         bool brand = false;
         const nk::WideSum change = ReportBalanceChange(kind, e, mode, mtype, prev, today, brand);
         if (change.IsZero()) continue;
@@ -149,9 +151,13 @@ struct PopReader {
       }
     }
     const QString valueDate = request.PeriodEndValuation ? request.Date2 : today;
-    for (const TAccData& e : records.Records()) {
+    for (size_t i = 0; i < records.Records().size(); ++i) {
+      const TAccData& e = records.Records()[i];
       if (e.ADate != today) continue;
-      const Currency v = ReportBalanceValue(kind, e, mode, mtype, valueDate);
+      // The opening balance alone: the member's lines before its start are in its balance already.
+      TAccData opening = e;
+      opening.Value = records.Open(i);
+      const Currency v = ReportBalanceValue(kind, opening, mode, mtype, valueDate);
       if (v.raw != 0) ValueLine(v, e.AccNo, QStringLiteral("<開始残高>"), today, QStringLiteral("SYSLINE2"));
     }
   }
@@ -198,9 +204,10 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, co
         if (q != 0) r.CountLine(q, r.code8, QStringLiteral("<繰越数量>"), dateFrom, QStringLiteral("SYSLINE1"));
       } else {
         const QString valueDate = Request.PeriodEndValuation ? Request.Date2 : dayBefore;
+        // Every member, also one starting later: its lines dated before the period (before its start)
+        // would otherwise be lost from every balance of the period.
         nk::WideSum carried;  // exact over members of both signs
-        for (const TAccData& e : r.records.Records())
-          if (e.ADate < dateFrom) carried += ReportBalanceValue(r.kind, e, r.mode, r.mtype, valueDate);
+        for (const TAccData& e : r.records.Records()) carried += ReportBalanceValue(r.kind, e, r.mode, r.mtype, valueDate);
         if (!carried.IsZero()) r.ValueLine(carried, r.code8, QStringLiteral("<繰越残高>"), dateFrom, QStringLiteral("SYSLINE1"));
       }
     }

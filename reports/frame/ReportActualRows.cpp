@@ -196,10 +196,7 @@ void Pass::Openings() {
       if (!row.startsWith(u'.')) continue;
       const QString acc = row.mid(2, 8);
       if (!k.members.contains(acc)) continue;
-      TDateTime startDate = 0;
-      QString label;
-      const Currency carry = form_.GetAccCarry(acc, startDate, start_, end_ + 1, label, row);
-      g.records.Add(MakeAccBalance(acc, row, carry, carryCount));
+      nk::AddMemberCarry(*form_.Engine, acc, row, start_, end_ + 1, carryCount, g.records);
       groupsOf_[acc].push_back(int(&g - groups_.data()));
     }
     if (k.quantities) {
@@ -211,9 +208,10 @@ void Pass::Openings() {
       continue;
     }
     const QString valueDate = request_.PeriodEndValuation ? request_.Date2 : DayText(start_ - 1);
+    // Every member, also one starting later: its lines dated before the period (before its start)
+    // would otherwise be lost from every balance of the period.
     nk::WideSum carried;  // exact over members of both signs
-    for (const TAccData& e : g.records.Records())
-      if (e.ADate < startText_) carried += MemberValue(k, e, valueDate);
+    for (const TAccData& e : g.records.Records()) carried += MemberValue(k, e, valueDate);
     if (!carried.IsZero() || kind_ == LedgerGrouping::AccountDetail)
       AddValueLine(k, carried, QStringLiteral("<繰越残高>"), kSys1, k.code, startText_);
   }
@@ -222,7 +220,9 @@ void Pass::Openings() {
 void Pass::ValueDay(Group& g, KeyState& k, const QString& prev, const QString& today) {
   if (!request_.PeriodEndValuation) {
     for (const TAccData& e : g.records.Records()) {
-      if (!(e.ADate < today)) continue;
+      // From the day after the start, and before it while the account holds amounts of lines dated
+      // before its start: left at their own days' rates they would keep the balance off its value.
+      if (!(e.ADate < today) && e.Value.IsZero()) continue;
       bool brand = false;
       const nk::WideSum change = ReportBalanceChange(kind_, e, k.mode, k.mtype, prev, today, brand);
       if (change.IsZero()) continue;
@@ -235,9 +235,13 @@ void Pass::ValueDay(Group& g, KeyState& k, const QString& prev, const QString& t
     }
   }
   const QString valueDate = request_.PeriodEndValuation ? request_.Date2 : today;
-  for (const TAccData& e : g.records.Records()) {
+  for (size_t i = 0; i < g.records.Records().size(); ++i) {
+    const TAccData& e = g.records.Records()[i];
     if (e.ADate != today) continue;
-    const Currency v = MemberValue(k, e, valueDate);
+    // The opening balance alone: the member's lines before its start are in its balance already.
+    TAccData opening = e;
+    opening.Value = g.records.Open(i);
+    const Currency v = MemberValue(k, opening, valueDate);
     if (v.raw == 0 && kind_ != LedgerGrouping::AccountDetail) continue;
     if (kind_ == LedgerGrouping::AccountDetail && k.code.startsWith(u'4') && !e.AccNo.startsWith(u'4')) {
       // A calculated account shows the openings of calculated members only; the others still

@@ -81,11 +81,10 @@ TEST_F(JournalReadTest, AccountStartingInsideThePeriod) {
   EXPECT_EQ(RowCells(3), QStringList({"TOTLINE1", "", "入金の合計", "出金の合計", "0", "100", ""}));
 }
 
-// Lines dated before an account's start day (a start day set later by hand) count into its opening
-// balance: the register's opening line then differs from the account's own start amount, and the
-// balances are worked out again from it. When those lines take the start amount to nothing there is
-// no opening line at all.
-TEST_F(JournalReadTest, LinesBeforeTheStartDayChangeTheOpeningBalance) {
+// Lines dated before an account's start day (a start day set later by hand) stand on their own
+// dates over a period in which the account starts: the opening balance follows on its start day
+// as a line of its own, its own start amount once, and every balance counts each line once.
+TEST_F(JournalReadTest, LinesBeforeTheStartDayStandOnTheirDatesBeforeTheOpening) {
   // 普通預金 starts 2020/01/01 with 1000.
   struct Case {
     int early;
@@ -93,8 +92,8 @@ TEST_F(JournalReadTest, LinesBeforeTheStartDayChangeTheOpeningBalance) {
     QStringList dump;
   };
   const Case cases[] = {
-      {-100, 6, {"SYSLINE1|2020/01/01|<開始残高>|1A000001|900;0||900;900", "EARLY|-100;800", "LATE|-100;700"}},
-      {-1000, 4, {"EARLY|-1000;-1000", "LATE|-100;-1100"}},
+      {-100, 6, {"EARLY|-100;-100", "SYSLINE2|2020/01/01|<開始残高>|1A000001|||1000;900", "LATE|-100;800"}},
+      {-1000, 6, {"EARLY|-1000;-1000", "SYSLINE2|2020/01/01|<開始残高>|1A000001|||1000;0", "LATE|-100;-100"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.early);
@@ -193,6 +192,8 @@ TEST_F(JournalReadTest, MixedRegisterCellsStayExactlyAsWritten) {
   form_->ViewerMake(false);
   const TDateTime d1 = nk::EncodeDate(2020, 1, 15), d2 = nk::EncodeDate(2020, 3, 1);
 
+  // The yen account's lunch before the dollar account's start is no line of the dollar account:
+  // its opening folds into the carried line.
   EXPECT_EQ(Read(rtAct, ".24A100002", "1A000001;1A000002", d1, d2), 10);
   EXPECT_EQ(Dump(), QStringList({"||||||",
                                  "SYSLINE1|2020/01/15|<繰越残高>|4A100002|5025;795||6820;6820",
@@ -224,6 +225,62 @@ TEST_F(JournalReadTest, MixedRegisterCellsStayExactlyAsWritten) {
                                  "0000000;|;;0|;|;||7|1",
                                  "000000030000|2020/02/15|1A000001|1A000002|10;-1200|0;0|10;49.75",
                                  "0000200;|;;0|;|;||6|2"}));
+}
+
+// A calculation account over two accounts that start inside the period: the yen account has a line
+// before its start (its start day set later by hand), the dollar account has none. The dollar
+// opening folds into the first line as ever; the yen opening stands on its own start day, after
+// its earlier line, and every balance counts each amount once.
+TEST_F(JournalReadTest, OnlyAnOpeningAfterItsAccountsOwnEarlierLinesStandsApart) {
+  StoreRate("US2020/01/01", 100);
+  Store(Line("2020/01/20", "1A000001", "7A000001", -300));
+  TActData dollars = Line("2020/02/05", "1A000002", "7A000001", 0);
+  dollars.AValue = Currency::FromRaw(-105000);  // -10.5 dollars
+  Store(dollars);
+  const int row = AccountList->IndexOfKey("1A000001");
+  AccountList->Put(row, SetTabField((*AccountList)[row], 6, "2020/02/10"));
+  form_->ViewerMake(false);
+  EXPECT_EQ(Read(rtAct, ".24A100002", "1A000001;1A000002", nk::EncodeDate(2020, 1, 15), nk::EncodeDate(2020, 3, 1)), 8);
+  EXPECT_EQ(RowCells(1), QStringList({"SYSLINE1", "2020/01/15", "<繰越残高>", "4A100002", "5025;0", "", "5025;5025"}));
+  EXPECT_EQ(grid_.Cells(6, 3), "-300;4725");
+  EXPECT_EQ(grid_.Cells(6, 5), "-1050;3675");
+  EXPECT_EQ(RowCells(7), QStringList({"SYSLINE2", "2020/02/10", "<開始残高>", "1A000001", "", "", "1000;4675"}));
+}
+
+// A calculation account over a yen account and a dollar account with a line dated before its start
+// (the start day set later by hand): the dollar line stands on its date and follows the rate from
+// there, the opening balance comes once on the start day as a line of its own, and the last balance
+// is the two accounts' yen value.
+TEST_F(JournalReadTest, AMembersLinesBeforeItsStartFollowTheRateUntilTheOpening) {
+  StoreRate("US2020/01/01", 100);
+  StoreRate("US2020/01/25", 120);
+  const QString lunch = Store(Line("2020/01/20", "1A000001", "7A000001", -300));
+  TActData early = Line("2020/01/22", "1A000002", "7A000001", 0);
+  early.AValue = Currency::FromInt(-10);  // dollars, before the dollar account's start
+  const QString dollars = Store(early);
+  const int row = AccountList->IndexOfKey("1A000002");
+  AccountList->Put(row, SetTabField((*AccountList)[row], 6, "2020/02/01"));
+  form_->ViewerMake(false);
+  const TDateTime d1 = nk::EncodeDate(2020, 1, 15), d2 = nk::EncodeDate(2020, 3, 1);
+  // 700 yen and 40.25 dollars at 120 at the end.
+  const Currency last = Currency::FromInt(700) + ToBaseValue("US", "2020/02/29", Currency::FromRaw(402500));
+  ASSERT_EQ(last, Currency::FromInt(5530));
+
+  EXPECT_EQ(Read(rtPop, ".24A100002", "1A000001;1A000002", d1, d2), 7);
+  EXPECT_EQ(Dump(), QStringList({"||||||",
+                                 "SYSLINE1|2020/01/15|<繰越残高>|4A100002||1000;1000|",
+                                 lunch + "|2020/01/20|7A000001;0000000;;|1A000001|-300|-300;700|",
+                                 dollars + "|2020/01/22|7A000001;0000000;;|1A000002|-10|-1000;-300|",
+                                 "SYSLINE3|2020/01/25|【為替評価損】|1A000002||-200;-500|",
+                                 "SYSLINE2|2020/02/01|<開始残高>|1A000002||6030;5530|",
+                                 "TOTLINE1||入金の合計|出金の合計|0|1300|",
+                                 "TOTLINE3||評価益の合計|評価損の合計|0|200|"}));
+
+  // The register folds the valuation into the carried line; the opening has a line of its own.
+  EXPECT_EQ(Read(rtAct, ".24A100002", "1A000001;1A000002", d1, d2), 8);
+  EXPECT_EQ(RowCells(1), QStringList({"SYSLINE1", "2020/01/15", "<繰越残高>", "4A100002", "0;-200", "", "800;800"}));
+  EXPECT_EQ(grid_.Cells(6, 5), "-1000;-500");
+  EXPECT_EQ(RowCells(7), QStringList({"SYSLINE2", "2020/02/01", "<開始残高>", "1A000002", "", "", "6030;" + nk::CurrencyText(last)}));
 }
 
 }  // namespace

@@ -99,10 +99,12 @@ TEST_F(RegisterResultsTest, RegistersAndViewerTableOfAGeneratedJournalStayAsThey
     ~Restore() { nk::SetProgBarWindowless(false); }
   } restore;
   MakeJournal(3000);
-  // 現金 starts in 2021 with lines from 2019: its carries count those lines too.
+  // 現金 starts in 2021 with lines from 2019: its carries count those lines too, and over a period
+  // in which it starts they stand on their own dates before its opening balance; the dollar
+  // account's lines before its start follow the rate from their own dates.
   EXPECT_EQ(ViewerDigest(), "23d5aeb99ab3b2d510e635d798934440246965e90621f23e3d5dac0598b42b1b");
-  EXPECT_EQ(RegistersDigest(rtAct), "99c0cc31152852c391c3128c2a6d9016f0331765320df6ce9d9ca98f94d718d9");
-  EXPECT_EQ(RegistersDigest(rtPop), "68b6b3e846752bfafc504a9910c81e6df65685945d6183037ae8a3fd9a015206");
+  EXPECT_EQ(RegistersDigest(rtAct), "104af03a535e34e32a21138ab7e32d0554f482d06f442527dfbf34dd957a5cb8");
+  EXPECT_EQ(RegistersDigest(rtPop), "d6e389a8d3bdc99bb6664f68f43c7bf49192b9cf863cc03bcf09ec0afb65c6cd");
 }
 
 }  // namespace

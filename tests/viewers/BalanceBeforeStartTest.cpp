@@ -6,9 +6,14 @@
 #include "BaseViewFixture.h"
 
 #include "common/TestSupport.h"
+#include "common/UserInput.h"
+#include "controls/FileGrid.h"
 #include "data/CatalogueCodes.h"
+#include "data/LineRecords.h"
 #include "viewers/AccCarries.h"
+#include "viewers/BaseViewCalls.h"
 #include "viewers/TrueEntries.h"
+#include "viewers/ViewPop.h"
 #include "viewers/ViewerEntries.h"
 #include "viewers/ViewerMatrices.h"
 
@@ -64,6 +69,26 @@ class BalanceBeforeStartTest : public BaseViewFrameTest {
     form->ViewerTable->Close();
     form->ActualTable->Close();
     return c.Lost ? Currency::FromRaw(INT64_MAX) : c.Sum.Within(nk::viewer::gSumSaturated);
+  }
+  // The rows of the bank's register (rtAct) or drill-down list (rtPop) over From to To: each as
+  // "date balance", a marker row as "date label balance"; the total rows left out.
+  QStringList Register(TReadType Type, const char* From, const char* To) {
+    TFileGrid grid;
+    grid.SetFixedRows(0);
+    grid.SetRowCount(1);
+    form->ActualRead(nullptr, Type, &grid, TObjRec{QStringLiteral(".21A000002"), ParsedDate(From), ParsedDate(To) + 1, QStringLiteral("1A000002")}, 1);
+    QStringList rows;
+    const int step = Type == rtAct ? 2 : 1, total = Type == rtAct ? 6 : 5;
+    for (int r = 1; r < grid.RowCount(); r += step) {
+      const QString key = grid.Cells(0, r);
+      if (key.isEmpty() || key.startsWith(u"TOTLINE")) continue;
+      const QString cell = grid.Cells(total, r);
+      const QString balance = cell.contains(u';') ? GetSemicolonField(cell, 2) : cell;
+      const QString amount = QString::number(int64_t(ParseFloat(balance)));
+      rows << (key.startsWith(u"SYSLINE") ? grid.Cells(1, r) + u' ' + grid.Cells(2, r) + u' ' + amount
+                                          : grid.Cells(1, r) + u' ' + amount);
+    }
+    return rows;
   }
   void ExpectOneBalance(const char* how) {
     struct Case {
@@ -123,6 +148,101 @@ TEST_F(BalanceBeforeStartTest, EveryViewReadsOneBalanceAfterTheLinesWerePosted) 
   a.Close();
   form->ViewerTable->Close();
   ExpectOneBalance("posted");
+}
+
+// The register and the drill-down list over periods that start before, on and after the start
+// date: every line on its own date, the opening balance once on the start date, and each day's
+// last balance the one the day view shows.
+TEST_F(BalanceBeforeStartTest, TheRegisterAndTheDrillDownListShowEveryLineOnItsDate) {
+  nktest::ScopedMessageResponder answers(mrOk);
+  form->ViewerMake(false);
+  struct Case {
+    const char* from;
+    const char* to;
+    QStringList register_, list;
+  } cases[] = {
+      {"2023/11/01", "2023/12/31",
+       {"2023/11/25 280000", "2023/11/27 195000", "2023/12/10 <開始残高> 1045000", "2023/12/25 1325000", "2023/12/27 1240000"},
+       {"2023/11/25 280000", "2023/11/27 195000", "2023/12/10 <開始残高> 1045000", "2023/12/25 1325000", "2023/12/27 1240000"}},
+      {"2023/11/26", "2023/12/31",
+       {"2023/11/26 <繰越残高> 280000", "2023/11/27 195000", "2023/12/10 <開始残高> 1045000", "2023/12/25 1325000", "2023/12/27 1240000"},
+       {"2023/11/26 <繰越残高> 280000", "2023/11/27 195000", "2023/12/10 <開始残高> 1045000", "2023/12/25 1325000", "2023/12/27 1240000"}},
+      // Starting on the start date: the carried lines and the opening make one opening line in
+      // the register; the list shows them apart.
+      {"2023/12/10", "2023/12/31",
+       {"2023/12/10 <繰越残高> 1045000", "2023/12/25 1325000", "2023/12/27 1240000"},
+       {"2023/12/10 <繰越残高> 195000", "2023/12/10 <開始残高> 1045000", "2023/12/25 1325000", "2023/12/27 1240000"}},
+      {"2023/12/11", "2023/12/31",
+       {"2023/12/11 <繰越残高> 1045000", "2023/12/25 1325000", "2023/12/27 1240000"},
+       {"2023/12/11 <繰越残高> 1045000", "2023/12/25 1325000", "2023/12/27 1240000"}},
+      // Ending before the start: the lines before it carried, no opening.
+      {"2023/12/01", "2023/12/09", {"2023/12/01 <繰越残高> 195000"}, {"2023/12/01 <繰越残高> 195000"}},
+      {"2023/11/01", "2023/11/30", {"2023/11/25 280000", "2023/11/27 195000"}, {"2023/11/25 280000", "2023/11/27 195000"}},
+  };
+  for (const Case& c : cases) {
+    const QString period = QStringLiteral("%1-%2").arg(QLatin1String(c.from), QLatin1String(c.to));
+    const QStringList reg = Register(rtAct, c.from, c.to), list = Register(rtPop, c.from, c.to);
+    EXPECT_EQ(reg.join(u" | ").toStdString(), c.register_.join(u" | ").toStdString()) << "register " << period.toStdString();
+    EXPECT_EQ(list.join(u" | ").toStdString(), c.list.join(u" | ").toStdString()) << "drill-down list " << period.toStdString();
+    // The last balance of each day as the day view shows it.
+    for (int i = 0; i < list.size(); ++i) {
+      const QStringList parts = list[i].split(u' ');
+      if (i + 1 < list.size() && list[i + 1].startsWith(parts[0])) continue;
+      const QByteArray day = parts[0].toLatin1();
+      EXPECT_EQ(ViewBalance(duDaily, day.constData()), Currency::FromInt(parts.last().toLongLong()))
+          << "day view against the list, " << period.toStdString() << ", " << day.constData();
+    }
+  }
+}
+
+// The quarter view's pop-up list of the bank, opened by a right click on its cell of the quarter
+// in which it starts: the lines before the start on their dates, the opening once on the start
+// date, each day ending on the day view's balance.
+TEST_F(BalanceBeforeStartTest, TheQuarterCellsPopUpListShowsEveryLineOnItsDate) {
+  nktest::ScopedMessageResponder answers(mrOk);
+  form->ViewerMake(false);
+  form->NotesTable->CreateTable();
+  TViewPopForm pop(frame);
+  TObjRec shown;
+  nk::ResetBaseViewCalls();
+  nk::BaseViewServices().ViewPopShow = [&](const TObjRec& rec, bool, const QRect& rect, int size) {
+    shown = rec;
+    pop.ViewPopShow(frame, amActual, rec, rect, size);
+  };
+  struct Reset {
+    ~Reset() { nk::ResetBaseViewCalls(); }
+  } reset;
+  DispUnit = duQuarter;
+  ViewDate = ParsedDate("2023/12/10");
+  frame->FrameInit();
+  TDrawGrid* g = frame->AccGrid;
+  const int bank = GridRowOf("1A000002", false);
+  ASSERT_GT(bank, 0);
+  const TDateTime start = ParsedDate("2023/12/10");
+  for (int col = g->LeftCol(); col < g->ColCount() && !(shown.Date1 <= start && start < shown.Date2); ++col) {
+    const TRect r = g->CellRect(col, bank);
+    if (pop.isVisible()) Run([&] { nktest::UserKey(pop.Grid, Qt::Key_Escape); });
+    Run([&] { nktest::UserClick(g->viewport(), QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2), Qt::RightButton); });
+  }
+  ASSERT_TRUE(pop.isVisible());
+  ASSERT_EQ(shown.Date1, ParsedDate("2023/10/01"));
+  QStringList rows;
+  for (int r = 1; r < pop.Grid->RowCount(); ++r) {
+    const QString key = pop.Grid->Cells(0, r);
+    if (key.startsWith(u"TOTLINE")) continue;
+    const QString amount = QString::number(int64_t(ParseFloat(GetSemicolonField(pop.Grid->Cells(5, r), 2))));
+    rows << (key.startsWith(u"SYSLINE") ? pop.Grid->Cells(1, r) + u' ' + pop.Grid->Cells(2, r) + u' ' + amount
+                                        : pop.Grid->Cells(1, r) + u' ' + amount);
+  }
+  Run([&] { nktest::UserKey(pop.Grid, Qt::Key_Escape); });
+  EXPECT_EQ(rows.join(u" | ").toStdString(),
+            "2023/11/25 280000 | 2023/11/27 195000 | 2023/12/10 <開始残高> 1045000 | 2023/12/25 1325000 | 2023/12/27 1240000");
+  for (int i = 0; i < rows.size(); ++i) {
+    const QStringList parts = rows[i].split(u' ');
+    if (i + 1 < rows.size() && rows[i + 1].startsWith(parts[0])) continue;
+    const QByteArray day = parts[0].toLatin1();
+    EXPECT_EQ(ViewBalance(duDaily, day.constData()), Currency::FromInt(parts.last().toLongLong())) << day.constData();
+  }
 }
 
 }  // namespace
