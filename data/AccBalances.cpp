@@ -4,6 +4,7 @@
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
 #include "data/MoneyConvert.h"
+#include "platform/CurrencyChecked.h"
 #include "platform/SumStops.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
@@ -133,7 +134,8 @@ void AddMemberCarry(TDataForm& Form, const QString& AccNo, const QString& Row, T
   Currency opening;
   if (!(startDate < Date1) && startDate < Date2) opening = Currency::FromDouble(ParseFloat(GetTabField(Row, 7)));
   WideSum lines(carry);
-  lines -= opening;
+  // A carry at the range's end stands for a sum beyond it: taken from, it would read as a figure.
+  if (!AtRangeEnd(carry)) lines -= opening;
   Records.Add(MakeAccBalance(AccNo, Row, lines.Within(), BCount), opening);
 }
 

@@ -227,6 +227,25 @@ TEST_F(JournalReadTest, MixedRegisterCellsStayExactlyAsWritten) {
                                  "0000200;|;;0|;|;||6|2"}));
 }
 
+// Lines before an account's start that take its balance past the range's end: the carried line
+// shows the range's end, as every balance after it does, never a figure the opening was taken from.
+TEST_F(JournalReadTest, ACarryPastTheRangesEndStaysAtTheEndBeforeTheOpening) {
+  // 普通預金 starts 2020/01/01 with 1000.
+  Store(Line("2019/11/10", "1A000001", "6A000001", 900000000000000));
+  Store(Line("2019/11/20", "1A000001", "6A000001", 900000000000000));
+  const int row = AccountList->IndexOfKey("1A000001");
+  AccountList->Put(row, SetTabField((*AccountList)[row], 6, "2020/01/01"));
+  form_->ViewerMake(false);
+  const QString end = nk::CurrencyText(Currency::FromRaw(INT64_MAX));
+  const TDateTime d1 = nk::EncodeDate(2019, 12, 1), d2 = nk::EncodeDate(2020, 2, 1);
+  EXPECT_EQ(Read(rtAct, ".31A000001", "1A000001", d1, d2), 4);
+  EXPECT_EQ(grid_.Cells(6, 1), end + u';' + end);
+  EXPECT_EQ(RowCells(3), QStringList({"SYSLINE2", "2020/01/01", "<開始残高>", "1A000001", "", "", "1000;" + end}));
+  EXPECT_EQ(Read(rtPop, ".31A000001", "1A000001", d1, d2), 3);
+  EXPECT_EQ(grid_.Cells(5, 1), end + u';' + end);
+  EXPECT_EQ(grid_.Cells(5, 2), "1000;" + end);
+}
+
 // A calculation account over two accounts that start inside the period: the yen account has a line
 // before its start (its start day set later by hand), the dollar account has none. The dollar
 // opening folds into the first line as ever; the yen opening stands on its own start day, after
