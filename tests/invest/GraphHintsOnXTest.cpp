@@ -37,7 +37,7 @@ class GraphHintsOnXTest : public InvGraphFixture {
   // Points at `start` of `graph` (its own coordinates), then at the dark pixel of the hint nearest
   // to the pointer among those `keeps` (the graph's coordinates) says still bring a hint up.
   void PointOntoTheLetters(const QString& name, QWidget* graph, TScreenHint* hint, const QPoint& start, const std::function<bool(const QPoint&)>& keeps) {
-    window_->move(0, 0);
+    // Left where the window manager placed it: a move now would land after the pointer's.
     window_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), kWindowWaitMs));
     Heard heard;

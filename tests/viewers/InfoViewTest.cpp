@@ -711,7 +711,7 @@ TEST_F(InfoFrameTest, ThePointerOnTheLabelsLettersStaysWithThePie) {
   }
   frame_->FrameInit();
   Run({TypeDate(QStringLiteral("2024/05/20"))});
-  window_->move(0, 0);
+  // Left where the window manager placed it: a move now could land after the pointer's.
   window_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), nktest::kWindowWaitMs));
   TPaintBoxEs* box = frame_->GraphPaintBox;
