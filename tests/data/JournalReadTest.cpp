@@ -282,7 +282,7 @@ TEST_F(JournalReadTest, AMembersLinesBeforeItsStartFollowTheRateUntilTheOpening)
   form_->ViewerMake(false);
   const TDateTime d1 = nk::EncodeDate(2020, 1, 15), d2 = nk::EncodeDate(2020, 3, 1);
   // 700 yen and 40.25 dollars at 120 at the end.
-  const Currency last = Currency::FromInt(700) + ToBaseValue("US", "2020/02/29", Currency::FromRaw(402500));
+  const Currency last = (Currency::FromInt(700) + ToBaseValue("US", "2020/02/29", Currency::FromRaw(402500))).Within();
   ASSERT_EQ(last, Currency::FromInt(5530));
 
   EXPECT_EQ(Read(rtPop, ".24A100002", "1A000001;1A000002", d1, d2), 7);

@@ -52,9 +52,9 @@ class BalanceBeforeStartReportTest : public Report02Test {
   // The bank's balance at the end of Day: its booked lines up to the day, the opening from the
   // start date on.
   Currency BalanceAt(const QString& day) const {
-    Currency b = Sum(kBank, QStringLiteral("0000/00/00"), day);
+    nk::WideSum b = Sum(kBank, QStringLiteral("0000/00/00"), day);
     if (!(day < kStart)) b += Currency::FromInt(kOpening);
-    return b;
+    return b.Within();
   }
 };
 
@@ -188,8 +188,8 @@ class ForeignBeforeStartReportTest : public Report02Test {
 
 TEST_F(ForeignBeforeStartReportTest, TheDollarLinesBeforeTheStartFollowTheRate) {
   // The bank with its opening, and 40.25 dollars at 120.
-  const Currency end = Sum(kBank, QStringLiteral("0000/00/00"), QStringLiteral("2024/03/31")) + Currency::FromInt(1000) +
-                       Currency::FromInt(4830);
+  const Currency end = (Sum(kBank, QStringLiteral("0000/00/00"), QStringLiteral("2024/03/31")) + Currency::FromInt(1000) +
+                        Currency::FromInt(4830)).Within();
   Make({kAssets + QStringLiteral("\t資産計\t1A000001;1A000002")});
   QStringList pages;
   nk::repo::MakePageList(work_.KeyList, pages, 200, true);
