@@ -23,6 +23,7 @@
 #include "data/CatalogueTrees.h"
 #include "data/Journal.h"
 #include "data/LineOrders.h"
+#include "data/TradeDayRoom.h"
 #include "data/LineRecords.h"
 #include "data/MoneyConvert.h"
 #include "data/RegisterRows.h"
@@ -799,3 +800,19 @@ void TDataForm::TradeMoveDecCheck() {
     more = t.Next();
   }
 }
+
+namespace nk {
+
+bool TradeDayTakes(TDataForm& Data, const QString& IActNo, const TTradeData& TradeData) {
+  // A table a caller holds open keeps its index.
+  TActualTable& a = *Data.ActualTable;
+  std::optional<OpenedTable> open;
+  const int oldIndex = a.Active() ? a.KeyIndex() : -1;
+  if (oldIndex >= 0) a.SetKeyIndex(2);
+  else open.emplace(a, 2);
+  const bool room = TradeDayHasRoom(Data, IActNo.left(8), TradeData);
+  if (oldIndex >= 0) a.SetKeyIndex(oldIndex);
+  return room;
+}
+
+}  // namespace nk

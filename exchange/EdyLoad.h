@@ -208,6 +208,7 @@ class TEdyLoadForm : public QDialog {
   void StoreEdyRow(int Row);
   // True when the data module refused a change of a stored line (the journal holds it as it was).
   bool WriteRegisterLine(const Currency& Value, bool Write);
+  QString RefusedChangeItem(const QString& Key, const QString& Typed) const;
   void UpdateConvertTables();
 
   QStringList PopupLines;                   // lines handed to the open pick list

@@ -223,6 +223,14 @@ void TEdyLoadForm::StoreRows() {
   if (!notes.isEmpty()) ShowInfoMessage(notes.join(u'\r'));
 }
 
+// A refused change named in the closing note: by the date the line keeps in the register, and the
+// date it was to move to when that differs.
+QString TEdyLoadForm::RefusedChangeItem(const QString& Key, const QString& Typed) const {
+  const auto read = ReadLines.constFind(Key);
+  const QString kept = read != ReadLines.constEnd() && !read->isEmpty() ? read->first() : Typed;
+  return kept == Typed ? kept : kept + QStringLiteral("（") + Typed + QStringLiteral(" への変更）");
+}
+
 // The line set at RegRow, Value its amount, written to the journal when Write (a line read and
 // left as it was is only shown). A line the data module refuses (it says why, where it has a word
 // for it) stays in the register unstored, its key of zeros, for the user to correct there (the
@@ -235,7 +243,7 @@ bool TEdyLoadForm::WriteRegisterLine(const Currency& Value, bool Write) {
     if (written != nk::ImportWrite::Stored) {
       const bool change = !IsZeroText(Reg->Cells(0, RegRow));
       if (written == nk::ImportWrite::Failed) RegFailed = true;
-      else if (change) RegChangeRefused << Reg->Cells(1, RegRow);
+      else if (change) RegChangeRefused << RefusedChangeItem(Reg->Cells(0, RegRow), Reg->Cells(1, RegRow));
       else ++RegRefused;
       // Shown with the change, the register would draw values no table holds as a stored line.
       if (RegFailed || change) {

@@ -279,6 +279,7 @@ bool TLoanForm::CheckScheduleDayRoom() {
     if (Grid()->Cells(1, row) != full) continue;
     LoanPage->setCurrentIndex(0);
     Grid()->MoveTo(1, row);
+    Grid()->setFocus();
     break;
   }
   ShowInfoMessage(nk::DayFullMessage(full), ProgramTitle);

@@ -379,6 +379,7 @@ bool TLoanForm::CheckScheduleDates() {
   auto fail = [&](const QString& message, int col, int row) {
     LoanPage->setCurrentIndex(0);
     g->MoveTo(col, row);
+    g->setFocus();
     ShowInfoMessage(message, ProgramTitle);
     return true;
   };

@@ -24,6 +24,9 @@
 #include "data/CataloguePickLists.h"
 #include "data/CatalogueTree.h"
 #include "data/CatalogueTrees.h"
+#include "data/LineOrders.h"
+#include "data/LineRecords.h"
+#include "data/TradeDayRoom.h"
 #include "data/MoneyConvert.h"
 #include "invest/Brand.h"
 #include "invest/InvestCalls.h"
@@ -808,6 +811,13 @@ void TTradingForm::OKBtnClick() {
       return fail(QStringLiteral("取引数量は、") + nk::PositionSideName(S_TRType, S_BKind, false) +
                       QStringLiteral("の数量を超えることはできません。"),
                   CountEdit);
+  }
+  // A day holds 9,999 lines: a trade its day has no room for is refused here, with what was typed.
+  if (DataForm != nullptr) {
+    TTradeData d;
+    TradeDataClear(d);
+    SaveTrade(d);
+    if (!nk::TradeDayTakes(*DataForm, S_IActNo, d)) return fail(nk::DayFullMessage(date), DateEdit);
   }
   const QString mtype = BrandMType();
   if (IsBaseMType(mtype) || (DataForm && DataForm->GetMRate(mtype, date) > 0)) {

@@ -385,7 +385,7 @@ TEST_F(EdyLoadFormTest, ALineTheDataModuleRefusesStaysUnstoredInTheRegister) {
 
 // A stored account line changed in the window to a day the journal has no room for: the data
 // module refuses the change and the journal keeps the line as it was; the register shows it as
-// stored, and the closing note names the refused change by its date.
+// stored, and the closing note names the refused change by the date it keeps and the one typed.
 TEST_F(EdyLoadFormTest, ARefusedChangeOfAStoredLineIsNamedAndShownAsStored) {
   const QString stored = StoreExpense("2024/05/01", 300, "2024/06/10");
   {
@@ -437,7 +437,8 @@ TEST_F(EdyLoadFormTest, ARefusedChangeOfAStoredLineIsNamedAndShownAsStored) {
   EXPECT_EQ(GetSemicolonField(register_->Cells(6, row), 1), "-300");
   ASSERT_FALSE(messages.isEmpty());
   EXPECT_TRUE(messages.contains(nk::DayFullMessage("2024/05/05"))) << messages.join(" | ").toStdString();
-  EXPECT_EQ(messages.last(), QStringLiteral("変更を登録できなかった明細データがあります：1件（2024/05/05）\r"
+  // Named by the date it keeps in the register, and the date it was to move to.
+  EXPECT_EQ(messages.last(), QStringLiteral("変更を登録できなかった明細データがあります：1件（2024/05/01（2024/05/05 への変更））\r"
                                             "（変更前の内容のまま残しています。登録画面で修正してください。）"));
 }
 

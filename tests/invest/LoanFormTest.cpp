@@ -226,13 +226,20 @@ TEST_F(LoanFormTest, ARepaymentOnAFullDayIsRefusedWithTheWindowOpenOnItsRow) {
     ScopedMessageResponder responder(mrYes);
     bool stayed = false;
     int row = -1, col = -1;
+    bool onGrid = false;
     QString principal;
     const int result = Run(emAdd, EqualPrincipal().Text(), [&](TLoanForm& f) {
+      f.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&f, nktest::kWindowWaitMs));
       if (c.excluded) ClickCheck(f, 4);
       f.Grid()->MoveTo(3, 9);
+      f.OKBtn->setFocus();  // where a click on OK leaves the keys
       c.close(f);
       QCoreApplication::processEvents();
       stayed = f.isVisible();
+      // The keys go to the schedule, where the date is to be changed.
+      const QWidget* focus = QApplication::focusWidget();
+      onGrid = focus != nullptr && (focus == f.Grid() || f.Grid()->isAncestorOf(focus));
       row = f.Grid()->Row();
       col = f.Grid()->Col();
       principal = f.Grid()->Cells(3, 4);
@@ -248,6 +255,7 @@ TEST_F(LoanFormTest, ARepaymentOnAFullDayIsRefusedWithTheWindowOpenOnItsRow) {
       EXPECT_EQ(responder.Texts(), (QStringList{"ローンデータを登録しますか？", nk::DayFullMessage("2020/03/27")}));
       EXPECT_EQ(row, 4);
       EXPECT_EQ(col, 1);
+      EXPECT_TRUE(onGrid) << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
       EXPECT_EQ(principal, "200000");
     }
     EXPECT_EQ(Keys(), keys);
@@ -317,11 +325,18 @@ TEST_F(LoanFormTest, DatesAreCheckedInOrderAndTheWindowStaysOnTheOffendingCell) 
       return static_cast<int>(mrOk);
     });
     int col = -1, row = -1;
+    bool onGrid = false;
     const int result = Run(emAdd, EqualPrincipal().Text(), [&](TLoanForm& f) {
+      f.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&f, nktest::kWindowWaitMs));
       f.Grid()->SetCells(c.col, c.row, QString::fromUtf8(c.value));
+      f.OKBtn->setFocus();  // where a click on OK leaves the keys
       Click(f.OKBtn);
       col = f.Grid()->Col();
       row = f.Grid()->Row();
+      // The keys go to the cell the message is about.
+      const QWidget* focus = QApplication::focusWidget();
+      onGrid = focus != nullptr && (focus == f.Grid() || f.Grid()->isAncestorOf(focus));
       EXPECT_TRUE(f.isVisible()) << c.message;
       Click(f.CancelBtn);
     });
@@ -330,6 +345,7 @@ TEST_F(LoanFormTest, DatesAreCheckedInOrderAndTheWindowStaysOnTheOffendingCell) 
     EXPECT_EQ(shown[1], QString::fromUtf8(c.message));
     EXPECT_EQ(col, c.badCol) << c.message;
     EXPECT_EQ(row, c.row) << c.message;
+    EXPECT_TRUE(onGrid) << c.message;
   }
 }
 

@@ -21,6 +21,7 @@
 #include "controls/LPopList.h"
 #include "data/AmountRange.h"
 #include "data/CatalogueTrees.h"
+#include "data/LineOrders.h"
 #include "invest/Brand.h"
 #include "invest/Rate.h"
 #include "invest/Trading.h"
@@ -536,6 +537,56 @@ TEST_F(TradingTest, AnAmountPastTheRangeIsRefusedAndTheWindowStays) {
     EXPECT_EQ(focused, expected);
     EXPECT_EQ(answers.Texts(), QStringList{nk::AmountBeyondRangeMessage()});
     nk::ClearShownMessages();
+  }
+}
+
+// A day takes 9,999 lines: a trade whose lines (the trade's line and one per fee) the day has no
+// room for is refused at OK in words naming the date, the window staying open on the date with
+// what was typed; nothing is stored.
+TEST_F(TradingTest, ATradeOnAFullDayIsRefusedWithTheWindowOpenOnTheDate) {
+  const struct {
+    const char* name;
+    const char* lastOrder;  // of another entry's line on 2024/05/10
+    const char* fee;        // "" for none
+    bool refused;
+  } cases[] = {{"the day is full", "9999", "", true},
+               {"one place left, a fee's line too", "9998", "300", true},
+               {"one place left, one line", "9998", "", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    const QString other = Store(Line("2024/05/10", "1A000001", "7A000001", -7));
+    {
+      TActualTable& a = *form_->ActualTable;
+      nk::OpenedTable open(a, 2);
+      ASSERT_TRUE(form_->ActualExist(other));
+      a.Edit();
+      a.SetJKey(QStringLiteral("2024/05/10") + QString::fromLatin1(c.lastOrder) + other);
+      a.Post();
+    }
+    nktest::ScopedMessageResponder answers;
+    bool stayed = false;
+    QWidget* focused = nullptr;
+    QWidget* date = nullptr;
+    QString count;
+    WhenShown<TTradingForm>([&](TTradingForm& f) {
+      date = f.DateEdit;
+      TypeText(f.CountEdit, "100");
+      TypeText(f.BRateEdit, "1000");
+      if (*c.fee) TypeText(f.Cost1Edit, QString::fromLatin1(c.fee));
+      Click(f.OKBtn);
+      stayed = f.isVisible();
+      focused = QApplication::focusWidget();
+      count = f.CountEdit->text();
+      if (stayed) Click(f.CancelBtn);
+    });
+    TTradeData d = NewTrade(ttBuy, "10001");
+    EXPECT_EQ(ExecuteTrading("000000000000", d), c.refused ? mrCancel : mrOk);
+    EXPECT_EQ(stayed, c.refused);
+    if (!c.refused) continue;
+    EXPECT_EQ(answers.Texts(), QStringList{nk::DayFullMessage("2024/05/10")});
+    EXPECT_EQ(focused, date);
+    EXPECT_EQ(count, "100") << "what was typed stays";
   }
 }
 
