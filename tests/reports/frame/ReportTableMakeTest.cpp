@@ -169,6 +169,41 @@ TEST_F(ReportTableMakeTest, AccountTotalsEqualTheJournalSums) {
   EXPECT_EQ(Amount(line, 10), opening + up - down);
 }
 
+// A calculated account shows its members' figures with the signs of its side: one over a single
+// asset account (the dollar account, revalued in the period) shows that account's five figures, one
+// of the liability side over the card shows the card's (what is owed), and the net assets over the
+// bank and the card show the bank's balances less what the card owes.
+TEST_F(ReportTableMakeTest, CalculatedAccountTotalsKeepTheSignsOfTheirSide) {
+  form_->PutMRate("US", "2024/03/10", 160);
+  Store(Line("2024/03/10", "1A000002", "7A000001", -10));
+  Store(Line("2024/02/10", "2A000007", "7A000001", -3000));
+  Store(Line("2024/03/20", "2A000007", "7A000001", -400));
+  form_->ViewerMake(false);
+  MRateCacheClear();
+  work_.KeyList = QStringList{Key("1A000001", "普通預金"),
+                              Key("1A000002", "ドル預金"),
+                              Key("2A000007", "カード"),
+                              QStringLiteral("4A100002\t資産計\t1A000002"),
+                              QStringLiteral("4A200003\t負債計\t2A000007"),
+                              QStringLiteral("4A100001\t純資産\t1A000001;2A000007")};
+  ASSERT_TRUE(Make(QStringLiteral("アカウント(口座)の合計　報告書")));
+  const auto base = [&](const char* code) {
+    for (const QString& l : work_.KeyList)
+      if (l.mid(2, 8) == QLatin1String(code) && GetTabField(l, 4) == u"00") return l;
+    return QString();
+  };
+  for (const auto& [calc, member] : {std::pair{"4A100002", "1A000002"}, {"4A200003", "2A000007"}}) {
+    SCOPED_TRACE(calc);
+    const QString c = base(calc), m = base(member);
+    ASSERT_FALSE(c.isEmpty() || m.isEmpty()) << work_.KeyList.join(" / ").toStdString();
+    for (int field = 6; field <= 10; ++field) EXPECT_EQ(Amount(c, field), Amount(m, field)) << "field " << field;
+  }
+  EXPECT_NE(Amount(base("4A100002"), 9), Currency()) << "the dollar account is revalued";
+  EXPECT_GT(Amount(base("4A200003"), 10), Currency()) << "what the card owes";
+  const QString net = base("4A100001"), bank = base("1A000001"), card = base("2A000007");
+  for (int field : {6, 10}) EXPECT_EQ(Amount(net, field), Amount(bank, field) - Amount(card, field)) << "field " << field;
+}
+
 TEST_F(ReportTableMakeTest, CategoryTotalsEqualTheJournalSums) {
   work_.KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費")};
   ASSERT_TRUE(Make(QStringLiteral("カテゴリー(分類)の合計　報告書")));
