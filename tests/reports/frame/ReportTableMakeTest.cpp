@@ -204,6 +204,30 @@ TEST_F(ReportTableMakeTest, CalculatedAccountTotalsKeepTheSignsOfTheirSide) {
   for (int field : {6, 10}) EXPECT_EQ(Amount(net, field), Amount(bank, field) - Amount(card, field)) << "field " << field;
 }
 
+// Net assets over members of both signs whose carried balance passes what an amount holds and
+// comes back with a member that starts in the period: the bank and the cash hold 900 trillion each
+// before the period, the card starts on 2024/03/15 owing 900 trillion. The opening of the net
+// assets is the true sum, about 900 trillion, the bank's and the cash's less what the card owes,
+// never a carry stopped at the range's end and taken down from there (about 22 trillion).
+TEST_F(ReportTableMakeTest, ACalculatedAccountsOpeningPastTheRangeAndBackIsTrue) {
+  constexpr int64_t kHuge = 900'000'000'000'000;
+  Store(Line("2024/02/10", "1A000001", "6A000001", kHuge));
+  Store(Line("2024/02/10", "1A000009", "6A000001", kHuge));
+  const int card = AccountList->IndexOfKey("2A000007");
+  ASSERT_GE(card, 0);
+  AccountList->Put(card, SetTabField(SetTabField(AccountList->Strings(card), 6, "2024/03/15"), 7, "-900000000000000"));
+  StartAccountOn("2A000007", "2024/03/15");
+  work_.KeyList = QStringList{Key("1A000001", "普通預金"), Key("1A000009", "現金"), Key("2A000007", "カード"),
+                              QStringLiteral("4A100001\t純資産\t1A000001;1A000009;2A000007")};
+  ASSERT_TRUE(Make(QStringLiteral("アカウント(口座)の合計　報告書")));
+  const QString net = LineOf("4A100001", true), bank = LineOf("1A000001", true), cash = LineOf("1A000009", true),
+                owed = LineOf("2A000007", true);
+  ASSERT_FALSE(net.isEmpty() || bank.isEmpty() || cash.isEmpty() || owed.isEmpty()) << work_.KeyList.join(" / ").toStdString();
+  ASSERT_EQ(Amount(owed, 6), Currency::FromInt(kHuge)) << owed.toStdString();
+  EXPECT_EQ(Amount(net, 6), Amount(bank, 6) + Amount(cash, 6) - Amount(owed, 6)) << net.toStdString();
+  EXPECT_EQ(Amount(net, 10), Amount(bank, 10) + Amount(cash, 10) - Amount(owed, 10)) << net.toStdString();
+}
+
 TEST_F(ReportTableMakeTest, CategoryTotalsEqualTheJournalSums) {
   work_.KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費")};
   ASSERT_TRUE(Make(QStringLiteral("カテゴリー(分類)の合計　報告書")));
