@@ -60,6 +60,11 @@ struct KeyState {
   double qty = 0;
   TEntrySplit sums;  // the quantities; the money goes into the exact sums below
   nk::WideSum in, out, innerIn, innerOut;
+  // The account totals' opening: the carry and the start balances of members that start in the
+  // period, summed exact and written as one figure at the close (a carry past the range's end
+  // that a member's start brings back is true).
+  nk::WideSum opening;
+  bool openingRows = false;
 };
 
 struct Group {
@@ -132,6 +137,12 @@ Currency Pass::MemberValue(const KeyState& k, const TAccData& e, const QString& 
 void Pass::AddValueLine(KeyState& k, nk::WideSum v, const QString& name, const QString& actNo, const QString& keyNo,
                         const QString& date) {
   k.balance += v;
+  if (kind_ == LedgerGrouping::AccountTotals && (actNo == kSys1 || actNo == kSys2)) {
+    k.opening += v;
+    k.openingRows = true;
+    ++k.lines;
+    return;
+  }
   SetMLine(k);
   writer_.WriteValueRow(readType_, k.code, kSeq0, actNo, date, keyNo, name, v.Within(), k.balance.Within());
   ++k.lines;
@@ -359,6 +370,7 @@ void Pass::Closing() {
     const Group* g = k.group >= 0 ? &groups_[size_t(k.group)] : nullptr;
     switch (kind_) {
       case LedgerGrouping::AccountTotals:
+        if (k.openingRows) value(kSys1, k.opening.Within(), {}, startText_);
         value(kTot0, {}, k.balance.Within(), endDate);
         value(kTot1, k.in.Within(), k.out.Within(), endDate);
         // The valuation row holds gain and loss together: summed exact, narrowed once.

@@ -28,11 +28,14 @@ QString OwnCurrencyOf(const QString& Code) {
 
 namespace {
 
-// Sign of the five account-total amounts by the code's class.
+// Sign of the five account-total amounts by the code's class. A calculated account takes the
+// signs of its side, an asset's or (third character '2') a liability's, as the account detail and
+// the graphs sign it: turning every figure of the asset side, and none of the other, showed a sum of
+// assets as a debt and a liability side's decreases below zero.
 bool Negated(const QString& Code, int Column) {
-  if (Code.startsWith(u'1')) return Column == 3;
-  if (Code.startsWith(u'2')) return Column != 2;
-  if (Code.startsWith(u'4') && Code.size() > 2 && Code.at(2) == u'1') return true;
+  const bool liabilitySide = Code.startsWith(u'4') && Code.size() > 2 && Code.at(2) == u'2';
+  if (Code.startsWith(u'1') || (Code.startsWith(u'4') && !liabilitySide)) return Column == 3;
+  if (Code.startsWith(u'2') || liabilitySide) return Column != 2;
   return false;
 }
 

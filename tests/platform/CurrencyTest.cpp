@@ -25,6 +25,10 @@ static_assert((-kBottom).raw == INT64_MAX);
 static_assert((k900T * 2).raw == 2 * kRaw900T);
 static_assert(Currency::FromInt(INT64_MAX / 1000).raw == INT64_MAX);
 static_assert((Currency::FromInt(2) + Currency::FromInt(3)).Within().raw == 50000);
+// A running total is a wide sum: an amount has no += or -=, which would stop in the middle of a sum.
+template <class T>
+concept RunningSum = requires(T a, T b) { a += b; } || requires(T a, T b) { a -= b; };
+static_assert(!RunningSum<Currency> && RunningSum<nk::WideSum>);
 // An amount compares with a sum as a sum of one term.
 static_assert(k900T + k900T > kTop && -k900T - k900T < kBottom && k900T + Currency() == k900T);
 

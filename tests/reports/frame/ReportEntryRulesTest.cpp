@@ -198,7 +198,7 @@ TEST_F(ReportRulesTest, AccountTotalSignsByClass) {
     const char* amounts;  // fields 6..10
   };
   for (const Case& c : {Case{"1A000001", "100 100 -100 100 100"}, Case{"2A000007", "-100 100 -100 -100 -100"},
-                        Case{"4A100001", "-100 -100 -100 -100 -100"}, Case{"4A200003", "100 100 100 100 100"}}) {
+                        Case{"4A100001", "100 100 -100 100 100"}, Case{"4A200003", "-100 100 -100 -100 -100"}}) {
     SCOPED_TRACE(c.code);
     QStringList lines{QString::fromLatin1(c.code) + "\tname\t" + QString::fromLatin1(c.code)};
     nk::repo::FinishAccountTotalLines(lines, total);

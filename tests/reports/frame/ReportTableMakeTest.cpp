@@ -169,6 +169,65 @@ TEST_F(ReportTableMakeTest, AccountTotalsEqualTheJournalSums) {
   EXPECT_EQ(Amount(line, 10), opening + up - down);
 }
 
+// A calculated account shows its members' figures with the signs of its side: one over a single
+// asset account (the dollar account, revalued in the period) shows that account's five figures, one
+// of the liability side over the card shows the card's (what is owed), and the net assets over the
+// bank and the card show the bank's balances less what the card owes.
+TEST_F(ReportTableMakeTest, CalculatedAccountTotalsKeepTheSignsOfTheirSide) {
+  form_->PutMRate("US", "2024/03/10", 160);
+  Store(Line("2024/03/10", "1A000002", "7A000001", -10));
+  Store(Line("2024/02/10", "2A000007", "7A000001", -3000));
+  Store(Line("2024/03/20", "2A000007", "7A000001", -400));
+  form_->ViewerMake(false);
+  MRateCacheClear();
+  work_.KeyList = QStringList{Key("1A000001", "普通預金"),
+                              Key("1A000002", "ドル預金"),
+                              Key("2A000007", "カード"),
+                              QStringLiteral("4A100002\t資産計\t1A000002"),
+                              QStringLiteral("4A200003\t負債計\t2A000007"),
+                              QStringLiteral("4A100001\t純資産\t1A000001;2A000007")};
+  ASSERT_TRUE(Make(QStringLiteral("アカウント(口座)の合計　報告書")));
+  const auto base = [&](const char* code) {
+    for (const QString& l : work_.KeyList)
+      if (l.mid(2, 8) == QLatin1String(code) && GetTabField(l, 4) == u"00") return l;
+    return QString();
+  };
+  for (const auto& [calc, member] : {std::pair{"4A100002", "1A000002"}, {"4A200003", "2A000007"}}) {
+    SCOPED_TRACE(calc);
+    const QString c = base(calc), m = base(member);
+    ASSERT_FALSE(c.isEmpty() || m.isEmpty()) << work_.KeyList.join(" / ").toStdString();
+    for (int field = 6; field <= 10; ++field) EXPECT_EQ(Amount(c, field), Amount(m, field)) << "field " << field;
+  }
+  EXPECT_NE(Amount(base("4A100002"), 9), Currency()) << "the dollar account is revalued";
+  EXPECT_GT(Amount(base("4A200003"), 10), Currency()) << "what the card owes";
+  const QString net = base("4A100001"), bank = base("1A000001"), card = base("2A000007");
+  for (int field : {6, 10}) EXPECT_EQ(Amount(net, field), Amount(bank, field) - Amount(card, field)) << "field " << field;
+}
+
+// Net assets over members of both signs whose carried balance passes what an amount holds and
+// comes back with a member that starts in the period: the bank and the cash hold 900 trillion each
+// before the period, the card starts on 2024/03/15 owing 900 trillion. The opening of the net
+// assets is the true sum, about 900 trillion, the bank's and the cash's less what the card owes,
+// never a carry stopped at the range's end and taken down from there (about 22 trillion).
+TEST_F(ReportTableMakeTest, ACalculatedAccountsOpeningPastTheRangeAndBackIsTrue) {
+  constexpr int64_t kHuge = 900'000'000'000'000;
+  Store(Line("2024/02/10", "1A000001", "6A000001", kHuge));
+  Store(Line("2024/02/10", "1A000009", "6A000001", kHuge));
+  const int card = AccountList->IndexOfKey("2A000007");
+  ASSERT_GE(card, 0);
+  AccountList->Put(card, SetTabField(SetTabField(AccountList->Strings(card), 6, "2024/03/15"), 7, "-900000000000000"));
+  StartAccountOn("2A000007", "2024/03/15");
+  work_.KeyList = QStringList{Key("1A000001", "普通預金"), Key("1A000009", "現金"), Key("2A000007", "カード"),
+                              QStringLiteral("4A100001\t純資産\t1A000001;1A000009;2A000007")};
+  ASSERT_TRUE(Make(QStringLiteral("アカウント(口座)の合計　報告書")));
+  const QString net = LineOf("4A100001", true), bank = LineOf("1A000001", true), cash = LineOf("1A000009", true),
+                owed = LineOf("2A000007", true);
+  ASSERT_FALSE(net.isEmpty() || bank.isEmpty() || cash.isEmpty() || owed.isEmpty()) << work_.KeyList.join(" / ").toStdString();
+  ASSERT_EQ(Amount(owed, 6), Currency::FromInt(kHuge)) << owed.toStdString();
+  EXPECT_EQ(Amount(net, 6), Amount(bank, 6) + Amount(cash, 6) - Amount(owed, 6)) << net.toStdString();
+  EXPECT_EQ(Amount(net, 10), Amount(bank, 10) + Amount(cash, 10) - Amount(owed, 10)) << net.toStdString();
+}
+
 TEST_F(ReportTableMakeTest, CategoryTotalsEqualTheJournalSums) {
   work_.KeyList = QStringList{Key("6A000001", "基本給"), Key("7A000001", "食費")};
   ASSERT_TRUE(Make(QStringLiteral("カテゴリー(分類)の合計　報告書")));
