@@ -124,6 +124,9 @@ class TLoanForm : public QDialog {
   // ---- schedule (LoanGrid.cpp) ----
   void MakeNewSchedule(const QString& LoanData);
   Integer RecalcBalance(bool Cut);
+  // False when the installment of Row, or a balance from Row on, lies past what an amount holds
+  // (the figures a principal or interest typed into Row changes).
+  bool RowFiguresFit(int Row);
   int FindLastCheckRow(TDateTime X);
   // True when a row failed; the offending cell is selected.
   bool CheckScheduleDates();

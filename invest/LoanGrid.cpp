@@ -21,6 +21,8 @@
 #include "data/RegisterRows.h"
 #include "invest/Loan.h"
 #include "invest/LoanCalc.h"
+#include "platform/AmountFit.h"
+#include "platform/CurrencyChecked.h"
 #include "platform/MessageDlg.h"
 #include "platform/WideSum.h"
 #include "store/Data.h"
@@ -117,7 +119,8 @@ void TLoanForm::SetupGrid() {
   };
   LoanFrame->OnCheckGridCell = [this](QObject*, int c, int r, QString& message) {
     // An amount beyond the range keeps the editor on its cell until it is mended.
-    if ((c == 3 || c == 4) && !nk::AmountFits(LoanFrame->Edit->AsFloat())) {
+    // So does one that takes the row's installment or a balance past it (the cell holds it now).
+    if ((c == 3 || c == 4) && (!nk::AmountFits(LoanFrame->Edit->AsFloat()) || !RowFiguresFit(r))) {
       message = nk::AmountBeyondRangeMessage();
       return true;
     }
@@ -292,6 +295,8 @@ void TLoanForm::ShowGridCell(int ACol, int ARow, const TRect& Rect) {
     case 5:
     case 6:
       text = g->Cells(0, ARow).isEmpty() && cell.isEmpty() ? QString() : MoneyText(Amount(ACol, ARow));
+      // An installment or balance stopped at the range's end (a schedule stored so) is no figure.
+      if (ACol >= 5 && !text.isEmpty() && nk::AtRangeEnd(Amount(ACol, ARow))) text = nk::AmountOverflowText();
       format = 2;
       break;
     case 7:
@@ -352,6 +357,19 @@ Integer TLoanForm::RecalcBalance(bool Cut) {
   }
   g->InvalidateGrid();
   return highest;
+}
+
+bool TLoanForm::RowFiguresFit(int Row) {
+  TFileGrid* g = Grid();
+  nk::WideSum balance(S_LoanTotal);
+  for (int row = 2; row < g->RowCount(); ++row) {
+    if (g->Cells(0, row).isEmpty()) continue;
+    const Currency principal = Amount(3, row);
+    balance -= principal;
+    if (row < Row) continue;
+    if ((row == Row && (principal + Amount(4, row)).Beyond()) || balance.Beyond()) return false;
+  }
+  return true;
 }
 
 int TLoanForm::FindLastCheckRow(TDateTime X) {
