@@ -119,8 +119,9 @@ void TLoanForm::SetupGrid() {
   };
   LoanFrame->OnCheckGridCell = [this](QObject*, int c, int r, QString& message) {
     // An amount beyond the range keeps the editor on its cell until it is mended.
-    // So does one that takes the row's installment or a balance past it (the cell holds it now).
-    if ((c == 3 || c == 4) && (!nk::AmountFits(LoanFrame->Edit->AsFloat()) || !RowFiguresFit(r))) {
+    // So does one that takes the row's installment (principal and interest) past it; the cell
+    // holds the typed figure now. A balance may pass the range on the way and come back.
+    if ((c == 3 || c == 4) && (!nk::AmountFits(LoanFrame->Edit->AsFloat()) || !InstallmentFits(r))) {
       message = nk::AmountBeyondRangeMessage();
       return true;
     }
@@ -295,7 +296,8 @@ void TLoanForm::ShowGridCell(int ACol, int ARow, const TRect& Rect) {
     case 5:
     case 6:
       text = g->Cells(0, ARow).isEmpty() && cell.isEmpty() ? QString() : MoneyText(Amount(ACol, ARow));
-      // An installment or balance stopped at the range's end (a schedule stored so) is no figure.
+      // An installment stopped at the range's end (a schedule stored so) or a balance on its way
+      // past the range and back is no figure.
       if (ACol >= 5 && !text.isEmpty() && nk::AtRangeEnd(Amount(ACol, ARow))) text = nk::AmountOverflowText();
       format = 2;
       break;
@@ -359,18 +361,7 @@ Integer TLoanForm::RecalcBalance(bool Cut) {
   return highest;
 }
 
-bool TLoanForm::RowFiguresFit(int Row) {
-  TFileGrid* g = Grid();
-  nk::WideSum balance(S_LoanTotal);
-  for (int row = 2; row < g->RowCount(); ++row) {
-    if (g->Cells(0, row).isEmpty()) continue;
-    const Currency principal = Amount(3, row);
-    balance -= principal;
-    if (row < Row) continue;
-    if ((row == Row && (principal + Amount(4, row)).Beyond()) || balance.Beyond()) return false;
-  }
-  return true;
-}
+bool TLoanForm::InstallmentFits(int Row) { return !(Amount(3, Row) + Amount(4, Row)).Beyond(); }
 
 int TLoanForm::FindLastCheckRow(TDateTime X) {
   TFileGrid* g = Grid();

@@ -638,10 +638,9 @@ TEST_F(LoanFormTest, APrincipalPastTheRangeIsNeitherScrolledAwayNorTakenByOk) {
   EXPECT_EQ(result, mrCancel);
 }
 
-// Figures typed into the schedule that would take a row's installment or the balance past what an
-// amount holds (900 trillion of principal and as much interest; two principals of -900 trillion)
-// are refused with the range message, and the editor stays on the cell; the installment and
-// balance cells never show a figure stopped at the range's end.
+// A principal or interest typed into the schedule that would take the row's installment past what
+// an amount holds (900 trillion of each) is refused with the range message, and the editor stays
+// on the cell; the installment cell never shows a figure stopped at the range's end.
 TEST_F(LoanFormTest, TypedFiguresTakingAnInstallmentOrTheBalancePastTheRangeAreRefused) {
   const struct Case {
     const char* name;
@@ -650,8 +649,8 @@ TEST_F(LoanFormTest, TypedFiguresTakingAnInstallmentOrTheBalancePastTheRangeAreR
     int secondCol, secondRow;
     const char* second;
   } cases[] = {
-      {"principal and interest of one row", 3, "9e14", 4, 3, "9e14"},
-      {"two principals below zero", 3, "-9e14", 3, 4, "-9e14"},
+      {"the interest after the principal", 3, "9e14", 4, 3, "9e14"},
+      {"the principal after the interest", 4, "-9e14", 3, 3, "-9e14"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -694,9 +693,9 @@ TEST_F(LoanFormTest, TypedFiguresTakingAnInstallmentOrTheBalancePastTheRangeAreR
   }
 }
 
-// A schedule that holds such figures already (read so from a data set): the installment and the
-// balance past the range draw the marks of a figure that does not fit, never a figure, even in
-// columns wide enough for one.
+// A schedule that holds such an installment already (read so from a data set), and a balance on
+// its way past the range and back: they draw the marks of a figure that does not fit, never a
+// figure, even in columns wide enough for one.
 TEST_F(LoanFormTest, AStoredInstallmentOrBalancePastTheRangeDrawsMarks) {
   ScopedMessageResponder responder(mrNo);
   QStringList drawn;
