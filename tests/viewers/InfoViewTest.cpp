@@ -300,6 +300,7 @@ TEST_F(InfoFrameTest, ExpensesPastTheRangeTogetherShareThePieEvenly) {
   EXPECT_EQ(frame_->GraphIndex, 1);
   const nk::PieHoverLabel* hover = frame_->HoverLabel;
   EXPECT_TRUE(hover->Amount().endsWith(QStringLiteral("(50.00%)"))) << hover->Amount().toStdString();
+  frame_->grab().save(QStringLiteral("/tmp/info_two_past_range.png"));
   nk::ResetSumBeyondRangeTold();
 }
 
