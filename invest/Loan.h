@@ -124,6 +124,8 @@ class TLoanForm : public QDialog {
   // ---- schedule (LoanGrid.cpp) ----
   void MakeNewSchedule(const QString& LoanData);
   Integer RecalcBalance(bool Cut);
+  // False when the installment of Row (principal and interest) lies past what an amount holds.
+  bool InstallmentFits(int Row);
   int FindLastCheckRow(TDateTime X);
   // True when a row failed; the offending cell is selected.
   bool CheckScheduleDates();

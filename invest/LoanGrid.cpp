@@ -21,6 +21,8 @@
 #include "data/RegisterRows.h"
 #include "invest/Loan.h"
 #include "invest/LoanCalc.h"
+#include "platform/AmountFit.h"
+#include "platform/CurrencyChecked.h"
 #include "platform/MessageDlg.h"
 #include "platform/WideSum.h"
 #include "store/Data.h"
@@ -117,7 +119,9 @@ void TLoanForm::SetupGrid() {
   };
   LoanFrame->OnCheckGridCell = [this](QObject*, int c, int r, QString& message) {
     // An amount beyond the range keeps the editor on its cell until it is mended.
-    if ((c == 3 || c == 4) && !nk::AmountFits(LoanFrame->Edit->AsFloat())) {
+    // So does one that takes the row's installment (principal and interest) past it; the cell
+    // holds the typed figure now. A balance may pass the range on the way and come back.
+    if ((c == 3 || c == 4) && (!nk::AmountFits(LoanFrame->Edit->AsFloat()) || !InstallmentFits(r))) {
       message = nk::AmountBeyondRangeMessage();
       return true;
     }
@@ -292,6 +296,9 @@ void TLoanForm::ShowGridCell(int ACol, int ARow, const TRect& Rect) {
     case 5:
     case 6:
       text = g->Cells(0, ARow).isEmpty() && cell.isEmpty() ? QString() : MoneyText(Amount(ACol, ARow));
+      // An installment stopped at the range's end (a schedule stored so) or a balance on its way
+      // past the range and back is no figure.
+      if (ACol >= 5 && !text.isEmpty() && nk::AtRangeEnd(Amount(ACol, ARow))) text = nk::AmountOverflowText();
       format = 2;
       break;
     case 7:
@@ -353,6 +360,8 @@ Integer TLoanForm::RecalcBalance(bool Cut) {
   g->InvalidateGrid();
   return highest;
 }
+
+bool TLoanForm::InstallmentFits(int Row) { return !(Amount(3, Row) + Amount(4, Row)).Beyond(); }
 
 int TLoanForm::FindLastCheckRow(TDateTime X) {
   TFileGrid* g = Grid();

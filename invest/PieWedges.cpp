@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "store/OutsideAmountText.h"
 #include "store/Funcs.h"
@@ -26,7 +25,7 @@ Currency PFolioValue(const QString& Row, int Order) { return Amount(Row, Order =
 
 double PieWedges::Share(int n) const {
   if (n < 0 || n >= Count() || TotalValue.IsZero() || Value[n].raw <= 0) return -1;
-  return Value[n].ToDouble() / TotalValue.ToDouble() * 100;
+  return static_cast<double>(Value[n].ToExtended() / TotalValue.ToExtended() * 100);
 }
 
 PieWedges MakePieWedges(const QStringList& PFolioList, int Order, int RadiusX, int RadiusY) {
@@ -35,13 +34,8 @@ PieWedges MakePieWedges(const QStringList& PFolioList, int Order, int RadiusX, i
   w.RadiusY = RadiusY;
   const int count = static_cast<int>(PFolioList.size());
   for (int n = 0; n < count; ++n) {
-    Currency v = PFolioValue(PFolioList[count - n - 1], Order);
-    // Past what the total can hold, an entry keeps only the room left, so the shares still add
-    // up to the whole pie.
-    if (v.raw > 0) {
-      v.raw = std::min(v.raw, std::numeric_limits<int64_t>::max() - w.TotalValue.raw);
-      w.TotalValue.raw += v.raw;
-    }
+    const Currency v = PFolioValue(PFolioList[count - n - 1], Order);
+    if (v.raw > 0) w.TotalValue += v;  // exact: a total past what an amount holds keeps every share true
     w.Value.push_back(v);
   }
   w.CenterListX.assign(count, 0);
@@ -51,21 +45,22 @@ PieWedges MakePieWedges(const QStringList& PFolioList, int Order, int RadiusX, i
   w.PieGraph.assign(count, false);
   w.StartAngle.assign(count, 0);
   w.EndAngle.assign(count, 0);
-  const double total = w.TotalValue.ToDouble();
-  double c = 0;
+  const long double total = w.TotalValue.ToExtended();
+  nk::WideSum c;  // the exact sum of the wedges so far: the angles are ratios of exact sums
   for (int n = 0; n < count; ++n) {
-    const double v = w.Value[n].ToDouble();
-    if (w.TotalValue.IsZero() || v <= 0) continue;
-    w.StartAngle[n] = c / total * kTwoPi;
-    c += v;
-    const double middle = (c - v / 2) / total * kTwoPi;
-    const double end = c / total * kTwoPi;
+    if (w.TotalValue.IsZero() || w.Value[n].raw <= 0) continue;
+    const long double v = w.Value[n].ToExtended();
+    w.StartAngle[n] = static_cast<double>(c.ToExtended() / total) * kTwoPi;
+    c += w.Value[n];
+    const long double at = c.ToExtended();
+    const double middle = static_cast<double>((at - v / 2) / total) * kTwoPi;
+    const double end = static_cast<double>(at / total) * kTwoPi;
     w.EndAngle[n] = end;
     w.CenterListX[n] = std::sin(middle);
     w.CenterListY[n] = std::cos(middle);
     w.PositionList[n + 1] = TPoint{static_cast<int>(std::lround(std::sin(end) * RadiusX)),
                                    static_cast<int>(std::lround(std::cos(end) * RadiusY))};
-    w.PieGraph[n] = v / total >= 0.001;
+    w.PieGraph[n] = v / total >= 0.001L;
   }
   return w;
 }

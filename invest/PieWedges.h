@@ -27,8 +27,8 @@ Currency PFolioValue(const QString& Row, int Order);
 // The wedges of a portfolio list (see the index rule above). Angles are clockwise from 12
 // o'clock in radians; points are relative to the centre with y counted upward.
 struct PieWedges {
-  Currency TotalValue;                // sum of the positive ordering values
-  std::vector<Currency> Value;        // ordering value of entry n (cut to the room the total has left)
+  nk::WideSum TotalValue;             // sum of the positive ordering values, exact
+  std::vector<Currency> Value;        // ordering value of entry n
   std::vector<double> CenterListX;    // sine of the middle angle of wedge n (0 without wedge)
   std::vector<double> CenterListY;    // cosine of it
   std::vector<TPoint> PositionList;   // point 0 straight up, then the end of each wedge

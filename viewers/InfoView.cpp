@@ -547,12 +547,12 @@ void TInfoViewFrame::FillTopFive() {
   // The rest's codes from the smallest amount up, as the ranking walks them.
   std::reverse(rest.begin(), rest.end());
   GCatNo[5] = rest.join(u';');
-  TotalValue = total.Shown();
-  ValueList[5] = others.Shown();
+  TotalValue = total.Sum;
+  ValueList[5] = others.Sum;
   if (total.Beyond() || others.Beyond()) nk::TellSumBeyondRange();
   if (ValueList[5].raw > 0) {
     GNameLabels[5]->setText(QStringLiteral("その他"));
-    ShowAmount(GValueLabels[5], ValueList[5]);
+    ShowAmount(GValueLabels[5], others.Shown());
     SetBoxColor(5, GraphColors[5]);
     ColorLabels[5]->show();
   }
@@ -675,7 +675,7 @@ void TInfoViewFrame::GraphPaintBoxMouseMove(int X, int Y) {
   f.setPixelSize(12);
   if (hit < 5) FitTextWidth(GetCatName(GCatNo[n], QStringLiteral("/")), 192, f, name, u'/');
   const long double share = TotalValue.raw != 0 ? ValueList[n].ToExtended() * 100 / TotalValue.ToExtended() : 0;
-  const QString line2 = QStringLiteral("    ") + MoneyText(ValueList[n]) + QStringLiteral(" (") +
+  const QString line2 = QStringLiteral("    ") + GValueLabels[n]->text() + QStringLiteral(" (") +
                         FormatValueZero(QString(), 2, 2, share, QStringLiteral("f"), QString()) + QStringLiteral("%)");
   HoverLabel->ShowAt(GraphPaintBox->mapToGlobal(QPoint(X, Y)), name, line2);
 }

@@ -73,8 +73,9 @@ class TInfoViewFrame : public QFrame {
   TStringListEs* InfoBudList = nullptr;
   std::array<QString, 5> BCatNo;
   std::array<QString, 6> GCatNo;
-  std::array<Currency, nk::kPieSlices> ValueList{};
-  Currency TotalValue;
+  // The slices' figures and their total, exact: the shares and the pie come from them whole.
+  nk::PieValues ValueList{};
+  nk::WideSum TotalValue;
   nk::PieGeometry Pie;
   int GraphIndex = -1;
   QPoint HoverPoint{-1, -1};

@@ -102,7 +102,7 @@ QString OverBudgetPercentText(Currency actual, Currency budget) {
   return before > 8 ? QStringLiteral("99999999") : text.left(8);
 }
 
-PieGeometry PieGeometryFor(const std::array<Currency, kPieSlices>& values, Currency total) {
+PieGeometry PieGeometryFor(const PieValues& values, const nk::WideSum& total) {
   PieGeometry g;
   g.position[0] = QPoint(0, kPieRadiusY);
   const long double t = total.ToExtended();
@@ -125,7 +125,7 @@ PieGeometry PieGeometryFor(const std::array<Currency, kPieSlices>& values, Curre
   return g;
 }
 
-int PieHitTest(int dx, int dy, const std::array<Currency, kPieSlices>& values, Currency total, int current) {
+int PieHitTest(int dx, int dy, const PieValues& values, const nk::WideSum& total, int current) {
   const int r2 = dx * dx + dy * dy;
   if (r2 > kPieHitRadius2) return -1;
   if (r2 <= kPieCentreBand2) return current;

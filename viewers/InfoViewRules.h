@@ -69,11 +69,14 @@ struct PieGeometry {
   std::array<double, kPieSlices> centerY{};     // cosine of it
   std::array<bool, kPieSlices> drawn{};         // PieGraph: the slice is drawn
 };
-PieGeometry PieGeometryFor(const std::array<Currency, kPieSlices>& values, Currency total);
+// The slices' figures and their total are exact sums (a total past what an amount holds still
+// gives each slice its true share).
+using PieValues = std::array<nk::WideSum, kPieSlices>;
+PieGeometry PieGeometryFor(const PieValues& values, const nk::WideSum& total);
 // The slice under (dx, dy), the point relative to the centre with y downward: -1 outside the
 // hit circle; current within the centre band; else the slice whose angle range (clockwise from
 // twelve o'clock) holds the point, -1 when none.
-int PieHitTest(int dx, int dy, const std::array<Currency, kPieSlices>& values, Currency total, int current);
+int PieHitTest(int dx, int dy, const PieValues& values, const nk::WideSum& total, int current);
 
 }  // namespace nk
 

@@ -26,6 +26,7 @@
 #include "data/LineOrders.h"
 #include "invest/Loan.h"
 #include "invest/LoanCalc.h"
+#include "platform/AmountFit.h"
 #include "platform/Fonts.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
@@ -710,6 +711,85 @@ TEST_F(LoanFormTest, APrincipalPastTheRangeIsNeitherScrolledAwayNorTakenByOk) {
   EXPECT_EQ(cell, "kept");
   EXPECT_EQ(texts, QStringList({nk::AmountBeyondRangeMessage(), nk::AmountBeyondRangeMessage()}));
   EXPECT_EQ(result, mrCancel);
+}
+
+// A principal or interest typed into the schedule that would take the row's installment past what
+// an amount holds (900 trillion of each) is refused with the range message, and the editor stays
+// on the cell; the installment cell never shows a figure stopped at the range's end.
+TEST_F(LoanFormTest, TypedFiguresTakingAnInstallmentOrTheBalancePastTheRangeAreRefused) {
+  const struct Case {
+    const char* name;
+    int firstCol;
+    const char* first;
+    int secondCol, secondRow;
+    const char* second;
+  } cases[] = {
+      {"the interest after the principal", 3, "9e14", 4, 3, "9e14"},
+      {"the principal after the interest", 4, "-9e14", 3, 3, "-9e14"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedMessageResponder responder(mrNo);
+    QString installment, balance;
+    bool stood = false;
+    QStringList texts;
+    Run(emRep, EqualPrincipal().Text(), [&](TLoanForm& f) {
+      f.SLoanData = EqualPrincipal().Text();
+      f.MakeNewSchedule(f.SLoanData);
+      f.LoanModified = false;
+      TFileGrid* g = f.Grid();
+      const auto type = [&](int col, int row, const char* text) {
+        if (f.LoanFrame->EditorShown()) f.LoanFrame->DiscardEditor();  // the figure before was taken
+        g->setFocus();
+        g->MoveTo(col, row);
+        QApplication::processEvents();
+        f.LoanFrame->PlaceEditor();
+        ASSERT_TRUE(f.LoanFrame->EditorShown());
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(text));
+        f.LoanFrame->Edit->selectAll();
+        UserKey(f.LoanFrame->Edit, Qt::Key_V, Qt::ControlModifier);
+        UserKey(f.LoanFrame->Edit, Qt::Key_Return);
+        QApplication::processEvents();
+      };
+      type(c.firstCol, 3, c.first);
+      EXPECT_TRUE(responder.Texts().isEmpty()) << "the first figure fits";
+      type(c.secondCol, c.secondRow, c.second);
+      texts = responder.Texts();
+      stood = f.LoanFrame->EditorShown() && f.LoanFrame->EditCol() == c.secondCol && f.LoanFrame->EditRow() == c.secondRow;
+      installment = g->Cells(5, c.secondRow);
+      balance = g->Cells(6, c.secondRow);
+      f.LoanFrame->DiscardEditor();
+      Click(f.CancelBtn);
+    });
+    EXPECT_EQ(texts, QStringList{nk::AmountBeyondRangeMessage()});
+    EXPECT_TRUE(stood);
+    for (const QString& cell : {installment, balance})
+      for (int64_t end : {INT64_MAX, INT64_MIN}) EXPECT_NE(cell, nk::CurrencyText(Currency::FromRaw(end)));
+  }
+}
+
+// A schedule that holds such an installment already (read so from a data set), and a balance on
+// its way past the range and back: they draw the marks of a figure that does not fit, never a
+// figure, even in columns wide enough for one.
+TEST_F(LoanFormTest, AStoredInstallmentOrBalancePastTheRangeDrawsMarks) {
+  ScopedMessageResponder responder(mrNo);
+  QStringList drawn;
+  Run(emRep, EqualPrincipal().Text(), [&](TLoanForm& f) {
+    f.SLoanData = EqualPrincipal().Text();
+    f.MakeNewSchedule(f.SLoanData);
+    TFileGrid* g = f.Grid();
+    g->SetCells(3, 3, "900000000000000");
+    g->SetCells(4, 3, "900000000000000");
+    g->SetCells(3, 4, "-900000000000000");
+    g->SetCells(3, 5, "-900000000000000");
+    f.RecalcBalance(false);
+    for (int col : {5, 6}) g->SetColWidths(col, 400);
+    QApplication::processEvents();
+    for (const DrawnText& t : TextsDrawnBy(g->viewport())) drawn << t.text;
+    Click(f.CancelBtn);
+  });
+  EXPECT_EQ(drawn.filter(QStringLiteral("922,337,203,685,47")), QStringList());
+  EXPECT_GE(drawn.filter(QRegularExpression(QStringLiteral("^#+$"))).size(), 2);
 }
 
 // On a real window system: each click on OK on a principal past the range shows one box and

@@ -145,20 +145,34 @@ TEST_F(PFolioListTest, WedgesRunClockwiseFromNoonLargestFirst) {
 }
 
 TEST_F(PFolioListTest, AmountsBeyondWhatTheTotalHoldsStillMakeOneWholePie) {
-  // Three rows at the largest amount (and one written past it): the total cannot hold them all,
-  // so the later entries keep only the room left and the shares add up to 100 %.
-  const QStringList rows = {"3\tＣ\t1\t1e30\t1e30\t0", "2\tＢ\t1\t900000000000000\t1\t0",
-                            "1\tＡ\t1\t900000000000000\t1\t0"};
-  const nk::PieWedges w = nk::MakePieWedges(rows, 0);
-  ASSERT_EQ(w.Count(), 3);
-  double shares = 0;
-  for (int n = 0; n < w.Count(); ++n) {
-    EXPECT_GE(w.Value[n].raw, 0);
-    shares += std::max(0.0, w.Share(n));
+  // Totals past what an amount holds: the total is exact, so every wedge keeps its true share and
+  // the shares add up to 100 % (a row written past the range counts at its end).
+  const struct Case {
+    const char* name;
+    QStringList rows;
+    std::vector<double> shares;
+  } cases[] = {
+      {"two of 900 trillion", {"2\tＢ\t1\t900000000000000\t1\t0", "1\tＡ\t1\t900000000000000\t1\t0"}, {50, 50}},
+      {"three of 900 trillion and a sliver",
+       {"4\tＤ\t1\t1\t1\t0", "3\tＣ\t1\t900000000000000\t1\t0", "2\tＢ\t1\t900000000000000\t1\t0",
+        "1\tＡ\t1\t900000000000000\t1\t0"},
+       {100.0 / 3, 100.0 / 3, 100.0 / 3, 100 / 2700000000000001.0}},
+      {"one written past the range", {"2\tＢ\t1\t900000000000000\t1\t0", "3\tＣ\t1\t1e30\t1e30\t0"},
+       {922337203685477.5807 / 1822337203685477.5807 * 100, 900000000000000 / 1822337203685477.5807 * 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const nk::PieWedges w = nk::MakePieWedges(c.rows, 0);
+    ASSERT_EQ(w.Count(), static_cast<int>(c.shares.size()));
+    double shares = 0, turn = 0;
+    for (int n = 0; n < w.Count(); ++n) {
+      EXPECT_NEAR(w.Share(n), c.shares[n], 1e-9) << n;
+      shares += w.Share(n);
+      turn += c.shares[n] / 100 * kTwoPi;
+      EXPECT_NEAR(w.EndAngle[n], turn, 1e-9) << n;
+    }
+    EXPECT_NEAR(shares, 100, 1e-9);
   }
-  EXPECT_NEAR(shares, 100, 1e-9);
-  EXPECT_EQ(w.Value[2], Currency());
-  EXPECT_NEAR(w.EndAngle[1], kTwoPi, 1e-12);
 }
 
 TEST_F(PFolioListTest, PieIndexAtFindsTheWedgeUnderThePointer) {

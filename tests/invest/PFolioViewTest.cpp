@@ -114,6 +114,30 @@ TEST_F(PFolioViewTest, ALongNameAndAHugeFigureStayReadable) {
   EXPECT_TRUE(names.filter("トヨタ").filter(QRegularExpression("…:信売$")).size() == 1) << names.join('|').toStdString();
 }
 
+// Two holdings of 900 trillion: their total lies past what an amount holds, yet each is half of
+// it; the pie splits at six o'clock, the lower left belongs to the second wedge, and the hint and
+// the legend read 50 % for both.
+TEST_F(PFolioViewTest, TwoHoldingsPastTheRangeTogetherShareThePieEvenly) {
+  WriteSteps({{"2024/01/11", ttBuy, "30001", 1, 900000000000000, 900000000000000, 0, 0, true, 20},
+              {"2024/01/12", ttBuy, "40001", 1, 900000000000000, 900000000000000, 0, 0, true, 21}});
+  frame_->FrameInit();
+  Run({Choose(frame_->InvTypeCombo, 4)});
+  TPFolioView* v = View();
+  ASSERT_GE(v->Wedges.Count(), 2);
+  EXPECT_NEAR(v->Wedges.Share(0), 50, 1e-6);
+  EXPECT_NEAR(v->Wedges.Share(1), 50, 1e-6);
+  EXPECT_NEAR(v->Wedges.EndAngle[0], 3.14159265358979, 1e-6);
+  TPaintBoxEs* box = v->PFolioGraphPaintBox;
+  Run({[&] { Hover(box, Centre(-100, 40)); }});
+  EXPECT_EQ(v->GraphIndex, 1);
+  ASSERT_FALSE(v->HintLines().isEmpty());
+  EXPECT_TRUE(v->HintLines()[0].endsWith("50.00%")) << v->HintLines()[0].toStdString();
+  int halves = 0;
+  for (const DrawnText& t : TextsDrawnBy(v->PFolioGrid->viewport())) halves += t.text.startsWith("50.00 %");
+  EXPECT_EQ(halves, 2);
+  Save("pfolio_two_past_range");
+}
+
 TEST_F(PFolioViewTest, OrderAndGroupingRebuildTheListAndTheGroupingIsKept) {
   frame_->FrameInit();
   Run({Choose(frame_->InvTypeCombo, 4)});

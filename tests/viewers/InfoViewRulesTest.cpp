@@ -128,7 +128,7 @@ TEST(InfoViewRules, PercentText) {
 }
 
 TEST(InfoViewRules, PieGeometry) {
-  std::array<Currency, 6> v{InfoYen(50), InfoYen(25), InfoYen(25), {}, {}, {}};
+  nk::PieValues v{InfoYen(50), InfoYen(25), InfoYen(25), {}, {}, {}};
   nk::PieGeometry g = nk::PieGeometryFor(v, InfoYen(100));
   EXPECT_EQ(g.position[0], QPoint(0, 76));
   EXPECT_EQ(g.position[1], QPoint(0, -76));   // half way: straight down
@@ -150,7 +150,7 @@ TEST(InfoViewRules, PieGeometry) {
 }
 
 TEST(InfoViewRules, PieHitTest) {
-  const std::array<Currency, 6> v{InfoYen(50), InfoYen(25), InfoYen(25), {}, {}, {}};
+  const nk::PieValues v{InfoYen(50), InfoYen(25), InfoYen(25), {}, {}, {}};
   struct {
     int dx, dy, current, slice;
   } cases[] = {

@@ -278,6 +278,32 @@ TEST_F(InfoFrameTest, ExpensesPastTheRangeKeepTheirSignAndThePie) {
   nk::ResetSumBeyondRangeTold();
 }
 
+// Two expenses of 900 trillion: their total lies past what an amount holds, yet each is half of it;
+// the pie splits at six o'clock, the lower left is the second slice and its hover label reads
+// 50.00 %.
+TEST_F(InfoFrameTest, ExpensesPastTheRangeTogetherShareThePieEvenly) {
+  nk::ResetSumBeyondRangeTold();
+  nktest::ScopedMessageResponder answers(mrOk);
+  data->form->ActualTable->Open(2);
+  data->Line("2024/05/20", "1A000001", "7A000001", -900000000000000LL);
+  data->Line("2024/05/20", "1A000001", "7A000002", -900000000000000LL);
+  data->form->ActualTable->Close();
+  data->form->ViewerMake(false);
+  frame_->FrameInit();
+  Run({TypeDate(QStringLiteral("2024/05/20"))});
+  TPaintBoxEs* box = frame_->GraphPaintBox;
+  const QPoint centre(nk::kPieCenterX, box->height() / 2);
+  // Just right of six o'clock: still the first slice; just left of it: the second.
+  Run({[&] { nktest::UserMove(box, centre + QPoint(4, 50)); }});
+  EXPECT_EQ(frame_->GraphIndex, 0);
+  Run({[&] { nktest::UserMove(box, centre + QPoint(-30, 30)); }});
+  EXPECT_EQ(frame_->GraphIndex, 1);
+  const nk::PieHoverLabel* hover = frame_->HoverLabel;
+  EXPECT_TRUE(hover->Amount().endsWith(QStringLiteral("(50.00%)"))) << hover->Amount().toStdString();
+  frame_->grab().save(QStringLiteral("/tmp/info_two_past_range.png"));
+  nk::ResetSumBeyondRangeTold();
+}
+
 // Two incomes of 900 trillion into the wallet and two expenses of as much out of it: the walk
 // passes the range's end on the way, yet the balances come back to what they were without them.
 TEST_F(InfoFrameTest, BalancesPassingTheRangeEndOnTheWayStayExact) {
