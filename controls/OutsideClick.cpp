@@ -37,6 +37,7 @@ class OutsidePress : public QObject {
         FTarget(target->window()),
         FWindow(target->window()->windowHandle()),
         FClosed(closed),
+        FClosedWindow(closed ? closed->windowHandle() : nullptr),
         FGlobal(press.globalPosition()),
         FReleaseAt(press.globalPosition()),
         FButton(press.button()),
@@ -96,6 +97,8 @@ class OutsidePress : public QObject {
   // was let go meanwhile, unseen); a second press of the same button soon after, near it and on
   // its window, that Qt does not count as a double click is handed on as one.
   bool NextPress(QObject* watched, QMouseEvent* press) {
+    // The double click Qt counted on the closed list's window: it has been handed on already.
+    if (FSecond && press->type() == QEvent::MouseButtonDblClick && watched != FWindow) return true;
     const QPointer<OutsidePress> self(this);
     if (FStage == Stage::Waiting) Replay();
     if (!self) return false;
@@ -106,8 +109,12 @@ class OutsidePress : public QObject {
     if (!self) return false;
     const QStyleHints* hints = QGuiApplication::styleHints();
     const QPointF moved = press->globalPosition() - FGlobal;
-    const bool second = FReplayed && press->type() == QEvent::MouseButtonPress && press->button() == FButton &&
-                        !(press->flags() & Qt::MouseEventCreatedDoubleClick) && watched == FWindow &&
+    // While the program was busy the second press too may have gone to the closed list's window,
+    // which held the pointer when it came: then Qt may count the double click itself, on the list.
+    const bool qtCounted = press->flags() & Qt::MouseEventCreatedDoubleClick;
+    const bool onTarget = watched == FWindow ? !qtCounted : FClosedWindow && watched == FClosedWindow;
+    const bool second = FReplayed && !FSecond && press->type() == QEvent::MouseButtonPress &&
+                        press->button() == FButton && onTarget &&
                         press->timestamp() >= FPressTime &&
                         press->timestamp() - FPressTime < static_cast<quint64>(hints->mouseDoubleClickInterval()) &&
                         qMax(qAbs(moved.x()), qAbs(moved.y())) <= hints->mouseDoubleClickDistance();
@@ -117,19 +124,26 @@ class OutsidePress : public QObject {
     }
     // As Qt hands on a double click's second press: the window takes the press (the control
     // pressed gets the release), the control the double click alone.
-    QMouseEvent again(QEvent::MouseButtonPress, press->position(), press->scenePosition(), press->globalPosition(),
-                      press->button(), press->buttons(), press->modifiers(), press->pointingDevice());
+    const QPointF local = FWindow->mapFromGlobal(press->globalPosition());
+    QMouseEvent again(QEvent::MouseButtonPress, local, local, press->globalPosition(), press->button(),
+                      press->buttons(), press->modifiers(), press->pointingDevice());
     again.setTimestamp(press->timestamp());
-    QMouseEvent twice(QEvent::MouseButtonDblClick, press->position(), press->scenePosition(), press->globalPosition(),
-                      press->button(), press->buttons(), press->modifiers(), press->pointingDevice());
+    QMouseEvent twice(QEvent::MouseButtonDblClick, local, local, press->globalPosition(), press->button(),
+                      press->buttons(), press->modifiers(), press->pointingDevice());
     twice.setTimestamp(press->timestamp());
     const QPointer<QWindow> window = FWindow;
     FHidePress = true;
     QCoreApplication::sendEvent(window, &again);
     if (!self) return true;
     FHidePress = false;
-    Finish();
+    // Its release is followed as the first press's was: it may go to the closed list's window too.
+    FSecond = true;
+    FStage = Stage::Pressed;
+    FReleaseAt = press->globalPosition();
     if (window) QCoreApplication::sendEvent(window, &twice);
+    if (!self || FStage != Stage::Pressed) return true;
+    if (!(HeldMouseButtons() & FButton)) ReleaseWhereThePointerIs();
+    else FPoll.start();
     return true;
   }
 
@@ -145,6 +159,10 @@ class OutsidePress : public QObject {
   void PressEnded() {
     FStage = Stage::Ended;
     FPoll.stop();
+    if (FSecond) {  // the double click's second press: nothing more is awaited
+      Finish();
+      return;
+    }
     if (FClosed) FClosed->deleteLater();
     QTimer::singleShot(kSecondPressWaitMs, this, [this] { Finish(); });
   }
@@ -204,6 +222,7 @@ class OutsidePress : public QObject {
   QPointer<QWidget> FTarget;   // the top-level widget under the pointer
   QPointer<QWindow> FWindow;   // its window, which gets the press and its release
   QPointer<QWidget> FClosed;   // the closed list, kept while its window may still get the release
+  QPointer<QWindow> FClosedWindow;  // its window
   QPointF FGlobal;             // where the press was, on the screen
   QPointF FReleaseAt;          // where the release was, once seen
   Qt::MouseButton FButton;
@@ -216,6 +235,7 @@ class OutsidePress : public QObject {
   bool FFinished = false;
   bool FReplayed = false;       // the press was given to the target
   bool FHidePress = false;      // a double click's second press is going to its window, not its control
+  bool FSecond = false;         // the double click's second press has been handed on
 };
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -291,6 +293,101 @@ TEST(PickListsOnX, ADoubleClickElsewhereClosesThePopUpAndIsADoubleClickThere) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       }
     }
+  }
+  qApp->removeEventFilter(&counter);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs xdotool to its end without turning this program's loop: its input waits unread, as it
+// does while the program is busy.
+void XDoToolWhileBusy(const QStringList& args) {
+  QProcess p;
+  p.start(QStandardPaths::findExecutable(QStringLiteral("xdotool")), args);
+  ASSERT_TRUE(p.waitForFinished(nktest::kWindowWaitMs));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
+// A click or double click elsewhere while a pick list is open and the program busy: every event
+// waits unread behind the press that closes the list (all of them went to the list's window while
+// it held the pointer). The click still works once and the double click as a double click.
+TEST(PickListsOnX, AClickOrDoubleClickElsewhereWhileBusyWorksThereAsGiven) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("PickListsOnX.AClickOrDoubleClickElsewhereWhileBusy*"));
+    return;
+  }
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("現金"));
+  window.setGeometry(100, 100, 640, 420);
+  auto* edit = new TEditEs(&window);
+  edit->setGeometry(520, 10, 110, 22);
+  auto* words = new TEditEs(&window);
+  words->setGeometry(10, 60, 300, 24);
+  auto* button = new QPushButton(QStringLiteral("書き出し"), &window);
+  button->setGeometry(10, 100, 100, 28);
+  auto* grid = new TDrawGrid(&window);
+  grid->setGeometry(10, 200, 500, 200);
+  grid->SetColCount(3);
+  grid->SetRowCount(8);
+  grid->SetFixedRows(1);
+  grid->SetDefaultRowHeight(20);
+  grid->SetDefaultColWidth(120);
+  int clicks = 0, gridOpened = 0;
+  QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+  grid->OnDblClick = [&](QObject*) { ++gridOpened; };
+  ShowActive(&window);
+  InputCounter counter;
+  qApp->installEventFilter(&counter);
+  struct Case {
+    const char* what;
+    QWidget* widget;
+    QPoint at;
+    int count;       // 1: a click, 2: a double click
+    int doubleClicks;  // reaching the widget
+    std::function<bool()> worked;
+  };
+  const Case cases[] = {
+      {"a click on a button", button, button->rect().center(), 1, 0,
+       [&] { return clicks == 1 && !button->isDown(); }},
+      {"a double click on a field's word", words, QPoint(20, 12), 2, 1,
+       [&] { return words->selectedText() == QStringLiteral("alpha"); }},
+      {"a double click on a grid's line", grid->viewport(), QPoint(130, 5 * 20 + 10), 2, 1,
+       [&] { return gridOpened == 1 && grid->Row() == 5; }},
+  };
+  const QPoint off = window.mapToGlobal(QPoint(400, 5));
+  nktest::XDoTool({"mousemove", "--sync", QString::number(off.x()), QString::number(off.y())});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    words->setText(QStringLiteral("alpha beta gamma"));
+    words->deselect();
+    clicks = gridOpened = 0;
+    grid->SetRow(1);
+    ShowActive(&window);
+    edit->setFocus();
+    const QPoint at = c.widget->mapToGlobal(c.at);
+    nktest::XDoTool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.LastMove == at; }, nktest::kWindowWaitMs));
+    counter.Presses.clear();
+    counter.Releases.clear();
+    counter.DoubleClicks.clear();
+    ExecutePopList(edit, {"円", "ドル", "ユーロ"}, 0, [](QObject*, int) { ADD_FAILURE() << "a choice"; }, nullptr, false);
+    QWidget* popUp = QApplication::activePopupWidget();
+    ASSERT_NE(popUp, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popUp, nktest::kWindowWaitMs));
+    XDoToolWhileBusy({"click", "--repeat", QString::number(c.count), "--delay", "60", "1"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, nktest::kWindowWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.Releases[c.widget] >= c.count && c.worked(); },
+                                nktest::kWindowWaitMs));
+    nktest::XDoTool({"mousemove", "--sync", QString::number(off.x()), QString::number(off.y())});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.LastMove == off; }, nktest::kWindowWaitMs));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(c.worked());
+    EXPECT_EQ(counter.DoubleClicks[c.widget], c.doubleClicks);
+    EXPECT_EQ(counter.Releases[c.widget], c.count) << "nothing stays pressed";
+    EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   qApp->removeEventFilter(&counter);
 }
