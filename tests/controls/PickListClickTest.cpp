@@ -393,3 +393,60 @@ TEST(PickListsOnX, AClickOrDoubleClickElsewhereWhileBusyWorksThereAsGiven) {
 }
 
 }  // namespace
+
+namespace {
+
+// A press on a button while a pick list is open, released off the program's windows: the release
+// reaches no window of ours, and the button takes it where it was let go, as with no list open:
+// no click.
+TEST(PickListsOnX, APressReleasedOffTheProgramClicksNothing) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("PickListsOnX.APressReleasedOffTheProgram*"));
+    return;
+  }
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("現金"));
+  window.setGeometry(100, 100, 640, 420);
+  auto* edit = new TEditEs(&window);
+  edit->setGeometry(520, 10, 110, 22);
+  auto* button = new QPushButton(QStringLiteral("書き出し"), &window);
+  button->setGeometry(10, 100, 100, 28);
+  int clicks = 0;
+  QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+  ShowActive(&window);
+  InputCounter counter;
+  qApp->installEventFilter(&counter);
+  const QPoint at = button->mapToGlobal(button->rect().center());
+  const QPoint away = window.mapToGlobal(QPoint(window.width() + 200, window.height() + 200));  // the bare screen
+  const QPoint off = window.mapToGlobal(QPoint(400, 5));
+  for (const bool listOpen : {false, true}) {
+    SCOPED_TRACE(listOpen ? "a pick list open" : "no list");
+    clicks = 0;
+    ShowActive(&window);
+    edit->setFocus();
+    if (counter.LastMove != off) {
+      nktest::XDoTool({"mousemove", "--sync", QString::number(off.x()), QString::number(off.y())});
+      ASSERT_TRUE(QTest::qWaitFor([&] { return counter.LastMove == off; }, nktest::kWindowWaitMs));
+    }
+    counter.Releases.clear();
+    if (listOpen) {
+      ExecutePopList(edit, {"円", "ドル", "ユーロ"}, 0, [](QObject*, int) { ADD_FAILURE() << "a choice"; }, nullptr, false);
+      ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(QApplication::activePopupWidget(), nktest::kWindowWaitMs));
+    }
+    nktest::XDoTool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "mousedown", "1"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->isDown(); }, nktest::kWindowWaitMs));
+    nktest::XDoTool({"mousemove", "--sync", QString::number(away.x()), QString::number(away.y()), "mouseup", "1"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !button->isDown() && counter.Releases[button] == 1; }, nktest::kWindowWaitMs));
+    nktest::XDoTool({"mousemove", "--sync", QString::number(off.x()), QString::number(off.y())});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.LastMove == off; }, nktest::kWindowWaitMs));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(counter.Releases[button], 1);
+    EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  qApp->removeEventFilter(&counter);
+}
+
+}  // namespace
