@@ -99,6 +99,7 @@ class OutsidePress : public QObject {
   bool NextPress(QObject* watched, QMouseEvent* press) {
     // The double click Qt counted on the closed list's window: it has been handed on already.
     if (FSecond && press->type() == QEvent::MouseButtonDblClick && watched != FWindow) return true;
+    if (FStage == Stage::Ended && FSecond) return ThirdPress(watched, press);
     const QPointer<OutsidePress> self(this);
     if (FStage == Stage::Waiting) Replay();
     if (!self) return false;
@@ -147,6 +148,24 @@ class OutsidePress : public QObject {
     return true;
   }
 
+  // Qt saw the double click's second press as a first one, so it counts the next press as a
+  // double click: after a double click a press is a press (a field's triple click selects all).
+  bool ThirdPress(QObject* watched, QMouseEvent* press) {
+    const bool qtCounted = press->flags() & Qt::MouseEventCreatedDoubleClick;
+    if (press->type() == QEvent::MouseButtonPress && qtCounted && watched == FWindow && press->button() == FButton) {
+      QMouseEvent plain(QEvent::MouseButtonPress, press->position(), press->scenePosition(), press->globalPosition(),
+                        press->button(), press->buttons(), press->modifiers(), press->pointingDevice());
+      plain.setTimestamp(press->timestamp());
+      FDropDoubleClick = true;
+      const QPointer<QWindow> window = FWindow;
+      QCoreApplication::sendEvent(window, &plain);
+      return true;
+    }
+    const bool drop = FDropDoubleClick && press->type() == QEvent::MouseButtonDblClick && watched == FWindow;
+    Finish();
+    return drop;
+  }
+
   // The press ends on the window system's word that the button is up: its release is handed on
   // where the pointer is now, where the button was let go (or near it).
   void ReleaseWhereThePointerIs() {
@@ -159,8 +178,8 @@ class OutsidePress : public QObject {
   void PressEnded() {
     FStage = Stage::Ended;
     FPoll.stop();
-    if (FSecond) {  // the double click's second press: nothing more is awaited
-      Finish();
+    if (FSecond) {  // the double click's second press: only a third press is awaited
+      QTimer::singleShot(kSecondPressWaitMs, this, [this] { Finish(); });
       return;
     }
     if (FClosed) FClosed->deleteLater();
@@ -236,6 +255,7 @@ class OutsidePress : public QObject {
   bool FReplayed = false;       // the press was given to the target
   bool FHidePress = false;      // a double click's second press is going to its window, not its control
   bool FSecond = false;         // the double click's second press has been handed on
+  bool FDropDoubleClick = false;  // the third press went on as a press: Qt's double click goes
 };
 
 }  // namespace

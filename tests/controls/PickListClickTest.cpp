@@ -450,3 +450,49 @@ TEST(PickListsOnX, APressReleasedOffTheProgramClicksNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A triple click on a field while a pick list is open selects the whole text, as with none open.
+TEST(PickListsOnX, ATripleClickElsewhereSelectsTheWholeText) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("PickListsOnX.ATripleClickElsewhere*"));
+    return;
+  }
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("現金"));
+  window.setGeometry(100, 100, 640, 420);
+  auto* edit = new TEditEs(&window);
+  edit->setGeometry(520, 10, 110, 22);
+  auto* words = new TEditEs(&window);
+  words->setGeometry(10, 60, 300, 24);
+  ShowActive(&window);
+  InputCounter counter;
+  qApp->installEventFilter(&counter);
+  const QPoint at = words->mapToGlobal(QPoint(20, 12));
+  const QPoint off = window.mapToGlobal(QPoint(400, 5));
+  for (const bool listOpen : {false, true}) {
+    SCOPED_TRACE(listOpen ? "a pick list open" : "no list");
+    words->setText(QStringLiteral("alpha beta gamma"));
+    words->deselect();
+    ShowActive(&window);
+    edit->setFocus();
+    nktest::XDoTool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.LastMove == at; }, nktest::kWindowWaitMs));
+    if (listOpen) {
+      ExecutePopList(edit, {"円", "ドル", "ユーロ"}, 0, [](QObject*, int) { ADD_FAILURE() << "a choice"; }, nullptr, false);
+      ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(QApplication::activePopupWidget(), nktest::kWindowWaitMs));
+    }
+    nktest::XDoTool({"click", "--repeat", "3", "--delay", "60", "1"});
+    nktest::XDoTool({"mousemove", "--sync", QString::number(off.x()), QString::number(off.y())});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.LastMove == off; }, nktest::kWindowWaitMs));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(words->selectedText(), QStringLiteral("alpha beta gamma"));
+    EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  qApp->removeEventFilter(&counter);
+}
+
+}  // namespace
