@@ -297,7 +297,7 @@ QString RegroupThousands(const QString& text, int& caret) {
 std::function<uint32_t()> TEditEs::TickSource;
 
 TEditEs::TEditEs(QWidget* parent) : QLineEdit(parent) {
-  nk::KeepWholeCharacters(this);
+  nk::CheckWholeCharacters(this);  // its key, composition, paste and drop handlers cut the input
   connect(this, &QLineEdit::textChanged, this, [this] {
     if (FTypingLimit >= 0 && maxLength() != FRaisedLimit) {
       // The window set a limit of its own since (a grid editor moved to another column): that

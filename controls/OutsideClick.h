@@ -4,7 +4,8 @@
 // once the closing has settled, and the press's release is made to follow it there: on an X
 // server the release may reach the closed list's window, or come before the press has been
 // given again, or reach no window of ours at all, and a button, a scroll bar arrow or a check box would stay
-// pressed (a scroll bar arrow repeating) without it.
+// pressed (a scroll bar arrow repeating) without it. Qt counts no double click from a press the
+// list took, so a second press there soon after is handed on as the double click it is.
 #include <QMouseEvent>
 #include <QWidget>
 

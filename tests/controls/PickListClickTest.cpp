@@ -7,14 +7,19 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QListWidget>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "common/UserInput.h"
 #include "common/XServer.h"
@@ -29,13 +34,14 @@ namespace {
 // Presses and releases that reach a widget, and the pointer moves its window sees.
 class InputCounter : public QObject {
  public:
-  std::map<QObject*, int> Presses, Releases;
+  std::map<QObject*, int> Presses, Releases, DoubleClicks;
   QPoint LastMove;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::MouseButtonPress) ++Presses[watched];
     if (event->type() == QEvent::MouseButtonRelease) ++Releases[watched];
+    if (event->type() == QEvent::MouseButtonDblClick) ++DoubleClicks[watched];
     if (event->type() == QEvent::MouseMove && event->spontaneous() && watched->isWindowType())
       LastMove = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
     return false;
@@ -160,6 +166,331 @@ TEST(PickListsOnX, AClickElsewhereClosesTheListAndWorksThereOnce) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       }
     }
+  }
+  qApp->removeEventFilter(&counter);
+}
+
+// A double click elsewhere while a pop-up is open: the pop-up closes without a choice and the
+// double click reaches its target as the double click it is with no pop-up open: a word of a
+// field selected, a list's row opened, a grid's line made current and opened, once. Pressed and
+// released with no pause (a touchpad's double tap) or as a hand clicks.
+TEST(PickListsOnX, ADoubleClickElsewhereClosesThePopUpAndIsADoubleClickThere) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("PickListsOnX.ADoubleClickElsewhere*"));
+    return;
+  }
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("現金"));
+  window.setGeometry(100, 100, 640, 420);
+  auto* edit = new TEditEs(&window);  // the field whose pop-up is open, the pop-up below it
+  edit->setGeometry(520, 10, 110, 22);
+  auto* words = new TEditEs(&window);
+  words->setGeometry(10, 60, 300, 24);
+  auto* plain = new QLineEdit(&window);
+  plain->setGeometry(10, 100, 300, 24);
+  auto* list = new QListWidget(&window);
+  list->setGeometry(330, 60, 170, 120);
+  list->addItems({QStringLiteral("現金"), QStringLiteral("普通預金"), QStringLiteral("定期預金")});
+  auto* grid = new TDrawGrid(&window);
+  grid->setGeometry(10, 200, 500, 200);
+  grid->SetColCount(3);
+  grid->SetRowCount(8);
+  grid->SetFixedRows(1);
+  grid->SetDefaultRowHeight(20);
+  grid->SetDefaultColWidth(120);
+  int opened = 0, openedRow = -1, gridOpened = 0, gridOpenedRow = -1;
+  QObject::connect(list, &QListWidget::itemDoubleClicked, [&](QListWidgetItem* item) {
+    ++opened;
+    openedRow = list->row(item);
+  });
+  grid->OnDblClick = [&](QObject*) {
+    ++gridOpened;
+    gridOpenedRow = grid->Row();
+  };
+  ShowActive(&window);
+  InputCounter counter;
+  qApp->installEventFilter(&counter);
+
+  QStringList levelled = {".1A0001\t現金", ".1A0002\t普通預金", ".1A0003\t定期預金"};
+  struct PopUp {
+    const char* what;
+    std::function<void()> open;  // returns once the pop-up is shown
+  };
+  const PopUp popUps[] = {
+      {"no pop-up", nullptr},
+      {"pick list", [&] {
+         ExecutePopList(edit, {"円", "ドル", "ユーロ"}, 0, [](QObject*, int) { ADD_FAILURE() << "a choice"; }, nullptr,
+                        false);
+       }},
+      {"levelled list",
+       [&] { ExecuteLPopList(edit, &levelled, 0, [](QObject*, int) { ADD_FAILURE() << "a choice"; }, nullptr, u'0'); }},
+  };
+  struct Target {
+    const char* what;
+    QWidget* widget;  // gets the double click
+    QPoint at;
+    std::function<bool()> worked;  // the double click did its work, once
+  };
+  const Target targets[] = {
+      {"field's word", words, QPoint(20, 12), [&] { return words->selectedText() == QStringLiteral("alpha"); }},
+      {"plain field's word", plain, QPoint(20, 12), [&] { return plain->selectedText() == QStringLiteral("alpha"); }},
+      {"list's row", list->viewport(), list->visualItemRect(list->item(2)).center(),
+       [&] { return opened == 1 && openedRow == 2; }},
+      {"grid's line", grid->viewport(), QPoint(130, 5 * 20 + 10),
+       [&] { return gridOpened == 1 && gridOpenedRow == 5 && grid->Row() == 5; }},
+  };
+  enum class Click { Tap, Hand };
+  const QPoint off = window.mapToGlobal(QPoint(400, 5));
+  nktest::XDoTool({"mousemove", "--sync", QString::number(off.x()), QString::number(off.y())});
+  for (const PopUp& p : popUps) {
+    for (const Click click : {Click::Tap, Click::Hand}) {
+      for (const Target& t : targets) {
+        SCOPED_TRACE(std::string(t.what) + ", " + p.what + 
+                     (click == Click::Tap ? ", a double tap" : ", by hand"));
+        words->setText(QStringLiteral("alpha beta gamma"));
+        words->deselect();
+        plain->setText(QStringLiteral("alpha beta gamma"));
+        plain->deselect();
+        list->setCurrentRow(0);
+        opened = gridOpened = 0;
+        openedRow = gridOpenedRow = -1;
+        grid->SetRow(1);
+        ShowActive(&window);
+        edit->setFocus();
+        // The pointer rests on the target before the double click (it comes from off the targets).
+        const QPoint at = t.widget->mapToGlobal(t.at);
+        nktest::XDoTool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return counter.LastMove == at; }, nktest::kWindowWaitMs));
+        counter.Presses.clear();
+        counter.Releases.clear();
+        counter.DoubleClicks.clear();
+        if (p.open) p.open();
+        QWidget* popUp = QApplication::activePopupWidget();
+        if (p.open) {
+          ASSERT_NE(popUp, nullptr);
+          ASSERT_TRUE(QTest::qWaitForWindowExposed(popUp, nktest::kWindowWaitMs));
+          ASSERT_FALSE(popUp->geometry().contains(at));
+        }
+        if (click == Click::Tap) {
+          nktest::XDoTool({"click", "--repeat", "2", "--delay", "60", "1"});
+        } else {
+          nktest::XDoTool({"mousedown", "1", "sleep", "0.05", "mouseup", "1", "sleep", "0.08", "mousedown", "1", "sleep",
+                           "0.05", "mouseup", "1"});
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, nktest::kWindowWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return counter.Releases[t.widget] >= 1 && t.worked(); }, nktest::kWindowWaitMs));
+        // Every event of the double click has been read once a later pointer move has come through.
+        nktest::XDoTool({"mousemove", "--sync", QString::number(off.x()), QString::number(off.y())});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return counter.LastMove == off; }, nktest::kWindowWaitMs));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(t.worked());
+        EXPECT_EQ(counter.DoubleClicks[t.widget], 1)
+            << counter.Presses[t.widget] << " presses, " << counter.Releases[t.widget] << " releases";
+        // (Qt hands the second press on as the double click alone.)
+        EXPECT_EQ(counter.Presses[t.widget], 1) << "the first press";
+        EXPECT_EQ(counter.Releases[t.widget], 2) << "nothing stays pressed";
+        EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      }
+    }
+  }
+  qApp->removeEventFilter(&counter);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs xdotool to its end without turning this program's loop: its input waits unread, as it
+// does while the program is busy.
+void XDoToolWhileBusy(const QStringList& args) {
+  QProcess p;
+  p.start(QStandardPaths::findExecutable(QStringLiteral("xdotool")), args);
+  ASSERT_TRUE(p.waitForFinished(nktest::kWindowWaitMs));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
+// A click or double click elsewhere while a pick list is open and the program busy: every event
+// waits unread behind the press that closes the list (all of them went to the list's window while
+// it held the pointer). The click still works once and the double click as a double click.
+TEST(PickListsOnX, AClickOrDoubleClickElsewhereWhileBusyWorksThereAsGiven) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("PickListsOnX.AClickOrDoubleClickElsewhereWhileBusy*"));
+    return;
+  }
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("現金"));
+  window.setGeometry(100, 100, 640, 420);
+  auto* edit = new TEditEs(&window);
+  edit->setGeometry(520, 10, 110, 22);
+  auto* words = new TEditEs(&window);
+  words->setGeometry(10, 60, 300, 24);
+  auto* button = new QPushButton(QStringLiteral("書き出し"), &window);
+  button->setGeometry(10, 100, 100, 28);
+  auto* grid = new TDrawGrid(&window);
+  grid->setGeometry(10, 200, 500, 200);
+  grid->SetColCount(3);
+  grid->SetRowCount(8);
+  grid->SetFixedRows(1);
+  grid->SetDefaultRowHeight(20);
+  grid->SetDefaultColWidth(120);
+  int clicks = 0, gridOpened = 0;
+  QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+  grid->OnDblClick = [&](QObject*) { ++gridOpened; };
+  ShowActive(&window);
+  InputCounter counter;
+  qApp->installEventFilter(&counter);
+  struct Case {
+    const char* what;
+    QWidget* widget;
+    QPoint at;
+    int count;       // 1: a click, 2: a double click
+    int doubleClicks;  // reaching the widget
+    std::function<bool()> worked;
+  };
+  const Case cases[] = {
+      {"a click on a button", button, button->rect().center(), 1, 0,
+       [&] { return clicks == 1 && !button->isDown(); }},
+      {"a double click on a field's word", words, QPoint(20, 12), 2, 1,
+       [&] { return words->selectedText() == QStringLiteral("alpha"); }},
+      {"a double click on a grid's line", grid->viewport(), QPoint(130, 5 * 20 + 10), 2, 1,
+       [&] { return gridOpened == 1 && grid->Row() == 5; }},
+  };
+  const QPoint off = window.mapToGlobal(QPoint(400, 5));
+  nktest::XDoTool({"mousemove", "--sync", QString::number(off.x()), QString::number(off.y())});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    words->setText(QStringLiteral("alpha beta gamma"));
+    words->deselect();
+    clicks = gridOpened = 0;
+    grid->SetRow(1);
+    ShowActive(&window);
+    edit->setFocus();
+    const QPoint at = c.widget->mapToGlobal(c.at);
+    nktest::XDoTool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.LastMove == at; }, nktest::kWindowWaitMs));
+    counter.Presses.clear();
+    counter.Releases.clear();
+    counter.DoubleClicks.clear();
+    ExecutePopList(edit, {"円", "ドル", "ユーロ"}, 0, [](QObject*, int) { ADD_FAILURE() << "a choice"; }, nullptr, false);
+    QWidget* popUp = QApplication::activePopupWidget();
+    ASSERT_NE(popUp, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popUp, nktest::kWindowWaitMs));
+    XDoToolWhileBusy({"click", "--repeat", QString::number(c.count), "--delay", "60", "1"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, nktest::kWindowWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.Releases[c.widget] >= c.count && c.worked(); },
+                                nktest::kWindowWaitMs));
+    nktest::XDoTool({"mousemove", "--sync", QString::number(off.x()), QString::number(off.y())});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.LastMove == off; }, nktest::kWindowWaitMs));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(c.worked());
+    EXPECT_EQ(counter.DoubleClicks[c.widget], c.doubleClicks);
+    EXPECT_EQ(counter.Releases[c.widget], c.count) << "nothing stays pressed";
+    EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  qApp->removeEventFilter(&counter);
+}
+
+}  // namespace
+
+namespace {
+
+// A press on a button while a pick list is open, released off the program's windows: the release
+// reaches no window of ours, and the button takes it where it was let go, as with no list open:
+// no click.
+TEST(PickListsOnX, APressReleasedOffTheProgramClicksNothing) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("PickListsOnX.APressReleasedOffTheProgram*"));
+    return;
+  }
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("現金"));
+  window.setGeometry(100, 100, 640, 420);
+  auto* edit = new TEditEs(&window);
+  edit->setGeometry(520, 10, 110, 22);
+  auto* button = new QPushButton(QStringLiteral("書き出し"), &window);
+  button->setGeometry(10, 100, 100, 28);
+  int clicks = 0;
+  QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+  ShowActive(&window);
+  InputCounter counter;
+  qApp->installEventFilter(&counter);
+  const QPoint at = button->mapToGlobal(button->rect().center());
+  const QPoint away = window.mapToGlobal(QPoint(window.width() + 200, window.height() + 200));  // the bare screen
+  const QPoint off = window.mapToGlobal(QPoint(400, 5));
+  for (const bool listOpen : {false, true}) {
+    SCOPED_TRACE(listOpen ? "a pick list open" : "no list");
+    clicks = 0;
+    ShowActive(&window);
+    edit->setFocus();
+    if (counter.LastMove != off) {
+      nktest::XDoTool({"mousemove", "--sync", QString::number(off.x()), QString::number(off.y())});
+      ASSERT_TRUE(QTest::qWaitFor([&] { return counter.LastMove == off; }, nktest::kWindowWaitMs));
+    }
+    counter.Releases.clear();
+    if (listOpen) {
+      ExecutePopList(edit, {"円", "ドル", "ユーロ"}, 0, [](QObject*, int) { ADD_FAILURE() << "a choice"; }, nullptr, false);
+      ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(QApplication::activePopupWidget(), nktest::kWindowWaitMs));
+    }
+    nktest::XDoTool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "mousedown", "1"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->isDown(); }, nktest::kWindowWaitMs));
+    nktest::XDoTool({"mousemove", "--sync", QString::number(away.x()), QString::number(away.y()), "mouseup", "1"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !button->isDown() && counter.Releases[button] == 1; }, nktest::kWindowWaitMs));
+    nktest::XDoTool({"mousemove", "--sync", QString::number(off.x()), QString::number(off.y())});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.LastMove == off; }, nktest::kWindowWaitMs));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(counter.Releases[button], 1);
+    EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  qApp->removeEventFilter(&counter);
+}
+
+}  // namespace
+
+namespace {
+
+// A triple click on a field while a pick list is open selects the whole text, as with none open.
+TEST(PickListsOnX, ATripleClickElsewhereSelectsTheWholeText) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("PickListsOnX.ATripleClickElsewhere*"));
+    return;
+  }
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("現金"));
+  window.setGeometry(100, 100, 640, 420);
+  auto* edit = new TEditEs(&window);
+  edit->setGeometry(520, 10, 110, 22);
+  auto* words = new TEditEs(&window);
+  words->setGeometry(10, 60, 300, 24);
+  ShowActive(&window);
+  InputCounter counter;
+  qApp->installEventFilter(&counter);
+  const QPoint at = words->mapToGlobal(QPoint(20, 12));
+  const QPoint off = window.mapToGlobal(QPoint(400, 5));
+  for (const bool listOpen : {false, true}) {
+    SCOPED_TRACE(listOpen ? "a pick list open" : "no list");
+    words->setText(QStringLiteral("alpha beta gamma"));
+    words->deselect();
+    ShowActive(&window);
+    edit->setFocus();
+    nktest::XDoTool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.LastMove == at; }, nktest::kWindowWaitMs));
+    if (listOpen) {
+      ExecutePopList(edit, {"円", "ドル", "ユーロ"}, 0, [](QObject*, int) { ADD_FAILURE() << "a choice"; }, nullptr, false);
+      ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(QApplication::activePopupWidget(), nktest::kWindowWaitMs));
+    }
+    nktest::XDoTool({"click", "--repeat", "3", "--delay", "60", "1"});
+    nktest::XDoTool({"mousemove", "--sync", QString::number(off.x()), QString::number(off.y())});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.LastMove == off; }, nktest::kWindowWaitMs));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(words->selectedText(), QStringLiteral("alpha beta gamma"));
+    EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   qApp->removeEventFilter(&counter);
 }

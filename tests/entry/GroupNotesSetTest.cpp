@@ -2,7 +2,13 @@
 // group kept, the last group deleted; a deleted memo that lines use kept readable with its
 // number coming back, numbers never reused, the rebuild keeping a future budget's memo, and a
 // long memo list starting collapsed.
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QTimer>
 #include <QPushButton>
 
 #include "data/Notes.h"
@@ -65,6 +71,92 @@ TEST_F(ListEditorTest, NameDialogTitleFollowsKindAndMode) {
     EXPECT_EQ(ExecuteNameSet(QString::fromUtf8(c.kind), c.mode, name), mrCancel);
     EXPECT_EQ(title, QString::fromUtf8(c.title)) << c.kind << ' ' << c.mode;
     EXPECT_EQ(header, QString::fromUtf8(c.title));
+  }
+}
+
+// A name cut at the field's limit keeps whole characters, and Ctrl+Z takes the input back as in
+// every other field, however it came in.
+TEST_F(ListEditorTest, ANameCutAtTheLimitOnAWholeCharacterCanBeUndone) {
+  const QString before(nk::kNameMaxLength - 2, u'あ');
+  const QString input = QString::fromUtf16(u"い😀");
+  enum How { Typed, Composed, Pasted, PastedFromTheMenu, MiddleButton, Dropped };
+  const struct {
+    const char* what;
+    How how;
+  } cases[] = {{"typed", Typed},          {"composed", Composed},         {"pasted", Pasted},
+               {"menu's paste", PastedFromTheMenu}, {"middle button", MiddleButton}, {"dropped", Dropped}};
+  ScopedMessageResponder boxes;
+  for (const auto& c : cases) {
+    if (c.how == MiddleButton && !QGuiApplication::clipboard()->supportsSelection()) continue;
+    QString kept, undone;
+    int caret = -1;
+    WhenShown<TNameSetForm>([&](TNameSetForm& n) {
+      QLineEdit* e = n.NameEdit;
+      e->setText(before);
+      e->setFocus();
+      e->end(false);
+      switch (c.how) {
+        case Typed:
+          UserKeyText(e, input);
+          break;
+        case Composed: {
+          QInputMethodEvent composing(input, {});
+          QApplication::sendEvent(e, &composing);
+          QInputMethodEvent commit;
+          commit.setCommitString(input);
+          QApplication::sendEvent(e, &commit);
+          break;
+        }
+        case Pasted:
+          QApplication::clipboard()->setText(input);
+          UserKey(e, Qt::Key_V, Qt::ControlModifier);
+          break;
+        case PastedFromTheMenu: {
+          QApplication::clipboard()->setText(input);
+          // The menu's item is chosen with its key, from inside the menu's loop.
+          QTimer menuOpen;
+          menuOpen.setInterval(5);
+          QObject::connect(&menuOpen, &QTimer::timeout, [&menuOpen] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+              menuOpen.stop();
+              UserKey(menu, Qt::Key_P);
+            }
+          });
+          menuOpen.start();
+          QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), e->mapToGlobal(QPoint(5, 5)));
+          QApplication::sendEvent(e, &menu);
+          EXPECT_TRUE(QTest::qWaitFor([&] { return !menuOpen.isActive() && QApplication::activePopupWidget() == nullptr; },
+                                      kWindowWaitMs));
+          break;
+        }
+        case MiddleButton:
+          QApplication::clipboard()->setText(input, QClipboard::Selection);
+          UserClick(e, QPoint(e->width() - 2, e->height() / 2), Qt::MiddleButton);
+          break;
+        case Dropped: {
+          QMimeData data;
+          data.setText(input);
+          const QPoint at(e->width() - 2, e->height() / 2);
+          QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+          QApplication::sendEvent(e, &enter);
+          QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+          QApplication::sendEvent(e, &drop);
+          break;
+        }
+      }
+      kept = e->text();
+      caret = e->cursorPosition();
+      UserKey(e, Qt::Key_Z, Qt::ControlModifier);
+      undone = e->text();
+      Click(n.CancelBtn);
+    });
+    QString name;
+    ExecuteNameSet(u"Group"_qs, emAdd, name);
+    // (A drop goes in where it lands.)
+    const qsizetype at = kept.indexOf(u'い');
+    EXPECT_EQ(kept, c.how == Dropped && at >= 0 ? before.left(at) + u'い' + before.mid(at) : before + u'い') << c.what;
+    EXPECT_EQ(caret, at + 1) << c.what;
+    EXPECT_EQ(undone, before) << c.what << ": undo";
   }
 }
 
