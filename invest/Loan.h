@@ -166,7 +166,9 @@ class TLoanForm : public QDialog {
     int StartRow = -1;
     int Count = -1;
     Currency MonthPay, BonusPay;
-    Currency MonthPaid, BonusPaid;
+    // Summed exactly over the schedule (principals of both signs can be typed); narrowed only
+    // where shown or stored.
+    nk::WideSum MonthPaid, BonusPaid;
     nk::WideSum MonthRest() const { return MonthTotal - MonthPaid; }
     nk::WideSum BonusRest() const { return BonusTotal - BonusPaid; }
     nk::WideSum MonthTotal;

@@ -27,6 +27,7 @@
 #include "data/RegisterRows.h"
 #include "invest/Loan.h"
 #include "invest/LoanCalc.h"
+#include "platform/AmountFit.h"
 #include "platform/CurrencyChecked.h"
 #include "platform/EnterKey.h"
 #include "platform/WideSum.h"
@@ -393,12 +394,7 @@ static void ScanLoan(TLoanForm& f, const ScanInput& in) {
   t.MonthPay = t.BonusPay = Currency();
   // What was paid is summed exactly: a schedule may hold principals of both signs (they can be
   // typed so), and paid sums that pass the range's end on the way and come back stay true.
-  nk::WideSum monthPaid(t.MonthPaid), bonusPaid(t.BonusPaid);
-  const auto pay = [&](bool bonus, nk::WideSum principal) {
-    nk::WideSum& paid = bonus ? bonusPaid : monthPaid;
-    paid += principal;
-    (bonus ? t.BonusPaid : t.MonthPaid) = paid.Within();
-  };
+  const auto pay = [&](bool bonus, nk::WideSum principal) { (bonus ? t.BonusPaid : t.MonthPaid) += principal; };
   bool monthSeen = false, bonusSeen = false;
   for (int row = 2; row < g->RowCount(); ++row) {
     if (!f.HasDate(row)) continue;
@@ -411,7 +407,7 @@ static void ScanLoan(TLoanForm& f, const ScanInput& in) {
     if (date == in.D && in.Mode == 1) pay(bonus, f.Amount(3, row));
     if (date == in.D && in.Mode == 2) {
       const int64_t months = bonus ? 6 : 1;
-      const Currency rest = (nk::WideSum(bonus ? t.BonusTotal : t.MonthTotal) - (bonus ? bonusPaid : monthPaid)).Within();
+      const Currency rest = (bonus ? t.BonusRest() : t.MonthRest()).Within();
       nk::WideSum principal = bonus ? in.NewBonus : in.NewMonth;
       if (f.S_LoanType == 0) principal -= CalcLoanInterest(static_cast<Integer>(months), f.S_Decimal, 1, t.Rate, rest);
       pay(bonus, principal);
@@ -437,7 +433,7 @@ bool TLoanForm::NewCountAndPay(int Item) {
   // terms): past what an amount holds nothing is worked out, and the range message says why.
   const bool withBonus = S_BonusTotal > Currency();
   if (t.MonthRest().Beyond() || (withBonus && t.BonusRest().Beyond()) ||
-      (nk::WideSum(S_LoanTotal) - t.MonthPaid - t.BonusPaid).Beyond())
+      (S_LoanTotal - t.MonthPaid - t.BonusPaid).Beyond())
     return ShowInfoMessage(nk::AmountBeyondRangeMessage(), ProgramTitle), false;
   const Currency rest = t.MonthRest().Within();
   const Currency bonusRest = withBonus ? t.BonusRest().Within() : Currency();
@@ -502,23 +498,23 @@ bool TLoanForm::PrepareExtraPay(TDateTime D, Currency A, Currency B) {
   Tool.Rate = static_cast<double>(ParseFloat(Grid()->Cells(2, Tool.StartRow)));
   const int item = ExtraGroup->ItemIndex();
   if (!NewCountAndPay(item)) return false;
-  const Currency bonusLeft = (nk::WideSum(B) + S_BonusTotal - Tool.BonusPaid).Within();
-  const QString tail = ExtraDateEdit->text() + QStringLiteral("現在のボーナス分残高は ") + MoneyText(bonusLeft) +
+  const nk::WideSum bonusLeft = B + S_BonusTotal - Tool.BonusPaid;
+  const QString tail = ExtraDateEdit->text() + QStringLiteral("現在のボーナス分残高は ") + (bonusLeft.Beyond() ? nk::AmountOverflowText() : MoneyText(bonusLeft.Within())) +
                        QStringLiteral(" です。");
-  const nk::WideSum paid = nk::WideSum(Tool.MonthPaid) + Tool.BonusPaid;
+  const nk::WideSum paid = Tool.MonthPaid + Tool.BonusPaid;
   const Currency rest = (nk::WideSum(S_LoanTotal) - paid).Within();
   // The amounts are checked before the count: an amount beyond the balance leaves no count
   // either, and would otherwise fail without a word.
   if (S_LoanTotal.raw < paid.raw)
     return ShowInfoMessage(QStringLiteral("臨時返済額が残高を超えています。"), ProgramTitle), false;
-  if (S_BonusTotal > Currency() && Tool.MonthPaid > S_MonthTotal) {
+  if (S_BonusTotal > Currency() && Tool.MonthPaid > nk::WideSum(S_MonthTotal)) {
     const QString head =
         B == Currency()
             ? QStringLiteral("毎回分の返済充当分が毎回分残高を超えています。ボーナス返済充当分を入力してください。")
             : QStringLiteral("毎回分の返済充当分が毎回分残高を超えています。ボーナス返済充当分を変更してください。");
     return ShowInfoMessage(head + u'\r' + tail, ProgramTitle), false;
   }
-  if (Tool.BonusPaid > S_BonusTotal)
+  if (Tool.BonusPaid > nk::WideSum(S_BonusTotal))
     return ShowInfoMessage(QStringLiteral("ボーナス返済充当分がボーナス分残高を超えています。\r") + tail, ProgramTitle),
            false;
   // Keeping the installment leaves no payment when the prepayment repays everything; that is

@@ -24,6 +24,7 @@
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
+#include "store/OutsideAmountText.h"
 #include "store/TypeDef.h"
 #include "viewers/AccCarries.h"
 #include "viewers/InfoViewRules.h"
@@ -31,7 +32,9 @@
 
 namespace {
 
-Currency FieldValue(const QString& row, int field) { return Currency::FromDouble(ParseFloat(GetTabField(row, field))); }
+// Read digit by digit: a figure stopped at the range's end stays there (through a floating-point
+// number it would come back a little inside and be taken for a true one).
+Currency FieldValue(const QString& row, int field) { return nk::OutsideAmountText(GetTabField(row, field)); }
 
 // The row's value converted into the base currency at date d: a brand holding's quantity at
 // the brand's value, any other balance from the account's currency.

@@ -19,6 +19,7 @@
 #include "data/CatalogueNames.h"
 #include "data/CataloguePickLists.h"
 #include "data/CatalogueTrees.h"
+#include "platform/AmountFit.h"
 #include "platform/Color.h"
 #include "platform/CurrencyChecked.h"
 #include "platform/Fonts.h"
@@ -27,6 +28,7 @@
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
 #include "store/Funcs.h"
+#include "store/OutsideAmountText.h"
 #include "store/TypeDef.h"
 #include "viewers/DiaryGlyphs.h"
 #include "viewers/PieHoverLabel.h"
@@ -59,6 +61,13 @@ const char* const kCarryNames[9] = {"11", "12", "13", "19", "10", "21", "22", "2
 
 Currency Field(const TStringListEs& list, const QString& key, int field) {
   return Currency::FromDouble(ParseFloat(list.FieldOfKey(key, field)));
+}
+
+// A list's figure as a term of the window's sums: one stopped at the range's end in the list keeps
+// its true value lost through negation and sums.
+// Read digit by digit: through a floating-point number the range's ends come back a little inside.
+TViewSum FieldSum(const TStringListEs& list, const QString& key, int field) {
+  return TViewSum(nk::OutsideAmountText(list.FieldOfKey(key, field)));
 }
 
 QString MoneyText(Currency v) {
@@ -380,9 +389,14 @@ void TInfoViewFrame::FrameResize() {
   if (!horizontal) Scroller->horizontalScrollBar()->setValue(0);
 }
 
-void TInfoViewFrame::ShowAmount(QLabel* label, Currency value, const QString& prefix, const QString& suffix) {
-  label->setText(prefix + MoneyText(value) + suffix);
-  const bool red = value.raw < 0 && MinusColor == clRed;
+void TInfoViewFrame::ShowAmount(QLabel* label, const TViewSum& value, const QString& prefix, const QString& suffix) {
+  if (value.Beyond()) {
+    label->setText(prefix + nk::AmountOverflowText() + suffix);
+    SetTextColor(label, Qt::black);
+    return;
+  }
+  label->setText(prefix + MoneyText(value.Shown()) + suffix);
+  const bool red = value.Negative() && MinusColor == clRed;
   SetTextColor(label, red ? Qt::red : Qt::black);
 }
 
@@ -415,12 +429,16 @@ void TInfoViewFrame::FrameReshow() {
     stopped = stopped || Sum.Beyond();
     return Sum.Shown();
   };
-  const TViewSum worthSum = TViewSum(Field(*InfoAccList, asset, 6)) + Field(*InfoAccList, liability, 6);
-  const Currency worth = shown(worthSum);
-  const Currency change = shown(worthSum - Field(*InfoAccList, asset, 8) - Field(*InfoAccList, liability, 8));
+  const TViewSum worthSum = FieldSum(*InfoAccList, asset, 6) + FieldSum(*InfoAccList, liability, 6);
+  const TViewSum changeSum = worthSum - FieldSum(*InfoAccList, asset, 8) - FieldSum(*InfoAccList, liability, 8);
+  shown(worthSum);
+  const Currency change = shown(changeSum);
   CarryChange = change;
-  ShowAmount(CarryLabel, worth);
-  if (change.raw > 0) {
+  ShowAmount(CarryLabel, worthSum);
+  if (changeSum.Beyond()) {
+    SCarryLabel->setText(nk::AmountOverflowText());
+    SetTextColor(SCarryLabel, Qt::black);
+  } else if (change.raw > 0) {
     SCarryLabel->setText(MoneyText(change) + QStringLiteral(" ↑UP"));
     SetTextColor(SCarryLabel, Qt::blue);
   } else if (change.IsZero()) {
@@ -438,8 +456,8 @@ void TInfoViewFrame::FrameReshow() {
       SetTextColor(label, Qt::black);
       continue;
     }
-    const Currency v = Field(*InfoAccList, key, 6);
-    ShowAmount(label, key.startsWith(u'2') ? nk::SaturatedNeg(v) : v);
+    const TViewSum v = FieldSum(*InfoAccList, key, 6);
+    ShowAmount(label, key.startsWith(u'2') ? -v : v);
   }
 
   // Income, expense, cash flow and budgets.
@@ -456,14 +474,15 @@ void TInfoViewFrame::FrameReshow() {
   }
   for (int c = 0; c < 2; ++c) {
     const int f = c == 0 ? 4 : 6;
-    const Currency inc = Field(*InfoCatList, QStringLiteral("6H900000"), f);
-    const Currency exp = Field(*InfoCatList, QStringLiteral("7H900000"), f);
-    const Currency cin = shown(TViewSum(Field(*IncCatList, QStringLiteral("6H900000"), f)) +
-                               Field(*IncCatList, QStringLiteral("MH600000"), f) + Field(*IncCatList, QStringLiteral("IH600000"), f));
-    const Currency cout = shown(TViewSum(Field(*ExpCatList, QStringLiteral("7H900000"), f)) +
-                                Field(*ExpCatList, QStringLiteral("MH700000"), f) + Field(*ExpCatList, QStringLiteral("IH700000"), f));
-    const Currency values[6] = {inc, nk::SaturatedNeg(exp), shown(TViewSum(inc) + exp), cin, nk::SaturatedNeg(cout), shown(TViewSum(cin) + cout)};
+    const TViewSum inc = FieldSum(*InfoCatList, QStringLiteral("6H900000"), f);
+    const TViewSum exp = FieldSum(*InfoCatList, QStringLiteral("7H900000"), f);
+    const TViewSum cin = FieldSum(*IncCatList, QStringLiteral("6H900000"), f) + FieldSum(*IncCatList, QStringLiteral("MH600000"), f) +
+                         FieldSum(*IncCatList, QStringLiteral("IH600000"), f);
+    const TViewSum cout = FieldSum(*ExpCatList, QStringLiteral("7H900000"), f) +
+                          FieldSum(*ExpCatList, QStringLiteral("MH700000"), f) + FieldSum(*ExpCatList, QStringLiteral("IH700000"), f);
+    const TViewSum values[6] = {inc, -exp, inc + exp, cin, -cout, cin + cout};
     for (int r = 0; r < 6; ++r) {
+      shown(values[r]);
       QLabel* label = ValueLabels[std::size_t(r)][std::size_t(c)];
       if (c == 0) ShowAmount(label, values[r]);
       else ShowAmount(label, values[r], QStringLiteral("("), QStringLiteral(")"));
@@ -552,7 +571,7 @@ void TInfoViewFrame::FillTopFive() {
   if (total.Beyond() || others.Beyond()) nk::TellSumBeyondRange();
   if (ValueList[5].raw > 0) {
     GNameLabels[5]->setText(QStringLiteral("その他"));
-    ShowAmount(GValueLabels[5], others.Shown());
+    ShowAmount(GValueLabels[5], others);
     SetBoxColor(5, GraphColors[5]);
     ColorLabels[5]->show();
   }

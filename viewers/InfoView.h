@@ -16,6 +16,7 @@
 #include "platform/Currency.h"
 #include "platform/DateTime.h"
 #include "viewers/InfoViewRules.h"
+#include "viewers/ViewSum.h"
 
 class QLabel;
 class QScrollArea;
@@ -122,7 +123,9 @@ class TInfoViewFrame : public QFrame {
   void SetPanelColors();
   void SetBoxColor(int Rank, TColor Color);
   void ComboSelected(int which, int index);
-  void ShowAmount(QLabel* label, Currency value, const QString& prefix = QString(), const QString& suffix = QString());
+  // A figure past what an amount holds (a sum whose true value is lost, or a total beyond the
+  // range) shows "#" marks, never the range's end as a figure.
+  void ShowAmount(QLabel* label, const TViewSum& value, const QString& prefix = QString(), const QString& suffix = QString());
   void FillOverBudget();
   void FillTopFive();
   void GraphPaintBoxPaint();

@@ -5,6 +5,8 @@
 #include <QLabel>
 
 #include "data/RegisterRows.h"
+#include "platform/AmountFit.h"
+#include "platform/CurrencyChecked.h"
 #include "data/ReportKind.h"
 #include "data/ReportRequest.h"
 #include "store/FuncsDate.h"
@@ -18,7 +20,8 @@ QStringList InfoViewReportLines(const TInfoViewFrame& frame) {
   lines << FormatDateText(frame.InfoCurDate) << QString::number(frame.AccMode) << QString::number(frame.CatMode)
         << QString::number(frame.CatLevel) << FormatDateText(frame.TermDate1) << FormatDateText(frame.TermDate2);
   for (const QLabel* label : frame.CarryLabels) lines << label->text();
-  lines << CurrencyText(frame.CarryChange);
+  // A change stopped at the range's end has lost its true value: the marks, as the window shows.
+  lines << (nk::AtRangeEnd(frame.CarryChange) ? nk::AmountOverflowText() : CurrencyText(frame.CarryChange));
   for (const auto& pair : frame.ValueLabels) lines << pair[0]->text() << pair[1]->text();
   for (std::size_t r = 0; r < frame.BCatNo.size(); ++r)
     lines << frame.BCatNo[r] << frame.BValueLabels[r]->text() << frame.CValueLabels[r]->text()

@@ -38,6 +38,7 @@ constexpr const char16_t* kCashTitles[] = {u"　入　金", u"　出　金", u"�
 QString D34File(const StatusPage& p) { return p.InfoDate + QStringLiteral(" 現在のマネー状況：資産－負債＝"); }
 QString C34File(const StatusPage& p) { return StatusAmountText(p.Balance < Currency() ? nk::SaturatedNeg(p.Balance) : p.Balance); }
 QString W34File(const StatusPage& p) {
+  if (p.ChangePast) return kSpace + p.Change;
   if (p.Balance > Currency()) return kSpace + C34File(p) + QStringLiteral(" ↑UP");
   if (p.Balance == Currency()) return kSpace + QStringLiteral("増減なし");
   return kSpace + C34File(p) + QStringLiteral(" ↓DOWN");
@@ -55,7 +56,8 @@ void WriteTextRows(const StatusPage& p, const StatusFileTexts& t) {
   line({QStringLiteral("作成日：") + FormatDateText(nk::Today())});
   line({});
   QStringList change = {D34File(p), kBlank34File, p.NetWorth, kBlank34File, p.AccMode};
-  if (p.Balance > Currency()) change << C34File(p) << QStringLiteral(" ↑UP");
+  if (p.ChangePast) change << p.Change << kBlank34File;
+  else if (p.Balance > Currency()) change << C34File(p) << QStringLiteral(" ↑UP");
   else if (p.Balance == Currency()) change << kBlank34File << QStringLiteral("増減なし");
   else change << C34File(p) << QStringLiteral(" ↓DOWN");
   line(change);

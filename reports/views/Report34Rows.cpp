@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/AmountFit.h"
 #include "platform/CurrencyChecked.h"
 #include "store/OutsideAmountText.h"
 #include "platform/WideSum.h"
@@ -72,9 +73,21 @@ std::optional<StatusPage> ReadStatusPage(const QStringList& Lines) {
   const QString end = DateText(kDayFormat, next());
   p.TermDate = (kind > 2 ? QStringLiteral("年間") : QStringLiteral("月間")) + u'（' + start + u'～' + end + u'）';
   for (QString& c : p.Carry) c = next();
-  p.NetWorth = StatusAmountText((AmountOf(p.Carry[4]) - AmountOf(p.Carry[8])).Within());
-  p.Balance = AmountOf(next());
-  if (p.Balance > Currency()) {
+  // A total past what an amount holds comes as the marks; so does the net worth worked from one,
+  // or one that is itself past the range (a total at the range's end has lost its true value).
+  const QString marks = nk::AmountOverflowText();
+  const Currency assets = AmountOf(p.Carry[4]), liabilities = AmountOf(p.Carry[8]);
+  const nk::WideSum worth = assets - liabilities;
+  const bool worthPast = p.Carry[4] == marks || p.Carry[8] == marks || nk::AtRangeEnd(assets) ||
+                         nk::AtRangeEnd(liabilities) || worth.Beyond();
+  p.NetWorth = worthPast ? marks : StatusAmountText(worth.Within());
+  const QString change = next();
+  p.Balance = change == marks ? Currency() : AmountOf(change);
+  p.ChangePast = change == marks;
+  if (p.ChangePast) {
+    p.ChangeColor = clBlack;
+    p.Change = marks;
+  } else if (p.Balance > Currency()) {
     p.ChangeColor = kBlue;
     p.Change = StatusAmountText(p.Balance) + QStringLiteral(" ↑UP");
   } else if (p.Balance == Currency()) {

@@ -64,7 +64,8 @@ struct StatusPage {
   std::array<QString, 9> Carry;  // balances 11, 12, 13, 19, 10, 21, 22, 29, 20
   QString NetWorth;    // asset total - liability total
   Currency Balance;    // change of net worth
-  QString Change;      // "118,500 ↑UP", "増減なし", "5,000 ↓DOWN"
+  QString Change;      // "118,500 ↑UP", "増減なし", "5,000 ↓DOWN"; the marks past the range
+  bool ChangePast = false;  // the change is past what an amount holds (Balance 0, Change the marks)
   TColor ChangeColor = clBlack;
   std::array<QString, 6> Payment;  // income, previous, expense, previous, balance, previous
   std::array<QString, 6> Cash;     // deposits, previous, withdrawals, previous, total, previous

@@ -342,6 +342,17 @@ TEST_F(LoanToolsTest, KeepingTheInstallmentAtZeroRateRepaysTheRestInInstallments
          installment(t100, "2024/04/10")(f);
        },
        QStringList{"-900000000000000", "-100000000000000", t100, t100, t100, t100, t100, t100, t100}.join(' '), true},
+      // Three principals of 900 trillion typed before the date: what was paid is 2,700 trillion,
+      // past the range, and the rest of -1,800 trillion is refused like the one above.
+      {"installment kept after principals above the borrowing that leave a rest below the range", "900000000000000",
+       "9", t100,
+       [&](TLoanForm& f) {
+         for (int row = 2; row < 5; ++row) f.Grid()->SetCells(3, row, "900000000000000");
+         f.RecalcBalance(false);
+         installment(t100, "2024/05/10")(f);
+       },
+       QStringList{"900000000000000", "900000000000000", "900000000000000", t100, t100, t100, t100, t100, t100}.join(' '),
+       true},
   };
   for (const auto& c : cases) {
     LoanRow l;

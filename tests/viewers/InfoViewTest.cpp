@@ -14,6 +14,7 @@
 #include <QtTest/QTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "common/DateText.h"
@@ -32,6 +33,8 @@
 #include "data/RegisterRows.h"
 #include "data/ReportRequest.h"
 #include "data/Catalogue.h"
+#include "platform/AmountFit.h"
+#include "viewers/InfoViewReport.h"
 #include "data/CatalogueCodes.h"
 #include "platform/Color.h"
 #include "platform/Fonts.h"
@@ -408,33 +411,69 @@ TEST_F(InfoViewTest, AStoppedFigureStaysAtTheRangeEndUnderLaterPostings) {
   nk::ResetSumBeyondRangeTold();
 }
 
-// Two incomes of 900 trillion into the wallet and two expenses of as much charged to the loan:
-// the assets and the liabilities each stop at an end of the range, their true values lost. The
-// net worth worked from them shows the range's end, never the false figure the two ends give.
-TEST_F(InfoFrameTest, NetWorthOfStoppedTotalsStaysAtTheRangeEnd) {
-  nk::ResetSumBeyondRangeTold();
-  nktest::ScopedMessageResponder answers(mrOk);
-  data->form->ActualTable->Open(2);
-  data->Line("2024/05/13", "1A000001", "6A000001", 900000000000000LL);
-  data->Line("2024/05/14", "1A000001", "6A000001", 900000000000000LL);
-  data->Line("2024/05/16", "2A000008", "7A000001", -900000000000000LL);
-  data->Line("2024/05/17", "2A000008", "7A000001", -900000000000000LL);
-  data->form->ActualTable->Close();
-  data->form->ViewerMake(false);
-  frame_->FrameInit();
-  Run({TypeDate(QStringLiteral("2024/05/20"))});
-  const auto endText = [](int64_t raw) {
-    return FormatValueZero(QString(), uint8_t(BaseMTypeDecimals), uint8_t(BaseMTypeDecimals),
-                           Currency::FromRaw(raw).ToExtended(), QStringLiteral("n"), QString());
+// Totals past what an amount holds: the data's sums stop at the range's end, their true values
+// lost. Every figure worked from them (negated, or summed with others) shows "#" marks, never the
+// range's end nor the false figure the ends give; a figure inside the range stays true.
+// - Two incomes of 900 trillion into the wallet and two expenses of as much charged to the loan:
+//   the assets and the liabilities each stop at an end; so do the income and the cash in.
+// - Two expenses of 900 trillion from the wallet: the expense total and the cash out stop; the
+//   balance of the period and of the cash flow are past the range too; each expense fits.
+TEST_F(InfoFrameTest, FiguresWorkedFromTotalsPastTheRangeShowMarks) {
+  struct Line {
+    const char* date;
+    const char* acc;
+    const char* cat;
+    int64_t value;
   };
-  // So do the month's balance of income and expense and the cash flow's, the income and the cash
-  // in each stopped at the range's end.
-  for (QLabel* l : {frame_->CarryLabel, frame_->ValueLabels[2][0], frame_->ValueLabels[5][0]}) {
-    const QString shown = l->text();
-    EXPECT_TRUE(shown == endText(INT64_MAX) || shown == endText(INT64_MIN)) << shown.toStdString();
+  struct Case {
+    const char* name;
+    const char* date;  // the date typed; each case's lines fall in its own month
+    std::vector<Line> lines;
+    std::function<std::vector<QLabel*>()> marked;
+    std::function<std::vector<std::pair<QLabel*, QString>>()> figures;
+  };
+  const Case cases[] = {
+      {"incomes into the wallet, expenses charged to the loan", "2024/05/20",
+       {{"2024/05/13", "1A000001", "6A000001", 900000000000000LL},
+        {"2024/05/14", "1A000001", "6A000001", 900000000000000LL},
+        {"2024/05/16", "2A000008", "7A000001", -900000000000000LL},
+        {"2024/05/17", "2A000008", "7A000001", -900000000000000LL}},
+       [this] {
+         return std::vector<QLabel*>{frame_->CarryLabel, frame_->CarryLabels[4], frame_->CarryLabels[8],
+                                     frame_->ValueLabels[0][0], frame_->ValueLabels[1][0], frame_->ValueLabels[2][0],
+                                     frame_->ValueLabels[3][0], frame_->ValueLabels[5][0]};
+       },
+       [] { return std::vector<std::pair<QLabel*, QString>>{}; }},
+      {"two expenses from the wallet", "2024/06/20",
+       {{"2024/06/20", "1A000001", "7A000001", -900000000000000LL},
+        {"2024/06/20", "1A000001", "7A000002", -900000000000000LL}},
+       [this] {
+         return std::vector<QLabel*>{frame_->ValueLabels[1][0], frame_->ValueLabels[2][0], frame_->ValueLabels[4][0],
+                                     frame_->ValueLabels[5][0]};
+       },
+       [this] {
+         return std::vector<std::pair<QLabel*, QString>>{{frame_->GValueLabels[0], "900,000,000,000,000"},
+                                                         {frame_->GValueLabels[1], "900,000,000,000,000"}};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nk::ResetSumBeyondRangeTold();
+    nktest::ScopedMessageResponder answers(mrOk);
+    data->form->ActualTable->Open(2);
+    for (const Line& l : c.lines) data->Line(l.date, l.acc, l.cat, l.value);
+    data->form->ActualTable->Close();
+    data->form->ViewerMake(false);
+    frame_->FrameInit();
+    Run({TypeDate(QString::fromLatin1(c.date))});
+    for (QLabel* l : c.marked()) EXPECT_EQ(l->text(), nk::AmountOverflowText()) << l->text().toStdString();
+    for (const auto& [l, text] : c.figures()) EXPECT_EQ(l->text(), text);
+    // The net worth's change (lost with the net worth) reads the marks, here and for the report.
+    EXPECT_EQ(frame_->SCarryLabel->text(), nk::AmountOverflowText());
+    EXPECT_EQ(nk::InfoViewReportLines(*frame_).value(15), nk::AmountOverflowText());
+    frame_->grab().save(QStringLiteral("/tmp/info_past_range.png"));
+    nk::ResetSumBeyondRangeTold();
   }
-  frame_->grab().save(QStringLiteral("/tmp/info_networth_stopped.png"));
-  nk::ResetSumBeyondRangeTold();
 }
 
 TEST_F(InfoFrameTest, TradesThroughACashInvestmentAccountFillTheTradeRows) {
@@ -926,7 +965,8 @@ TEST_F(InfoFrameTest, ReportHandsThePageShownOneValuePerLine) {
 }  // namespace
 
 // A dollar account's balance stopped at the range's end, its true value lost, is no figure to
-// convert: at a rate below 1 it would read as a plain amount. The deposits' line shows the end.
+// convert: at a rate below 1 it would read as a plain amount. The deposits' line shows the marks
+// of a figure past the range.
 TEST_F(InfoFrameTest, ABalanceStoppedAtTheRangeEndIsNotConverted) {
   nk::ResetSumBeyondRangeTold();
   nktest::ScopedMessageResponder answers(mrOk);
@@ -944,8 +984,6 @@ TEST_F(InfoFrameTest, ABalanceStoppedAtTheRangeEndIsNotConverted) {
   data->form->ViewerMake(false);
   frame_->FrameInit();
   Run({TypeDate(QStringLiteral("2024/05/20"))});
-  const QString end = FormatValueZero(QString(), uint8_t(BaseMTypeDecimals), uint8_t(BaseMTypeDecimals),
-                                      Currency::FromRaw(INT64_MAX).ToExtended(), QStringLiteral("n"), QString());
-  EXPECT_EQ(frame_->CarryLabels[1]->text(), end) << "預金口座の残高";
+  EXPECT_EQ(frame_->CarryLabels[1]->text(), nk::AmountOverflowText()) << "預金口座の残高";
   nk::ResetSumBeyondRangeTold();
 }

@@ -111,6 +111,8 @@ TEST_F(Report34Test, ModesChangeAndColoursFollowTheirRules) {
       {"4", "3", "-5000", "前々年末日と比べて", "(前年度)", "年間", "5,000 ↓DOWN", TColor(255)},
       {"5", "4", "1", "", "(前々年度)", "年間", "1 ↑UP", TColor(0xFF0000)},
       {"-1", "7", "abc", "", "", "年間", "増減なし", clBlack},
+      // A change past what an amount holds comes as the marks and stays so.
+      {"0", "0", "#################", "前月末日と比べて", "(前 月)", "月間", "#################", clBlack},
   };
   for (const Case& c : cases) {
     QStringList lines = SampleLines();
@@ -123,6 +125,18 @@ TEST_F(Report34Test, ModesChangeAndColoursFollowTheirRules) {
     EXPECT_TRUE(p.TermDate.startsWith(QString::fromUtf8(c.prefix))) << c.kind;
     EXPECT_EQ(p.Change, c.changeText) << c.change;
     EXPECT_EQ(p.ChangeColor, c.changeColour) << c.change;
+  }
+  // The net worth of totals past the range (the marks), or itself past it, is the marks too.
+  const struct {
+    const char* assets;
+    const char* liabilities;
+  } worths[] = {{"#################", "15,023,800"}, {"1,637,300", "#################"},
+                {"900,000,000,000,000", "-900,000,000,000,000"}};
+  for (const auto& w : worths) {
+    QStringList lines = SampleLines();
+    lines[10] = w.assets;
+    lines[14] = w.liabilities;
+    EXPECT_EQ(ReadStatusPage(lines)->NetWorth, "#################") << w.assets << " " << w.liabilities;
   }
   // Negative amounts are red only while MinusColor is red; brackets are looked inside.
   EXPECT_EQ(AmountTextColor(QStringLiteral("(-25,000)")), TColor(255));
