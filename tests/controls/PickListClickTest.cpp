@@ -57,6 +57,19 @@ void ShowActive(QWidget* w) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(w, nktest::kWindowWaitMs));
 }
 
+// The pointer moved to At on the server, and its move seen by the program.
+void MovePointerTo(const InputCounter& Counter, QPoint At) {
+  nktest::XDoTool({"mousemove", "--sync", QString::number(At.x()), QString::number(At.y())});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Counter.LastMove == At; }, nktest::kWindowWaitMs));
+}
+
+// A pick list opened on Edit, drawn on the screen; a choice from it is a fault.
+void OpenPickListOn(QWidget* Edit) {
+  ExecutePopList(Edit, {"円", "ドル", "ユーロ"}, 0, [](QObject*, int) { ADD_FAILURE() << "a choice"; }, nullptr, false);
+  ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(QApplication::activePopupWidget(), nktest::kWindowWaitMs));
+}
+
 TEST(PickListsOnX, AClickElsewhereClosesTheListAndWorksThereOnce) {
   if (!nktest::OnXServer()) {
     nktest::ExpectPassesOnXServer(QStringLiteral("PickListsOnX.AClickElsewhereClosesTheListAndWorksThereOnce"));
@@ -156,8 +169,7 @@ TEST(PickListsOnX, AClickElsewhereClosesTheListAndWorksThereOnce) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return counter.Releases[t.widget] >= 1 && t.worked(); }, nktest::kWindowWaitMs));
         // Every event of the click has been read once a later pointer move has come through.
         const QPoint mark = t.widget->window()->mapToGlobal(QPoint(t.widget->window()->width() - 30, 5));
-        nktest::XDoTool({"mousemove", "--sync", QString::number(mark.x()), QString::number(mark.y())});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return counter.LastMove == mark; }, nktest::kWindowWaitMs));
+        MovePointerTo(counter, mark);
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(counter.Presses[t.widget], 1);
         EXPECT_EQ(counter.Releases[t.widget], 1) << "nothing stays pressed";
@@ -259,8 +271,7 @@ TEST(PickListsOnX, ADoubleClickElsewhereClosesThePopUpAndIsADoubleClickThere) {
         edit->setFocus();
         // The pointer rests on the target before the double click (it comes from off the targets).
         const QPoint at = t.widget->mapToGlobal(t.at);
-        nktest::XDoTool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return counter.LastMove == at; }, nktest::kWindowWaitMs));
+        MovePointerTo(counter, at);
         counter.Presses.clear();
         counter.Releases.clear();
         counter.DoubleClicks.clear();
@@ -280,8 +291,7 @@ TEST(PickListsOnX, ADoubleClickElsewhereClosesThePopUpAndIsADoubleClickThere) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, nktest::kWindowWaitMs));
         EXPECT_TRUE(QTest::qWaitFor([&] { return counter.Releases[t.widget] >= 1 && t.worked(); }, nktest::kWindowWaitMs));
         // Every event of the double click has been read once a later pointer move has come through.
-        nktest::XDoTool({"mousemove", "--sync", QString::number(off.x()), QString::number(off.y())});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return counter.LastMove == off; }, nktest::kWindowWaitMs));
+        MovePointerTo(counter, off);
         QCoreApplication::sendPostedEvents();
         EXPECT_TRUE(t.worked());
         EXPECT_EQ(counter.DoubleClicks[t.widget], 1)
@@ -367,21 +377,16 @@ TEST(PickListsOnX, AClickOrDoubleClickElsewhereWhileBusyWorksThereAsGiven) {
     ShowActive(&window);
     edit->setFocus();
     const QPoint at = c.widget->mapToGlobal(c.at);
-    nktest::XDoTool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.LastMove == at; }, nktest::kWindowWaitMs));
+    MovePointerTo(counter, at);
     counter.Presses.clear();
     counter.Releases.clear();
     counter.DoubleClicks.clear();
-    ExecutePopList(edit, {"円", "ドル", "ユーロ"}, 0, [](QObject*, int) { ADD_FAILURE() << "a choice"; }, nullptr, false);
-    QWidget* popUp = QApplication::activePopupWidget();
-    ASSERT_NE(popUp, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(popUp, nktest::kWindowWaitMs));
+    OpenPickListOn(edit);
     XDoToolWhileBusy({"click", "--repeat", QString::number(c.count), "--delay", "60", "1"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == nullptr; }, nktest::kWindowWaitMs));
     EXPECT_TRUE(QTest::qWaitFor([&] { return counter.Releases[c.widget] >= c.count && c.worked(); },
                                 nktest::kWindowWaitMs));
-    nktest::XDoTool({"mousemove", "--sync", QString::number(off.x()), QString::number(off.y())});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.LastMove == off; }, nktest::kWindowWaitMs));
+    MovePointerTo(counter, off);
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(c.worked());
     EXPECT_EQ(counter.DoubleClicks[c.widget], c.doubleClicks);
@@ -425,21 +430,17 @@ TEST(PickListsOnX, APressReleasedOffTheProgramClicksNothing) {
     ShowActive(&window);
     edit->setFocus();
     if (counter.LastMove != off) {
-      nktest::XDoTool({"mousemove", "--sync", QString::number(off.x()), QString::number(off.y())});
-      ASSERT_TRUE(QTest::qWaitFor([&] { return counter.LastMove == off; }, nktest::kWindowWaitMs));
+      MovePointerTo(counter, off);
     }
     counter.Releases.clear();
     if (listOpen) {
-      ExecutePopList(edit, {"円", "ドル", "ユーロ"}, 0, [](QObject*, int) { ADD_FAILURE() << "a choice"; }, nullptr, false);
-      ASSERT_NE(QApplication::activePopupWidget(), nullptr);
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(QApplication::activePopupWidget(), nktest::kWindowWaitMs));
+      OpenPickListOn(edit);
     }
     nktest::XDoTool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "mousedown", "1"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return button->isDown(); }, nktest::kWindowWaitMs));
     nktest::XDoTool({"mousemove", "--sync", QString::number(away.x()), QString::number(away.y()), "mouseup", "1"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return !button->isDown() && counter.Releases[button] == 1; }, nktest::kWindowWaitMs));
-    nktest::XDoTool({"mousemove", "--sync", QString::number(off.x()), QString::number(off.y())});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.LastMove == off; }, nktest::kWindowWaitMs));
+    MovePointerTo(counter, off);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(counter.Releases[button], 1);
@@ -477,16 +478,12 @@ TEST(PickListsOnX, ATripleClickElsewhereSelectsTheWholeText) {
     words->deselect();
     ShowActive(&window);
     edit->setFocus();
-    nktest::XDoTool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.LastMove == at; }, nktest::kWindowWaitMs));
+    MovePointerTo(counter, at);
     if (listOpen) {
-      ExecutePopList(edit, {"円", "ドル", "ユーロ"}, 0, [](QObject*, int) { ADD_FAILURE() << "a choice"; }, nullptr, false);
-      ASSERT_NE(QApplication::activePopupWidget(), nullptr);
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(QApplication::activePopupWidget(), nktest::kWindowWaitMs));
+      OpenPickListOn(edit);
     }
     nktest::XDoTool({"click", "--repeat", "3", "--delay", "60", "1"});
-    nktest::XDoTool({"mousemove", "--sync", QString::number(off.x()), QString::number(off.y())});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.LastMove == off; }, nktest::kWindowWaitMs));
+    MovePointerTo(counter, off);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(words->selectedText(), QStringLiteral("alpha beta gamma"));
     EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
