@@ -9,11 +9,11 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 #include <cstring>
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "controls/FileGrid.h"
@@ -861,6 +861,9 @@ double nk::BrandCarryCount(TDataForm& Form, const QString& AccNo, const QString&
   const QString type = AccountList->FieldOfKey(AccNo, 4);
   QString position;
   GetTradeBrandKey(brand, type == u"16" ? ttPossSell : type == u"17" ? ttPossBuy : ttPoss, position);
+  // The opening holding comes on the holding's start day only when that day lies in the period.
+  const QString start = AccountList->FieldOfKey(AccNo, 6);
+  if (start < Date1Text || !(start < Date2Text)) Opening = nullptr;
   double sum = 0;
   nk::OpenedTable open(*Form.TradeTable, 1);
   TTradeTable& t = *Form.TradeTable;

@@ -52,6 +52,7 @@ TEST_F(JournalReadBrandTest, HoldingQuantitiesCountEveryTradeOnItsDateAndTheOpen
     const char* early;  // a buy of 10 before the start, or none
     TDateTime d1, d2;
     QStringList pop, act;
+    const char* start = "2019/05/01";  // the holding's start
   };
   const TDateTime april = nk::EncodeDate(2019, 4, 1), may = nk::EncodeDate(2019, 5, 1),
                   june = nk::EncodeDate(2019, 6, 1), july = nk::EncodeDate(2019, 7, 1);
@@ -71,23 +72,29 @@ TEST_F(JournalReadBrandTest, HoldingQuantitiesCountEveryTradeOnItsDateAndTheOpen
        {"2019/04/01 <繰越数量> 10;10", "2019/05/01 <開始数量> 100;110", "2019/05/20  10;120"}},
       {nullptr, june, july, {"2019/06/01 <繰越数量> 110;110"}, {"2019/06/01 <繰越数量> 110;110"}},
       {"2019/04/20", june, july, {"2019/06/01 <繰越数量> 120;120"}, {"2019/06/01 <繰越数量> 120;120"}},
+      {"2019/04/20", april, june,
+       {"2019/04/20 <開始数量> 100;100", "2019/04/20  10;110", "2019/05/20  10;120"},
+       {"2019/04/20 <開始数量> 100;100", "2019/04/20  10;110", "2019/05/20  10;120"}, "2019/04/20"},
+      // Started before the period: the opening holding dated inside it is carried in.
+      {"2019/03/20", april, june, {"2019/04/01 <繰越数量> 110;110", "2019/05/20  10;120"},
+       {"2019/04/01 <繰越数量> 110;110", "2019/05/20  10;120"}, "2019/03/20"},
   };
   const auto row = [&](int r, int qtyColumn) {
     const bool sys = grid_.Cells(0, r).startsWith("SYSLINE");
     return grid_.Cells(1, r) + " " + (sys ? grid_.Cells(2, r) : QString()) + " " + grid_.Cells(qtyColumn, r);
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(QStringLiteral("%1 %2 to %3").arg(c.early ? c.early : "no early buy", nk::DateToText(c.d1),
-                                                      nk::DateToText(c.d2)).toStdString());
+    SCOPED_TRACE(QStringLiteral("start %4, %1 %2 to %3").arg(c.early ? c.early : "no early buy", nk::DateToText(c.d1),
+                                                      nk::DateToText(c.d2), c.start).toStdString());
     form_->TradeTable->EmptyTable();
     form_->ActualTable->EmptyTable();
     Write("000000030000", Trade("2019/05/01", ttPoss, "10001", 100, 900));
     Write("000000010000", Trade("2019/05/20", ttBuy, "10001", 10, 1000));
     if (c.early) Write("000000020000", Trade(c.early, ttBuy, "10001", 10, 950));
-    // The early buy moved the holding's start to its date: set back, as a start typed later leaves it.
+    // The start as typed, whatever day the early buy moved it to.
     const int at = AccountList->IndexOfKey(QStringLiteral("1A500004"));
     QStringList fields = AccountList->Strings(at).split(u'\t');
-    fields[5] = QStringLiteral("2019/05/01");
+    fields[5] = QString::fromLatin1(c.start);
     AccountList->Put(at, fields.join(u'\t'));
     form_->ViewerMake(false);
     QStringList rows;
