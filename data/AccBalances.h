@@ -67,6 +67,11 @@ class AccBalances {
 // BCount as given.
 TAccData MakeAccBalance(const QString& AccNo, const QString& Row, Currency Value, double BCount);
 
+// The quantity of brand holding AccNo from its trades before the period (Date1Text to Date2Text);
+// its opening holding dated inside the period goes to Opening when given and the holding
+// starts inside the period, else into the result.
+double BrandCarryCount(TDataForm& Form, const QString& AccNo, const QString& Date1Text, const QString& Date2Text,
+                       double* Opening);
 // Adds to Records the balance record of every account row of AccountList whose code is in
 // Obj.KeyNoStr, valued with its balance carried into Obj.Date1 (Form's ActualTable on index 1 and
 // ViewerTable open) and BCount as given.

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "controls/FileGrid.h"
@@ -311,6 +312,7 @@ struct TReader {
   // worked wide as the balance is.
   nk::WideSum In, Out, Gain, Loss, StartTotal, ValGain, ValLoss;
   double Increase = 0, Decrease = 0, StartQty = 0;
+  double OpeningQty = 0;  // the opening holding of a brand holding starting in the period, still to come
   TDateTime FirstStart = 0;
   TDateTime Cursor = 0;
   int LineCount = 0;
@@ -428,10 +430,21 @@ struct TReader {
         }
       } else {
         for (const TAccData& e : Entries.Records()) {
-          if (e.ADate != d || e.BCount == 0) continue;
-          if (ReadType == rtPop) AddSysQty(QStringLiteral("SYSLINE2"), d, QStringLiteral("<開始数量>"), e.AccNo, e.BCount);
-          NoteStart();
-          StartQty += e.BCount;
+          // The opening holding alone: the holding's trades before its start count on their own dates.
+          if (e.ADate != d || OpeningQty == 0) continue;
+          const double q = std::exchange(OpeningQty, 0.0);
+          if (ReadType == rtPop) {
+            AddSysQty(QStringLiteral("SYSLINE2"), d, QStringLiteral("<開始数量>"), e.AccNo, q);
+          } else if (Cursor != ObjRec.Date1 && (CarryLine || LineCount != 0)) {
+            // Rows before the start are written already: folded into the first row the opening would
+            // count in their quantities, so it gets a row of its own on its start date.
+            Room(Row + 2);
+            AddSysQty(QStringLiteral("SYSLINE2"), d, QStringLiteral("<開始数量>"), e.AccNo, q);
+            Ahead.Broken = true;
+          } else {
+            NoteStart();
+            StartQty += q;
+          }
         }
       }
       p = d;
@@ -525,7 +538,7 @@ struct TReader {
       const TAccData& e = Entries.Records()[i];
       // The day pass meets an entry's start only when its text is a date the pass writes.
       if (e.ADate < FirstDay || e.ADate > LastDay || nk::DateToText(LineDate(e.ADate)) != e.ADate) continue;
-      if (Quantities) Ahead.Qty += e.BCount;
+      if (Quantities) Ahead.Qty += OpeningQty;
       else Ahead.Start += Entries.Opening(i);
     }
     Ahead.Known = true;
@@ -600,7 +613,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
   const QString date2Text = nk::DateToText(ObjRec.Date2);
   const QString prevText = nk::DateToText(ObjRec.Date1 - 1);
   r.Cursor = ObjRec.Date1;
-  const double carryQty = r.BrandRegister ? GetBrandCarryCount(r.Code, date1Text, date2Text) : 0;
+  const double carryQty = r.BrandRegister ? nk::BrandCarryCount(*this, r.Code, date1Text, date2Text, &r.OpeningQty) : 0;
   int rowAfterOpening = 1;
   bool waitShown = false;
   {
@@ -613,9 +626,10 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
     if (balance) {
       nk::AddMemberCarries(*this, ObjRec, r.Mode == 1 ? carryQty : 0, r.Entries);
       if (r.BrandRegister) {
+        // Also a holding starting later: its trades before the period (before its start) would
+        // otherwise be lost from every quantity of the period.
         double qty = 0;
-        for (const TAccData& e : r.Entries.Records())
-          if (e.ADate < date1Text) qty += e.BCount;
+        for (const TAccData& e : r.Entries.Records()) qty += e.BCount;
         if (qty != 0) r.AddSysQty(QStringLiteral("SYSLINE1"), date1Text, QStringLiteral("<繰越数量>"), r.Code, qty);
       } else {
         // Every member, also one starting later: its lines dated before the period (before its start)
@@ -836,23 +850,36 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
 }
 
 double TDataForm::GetBrandCarryCount(const QString& AccNo, const QString& Date1Text, const QString& Date2Text) {
+  return nk::BrandCarryCount(*this, AccNo, Date1Text, Date2Text, nullptr);
+}
+
+double nk::BrandCarryCount(TDataForm& Form, const QString& AccNo, const QString& Date1Text, const QString& Date2Text,
+                           double* Opening) {
   QString deposit;
   GetTradeAccNo(AccNo, QStringLiteral("00000"), ttNone, deposit);
   const QString brand = AccountList->FieldOfKey(AccNo, 3);
   const QString type = AccountList->FieldOfKey(AccNo, 4);
   QString position;
   GetTradeBrandKey(brand, type == u"16" ? ttPossSell : type == u"17" ? ttPossBuy : ttPoss, position);
+  // The opening holding comes on the holding's start day only when that day lies in the period.
+  const QString start = AccountList->FieldOfKey(AccNo, 6);
+  if (start < Date1Text || !(start < Date2Text)) Opening = nullptr;
   double sum = 0;
-  nk::OpenedTable open(*TradeTable, 1);
-  TTradeTable& t = *TradeTable;
+  nk::OpenedTable open(*Form.TradeTable, 1);
+  TTradeTable& t = *Form.TradeTable;
   for (t.Find(position); !t.Eof(); t.Next()) {
     const QString key = t.RKey();
     if (key.left(6) != position) break;
     const QString date = key.mid(6, 10);
     const TTRType tr = CodeToTRType(t.RTrade());
     if (date >= Date2Text) break;
-    if (tr != ttPoss && tr != ttPossSell && tr != ttPossBuy && date >= Date1Text) break;
-    if (t.RAccNo() == deposit) sum += nk::IsDecreasingTrade(tr) ? -t.RBCount() : t.RBCount();
+    const bool opening = tr == ttPoss || tr == ttPossSell || tr == ttPossBuy;
+    // Passed over, not stopped at: an opening holding dated later in the period still counts.
+    if (!opening && date >= Date1Text) continue;
+    if (t.RAccNo() != deposit) continue;
+    const double q = nk::IsDecreasingTrade(tr) ? -t.RBCount() : t.RBCount();
+    if (Opening && date >= Date1Text) *Opening += q;
+    else sum += q;
   }
   return sum;
 }

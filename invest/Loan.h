@@ -189,6 +189,7 @@ class TLoanForm : public QDialog {
   void EnableToolButtons();
   void ToolCommonEnd(int StartRow, const QString& Message, int CursorRow);
   bool NewCountAndPay(int Item);
+  bool RestsWithinRange();
   void ReadCalcInto(int Row);
   void InsertRowBelow(int Row);
   void ClearToolFields();

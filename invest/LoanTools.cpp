@@ -427,14 +427,21 @@ static void ScanLoan(TLoanForm& f, const ScanInput& in) {
   if (t.BonusPay == Currency()) t.BonusPay = f.New_BonusPayValue;
 }
 
-bool TLoanForm::NewCountAndPay(int Item) {
-  ToolState& t = Tool;
-  // The rests the installments are worked out from, and the borrowing left (stored with the new
-  // terms): past what an amount holds nothing is worked out, and the range message says why.
+// The rests the installments are worked out from, and the borrowing left (stored with the new
+// terms): past what an amount holds nothing is worked out, and the range message says why.
+bool TLoanForm::RestsWithinRange() {
+  const ToolState& t = Tool;
   const bool withBonus = S_BonusTotal > Currency();
   if (t.MonthRest().Beyond() || (withBonus && t.BonusRest().Beyond()) ||
       (S_LoanTotal - t.MonthPaid - t.BonusPaid).Beyond())
     return ShowInfoMessage(nk::AmountBeyondRangeMessage(), ProgramTitle), false;
+  return true;
+}
+
+bool TLoanForm::NewCountAndPay(int Item) {
+  ToolState& t = Tool;
+  if (!RestsWithinRange()) return false;
+  const bool withBonus = S_BonusTotal > Currency();
   const Currency rest = t.MonthRest().Within();
   const Currency bonusRest = withBonus ? t.BonusRest().Within() : Currency();
   auto countKeepingPay = [&]() {
@@ -576,6 +583,8 @@ bool TLoanForm::PreparePayChange(TDateTime D, Currency M, Currency N) {
     }
   ScanLoan(*this, {D, 2, M, N});
   if (Tool.StartRow < 2) return false;
+  // Keeping the count works no new count, but the rests are worked from and stored all the same.
+  if (!RestsWithinRange()) return false;
   Tool.MonthPay = M;
   Tool.BonusPay = N;
   if (PayValueGroup->ItemIndex() == 0 && !NewCountAndPay(0)) return false;
@@ -601,7 +610,7 @@ bool TLoanForm::PreparePayChange(TDateTime D, Currency M, Currency N) {
 
 QString TLoanForm::MakeRecalcLoanData() {
   QString d = SLoanData;
-  // Both inside the range: NewCountAndPay refuses rests past it (with no steps taken, nothing was paid).
+  // Both inside the range: RestsWithinRange refuses rests past it (with no steps taken, nothing was paid).
   d = SetTabField(d, 2, nk::CurrencyText((S_LoanTotal - Tool.MonthPaid - Tool.BonusPaid).Within()));
   d = SetTabField(d, 9, nk::CurrencyText(Tool.BonusRest().Within()));
   d = SetTabField(d, 13, QString::number(Tool.Count));

@@ -59,9 +59,9 @@ const char* const kCarryKeys[9] = {"1F100000", "1F200000", "1F300000", "1F900000
 
 const char* const kCarryNames[9] = {"11", "12", "13", "19", "10", "21", "22", "29", "20"};
 
-Currency Field(const TStringListEs& list, const QString& key, int field) {
-  return Currency::FromDouble(ParseFloat(list.FieldOfKey(key, field)));
-}
+// A row's figure of a list, read digit by digit: a total stopped at the range's end stays there
+// (through a floating-point number it comes back a little inside and is taken for a true one).
+Currency RowField(const QString& row, int field) { return nk::OutsideAmountText(GetTabField(row, field)); }
 
 // A list's figure as a term of the window's sums: one stopped at the range's end in the list keeps
 // its true value lost through negation and sums.
@@ -507,8 +507,8 @@ void TInfoViewFrame::FillOverBudget() {
   std::vector<nk::InfoRankRow> rows;
   for (int i : nk::InfoRankCandidates(*InfoCatList, CatLevel)) {
     const QString& row = (*InfoCatList)[i];
-    const Currency a = nk::SaturatedNeg(Currency::FromDouble(ParseFloat(GetTabField(row, 4))));
-    const Currency b = i < InfoBudList->Count() ? nk::SaturatedNeg(Currency::FromDouble(ParseFloat(GetTabField((*InfoBudList)[i], 4))))
+    const Currency a = nk::SaturatedNeg(RowField(row, 4));
+    const Currency b = i < InfoBudList->Count() ? nk::SaturatedNeg(RowField((*InfoBudList)[i], 4))
                                                  : Currency{};
     rows.push_back({i, a, b});
   }
@@ -538,7 +538,7 @@ void TInfoViewFrame::FillTopFive() {
   TotalValue = {};
   std::vector<nk::InfoRankRow> rows;
   for (int i : nk::InfoRankCandidates(*InfoCatList, CatLevel))
-    rows.push_back({i, nk::SaturatedNeg(Currency::FromDouble(ParseFloat(GetTabField((*InfoCatList)[i], 4)))), {}});
+    rows.push_back({i, nk::SaturatedNeg(RowField((*InfoCatList)[i], 4)), {}});
   const auto ranked = nk::ExpenseRanking(std::move(rows));
   QStringList rest;
   TViewSum total, others;  // stopped at the range's end once, after the last term

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "controls/FileGrid.h"
@@ -62,6 +63,7 @@ struct PopReader {
   AccBalances records;
   nk::WideSum balance;  // exact; a balance shown past the range stops at its end
   double runQty = 0;
+  double openingCount = 0;  // the opening holding of a holding starting in the period, still to come
   TEntrySplit sums;  // the quantities; the money goes into the exact sums beside
   nk::WideSum in, out, gain, loss, valGain, valLoss;  // exact, narrowed once in the totals band
   TDateTime cursor = 0;
@@ -128,8 +130,10 @@ struct PopReader {
   void Day(TDateTime day) {
     const QString today = nk::DateToText(day), prev = nk::DateToText(day - 1);
     if (quantities) {
+      // The opening holding alone: the holding's trades before its start count on their own dates.
       for (const TAccData& e : records.Records())
-        if (e.ADate == today && e.BCount != 0) CountLine(e.BCount, e.AccNo, QStringLiteral("<開始数量>"), today, QStringLiteral("SYSLINE2"));
+        if (e.ADate == today && openingCount != 0)
+          CountLine(std::exchange(openingCount, 0.0), e.AccNo, QStringLiteral("<開始数量>"), today, QStringLiteral("SYSLINE2"));
       return;
     }
     if (!request.PeriodEndValuation) {
@@ -184,7 +188,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, co
   const QString dateFrom = nk::DateToText(ObjRec.Date1);
   // The first day after the period: past 9999/12/31 a text after every date.
   const QString dateTo = nk::PeriodEndText(ObjRec.Date2);
-  const double carryCount = r.quantities ? GetBrandCarryCount(r.code8, dateFrom, dateTo) : 0;
+  const double carryCount = r.quantities ? nk::BrandCarryCount(*Engine, r.code8, dateFrom, dateTo, &r.openingCount) : 0;
   const ReportEntryRules rules(Request, Work);
   const bool balanceSide = BalanceSide(ObjRec);
   {
@@ -198,9 +202,10 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, co
     if (balanceSide) {
       nk::AddMemberCarries(*Engine, ObjRec, carryCount, r.records);
       if (r.quantities) {
+        // Also a holding starting later: its trades before the period (before its start) would
+        // otherwise be lost from every quantity of the period.
         double q = 0;
-        for (const TAccData& e : r.records.Records())
-          if (e.ADate < dateFrom) q += e.BCount;
+        for (const TAccData& e : r.records.Records()) q += e.BCount;
         if (q != 0) r.CountLine(q, r.code8, QStringLiteral("<繰越数量>"), dateFrom, QStringLiteral("SYSLINE1"));
       } else {
         const QString valueDate = Request.PeriodEndValuation ? Request.Date2 : dayBefore;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "controls/ProgBar.h"
@@ -52,6 +53,7 @@ struct KeyState {
   bool mline = false;  // an own-currency copy of the account totals
   bool quantities = false;  // a brand holding in quantity mode
   double carryCount = 0;     // quantity held before the period (quantity mode)
+  double openingCount = 0;   // the opening holding of a holding starting in the period, still to come
   int group = -1;
   int lines = 0;
   // The running balance, exact: lines of both signs that take it past the range's end and back
@@ -192,7 +194,7 @@ void Pass::Setup() {
     if (!any) continue;
     // The quantity held before the period reads the trades by position, before the pass opens
     // the trade table on its line order.
-    if (k.quantities) k.carryCount = form_.GetBrandCarryCount(k.code, startText_, endNextText_);
+    if (k.quantities) k.carryCount = nk::BrandCarryCount(*form_.Engine, k.code, startText_, endNextText_, &k.openingCount);
     k.group = int(groups_.size());
     groups_.push_back(Group{j, {}, {}, {}});
   }
@@ -211,9 +213,10 @@ void Pass::Openings() {
       groupsOf_[acc].push_back(int(&g - groups_.data()));
     }
     if (k.quantities) {
+      // Also a holding starting later: its trades before the period (before its start) would
+      // otherwise be lost from every quantity of the period.
       double q = 0;
-      for (const TAccData& e : g.records.Records())
-        if (e.ADate < startText_) q += e.BCount;
+      for (const TAccData& e : g.records.Records()) q += e.BCount;
       if (q != 0 || kind_ == LedgerGrouping::AccountDetail)
         AddCountLine(k, q, QStringLiteral("<繰越数量>"), kSys1, k.code, startText_);
       continue;
@@ -265,8 +268,10 @@ void Pass::ValueDay(Group& g, KeyState& k, const QString& prev, const QString& t
 }
 
 void Pass::CountDay(Group& g, KeyState& k, const QString& today) {
+  // The opening holding alone: the holding's trades before its start count on their own dates.
   for (const TAccData& e : g.records.Records())
-    if (e.ADate == today) AddCountLine(k, e.BCount, QStringLiteral("<開始数量>"), kSys2, e.AccNo, today);
+    if (e.ADate == today && k.openingCount != 0)
+      AddCountLine(k, std::exchange(k.openingCount, 0.0), QStringLiteral("<開始数量>"), kSys2, e.AccNo, today);
 }
 
 void Pass::ReadEventDays() {

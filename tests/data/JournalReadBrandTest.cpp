@@ -43,6 +43,72 @@ TEST_F(JournalReadBrandTest, HoldingRegisterCountsQuantitiesAndFoldsInTheStartin
   EXPECT_EQ(RowCells(3), QStringList({"TOTLINE1", "", "増加の合計", "減少の合計", "0", "4", ""}));
 }
 
+// A holding starting 2019/05/01 with 100 shares, bought 10 on 2019/05/20 and, in some cases, 10
+// before its start: over a period before, around or after the start every trade counts on its
+// own date, the opening holding once on the start date, and the last running quantity is what
+// the holding holds on the period's last day. Rows: date, label of an opening row, quantity;running.
+TEST_F(JournalReadBrandTest, HoldingQuantitiesCountEveryTradeOnItsDateAndTheOpeningOnce) {
+  struct Case {
+    const char* early;  // a buy of 10 before the start, or none
+    TDateTime d1, d2;
+    QStringList pop, act;
+    const char* start = "2019/05/01";  // the holding's start
+  };
+  const TDateTime april = nk::EncodeDate(2019, 4, 1), may = nk::EncodeDate(2019, 5, 1),
+                  june = nk::EncodeDate(2019, 6, 1), july = nk::EncodeDate(2019, 7, 1);
+  const Case cases[] = {
+      {nullptr, april, june,
+       {"2019/05/01 <開始数量> 100;100", "2019/05/20  10;110"},
+       {"2019/05/01 <開始数量> 100;100", "2019/05/20  10;110"}},
+      {"2019/04/20", april, june,
+       {"2019/04/20  10;10", "2019/05/01 <開始数量> 100;110", "2019/05/20  10;120"},
+       {"2019/04/20  10;10", "2019/05/01 <開始数量> 100;110", "2019/05/20  10;120"}},
+      {"2019/04/20", april, may, {"2019/04/20  10;10"}, {"2019/04/20  10;10"}},
+      {"2019/04/20", may, june,
+       {"2019/05/01 <繰越数量> 10;10", "2019/05/01 <開始数量> 100;110", "2019/05/20  10;120"},
+       {"2019/05/01 <繰越数量> 110;110", "2019/05/20  10;120"}},
+      {"2019/03/20", april, june,
+       {"2019/04/01 <繰越数量> 10;10", "2019/05/01 <開始数量> 100;110", "2019/05/20  10;120"},
+       {"2019/04/01 <繰越数量> 10;10", "2019/05/01 <開始数量> 100;110", "2019/05/20  10;120"}},
+      {nullptr, june, july, {"2019/06/01 <繰越数量> 110;110"}, {"2019/06/01 <繰越数量> 110;110"}},
+      {"2019/04/20", june, july, {"2019/06/01 <繰越数量> 120;120"}, {"2019/06/01 <繰越数量> 120;120"}},
+      {"2019/04/20", april, june,
+       {"2019/04/20 <開始数量> 100;100", "2019/04/20  10;110", "2019/05/20  10;120"},
+       {"2019/04/20 <開始数量> 100;100", "2019/04/20  10;110", "2019/05/20  10;120"}, "2019/04/20"},
+      // Started before the period: the opening holding dated inside it is carried in.
+      {"2019/03/20", april, june, {"2019/04/01 <繰越数量> 110;110", "2019/05/20  10;120"},
+       {"2019/04/01 <繰越数量> 110;110", "2019/05/20  10;120"}, "2019/03/20"},
+  };
+  const auto row = [&](int r, int qtyColumn) {
+    const bool sys = grid_.Cells(0, r).startsWith("SYSLINE");
+    return grid_.Cells(1, r) + " " + (sys ? grid_.Cells(2, r) : QString()) + " " + grid_.Cells(qtyColumn, r);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("start %4, %1 %2 to %3").arg(c.early ? c.early : "no early buy", nk::DateToText(c.d1),
+                                                      nk::DateToText(c.d2), c.start).toStdString());
+    form_->TradeTable->EmptyTable();
+    form_->ActualTable->EmptyTable();
+    Write("000000030000", Trade("2019/05/01", ttPoss, "10001", 100, 900));
+    Write("000000010000", Trade("2019/05/20", ttBuy, "10001", 10, 1000));
+    if (c.early) Write("000000020000", Trade(c.early, ttBuy, "10001", 10, 950));
+    // The start as typed, whatever day the early buy moved it to.
+    const int at = AccountList->IndexOfKey(QStringLiteral("1A500004"));
+    QStringList fields = AccountList->Strings(at).split(u'\t');
+    fields[5] = QString::fromLatin1(c.start);
+    AccountList->Put(at, fields.join(u'\t'));
+    form_->ViewerMake(false);
+    QStringList rows;
+    Read(rtPop, kHolding, "1A500004", c.d1, c.d2);
+    for (int r = 1; r < grid_.RowCount() && !grid_.Cells(0, r).startsWith("TOTLINE"); ++r) rows << row(r, 5);
+    EXPECT_EQ(rows, c.pop) << "drill-down list";
+    rows.clear();
+    Read(rtAct, kHolding, "1A500004", c.d1, c.d2);
+    for (int r = 1; r < grid_.RowCount(); r += 2)
+      if (!grid_.Cells(0, r).isEmpty()) rows << row(r, 6);
+    EXPECT_EQ(rows, c.act) << "register";
+  }
+}
+
 // The drill-down list names a trade's cost line by its trade: "[投資] " + brand + trade type,
 // then the memo; the trade line itself shows the memo alone.
 TEST_F(JournalReadBrandTest, DrillDownMemoOfATradesCostLineNamesTheTrade) {

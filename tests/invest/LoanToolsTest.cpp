@@ -294,14 +294,15 @@ TEST_F(LoanToolsTest, AnInstallmentComputedPastTheRangeIsRefused) {
 // takes: 1,200,000 in 12 payments of 100,000 from 2024/02/10 at 0 %; and 900 trillion in 9
 // payments of 100 trillion, whose whole rest and new installment together pass the range's end.
 // A rest truly past what an amount holds (principals typed below zero before the date) is refused
-// with the range message and the schedule is left as it was.
+// with the range message and the schedule is left as it was, whether the count or the installment
+// is kept.
 TEST_F(LoanToolsTest, KeepingTheInstallmentAtZeroRateRepaysTheRestInInstallments) {
-  const auto installment = [](const QString& value, const QString& from) {
-    return [value, from](TLoanForm& f) {
+  const auto installment = [](const QString& value, const QString& from, int item = 0) {
+    return [value, from, item](TLoanForm& f) {
       f.LoanPage->setCurrentIndex(4);
       f.MonthPayValueEdit->SetAsString(value);
       f.PayValueDateEdit->SetAsString(from);
-      f.PayValueGroup->SetItemIndex(0);
+      f.PayValueGroup->SetItemIndex(item);
       QTest::mouseClick(f.LoanCalcBtn3, Qt::LeftButton);
     };
   };
@@ -350,6 +351,25 @@ TEST_F(LoanToolsTest, KeepingTheInstallmentAtZeroRateRepaysTheRestInInstallments
          for (int row = 2; row < 5; ++row) f.Grid()->SetCells(3, row, "900000000000000");
          f.RecalcBalance(false);
          installment(t100, "2024/05/10")(f);
+       },
+       QStringList{"900000000000000", "900000000000000", "900000000000000", t100, t100, t100, t100, t100, t100}.join(' '),
+       true},
+      // The same rests with the count kept and the installment worked out: refused alike, never
+      // worked from a rest stopped at the range's end.
+      {"count kept after principals below zero that leave a rest of 1,900 trillion", "900000000000000", "9", t100,
+       [&](TLoanForm& f) {
+         f.Grid()->SetCells(3, 2, "-900000000000000");
+         f.Grid()->SetCells(3, 3, "-100000000000000");
+         f.RecalcBalance(false);
+         installment(t100, "2024/04/10", 1)(f);
+       },
+       QStringList{"-900000000000000", "-100000000000000", t100, t100, t100, t100, t100, t100, t100}.join(' '), true},
+      {"count kept after principals above the borrowing that leave a rest below the range", "900000000000000", "9",
+       t100,
+       [&](TLoanForm& f) {
+         for (int row = 2; row < 5; ++row) f.Grid()->SetCells(3, row, "900000000000000");
+         f.RecalcBalance(false);
+         installment(t100, "2024/05/10", 1)(f);
        },
        QStringList{"900000000000000", "900000000000000", "900000000000000", t100, t100, t100, t100, t100, t100}.join(' '),
        true},

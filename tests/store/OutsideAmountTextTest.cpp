@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "store/Funcs.h"
+
 namespace {
 
 // Every form a figure of a rows file can take: what the program writes (a plain figure, a grouped
@@ -29,6 +31,24 @@ TEST(OutsideAmountText, EveryFormOfAFigure) {
       {"１２３", 0}, {"1,234)", 12340000},
   };
   for (const Case& c : cases) EXPECT_EQ(nk::OutsideAmountText(c.text).raw, c.raw) << c.text.toStdString();
+}
+
+
+// Figures inside the range, away from its ends, read as the lenient number reader rounded to the
+// nearest ten-thousandth reads them: readers that moved from it to this one (today's status lists)
+// change no ordinary figure, whatever form the list holds. (Only figures of 19 digits differ: there
+// the lenient reader loses the last ten-thousandth, see above.)
+TEST(OutsideAmountText, OrdinaryFiguresReadAsTheLenientReader) {
+  const char* const forms[] = {
+      "", "0", "-0", "0.0", "7", "-7", "1234.5", "-1234.5678", "0.0001", "-0.0001", "0.00005", "-0.00005",
+      "1.23456", "-98765.432109", "0.33333333333", "1,234", "-12,345,678.9", "1,234,567,890,123",
+      "123456789012.3456", "-123456789012.3456", "900000000000000", "-900000000000000.5",
+      "1e3", "1.5E2", "-2e-1", "2.5e-5", "1E10", " 42", "+8", ".5", "5.", "12.5%", "#####", "-", "abc",
+  };
+  for (const char* f : forms) {
+    const QString text = QString::fromLatin1(f);
+    EXPECT_EQ(nk::OutsideAmountText(text).raw, Currency::FromDouble(ParseFloat(text)).raw) << f;
+  }
 }
 
 }  // namespace

@@ -418,6 +418,8 @@ TEST_F(InfoViewTest, AStoppedFigureStaysAtTheRangeEndUnderLaterPostings) {
 //   the assets and the liabilities each stop at an end; so do the income and the cash in.
 // - Two expenses of 900 trillion from the wallet: the expense total and the cash out stop; the
 //   balance of the period and of the cash flow are past the range too; each expense fits.
+// - The same two expenses in one category: that category's total is past the range too, and its
+//   row of the top five shows the marks.
 TEST_F(InfoFrameTest, FiguresWorkedFromTotalsPastTheRangeShowMarks) {
   struct Line {
     const char* date;
@@ -455,6 +457,14 @@ TEST_F(InfoFrameTest, FiguresWorkedFromTotalsPastTheRangeShowMarks) {
          return std::vector<std::pair<QLabel*, QString>>{{frame_->GValueLabels[0], "900,000,000,000,000"},
                                                          {frame_->GValueLabels[1], "900,000,000,000,000"}};
        }},
+      {"two expenses of one category", "2024/07/20",
+       {{"2024/07/20", "1A000001", "7A000001", -900000000000000LL},
+        {"2024/07/20", "1A000001", "7A000001", -900000000000000LL}},
+       [this] {
+         return std::vector<QLabel*>{frame_->ValueLabels[1][0], frame_->ValueLabels[2][0], frame_->ValueLabels[4][0],
+                                     frame_->ValueLabels[5][0], frame_->GValueLabels[0]};
+       },
+       [] { return std::vector<std::pair<QLabel*, QString>>{}; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

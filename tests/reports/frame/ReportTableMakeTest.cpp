@@ -806,6 +806,49 @@ TEST_F(ReportTableMakeTest, BrandHoldingDetailCountsQuantities) {
   }
 }
 
+// The holding starts on 2024/03/15 with 50 shares, after its buy of 100 (2024/01/10) and its sale
+// of 20 (2024/03/10): the account detail and the drill-down list count each trade on its date and
+// the opening holding once on the start date, ending at what the holding holds.
+TEST_F(ReportTableMakeTest, BrandHoldingStartingInThePeriodCountsItsOpeningOnce) {
+  WriteSteps({{"2024/03/15", ttPoss, "10001", 50, 1900, 0, 0, 0, true, 104}});
+  StartAccountOn(QStringLiteral("1A500008"), QStringLiteral("2024/03/15"));
+  struct Case {
+    const char* from;
+    const char* to;
+    QStringList rows;  // kind, quantity;running of the rows before the totals
+  };
+  const Case cases[] = {
+      {"2024/03/01", "2024/03/31", {"SYSLINE1 100;100", "line -20;80", "SYSLINE2 50;130"}},
+      {"2024/03/12", "2024/03/31", {"SYSLINE1 80;80", "SYSLINE2 50;130"}},
+      {"2024/04/01", "2024/04/30", {"SYSLINE1 130;130"}},
+  };
+  const auto kind = [](const QString& actNo) { return actNo.startsWith(u"SYSLINE") ? actNo.left(8) : QStringLiteral("line"); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " to " + c.to);
+    request_.Date1 = QString::fromLatin1(c.from);
+    request_.Date2 = QString::fromLatin1(c.to);
+    work_.KeyList = QStringList{Key(QStringLiteral("1A500008"), QStringLiteral("銘柄"))};
+    ASSERT_TRUE(Make(QStringLiteral("アカウント(口座)の明細　報告書")));
+    QStringList rows;
+    TReportTable2& t = *module_->ReportTable2;
+    t.Open(1);
+    for (t.First(); !t.Eof(); t.Next())
+      if (!t.ActNo().startsWith(u"TOTLINE") && t.ActNo() != u"SYSLINE0")
+        rows << kind(t.ActNo()) + u' ' + QString::number(t.BCount()) + u';' + QString::number(t.SCount());
+    t.Close();
+    EXPECT_EQ(rows.join(" | ").toStdString(), c.rows.join(" | ").toStdString()) << "account detail";
+
+    TFileGrid grid;
+    grid.SetRowCount(1);
+    const TObjRec obj{".31A500008", ParseDate(request_.Date1), ParseDate(request_.Date2) + 1, "1A500008", duDaily};
+    const int count = module_->ActualRead(nullptr, request_, work_, rtPop, &grid, obj, 0);
+    rows.clear();
+    for (int r = 1; r <= count; ++r)
+      if (!grid.Cells(0, r).startsWith(u"TOTLINE")) rows << kind(grid.Cells(0, r)) + u' ' + grid.Cells(5, r);
+    EXPECT_EQ(rows.join(" | ").toStdString(), c.rows.join(" | ").toStdString()) << "drill-down list";
+  }
+}
+
 // The drill-down list's texts of a line in the investment account's deposit: the account column
 // names the investment account alone, and a line whose own value is zero shows its in-amount in
 // parentheses without its sign.
