@@ -192,7 +192,8 @@ bool IsAlignmentPart(const QString& F) {
 void NumberCell(int Col, QString Text, const QString& F1, const QString& F2, bool Plain) {
   const QString align = IsAlignmentPart(F1) || IsAlignmentPart(F2) ? QString() : QStringLiteral("FG0R");
   const QString col = QStringLiteral(";X") + QString::number(Col);
-  if (Text.contains(QLatin1String("--"))) {
+  // A placeholder and the marks of a figure that does not fit are texts: no number a sheet could read.
+  if (Text.contains(QLatin1String("--")) || Text.contains(u'#')) {
     Line(QStringLiteral("F") + SylkJoin({align, F1, F2}) + col);
     Line(QStringLiteral("C;K") + nk::SylkText(Text));
     return;

@@ -64,7 +64,7 @@ void MovePointerTo(const InputCounter& Counter, QPoint At) {
 }
 
 // A pick list opened on Edit, drawn on the screen; a choice from it is a fault.
-void OpenPickListOn(QWidget* Edit) {
+void OpenPickListOn(TEditEs* Edit) {
   ExecutePopList(Edit, {"円", "ドル", "ユーロ"}, 0, [](QObject*, int) { ADD_FAILURE() << "a choice"; }, nullptr, false);
   ASSERT_NE(QApplication::activePopupWidget(), nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(QApplication::activePopupWidget(), nktest::kWindowWaitMs));
