@@ -233,27 +233,47 @@ QString BrandCaption(const QString& Key, bool WithCurrency, int Order1) {
 
 namespace {
 
-// The amounts of the last asset and liability groups and whether the net-asset block is due.
+// The opening and closing amounts of the last asset and liability groups and whether the
+// net-asset block is due.
 struct NetAssets {
-  std::array<Currency, 5> assets{};
-  std::array<Currency, 5> liabilities{};
+  std::array<nk::WideSum, 2> assets{};
+  std::array<nk::WideSum, 2> liabilities{};
   bool due = false;
 };
 
+// The amount in Field of the group total TopRow, exact: its figure is stopped at the range's end,
+// so it is summed again from the base-currency lines without lines below them in Out since the
+// group's opening line. Where that sum does not narrow to the line's figure (lines that do not
+// add up to the group), the line's figure stays.
+nk::WideSum ExactGroupAmount(const QStringList& Out, const QString& TopRow, int Field) {
+  const Currency shown = ReportLineAmount(TopRow, Field);
+  const QString code = GetTabField(TopRow, 1);
+  nk::WideSum members;
+  for (qsizetype i = Out.size() - 1; i >= 0; --i) {
+    const QString& line = Out[i];
+    if (line.startsWith(u'-') && line.mid(2, code.size() + 1) == code + u'\t') break;
+    if (line.startsWith(u'.') && IsBaseMType(GetTabField(line, 4))) members += ReportLineAmount(line, Field);
+  }
+  return members.Within() == shown ? members : nk::WideSum(shown);
+}
+
 void InsertNetAssetLines(QStringList& Out, const QString& TopRow, NetAssets& Net) {
   if (TopRow.isEmpty()) return;
-  Out.append(WithPrefix(u'T', u'1', TopRow));
   const QChar cls = TopRow[0];
+  if (cls == u'1' || cls == u'2') {
+    auto& amounts = cls == u'1' ? Net.assets : Net.liabilities;
+    amounts[0] = ExactGroupAmount(Out, TopRow, 6);
+    amounts[1] = ExactGroupAmount(Out, TopRow, 10);
+  }
+  Out.append(WithPrefix(u'T', u'1', TopRow));
   if (cls != u'1' && cls != u'2') return;
-  auto& amounts = cls == u'1' ? Net.assets : Net.liabilities;
-  for (int i = 0; i < 5; ++i) amounts[i] = ReportLineAmount(TopRow, 6 + i);
   if (!Net.due) {
     Net.due = true;
     return;
   }
   // Exact: each figure narrowed once where it is written.
   const nk::WideSum opening = Net.assets[0] - Net.liabilities[0];
-  const nk::WideSum closing = Net.assets[4] - Net.liabilities[4];
+  const nk::WideSum closing = Net.assets[1] - Net.liabilities[1];
   Out.append(kBlankLine);
   Out.append(kBlankLine);
   Out.append(QStringLiteral("T09H910000"));

@@ -2,10 +2,13 @@
 // the account totals, folders pruned, accounts regrouped by type, and the shared row helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "reports/frame/ReportCall.h"
 #include "controls/TStringListEs.h"
 #include "platform/DateTime.h"
 #include "data/ReportKind.h"
+#include "data/RegisterRows.h"
 #include "reports/frame/RCommon.h"
 #include "reports/frame/TypeDef.h"
 #include "store/Funcs.h"
@@ -91,6 +94,38 @@ TEST_F(KeyLines, NetAssetBlockFollowsTheLastAssetOrLiabilityTotal) {
   BuildAccountTotalLines(withCalculation, request_.Order1);
   EXPECT_EQ(Prefixes(withCalculation), (QStringList{"-1", ".2", "T1", "-1", ".2", "T1"}));
   EXPECT_EQ(GetTabField(withCalculation[5], 2), QStringLiteral("計算アカウントの合計"));
+}
+
+// The net assets come from the members' figures where the assets' total is stopped at the
+// range's end (two accounts of 900 trillion and a card of 900 trillion: 900 trillion); where the
+// members do not add up to the total, the total's own figure stays.
+TEST_F(KeyLines, NetAssetsAreExactPastTheRange) {
+  request_.SetTitle(nk::TitleOf(nk::ReportKind::AccountTotals));
+  AccountList->Assign({QStringLiteral("-11H000000\t資産\t\t1H\tJP"), QStringLiteral(".21A000001\t普通預金\t\t12\tJP"),
+                       QStringLiteral(".21A000009\t現金\t\t11\tJP"), QStringLiteral("-12H000000\t負債\t\t2H\tJP"),
+                       QStringLiteral(".22A000001\tカード\t\t21\tJP")});
+  const auto row = [](const char* code, const char* closing) {
+    return QString::fromLatin1(code) + QStringLiteral("\t\t\t00\t11111\t0\t0\t0\t0\t") + QString::fromLatin1(closing);
+  };
+  const struct {
+    const char* what;
+    const char* assets;  // the assets' total as the data step wrote it
+    const char* cash;    // the second asset's figure
+    int64_t net;         // the closing net assets (ten-thousandths of a yen)
+  } cases[] = {
+      {"members add up", "922337203685477.5807", "900000000000000", 9'000'000'000'000'000'000},
+      {"members fall short", "922337203685477.5807", "5", INT64_MAX - 9'000'000'000'000'000'000},
+      {"within the range", "900000000000005", "5", 50000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QStringList lines = {row("1H000000", c.assets), row("1A000001", "900000000000000"), row("1A000009", c.cash),
+                         row("2H000000", "900000000000000"), row("2A000001", "900000000000000")};
+    BuildAccountTotalLines(lines, 0);
+    const auto closing = std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(QStringLiteral("T09H93")); });
+    ASSERT_NE(closing, lines.end()) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(GetTabField(*closing, 10).toStdString(), nk::CurrencyText(Currency::FromRaw(c.net)).toStdString());
+  }
 }
 
 // The fixed levels belong to the list regrouped by type; another order keeps the rows' levels.

@@ -6,9 +6,11 @@
 // text file shows it with its own sign, never wrapped round to the most negative amount.
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include <QDialog>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
@@ -221,34 +223,59 @@ TEST_F(LedgerSumPastRangeTest, ATotalThatPassesTheRangeAndComesBackIsTrue) {
   }
 }
 
-// Net assets past the range at both ends of the period (900 trillion in the bank and a card
-// 900 trillion in credit before it): the period's change of the net assets is the true one, the
-// same as without those two lines, never the difference of two figures stopped at the range's end.
-TEST_F(LedgerSumPastRangeTest, TheNetAssetsChangeIsTrueWhenBothEndsArePastTheRange) {
-  const QString caption = QStringLiteral("当期の純資産増減\t");
-  const auto change = [&](bool huge) {
+// Net assets whose class totals pass the range: the net-asset block is worked from the exact
+// class totals, never from the figures stopped at the range's end. Each row books lines before
+// the period and expects the block's figure to move by exactly `delta` from the same report
+// without them.
+// - Both ends past the range (900 trillion in the bank and a card 900 trillion in credit): the
+//   period's change is the same as without those lines, not the difference of two stopped figures.
+// - The assets past the range (900 trillion in each of two accounts) and a loan of 900 trillion:
+//   the net assets are 900 trillion more, not about 22 trillion (the stopped assets less the loan).
+TEST_F(LedgerSumPastRangeTest, TheNetAssetsAreTrueWhenTheClassTotalsArePastTheRange) {
+  struct Booking {
+    const char* acc;
+    int64_t amount;
+  };
+  const struct {
+    const char* what;
+    std::vector<Booking> lines;
+    const char* caption;
+    int64_t delta;
+  } cases[] = {
+      {"both ends past", {{"1A000001", 900'000'000'000'000}, {"2A000007", 900'000'000'000'000}}, "当期の純資産増減", 0},
+      {"assets past, loan", {{"1A000001", 900'000'000'000'000}, {"1A000009", 900'000'000'000'000}, {"2A000008", -900'000'000'000'000}},
+       "期末の純資産額", 900'000'000'000'000},
+      {"assets past, loan", {{"1A000001", 900'000'000'000'000}, {"1A000009", 900'000'000'000'000}, {"2A000008", -900'000'000'000'000}},
+       "期首の純資産額", 900'000'000'000'000},
+  };
+  // The figure on the file's line captioned Caption, with the lines Extra booked before the period.
+  const auto figure = [&](const QString& caption, const std::vector<Booking>& extra) {
     TearDown();
     SetUp();
     Book(QStringLiteral("2024/03/02"), QStringLiteral("1A000001"), QStringLiteral("6A000001"), 12000);
-    if (huge) {
-      Book(QStringLiteral("2024/02/10"), QStringLiteral("1A000001"), QStringLiteral("6A000001"), 900'000'000'000'000);
-      Book(QStringLiteral("2024/02/10"), QStringLiteral("2A000007"), QStringLiteral("6A000001"), 900'000'000'000'000);
-    }
+    for (const Booking& b : extra)
+      Book(QStringLiteral("2024/02/10"), QString::fromLatin1(b.acc), QStringLiteral("6A000001"), b.amount);
     {
       ScopedMessageResponder ok;
       Rebuild();
     }
     const QStringList lines = FileLines(kCases[0]);
-    const auto line = std::find_if(lines.begin(), lines.end(), [&](const QString& t) { return t.startsWith(caption); });
+    const auto line = std::find_if(lines.begin(), lines.end(), [&](const QString& t) { return t.startsWith(caption + u'\t'); });
     if (line == lines.end()) return lines.join(u'\n');
     QStringList fields = line->split(u'\t');
     fields.removeAll(QString());
     return fields.last().trimmed();
   };
-  const QString plain = change(false);
-  ASSERT_FALSE(plain.contains(u'\n')) << plain.toStdString();
-  ASSERT_NE(plain, QStringLiteral("0"));
-  EXPECT_EQ(change(true), plain);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " " + c.caption);
+    const QString caption = QString::fromUtf8(c.caption);
+    const QString plain = figure(caption, {});
+    bool ok = false;
+    const qint64 plainValue = QString(plain).remove(u',').toLongLong(&ok);
+    ASSERT_TRUE(ok) << plain.toStdString();
+    const QString past = figure(caption, c.lines);
+    EXPECT_EQ(past, QLocale(QLocale::English).toString(plainValue + c.delta)) << past.toStdString();
+  }
 }
 
 // Amounts as the data step writes them into a report line, read back: the ends of the range and
