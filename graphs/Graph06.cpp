@@ -30,14 +30,12 @@ uint8_t BaseDecimals() { return static_cast<uint8_t>(std::clamp<int>(BaseMTypeDe
 
 bool IsOtherRow(const TSeriesTable& Series, int Index) { return Series.IsGathered(Index); }
 
-double Ratio(Currency v, Currency t) { return static_cast<double>(v.raw) / static_cast<double>(t.raw); }
-
 }  // namespace
 
-bool MajorLine(const TSeriesTable& Series, int Index, Currency T) {
-  const Currency v = Series.Amount(Index);
-  if (T.IsZero() || v <= Currency()) return false;
-  return IsOtherRow(Series, Index) || Ratio(v, T) * 100 >= 2;
+bool MajorLine(const TSeriesTable& Series, int Index, const nk::WideSum& T) {
+  const nk::WideSum v = Series.Sum(Index);
+  if (T.raw == 0 || v.raw <= 0) return false;
+  return IsOtherRow(Series, Index) || PieRatio(v, T) * 100 >= 2;
 }
 
 TGraph06Form::TGraph06Form(const GraphRequest& ARequest, const GraphWork& AWork, QWidget* parent)
@@ -59,7 +57,7 @@ void TGraph06Form::TurnToPrintedPage(int Page) {
   StartIndex = PageKeyRange(Request().Kind, Work().KeyList, Page, GraphCount, kAllOnOnePage);
 }
 
-Currency TGraph06Form::GroupTotal() const { return Work().LineValue(StartIndex - 1); }
+nk::WideSum TGraph06Form::GroupTotal() const { return Work().LineSum(StartIndex - 1); }
 
 void TGraph06Form::GraphDisp() {
   if (!FDispEnabled) return;
@@ -67,16 +65,15 @@ void TGraph06Form::GraphDisp() {
   PageKeyRange(Request().Kind, Work().KeyList, PageIndex, GridGraphCount, kAllOnOnePage + 1);
   TGraphForm::GraphDisp();
   const uint8_t d = BaseDecimals();
-  NameLabel1->setText(QStringLiteral("総額：") +
-                      FormatValueZero(QString(), d, d, GroupTotal().ToExtended(), QStringLiteral("n"), QString()));
+  NameLabel1->setText(QStringLiteral("総額：") + PieAmountText(GroupTotal(), d));
   NameLabel1->adjustSize();
   const QRect box = GraphPaintBox->geometry();
   NameLabel1->move(box.right() + 1 - NameLabel1->width() - 24, box.top() + 10);
   NameLabel1->raise();
-  Currency t;
+  nk::WideSum t;
   for (int row = 0; row < Work().KeyList.size(); ++row) {
     if (Work().Series.IsHeader(row)) {
-      t = Work().LineValue(row);
+      t = Work().LineSum(row);
       LegendGrid->SetRowHeights(row, kHeaderRowHeight);
     } else {
       LegendGrid->SetRowHeights(row, MajorLine(Work().Series, row, t) ? kMajorRowHeight : kMinorRowHeight);
@@ -154,9 +151,9 @@ void TGraph06Form::GraphPaintBoxMouseLeave() {
 }
 
 QString TGraph06Form::TipShareText(int Sector) const {
-  const Currency v = SectorValue(Sector), t = GroupTotal();
-  if (t.IsZero() || v <= Currency()) return QStringLiteral("(---%)");
-  return u'(' + FormatValue(2, 2, QStringLiteral("n"), Ratio(v, t) * 100, QString()) + QStringLiteral("%)");
+  const nk::WideSum v = Work().LineSum(StartIndex + Sector), t = GroupTotal();
+  if (t.raw == 0 || v.raw <= 0) return QStringLiteral("(---%)");
+  return u'(' + FormatValue(2, 2, QStringLiteral("n"), PieRatio(v, t) * 100, QString()) + QStringLiteral("%)");
 }
 
 void TGraph06Form::PrepareTip() {
@@ -165,8 +162,7 @@ void TGraph06Form::PrepareTip() {
   GraphKeyWidth = GraphValueWidth = 0;
   for (int i = 0; i < GraphCount; ++i) {
     GraphKeyWidth = std::max(GraphKeyWidth, fm.horizontalAdvance(QStringLiteral("   ") + Work().Series.Name(StartIndex + i)));
-    GraphValueWidth = std::max(GraphValueWidth, fm.horizontalAdvance(FormatValue(d, d, QStringLiteral("n"),
-                                                                                  SectorValue(i).ToExtended(), QString())));
+    GraphValueWidth = std::max(GraphValueWidth, fm.horizontalAdvance(PieAmountText(Work().LineSum(StartIndex + i), d)));
   }
   GraphRateWidth = fm.horizontalAdvance(QString(9, u'9'));
   FTipWidth = GraphKeyWidth + GraphValueWidth + GraphRateWidth + 32;
@@ -178,7 +174,7 @@ void TGraph06Form::DrawSectorTip(TCanvas& Canvas, int X, int Y) {
   DrawTipBox(Canvas, X, Y, [&](TCanvas& c) {
     const uint8_t d = BaseDecimals();
     DrawTipName(c, Work().Series.Name(StartIndex + GraphIndex), TRect(8, 8, GraphKeyWidth + 8, 23));
-    DrawTipFigure(c, FormatValue(d, d, QStringLiteral("n"), SectorValue(GraphIndex).ToExtended(), QString()),
+    DrawTipFigure(c, PieAmountText(Work().LineSum(StartIndex + GraphIndex), d),
                   TRect(GraphKeyWidth + 16, 8, GraphKeyWidth + GraphValueWidth + 16, 23));
     DrawTipFigure(c, TipShareText(GraphIndex), TRect(GraphKeyWidth + GraphValueWidth + 24, 8, FTipWidth - 8, 23));
   });
@@ -203,13 +199,13 @@ bool TGraph06Form::HeaderInColour(int Row) const {
 }
 
 QString TGraph06Form::LegendValueText(int Row) const {
-  const Currency t = Work().LineValue(ReferenceHeader(Row)), v = Work().LineValue(Row);
+  const nk::WideSum t = Work().LineSum(ReferenceHeader(Row)), v = Work().LineSum(Row);
   const uint8_t d = BaseDecimals();
-  QString text = !t.IsZero() && v > Currency()
-                     ? FormatValueZero(QStringLiteral("0.00"), 2, 2, Ratio(v, t) * 100, QStringLiteral("n"), QString()) + u'%'
+  QString text = t.raw != 0 && v.raw > 0
+                     ? FormatValueZero(QStringLiteral("0.00"), 2, 2, PieRatio(v, t) * 100, QStringLiteral("n"), QString()) + u'%'
                      : QStringLiteral("   ---  ");
-  const QString amount = FormatValueZero(QString(), d, d, v.ToExtended(), QStringLiteral("n"), QString());
-  return PieLegendShareAndAmount(text, v > Currency() ? amount : u'(' + amount + u')');
+  const QString amount = PieAmountText(v, d);
+  return PieLegendShareAndAmount(text, v.raw > 0 ? amount : u'(' + amount + u')');
 }
 
 void TGraph06Form::LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const TRect& Rect) {
@@ -230,7 +226,7 @@ void TGraph06Form::LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const
     return;
   }
   const bool sector = ARow >= StartIndex && ARow < StartIndex + GraphCount;
-  const bool major = MajorLine(Work().Series, ARow, Work().LineValue(ReferenceHeader(ARow)));
+  const bool major = MajorLine(Work().Series, ARow, Work().LineSum(ReferenceHeader(ARow)));
   if (ACol == 0) {
     Canvas.Pen.Style = psSolid;
     Canvas.Pen.Width = 1;
