@@ -442,6 +442,7 @@ TEST_F(AccountPieTest, AGroupTotalPastTheAmountRangeKeepsEveryShareTrue) {
       EXPECT_EQ(form->HoverSector(), i);
       EXPECT_EQ(form->TipShareText(form->HoverSector()), u'(' + share + QStringLiteral("%)"));
     }
+    if (k == 0) Shot(form.get(), QStringLiteral("graph10_past_range.png"));
   }
 }
 
