@@ -88,8 +88,8 @@ void TGraph06Form::GraphDisp() {
 }
 
 void TGraph06Form::MakePageData(const QWidget* GraphArea) {
-  FPie.Values.assign(static_cast<std::size_t>(std::max(GraphCount, 0)), Currency());
-  for (int i = 0; i < GraphCount; ++i) FPie.Values[i] = SectorValue(i);
+  FPie.Values.assign(static_cast<std::size_t>(std::max(GraphCount, 0)), nk::WideSum{});
+  for (int i = 0; i < GraphCount; ++i) FPie.Values[i] = Work().LineSum(StartIndex + i);
   FPie.Total = GroupTotal();
   FPie.LayOut(GraphArea->width(), GraphArea->height());
   GraphRect = FPie.Rect();

@@ -365,14 +365,18 @@ void TGraphPage::DrawPieLegend(TCanvas& Canvas, int Page) {
                        ? (FormatValueZero(QStringLiteral("0.00"), 2, 2, PieRatio(a, t) * 100, QStringLiteral("n"), QString()) + u'%')
                              .rightJustified(8)
                        : QStringLiteral("   ---  ");
-    text = PieLegendShareAndAmount(text, a.raw > 0 ? Amount(a) : u'(' + Amount(a) + u')');
+    const QString figure = a.raw > 0 ? Amount(a) : u'(' + Amount(a) + u')';
+    text = PieLegendShareAndAmount(text, figure);
     if (i >= c) {
       text = QStringLiteral("   ") + text;
       Canvas.Font.Size -= 1;
     }
     Canvas.Font.Name = kPlotFont;
-    PageDrawAmount(Canvas, text, Down(TRect::FromQRect(NameLabel1->geometry()), LegendRowMiddle(i, c, d)),
-                   DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX, GraphBand);
+    const TRect row = Down(TRect::FromQRect(NameLabel1->geometry()), LegendRowMiddle(i, c, d));
+    const unsigned flags = DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX;
+    // An amount past the range is marks as many as fit beside its share, which stays readable.
+    if (a.Beyond()) PageDrawCaptionedAmount(Canvas, text.chopped(figure.size()), figure, QString(), row, flags, GraphBand);
+    else PageDrawAmount(Canvas, text, row, flags, GraphBand);
     FLegendBottom = NameLabel1->y() + LegendRowMiddle(i, c, d) + NameLabel1->height();
     if (overflow) break;
   }
@@ -511,7 +515,7 @@ std::vector<TPieLabel> PieLabels(const TSeriesTable& Series, const TPiePlot& pie
     int w = 0, h = 0;
     double x = 0, y = 0;
     bool right = false;
-    Currency value;
+    nk::WideSum value;
   };
   std::vector<Sector> sectors;
   const nk::WideSum t = pie.Total;

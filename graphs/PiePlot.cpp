@@ -56,8 +56,8 @@ void TPiePlot::LayOut(int Width, int Height) {
   const nk::WideSum t = Total;
   nk::WideSum s;  // the exact sum of the sectors so far: every ray is a ratio of exact sums
   for (int i = 0; i < count; ++i) {
-    const Currency v = Values[i];
-    if (t.raw == 0 || v <= Currency()) {
+    const nk::WideSum v = Values[i];
+    if (t.raw == 0 || v.raw <= 0) {
       FPositions[i + 1] = TPoint{-1000, -1000};
       continue;
     }
@@ -92,8 +92,8 @@ int TPiePlot::HitTest(int DX, int DY, int Hovered) const {
   nk::WideSum s;
   double p = 0;
   for (int i = 0; i < Count(); ++i) {
-    const Currency v = Values[i];
-    if (Total.raw == 0 || v <= Currency()) continue;
+    const nk::WideSum v = Values[i];
+    if (Total.raw == 0 || v.raw <= 0) continue;
     s += v;
     const double e = PieRatio(s, Total) * kTwoPi;
     if (p <= a && a <= e) return i;
@@ -113,7 +113,7 @@ void TPiePlot::DrawSector(TCanvas& C, int Sector, const QWidget* Control, bool P
   // Rays that coincide are the whole ellipse to the pie rule: right only for the whole total,
   // never for a thin sector whose rounded ends met.
   if (nk::PieArcOf(FRect, TPoint{rays.Left, rays.Top}, TPoint{rays.Right, rays.Bottom}).SpanDeg >= 360.0 &&
-      nk::WideSum(Values[Sector]) != Total)
+      Values[Sector] != Total)
     return;
   if (Control != nullptr) {
     C.Pen.Style = psSolid;

@@ -39,9 +39,9 @@ QString PieAmountText(const nk::WideSum& V, uint8_t Decimals);
 
 class TPiePlot {
  public:
-  // The sectors' amounts, one a line of the page, and the total they are shares of (exact: it
-  // may pass what an amount holds).
-  std::vector<Currency> Values;
+  // The sectors' amounts, one a line of the page, and the total they are shares of (exact: the
+  // total and the gathered rest may pass what an amount holds).
+  std::vector<nk::WideSum> Values;
   nk::WideSum Total;
 
   // Lays the sectors out around the middle of a paint box this big.
