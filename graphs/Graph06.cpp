@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "controls/AmountFit.h"
+#include "platform/AmountFit.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/SeriesTable.h"
@@ -208,6 +209,17 @@ QString TGraph06Form::LegendValueText(int Row) const {
   return PieLegendShareAndAmount(text, v.raw > 0 ? amount : u'(' + amount + u')');
 }
 
+QString TGraph06Form::LegendValueShown(int Row, TCanvas& Canvas, int Width) const {
+  const QString text = LegendValueText(Row);
+  if (!Work().LineSum(Row).Beyond()) return nk::AmountTextInWidth(text, Canvas, Width);
+  // The amount's marks end the text (with a closing bracket for one below the range).
+  const qsizetype marks = text.lastIndexOf(u'#') - text.indexOf(u'#') + 1;
+  const qsizetype end = text.lastIndexOf(u'#') + 1;
+  const QString head = text.left(end - marks), tail = text.mid(end);
+  const int room = Width - Canvas.TextWidth(head + tail);
+  return head + nk::AmountTextInWidth(nk::AmountOverflowText(), Canvas, room) + tail;
+}
+
 void TGraph06Form::LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const TRect& Rect) {
   if (ARow < 0 || ARow >= Work().KeyList.size()) return;
   Canvas.Brush.Color = clWhite;
@@ -255,7 +267,7 @@ void TGraph06Form::LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const
   Canvas.Font.Name = kPlotFont;
   TRect r = major ? TRect(Rect.Left + 1, Rect.Top + 18, Rect.Right - 4, Rect.Top + 30)
                   : TRect(Rect.Left + 1, Rect.Top + 16, Rect.Right - 4, Rect.Top + 26);
-  Canvas.DrawText(nk::AmountTextInWidth(LegendValueText(ARow), Canvas, r.Width()), r, kFlags | DT_RIGHT);
+  Canvas.DrawText(LegendValueShown(ARow, Canvas, r.Width()), r, kFlags | DT_RIGHT);
 }
 
 }  // namespace nkgrf

@@ -54,6 +54,9 @@ class TGraph06Form : public TGraphForm {
   QString TipShareText(int Sector) const;
   // The legend row's share and amount text (its second line).
   QString LegendValueText(int Row) const;
+  // That text as a legend cell Width pixels wide shows it on Canvas: an amount past what an amount
+  // holds is marks as many as fit beside its share, which stays readable.
+  QString LegendValueShown(int Row, TCanvas& Canvas, int Width) const;
 
   int HoverSector() const { return GraphIndex; }
   bool SectorTipShown() const { return GraphIndex >= 0 && FTipEnabled; }

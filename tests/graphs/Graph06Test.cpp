@@ -461,5 +461,40 @@ TEST_F(AccountPieTest, ABalanceStoppedAtTheNegativeEndRanksLast) {
   EXPECT_LT(at(Acc(1)), at(Acc(0))) << work_.KeyList.join(u'|').toStdString();
 }
 
+
+// A hand-made group whose gathered rest (60 lines of 40 trillion) passes what an amount holds:
+// in a legend cell too narrow for the whole text, the rest's row keeps its true share and shows
+// as many "#" marks beside it as fit; a row of figures inside the range keeps its text whole.
+TEST_F(PieTest, ALegendRowPastTheRangeKeepsItsShareBesideTheMarks) {
+  HandKind(Kind::AbcGraph);
+  const Currency big = Currency::FromInt(900'000'000'000'000), small = Currency::FromInt(40'000'000'000'000);
+  const nk::WideSum rest = nk::WideSum(small) * 60, total = nk::WideSum(big) * 3 + rest;
+  work_.ClearKeyLines(1);
+  work_.AddKeyLine(request_.Kind, QStringLiteral("7H900000\t支  出"), {total.Within()});
+  work_.Series.SetSum(0, total);
+  for (int i = 0; i < 3; ++i)
+    work_.AddKeyLine(request_.Kind, QStringLiteral("7A%1\t費目%2\t7A%1").arg(200 + i, 6, 10, QLatin1Char('0')).arg(i + 1), {big});
+  work_.AddKeyLine(request_.Kind, QStringLiteral("7W700000\tその他(占有率2％未満のｶﾃｺﾞﾘｰ)\t"), {rest.Within()});
+  work_.Series.SetSum(4, rest);
+  for (int i = 0; i < 60; ++i)
+    work_.AddKeyLine(request_.Kind, QStringLiteral("7A%1\t小費目%2\t7A%1").arg(300 + i, 6, 10, QLatin1Char('0')).arg(i + 1), {small});
+  TGraph06Form form(request_, work_);
+  form.PrepareOffScreen();
+  QImage image(10, 10, QImage::Format_RGB32);
+  TCanvas canvas(&image);
+  canvas.Font.Assign(form.LegendGrid->font());
+  canvas.Font.Name = kPlotFont;
+  const QString marks(17, u'#');
+  EXPECT_EQ(form.LegendValueText(4), QStringLiteral("47.06% ") + marks);
+  const int narrow = canvas.TextWidth(form.LegendValueText(4)) - 1;
+  const QString shown = form.LegendValueShown(4, canvas, narrow);
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("47.06% #"))) << shown.toStdString();
+  EXPECT_LE(canvas.TextWidth(shown), narrow);
+  EXPECT_EQ(form.LegendValueShown(4, canvas, narrow + 1), form.LegendValueText(4));
+  const QString ordinary = form.LegendValueText(1);
+  EXPECT_EQ(ordinary, QStringLiteral("17.65% 900,000,000,000,000"));
+  EXPECT_EQ(form.LegendValueShown(1, canvas, canvas.TextWidth(ordinary)), ordinary);
+}
+
 }  // namespace
 }  // namespace nktest
