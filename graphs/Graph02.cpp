@@ -88,7 +88,7 @@ void TGraph02Form::MakePageData(const QWidget* GraphArea) {
   StartDateIndex = PeriodIndexOf(StartDate);
   PeriodSize = std::max(PeriodIndexOf(LastDate) - StartDateIndex + 1, 1);
   std::vector<TValueArray>& values = FShare.Values;
-  values.assign(PeriodSize, TValueArray(static_cast<size_t>(GraphCount) + 1));
+  values.assign(PeriodSize, TValueArray(static_cast<size_t>(GraphCount)));
   PeriodOfRows periodOf(PeriodType(), [this](TDateTime d) { return PeriodIndexOf(d); });
   PeriodSums sums(PeriodSize, GraphCount);
   for (int i = 0; i < GraphCount; ++i) {

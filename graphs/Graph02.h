@@ -37,7 +37,7 @@ class TGraph02Form : public TGraphForm {
   const TSharePlot& SharePlot() const { return FShare; }
   TRect BarRect(int Period, int Series) const { return FShare.BarRect(Period, Series); }
   const std::vector<TValueArray>& Shares() const { return FShare.Values; }
-  Currency PeriodTotal(int Period) const { return FShare.PeriodTotal(Period); }
+  nk::WideSum PeriodTotal(int Period) const { return FShare.PeriodTotal(Period); }
   // The share column of the tip for Series in Period ("  60.0%", or the dashes).
   QString TipShareText(int Period, int Series) const { return FShare.ShareText(Period, Series); }
   int TipWidth() const { return FTipWidth; }

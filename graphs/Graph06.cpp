@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "controls/AmountFit.h"
+#include "platform/AmountFit.h"
 #include "graphs/GrfData.h"
 #include "graphs/GrfGlobals.h"
 #include "graphs/SeriesTable.h"
@@ -30,14 +31,12 @@ uint8_t BaseDecimals() { return static_cast<uint8_t>(std::clamp<int>(BaseMTypeDe
 
 bool IsOtherRow(const TSeriesTable& Series, int Index) { return Series.IsGathered(Index); }
 
-double Ratio(Currency v, Currency t) { return static_cast<double>(v.raw) / static_cast<double>(t.raw); }
-
 }  // namespace
 
-bool MajorLine(const TSeriesTable& Series, int Index, Currency T) {
-  const Currency v = Series.Amount(Index);
-  if (T.IsZero() || v <= Currency()) return false;
-  return IsOtherRow(Series, Index) || Ratio(v, T) * 100 >= 2;
+bool MajorLine(const TSeriesTable& Series, int Index, const nk::WideSum& T) {
+  const nk::WideSum v = Series.Sum(Index);
+  if (T.raw == 0 || v.raw <= 0) return false;
+  return IsOtherRow(Series, Index) || PieRatio(v, T) * 100 >= 2;
 }
 
 TGraph06Form::TGraph06Form(const GraphRequest& ARequest, const GraphWork& AWork, QWidget* parent)
@@ -59,7 +58,7 @@ void TGraph06Form::TurnToPrintedPage(int Page) {
   StartIndex = PageKeyRange(Request().Kind, Work().KeyList, Page, GraphCount, kAllOnOnePage);
 }
 
-Currency TGraph06Form::GroupTotal() const { return Work().LineValue(StartIndex - 1); }
+nk::WideSum TGraph06Form::GroupTotal() const { return Work().LineSum(StartIndex - 1); }
 
 void TGraph06Form::GraphDisp() {
   if (!FDispEnabled) return;
@@ -67,16 +66,15 @@ void TGraph06Form::GraphDisp() {
   PageKeyRange(Request().Kind, Work().KeyList, PageIndex, GridGraphCount, kAllOnOnePage + 1);
   TGraphForm::GraphDisp();
   const uint8_t d = BaseDecimals();
-  NameLabel1->setText(QStringLiteral("総額：") +
-                      FormatValueZero(QString(), d, d, GroupTotal().ToExtended(), QStringLiteral("n"), QString()));
+  NameLabel1->setText(QStringLiteral("総額：") + PieAmountText(GroupTotal(), d));
   NameLabel1->adjustSize();
   const QRect box = GraphPaintBox->geometry();
   NameLabel1->move(box.right() + 1 - NameLabel1->width() - 24, box.top() + 10);
   NameLabel1->raise();
-  Currency t;
+  nk::WideSum t;
   for (int row = 0; row < Work().KeyList.size(); ++row) {
     if (Work().Series.IsHeader(row)) {
-      t = Work().LineValue(row);
+      t = Work().LineSum(row);
       LegendGrid->SetRowHeights(row, kHeaderRowHeight);
     } else {
       LegendGrid->SetRowHeights(row, MajorLine(Work().Series, row, t) ? kMajorRowHeight : kMinorRowHeight);
@@ -91,8 +89,8 @@ void TGraph06Form::GraphDisp() {
 }
 
 void TGraph06Form::MakePageData(const QWidget* GraphArea) {
-  FPie.Values.assign(static_cast<std::size_t>(std::max(GraphCount, 0)), Currency());
-  for (int i = 0; i < GraphCount; ++i) FPie.Values[i] = SectorValue(i);
+  FPie.Values.assign(static_cast<std::size_t>(std::max(GraphCount, 0)), nk::WideSum{});
+  for (int i = 0; i < GraphCount; ++i) FPie.Values[i] = Work().LineSum(StartIndex + i);
   FPie.Total = GroupTotal();
   FPie.LayOut(GraphArea->width(), GraphArea->height());
   GraphRect = FPie.Rect();
@@ -154,9 +152,9 @@ void TGraph06Form::GraphPaintBoxMouseLeave() {
 }
 
 QString TGraph06Form::TipShareText(int Sector) const {
-  const Currency v = SectorValue(Sector), t = GroupTotal();
-  if (t.IsZero() || v <= Currency()) return QStringLiteral("(---%)");
-  return u'(' + FormatValue(2, 2, QStringLiteral("n"), Ratio(v, t) * 100, QString()) + QStringLiteral("%)");
+  const nk::WideSum v = Work().LineSum(StartIndex + Sector), t = GroupTotal();
+  if (t.raw == 0 || v.raw <= 0) return QStringLiteral("(---%)");
+  return u'(' + FormatValue(2, 2, QStringLiteral("n"), PieRatio(v, t) * 100, QString()) + QStringLiteral("%)");
 }
 
 void TGraph06Form::PrepareTip() {
@@ -165,8 +163,7 @@ void TGraph06Form::PrepareTip() {
   GraphKeyWidth = GraphValueWidth = 0;
   for (int i = 0; i < GraphCount; ++i) {
     GraphKeyWidth = std::max(GraphKeyWidth, fm.horizontalAdvance(QStringLiteral("   ") + Work().Series.Name(StartIndex + i)));
-    GraphValueWidth = std::max(GraphValueWidth, fm.horizontalAdvance(FormatValue(d, d, QStringLiteral("n"),
-                                                                                  SectorValue(i).ToExtended(), QString())));
+    GraphValueWidth = std::max(GraphValueWidth, fm.horizontalAdvance(PieAmountText(Work().LineSum(StartIndex + i), d)));
   }
   GraphRateWidth = fm.horizontalAdvance(QString(9, u'9'));
   FTipWidth = GraphKeyWidth + GraphValueWidth + GraphRateWidth + 32;
@@ -178,7 +175,7 @@ void TGraph06Form::DrawSectorTip(TCanvas& Canvas, int X, int Y) {
   DrawTipBox(Canvas, X, Y, [&](TCanvas& c) {
     const uint8_t d = BaseDecimals();
     DrawTipName(c, Work().Series.Name(StartIndex + GraphIndex), TRect(8, 8, GraphKeyWidth + 8, 23));
-    DrawTipFigure(c, FormatValue(d, d, QStringLiteral("n"), SectorValue(GraphIndex).ToExtended(), QString()),
+    DrawTipFigure(c, PieAmountText(Work().LineSum(StartIndex + GraphIndex), d),
                   TRect(GraphKeyWidth + 16, 8, GraphKeyWidth + GraphValueWidth + 16, 23));
     DrawTipFigure(c, TipShareText(GraphIndex), TRect(GraphKeyWidth + GraphValueWidth + 24, 8, FTipWidth - 8, 23));
   });
@@ -203,13 +200,24 @@ bool TGraph06Form::HeaderInColour(int Row) const {
 }
 
 QString TGraph06Form::LegendValueText(int Row) const {
-  const Currency t = Work().LineValue(ReferenceHeader(Row)), v = Work().LineValue(Row);
+  const nk::WideSum t = Work().LineSum(ReferenceHeader(Row)), v = Work().LineSum(Row);
   const uint8_t d = BaseDecimals();
-  QString text = !t.IsZero() && v > Currency()
-                     ? FormatValueZero(QStringLiteral("0.00"), 2, 2, Ratio(v, t) * 100, QStringLiteral("n"), QString()) + u'%'
+  QString text = t.raw != 0 && v.raw > 0
+                     ? FormatValueZero(QStringLiteral("0.00"), 2, 2, PieRatio(v, t) * 100, QStringLiteral("n"), QString()) + u'%'
                      : QStringLiteral("   ---  ");
-  const QString amount = FormatValueZero(QString(), d, d, v.ToExtended(), QStringLiteral("n"), QString());
-  return PieLegendShareAndAmount(text, v > Currency() ? amount : u'(' + amount + u')');
+  const QString amount = PieAmountText(v, d);
+  return PieLegendShareAndAmount(text, v.raw > 0 ? amount : u'(' + amount + u')');
+}
+
+QString TGraph06Form::LegendValueShown(int Row, TCanvas& Canvas, int Width) const {
+  const QString text = LegendValueText(Row);
+  if (!Work().LineSum(Row).Beyond()) return nk::AmountTextInWidth(text, Canvas, Width);
+  // The amount's marks end the text (with a closing bracket for one below the range).
+  const qsizetype marks = text.lastIndexOf(u'#') - text.indexOf(u'#') + 1;
+  const qsizetype end = text.lastIndexOf(u'#') + 1;
+  const QString head = text.left(end - marks), tail = text.mid(end);
+  const int room = Width - Canvas.TextWidth(head + tail);
+  return head + nk::AmountTextInWidth(nk::AmountOverflowText(), Canvas, room) + tail;
 }
 
 void TGraph06Form::LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const TRect& Rect) {
@@ -230,7 +238,7 @@ void TGraph06Form::LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const
     return;
   }
   const bool sector = ARow >= StartIndex && ARow < StartIndex + GraphCount;
-  const bool major = MajorLine(Work().Series, ARow, Work().LineValue(ReferenceHeader(ARow)));
+  const bool major = MajorLine(Work().Series, ARow, Work().LineSum(ReferenceHeader(ARow)));
   if (ACol == 0) {
     Canvas.Pen.Style = psSolid;
     Canvas.Pen.Width = 1;
@@ -259,7 +267,7 @@ void TGraph06Form::LegendGridDrawCell(TCanvas& Canvas, int ACol, int ARow, const
   Canvas.Font.Name = kPlotFont;
   TRect r = major ? TRect(Rect.Left + 1, Rect.Top + 18, Rect.Right - 4, Rect.Top + 30)
                   : TRect(Rect.Left + 1, Rect.Top + 16, Rect.Right - 4, Rect.Top + 26);
-  Canvas.DrawText(nk::AmountTextInWidth(LegendValueText(ARow), Canvas, r.Width()), r, kFlags | DT_RIGHT);
+  Canvas.DrawText(LegendValueShown(ARow, Canvas, r.Width()), r, kFlags | DT_RIGHT);
 }
 
 }  // namespace nkgrf

@@ -29,7 +29,7 @@ constexpr int kMinorRowHeight = 28;
 
 // Whether a line has a swatch and a row of its own in the legend: a positive share of at least
 // 2 % of the group total T, or the gathering W line (row Index of Series).
-bool MajorLine(const TSeriesTable& Series, int Index, Currency T);
+bool MajorLine(const TSeriesTable& Series, int Index, const nk::WideSum& T);
 
 class TGraph06Form : public TGraphForm {
   Q_OBJECT
@@ -54,14 +54,17 @@ class TGraph06Form : public TGraphForm {
   QString TipShareText(int Sector) const;
   // The legend row's share and amount text (its second line).
   QString LegendValueText(int Row) const;
+  // That text as a legend cell Width pixels wide shows it on Canvas: an amount past what an amount
+  // holds is marks as many as fit beside its share, which stays readable.
+  QString LegendValueShown(int Row, TCanvas& Canvas, int Width) const;
 
   int HoverSector() const { return GraphIndex; }
   bool SectorTipShown() const { return GraphIndex >= 0 && FTipEnabled; }
   TPoint Center() const { return FPie.Center(); }
   const TRect& PieRect() const { return FPie.Rect(); }
   bool SectorDrawn(int Sector) const { return FPie.Drawn(Sector); }
-  // The group total of the page (its header's amount).
-  Currency GroupTotal() const;
+  // The group total of the page (its header's amount), exact: it may pass what an amount holds.
+  nk::WideSum GroupTotal() const;
 
   int GridGraphCount = 0;  // lines of the current group from StartIndex on
   QLabel* NameLabel1 = nullptr;

@@ -57,11 +57,7 @@ TLabel* LoanLabel(QWidget* band, int x, int y, int w, bool bold) {
 }
 
 uint8_t BaseDecimals() { return static_cast<uint8_t>(std::clamp<int>(BaseMTypeDecimals, 0, 6)); }
-QString Amount(Currency v) {
-  const uint8_t d = BaseDecimals();
-  return FormatValueZero(QString(), d, d, v.ToExtended(), QStringLiteral("n"), QString());
-}
-double Ratio(Currency v, Currency t) { return static_cast<double>(v.raw) / static_cast<double>(t.raw); }
+QString Amount(const nk::WideSum& v) { return PieAmountText(v, BaseDecimals()); }
 TRect Down(TRect r, int dy) { return TRect(r.Left, r.Top + dy, r.Right, r.Bottom + dy); }
 
 }  // namespace
@@ -337,7 +333,7 @@ void TGraphPage::DrawPieLegend(TCanvas& Canvas, int Page) {
   const int c = FSource->GraphCount;
   const int start = FSource->StartIndex;
   const GraphWork& work = FSource->Work();
-  const Currency t = work.LineValue(start - 1);
+  const nk::WideSum t = work.LineSum(start - 1);
   nk::WideSum rest(t);  // what the lines from here on hold; exact, as lines of both signs come off
   int count = 0;
   const int last = Page == FSource->PageCount - 1
@@ -347,7 +343,7 @@ void TGraphPage::DrawPieLegend(TCanvas& Canvas, int Page) {
   FLegendBottom = 0;
   for (int i = 0; i < n; ++i) {
     const int line = start + i;
-    const Currency v = FSource->Work().LineValue(line);
+    const nk::WideSum v = FSource->Work().LineSum(line);
     const bool overflow = i < n - 1 && LegendRowTop(i + 1, c, d) + NameLabel1->y() > GraphBand->height();
     const int top = LegendRowTop(i, c, d);
     if (i < c) {
@@ -363,20 +359,24 @@ void TGraphPage::DrawPieLegend(TCanvas& Canvas, int Page) {
     PageDrawText(Canvas, name, Down(TRect::FromQRect(NameLabel1->geometry()), top),
                  DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX, GraphBand);
     // A summary row stands for the lines from here on: their amount is what is left of T.
-    const Currency a = overflow ? rest.Within() : v;
+    const nk::WideSum a = overflow ? rest : v;
     if (!FSource->Work().Series.IsGathered(line)) rest -= v;
-    QString text = !t.IsZero() && a > Currency()
-                       ? (FormatValueZero(QStringLiteral("0.00"), 2, 2, Ratio(a, t) * 100, QStringLiteral("n"), QString()) + u'%')
+    QString text = t.raw != 0 && a.raw > 0
+                       ? (FormatValueZero(QStringLiteral("0.00"), 2, 2, PieRatio(a, t) * 100, QStringLiteral("n"), QString()) + u'%')
                              .rightJustified(8)
                        : QStringLiteral("   ---  ");
-    text = PieLegendShareAndAmount(text, a > Currency() ? Amount(a) : u'(' + Amount(a) + u')');
+    const QString figure = a.raw > 0 ? Amount(a) : u'(' + Amount(a) + u')';
+    text = PieLegendShareAndAmount(text, figure);
     if (i >= c) {
       text = QStringLiteral("   ") + text;
       Canvas.Font.Size -= 1;
     }
     Canvas.Font.Name = kPlotFont;
-    PageDrawAmount(Canvas, text, Down(TRect::FromQRect(NameLabel1->geometry()), LegendRowMiddle(i, c, d)),
-                   DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX, GraphBand);
+    const TRect row = Down(TRect::FromQRect(NameLabel1->geometry()), LegendRowMiddle(i, c, d));
+    const unsigned flags = DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX;
+    // An amount past the range is marks as many as fit beside its share, which stays readable.
+    if (a.Beyond()) PageDrawCaptionedAmount(Canvas, text.chopped(figure.size()), figure, QString(), row, flags, GraphBand);
+    else PageDrawAmount(Canvas, text, row, flags, GraphBand);
     FLegendBottom = NameLabel1->y() + LegendRowMiddle(i, c, d) + NameLabel1->height();
     if (overflow) break;
   }
@@ -515,10 +515,10 @@ std::vector<TPieLabel> PieLabels(const TSeriesTable& Series, const TPiePlot& pie
     int w = 0, h = 0;
     double x = 0, y = 0;
     bool right = false;
-    Currency value;
+    nk::WideSum value;
   };
   std::vector<Sector> sectors;
-  const Currency t = pie.Total;
+  const nk::WideSum t = pie.Total;
   const TPoint c = pie.Center();
   for (int i = 0; i < pie.Count(); ++i) {
     if (pie.Positions()[std::size_t(i) + 1].X < -999) continue;
@@ -526,7 +526,7 @@ std::vector<TPieLabel> PieLabels(const TSeriesTable& Series, const TPiePlot& pie
     Sector s;
     TPieLabel& l = s.label;
     l.Name = Series.IsGathered(line) ? QStringLiteral("その他") : Series.Name(line);
-    l.Share = FormatValue(2, 2, QStringLiteral("n"), Ratio(pie.Values[i], t) * 100, QString()) + QStringLiteral(" %");
+    l.Share = FormatValue(2, 2, QStringLiteral("n"), PieRatio(pie.Values[i], t) * 100, QString()) + QStringLiteral(" %");
     int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
     MeasureText(kPGothic, 9, 0, w1, h1, l.Name);
     MeasureText(kPlotFont, 9, 0, w2, h2, l.Share);

@@ -23,6 +23,9 @@ struct GraphWork {
   // The amount of a key line in the first column: a pie line's total, a header's group total,
   // the "W" line's rest.
   Currency LineValue(int Index) const { return Series.Amount(Index); }
+  // The same figure exact: a header's group total and the "W" line's rest may pass what an
+  // amount holds, where LineValue stops at the range's end.
+  nk::WideSum LineSum(int Index) const { return Series.Sum(Index); }
 
   // A key list made line by line (the hand-made lists of tests and benchmarks): ClearKeyLines
   // empties the lines and gives the table Columns columns; AddKeyLine appends a line ("key TAB

@@ -154,10 +154,14 @@ void TDataForm::FinishShares() {
   std::vector<Currency> amounts;
   amounts.reserve(Work.KeyList.size());
   for (const QString& line : Work.KeyList) amounts.push_back(IsHeaderLine(line) ? Currency() : totals.value(GetTabField(line, 1)));
+  // The header's and the other-line's figures exact beside them: the graph's shares are ratios
+  // of these, true also past what an amount holds.
+  std::vector<nk::WideSum> sums(amounts.begin(), amounts.end());
   // 4. Each header carries its group's total of positive amounts as field 4.
-  nk::WideSum sum;  // exact; narrowed once into the header (a stop is told over the graph)
+  nk::WideSum sum;  // exact; the text narrowed once into the header (a stop is told over the graph)
   for (qsizetype i = Work.KeyList.size() - 1; i >= 0; --i) {
     if (IsHeaderLine(Work.KeyList[i])) {
+      sums[i] = sum;
       amounts[i] = sum.Within();
       Work.KeyList[i] = JoinTabFields(Work.KeyList[i], QString(), ValueText(amounts[i]));
       sum = nk::WideSum{};
@@ -167,19 +171,19 @@ void TDataForm::FinishShares() {
   }
   // 5. The other-line: where the keys under the threshold of a group begin. The keys stay;
   // the graph draws the other-line in their place.
-  Currency groupTotal;
+  nk::WideSum groupTotal;
   nk::WideSum rest;  // what the group's keys from here on hold; exact, as keys of both signs come off
   bool otherAllowed = false;
   for (qsizetype i = 0; i < Work.KeyList.size(); ++i) {
     const QString line = Work.KeyList[i];
     const Currency v = amounts[i];
     if (IsHeaderLine(line)) {
-      groupTotal = v;
-      rest = v;
+      groupTotal = sums[i];
+      rest = sums[i];
       otherAllowed = true;
       continue;
     }
-    if (!groupTotal.IsZero() && rest.raw > 0 && otherAllowed &&
+    if (groupTotal.raw != 0 && rest.raw > 0 && otherAllowed &&
         v.ToExtended() / groupTotal.ToExtended() * 100 < kOtherThreshold) {
       QStringList members;
       for (qsizetype j = i; j < Work.KeyList.size() && !IsHeaderLine(Work.KeyList[j]); ++j) members << GetTabField(Work.KeyList[j], 3);
@@ -190,13 +194,17 @@ void TDataForm::FinishShares() {
       const Currency others = rest.Within();
       Work.KeyList.insert(i, JoinTabFields(otherCode, caption, members.join(u';'), ValueText(others)));
       amounts.insert(amounts.begin() + i, others);
+      sums.insert(sums.begin() + i, rest);
       ++i;
       otherAllowed = false;
     }
     rest -= v;
   }
   Work.Series.Reset(1);
-  for (const Currency& v : amounts) Work.Series.Append({v});
+  for (std::size_t i = 0; i < amounts.size(); ++i) {
+    Work.Series.Append({amounts[i]});
+    if (sums[i].Beyond()) Work.Series.SetSum(static_cast<int>(i), sums[i]);
+  }
 }
 
 void TDataForm::FillDatedAmounts() {

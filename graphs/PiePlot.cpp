@@ -6,9 +6,11 @@
 #include <numbers>
 
 #include "graphs/GCommon.h"
+#include "platform/AmountFit.h"
 #include "platform/GdiPie.h"
 #include "print/Hatching.h"
 #include "print/Printer.h"
+#include "store/Funcs.h"
 
 namespace nkgrf {
 
@@ -16,11 +18,19 @@ namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
-double Ratio(Currency v, Currency t) { return static_cast<double>(v.raw) / static_cast<double>(t.raw); }
 TRect Inflated(const TRect& r, int d) { return TRect(r.Left - d, r.Top - d, r.Right + d, r.Bottom + d); }
 TRect Moved(const TRect& r, int dx, int dy) { return TRect(r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy); }
 
 }  // namespace
+
+double PieRatio(const nk::WideSum& V, const nk::WideSum& T) {
+  return T.raw == 0 ? 0 : static_cast<double>(V.ToExtended() / T.ToExtended());
+}
+
+QString PieAmountText(const nk::WideSum& V, uint8_t Decimals) {
+  if (V.Beyond()) return nk::AmountOverflowText();
+  return FormatValueZero(QString(), Decimals, Decimals, V.Within().ToExtended(), QStringLiteral("n"), QString());
+}
 
 double PointAngle(int DX, int DY) {
   if (DY == 0) return DX <= 0 ? 3 * std::numbers::pi / 2 : std::numbers::pi / 2;
@@ -43,29 +53,26 @@ void TPiePlot::LayOut(int Width, int Height) {
   FRadiusX = radii.X;
   FRadiusY = radii.Y;
   FPositions.assign(n + 1, TPoint{0, FRadiusY});
-  const Currency t = Total;
-  Currency s;
+  const nk::WideSum t = Total;
+  nk::WideSum s;  // the exact sum of the sectors so far: every ray is a ratio of exact sums
   for (int i = 0; i < count; ++i) {
-    const Currency v = Values[i];
-    if (t.IsZero() || v <= Currency()) {
+    const nk::WideSum v = Values[i];
+    if (t.raw == 0 || v.raw <= 0) {
       FPositions[i + 1] = TPoint{-1000, -1000};
       continue;
     }
-    // Past a total that stopped at the range's end a sector keeps only the part left of it.
-    const Currency before = s;
-    s = (s + v).Within();
-    const Currency part = (s - before).Within();  // between 0 and v: never stops
-    const double m = (static_cast<double>(s.raw) - static_cast<double>(part.raw) / 2) / static_cast<double>(t.raw) * kTwoPi;
+    s += v;
+    const double m = static_cast<double>((s.ToExtended() - v.ToExtended() / 2) / t.ToExtended()) * kTwoPi;
     FMiddleX[i] = std::sin(m);
     FMiddleY[i] = std::cos(m);
     if (i < count - 1) {
-      const double e = Ratio(s, t) * kTwoPi;
+      const double e = PieRatio(s, t) * kTwoPi;
       FPositions[i + 1] = TPoint{RoundPixel(std::sin(e) * FRadiusX), RoundPixel(std::cos(e) * FRadiusY)};
     } else {
       // One pixel left of the top: the last sector closes the pie, a single one as a whole disc.
       FPositions[i + 1] = TPoint{-1, FRadiusY};
     }
-    FDrawn[i] = Ratio(part, t) > 0.001;
+    FDrawn[i] = PieRatio(v, t) > 0.001;
   }
   FRect = TRect(FCenter.X - FRadiusX, FCenter.Y - FRadiusY, FCenter.X + FRadiusX, FCenter.Y + FRadiusY);
 }
@@ -82,13 +89,13 @@ int TPiePlot::HitTest(int DX, int DY, int Hovered) const {
   if (r2 > hit) return -1;
   if (r2 <= 9) return Hovered;
   const double a = PointAngle(DX, DY);
-  Currency s;
+  nk::WideSum s;
   double p = 0;
   for (int i = 0; i < Count(); ++i) {
-    const Currency v = Values[i];
-    if (Total.IsZero() || v <= Currency()) continue;
-    s = (s + v).Within();  // stops where the layout's sum stopped
-    const double e = Ratio(s, Total) * kTwoPi;
+    const nk::WideSum v = Values[i];
+    if (Total.raw == 0 || v.raw <= 0) continue;
+    s += v;
+    const double e = PieRatio(s, Total) * kTwoPi;
     if (p <= a && a <= e) return i;
     p = e;
   }

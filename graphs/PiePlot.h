@@ -8,6 +8,9 @@
 // The plot is a value: the window fills its amounts and total, lays it out inside a paint box
 // (LayOut), and draws it on any canvas, the screen's image or a printed page (Control being the
 // print layout's paint box through which everything maps onto the page).
+#include <QString>
+
+#include <cstdint>
 #include <vector>
 
 #include "platform/Currency.h"
@@ -27,11 +30,19 @@ constexpr int kHitRadius2 = 32032;  // DX² + DY² beyond this: no sector (radiu
 // 0 .. 2π.
 double PointAngle(int DX, int DY);
 
+// A pie's share: V over the group total T, both exact (T may pass what an amount holds), as a
+// fraction; 0 for a total of 0.
+double PieRatio(const nk::WideSum& V, const nk::WideSum& T);
+// A pie's amount as its labels show it, with Decimals places; past what an amount holds "#" marks,
+// never another figure.
+QString PieAmountText(const nk::WideSum& V, uint8_t Decimals);
+
 class TPiePlot {
  public:
-  // The sectors' amounts, one a line of the page, and the total they are shares of.
-  std::vector<Currency> Values;
-  Currency Total;
+  // The sectors' amounts, one a line of the page, and the total they are shares of (exact: the
+  // total and the gathered rest may pass what an amount holds).
+  std::vector<nk::WideSum> Values;
+  nk::WideSum Total;
 
   // Lays the sectors out around the middle of a paint box this big.
   void LayOut(int Width, int Height);

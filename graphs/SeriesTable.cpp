@@ -13,6 +13,7 @@ void TSeriesTable::Reset(int Columns) {
   FColumns = std::max(0, Columns);
   FRows = 0;
   FAmounts.clear();
+  FSums.clear();
   FDated.clear();
   FLines.clear();
 }
@@ -21,6 +22,7 @@ void TSeriesTable::Append(const std::vector<Currency>& Amounts) {
   const std::size_t start = FAmounts.size();
   FAmounts.resize(start + FColumns);
   std::copy_n(Amounts.begin(), std::min<std::size_t>(Amounts.size(), FColumns), FAmounts.begin() + start);
+  FSums.emplace_back();
   FDated.emplace_back();
   FLines.emplace_back();
   ++FRows;
@@ -29,6 +31,7 @@ void TSeriesTable::Append(const std::vector<Currency>& Amounts) {
 void TSeriesTable::InsertRow(int Row) {
   const int at = std::clamp(Row, 0, FRows);
   FAmounts.insert(FAmounts.begin() + static_cast<std::ptrdiff_t>(at) * FColumns, FColumns, Currency());
+  FSums.emplace(FSums.begin() + at);
   FDated.emplace(FDated.begin() + at);
   FLines.emplace(FLines.begin() + at);
   ++FRows;
@@ -37,6 +40,17 @@ void TSeriesTable::InsertRow(int Row) {
 Currency TSeriesTable::Amount(int Row, int Column) const {
   if (Row < 0 || Row >= FRows || Column < 0 || Column >= FColumns) return {};
   return FAmounts[static_cast<std::size_t>(Row) * FColumns + Column];
+}
+
+void TSeriesTable::SetSum(int Row, nk::WideSum Sum) {
+  if (Row < 0 || Row >= FRows || FColumns <= 0) return;
+  FSums[Row] = Sum;
+  At(Row, 0) = Sum.Within();
+}
+
+nk::WideSum TSeriesTable::Sum(int Row) const {
+  if (Row >= 0 && Row < FRows && FSums[Row]) return *FSums[Row];
+  return Amount(Row);
 }
 
 TSeriesLine SeriesLineOf(const QString& Line, const GraphKind& Graph) {

@@ -21,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 #include "graphs/GraphRequest.h"
@@ -67,6 +68,11 @@ class TSeriesTable {
   // The amount in Column of Row; zero outside the table.
   Currency Amount(int Row, int Column = 0) const;
   Currency& At(int Row, int Column) { return FAmounts[static_cast<std::size_t>(Row) * FColumns + Column]; }
+  // The first column's figure exact: a sum of amounts that may pass what an amount holds (a
+  // pie's group total, its gathered rest), whose Amount is that sum stopped at the range's end.
+  // Without one set, the row's Amount.
+  void SetSum(int Row, nk::WideSum Sum);
+  nk::WideSum Sum(int Row) const;
   // Every row's name, level and group in graph Graph from the key list lines (row i from line
   // i; rows of zeros added for lines beyond the table), and one row's.
   void Describe(const QStringList& Lines, const GraphKind& Graph);
@@ -85,6 +91,7 @@ class TSeriesTable {
   int FColumns = 0;
   int FRows = 0;
   std::vector<Currency> FAmounts;               // row after row, FColumns each
+  std::vector<std::optional<nk::WideSum>> FSums;  // one a row: an exact first column, where set
   std::vector<std::vector<TDatedAmount>> FDated;  // one list a row (empty for the other graphs)
   std::vector<TSeriesLine> FLines;                // one a row
 };

@@ -32,14 +32,11 @@ void TSharePlot::LayOut(int AreaWidth, int AreaHeight) {
       Max = std::max(Max, period[i]);
       Min = std::min(Min, period[i]);
     }
-  // A total past what an amount holds stops at the range's end, as a report's total does; the
-  // segments then share the range (Part), so the bar still reaches exactly 100 %.
-  for (TValueArray& period : Values) {
-    nk::WideSum total;
+  // Exact: a total past what an amount holds still gives each segment its true share.
+  Totals.assign(Values.size(), nk::WideSum{});
+  for (std::size_t p = 0; p < Values.size(); ++p)
     for (int i = 0; i < Series; ++i)
-      if (period[i] > Currency()) total += period[i];
-    period[Series] = total.Within();
-  }
+      if (Values[p][i] > Currency()) Totals[p] += Values[p][i];
   ValueTitleSize = TextWidthIn(SharePercent(100, ShareBaseDecimals()) + u'%', kPlotFont, kPlotLabelPoints, 0) + 6;
   Rect = TRect(ValueTitleSize, 16, AreaWidth - 24, AreaHeight - 16);
 }
@@ -51,25 +48,18 @@ TRect TSharePlot::BarRect(int Period, int Segment) const {
   r.Left = RoundPixel(static_cast<double>(Width()) / Periods() * Period) + Rect.Left + margin;
   r.Right = r.Left + width;
   r.Top = r.Bottom = Rect.Bottom;
-  const Currency total = Values[Period][Series];
+  const nk::WideSum total = Totals[Period];
   if (total.IsZero()) return r;
-  // The parts share the total without passing it: both ends lie between 0 and the total.
-  nk::WideSum above = total;
-  for (int i = 0; i < Segment; ++i) above -= Part(Period, i);
-  const nk::WideSum below = above - Part(Period, Segment);
-  const double scale = static_cast<double>(Height()) / static_cast<double>(total.raw);
-  r.Top = Rect.Bottom - RoundPixel(scale * static_cast<double>(above.raw));
-  r.Bottom = Rect.Bottom - RoundPixel(scale * static_cast<double>(below.raw));
-  return r;
-}
-
-Currency TSharePlot::Part(int Period, int Segment) const {
+  // The positive values stack from the top down: both ends are exact sums, between 0 and the total.
   const TValueArray& v = Values[Period];
-  if (!(v[Segment] > Currency())) return Currency();
-  Currency room = v[Series];
-  for (int i = 0; i < Segment && room > Currency(); ++i)
-    if (v[i] > Currency()) room = (room - std::min(v[i], room)).Within();  // from room down to 0 at most
-  return std::min(v[Segment], room);
+  const auto positive = [&](int i) { return v[i] > Currency() ? v[i] : Currency(); };
+  nk::WideSum above = total;
+  for (int i = 0; i < Segment; ++i) above -= positive(i);
+  const nk::WideSum below = above - positive(Segment);
+  const long double scale = Height() / total.ToExtended();
+  r.Top = Rect.Bottom - RoundPixel(static_cast<double>(scale * above.ToExtended()));
+  r.Bottom = Rect.Bottom - RoundPixel(static_cast<double>(scale * below.ToExtended()));
+  return r;
 }
 
 void TSharePlot::HitTest(int X, int Y, int& Period, int& Segment) const {
@@ -89,10 +79,9 @@ void TSharePlot::HitTest(int X, int Y, int& Period, int& Segment) const {
 }
 
 QString TSharePlot::ShareText(int Period, int Segment) const {
-  // The amount over the period's total as both show, also when the total stopped at the range's
-  // end (as a report's legend gives a share of such a total).
+  // The amount over the period's exact total.
   const Currency v = Values[Period][Segment];
-  const Currency t = Values[Period][Series];
+  const nk::WideSum t = Totals[Period];
   if (t.IsZero() || v < Currency()) return NoShareText;
   return (SharePercent(v.ToExtended() / t.ToExtended() * 100, 1) + u'%').rightJustified(6);
 }
@@ -119,7 +108,7 @@ void TSharePlot::Draw(TCanvas& C, const QWidget* PaintBox, const QWidget* Contro
   for (int p = 0; p < periods; ++p) {
     // Slots narrower than a pixel share their bar's pixels, and a bar with a total reaches from
     // the axis to the top: the next period's bar, drawn over this one, would hide it whole.
-    if (p + 1 < periods && slot(p + 1) == slot(p) && !Values[p + 1][Series].IsZero()) continue;
+    if (p + 1 < periods && slot(p + 1) == slot(p) && !Totals[p + 1].IsZero()) continue;
     for (int i = 0; i < Series; ++i) DrawBar(C, p, i, Control, false);
   }
 }

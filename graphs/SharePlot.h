@@ -23,13 +23,15 @@ namespace nkgrf {
 
 class TSharePlot {
  public:
-  // Values of one period: the page's series, then the period's total of the positive ones (its
-  // 100 %, which LayOut works out). Sized to the page, so that a group of any size fits.
+  // Values of one period: the page's series. Sized to the page, so that a group of any size fits.
   using TValueArray = std::vector<Currency>;
 
   // The periods' amounts (one element a period), the series of the page, how the periods are
   // labelled, and the share text of a value that has none.
   std::vector<TValueArray> Values;
+  // Each period's total of its positive values (its 100 %), which LayOut works out; exact, so
+  // that a total past what an amount holds keeps every segment and share true.
+  std::vector<nk::WideSum> Totals;
   int Series = 0;
   int PeriodType = ptDay;
   TDateTime StartDate = 0;
@@ -47,12 +49,8 @@ class TSharePlot {
   int Periods() const { return static_cast<int>(Values.size()); }
   int Width() const { return Rect.Width(); }
   int Height() const { return Rect.Height(); }
-  // The total of the period's positive amounts; past what an amount holds it stops at the
-  // range's end.
-  Currency PeriodTotal(int Period) const { return Values[Period][Series]; }
-  // The part of the total a series' segment stands for: its positive amount, or, once the
-  // segments before it have filled a total that stopped at the range's end, only the room left.
-  Currency Part(int Period, int Series) const;
+  // The total of the period's positive amounts, exact.
+  nk::WideSum PeriodTotal(int Period) const { return Totals[Period]; }
   // The segment of a series in Period; of no height for a value of 0 or below, or a total of 0.
   TRect BarRect(int Period, int Series) const;
   // The period and segment under a point of the paint box; Period -1 for none, Series -1 for none.

@@ -69,7 +69,8 @@ TEST_F(ShareTrendTest, SegmentsStackFromTheTopByShare) {
   for (int p = 0; p < 3; ++p) {
     SCOPED_TRACE(p);
     // The balances run on: every month shows April's figures.
-    EXPECT_EQ(form->Shares()[p], (TGraph02Form::TValueArray{Yen(600), Yen(300), Yen(100), Yen(total)}));
+    EXPECT_EQ(form->Shares()[p], (TGraph02Form::TValueArray{Yen(600), Yen(300), Yen(100)}));
+    EXPECT_EQ(form->PeriodTotal(p), Yen(total));
     const int y40 = ShareY(*form, 300 + 100, total), y10 = ShareY(*form, 100, total);
     EXPECT_EQ(form->BarRect(p, 0).Top, form->PlotRect().Top);
     EXPECT_EQ(form->BarRect(p, 0).Bottom, y40);
@@ -102,31 +103,67 @@ TEST_F(ShareTrendTest, ANegativeBalanceHasNoSegmentAndNoShare) {
   for (int y = form->PlotRect().Top; y < form->PlotRect().Bottom; ++y) ASSERT_NE(Owner(image, r.Left + 3, y), 1) << y;
 }
 
-// Balances of 900,000,000,000,000 on three accounts pass what a total holds: the period's total
-// stops at the range's end, as a report's does, and the segments share it from the top (the
-// first whole, the second the room left, the third nothing), so the bar still fills 0 .. 100 %.
-// The tip gives each amount over that total, as a report's legend does.
-TEST_F(ShareTrendTest, ATotalPastTheAmountRangeStopsAtItsEndAndTheBarStillFills) {
-  Balances(QStringLiteral("2024/04/05"), {9e14, 9e14, 9e14});
+// Balances whose period total passes what an amount holds: the total stays exact, so every
+// segment is drawn at its true share from the top, and the tip (under a real pointer) reads the
+// true shares.
+TEST_F(ShareTrendTest, ATotalPastTheAmountRangeKeepsEverySegmentTrue) {
+  struct Case {
+    const char* name;
+    std::vector<double> balances;
+    std::vector<const char*> shares;  // as the tip reads them
+  };
+  const std::vector<Case> cases = {
+      {"three of 900 trillion", {9e14, 9e14, 9e14}, {" 33.3%", " 33.3%", " 33.3%"}},
+      {"two of 900 trillion", {9e14, 9e14}, {" 50.0%", " 50.0%"}},
+      {"900 trillion and 300 trillion", {9e14, 3e14}, {" 75.0%", " 25.0%"}},
+  };
+  // Each case on accounts of its own, all stored before the first window opens.
+  std::vector<QList<QStringList>> keys(cases.size());
+  int account = 0;
+  for (size_t k = 0; k < cases.size(); ++k)
+    for (double b : cases[k].balances) {
+      Store(Line(QStringLiteral("2024/04/05"), Acc(account), QStringLiteral("6A000001"), b));
+      keys[k].push_back(AccKey(account++));
+    }
+  engine_->ViewerMake(false);
   HandKind(Kind::AccountShareTrendGraph);
-  Prepare(kAccShareTrend, {AccKey(0), AccKey(1), AccKey(2)});
-  auto form = Open<TGraph02Form>();
-  const QImage image = Picture(*form);
-  const Currency end = Currency::FromRaw(INT64_MAX);
-  const int y = ShareY(*form, (end - Yen(9e14)).ToDouble(), end.ToDouble());
-  for (int p = 0; p < form->PeriodSizeOf(); ++p) {
-    SCOPED_TRACE(p);
-    EXPECT_EQ(form->PeriodTotal(p), end);
-    EXPECT_EQ(form->BarRect(p, 0).Top, form->PlotRect().Top);
-    EXPECT_EQ(form->BarRect(p, 0).Bottom, y);
-    EXPECT_EQ(form->BarRect(p, 1).Top, y);
-    EXPECT_EQ(form->BarRect(p, 1).Bottom, form->PlotRect().Bottom);
-    EXPECT_EQ(form->BarRect(p, 2).Top, form->BarRect(p, 2).Bottom);
-    EXPECT_EQ(Around(image, *form, p, {y})[0], std::make_pair(0, 1));
+  for (size_t k = 0; k < cases.size(); ++k) {
+    const Case& c = cases[k];
+    SCOPED_TRACE(c.name);
+    Prepare(kAccShareTrend, keys[k]);
+    auto form = Open<TGraph02Form>();
+    const QImage image = Picture(*form);
+    double sum = 0;
+    nk::WideSum total;
+    for (double b : c.balances) {
+      sum += b;
+      total += Yen(b);
+    }
+    const int n = static_cast<int>(c.balances.size());
+    std::vector<int> edges;  // between a segment and the next, from the top
+    double above = sum;
+    for (int i = 0; i + 1 < n; ++i) edges.push_back(ShareY(*form, above -= c.balances[i], sum));
+    for (int p = 0; p < form->PeriodSizeOf(); ++p) {
+      SCOPED_TRACE(p);
+      EXPECT_EQ(form->PeriodTotal(p), total);
+      EXPECT_EQ(form->BarRect(p, 0).Top, form->PlotRect().Top);
+      EXPECT_EQ(form->BarRect(p, n - 1).Bottom, form->PlotRect().Bottom);
+      for (int i = 0; i + 1 < n; ++i) {
+        EXPECT_EQ(form->BarRect(p, i).Bottom, edges[i]);
+        EXPECT_EQ(form->BarRect(p, i + 1).Top, edges[i]);
+        EXPECT_EQ(Around(image, *form, p, {edges[i]})[0], std::make_pair(i, i + 1));
+      }
+    }
+    for (int i = 0; i < n; ++i) {
+      SCOPED_TRACE(i);
+      const TRect r = form->BarRect(0, i);
+      ASSERT_TRUE(HoverUntil(*form, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2)));
+      EXPECT_EQ(form->HoverPeriod(), 0);
+      EXPECT_EQ(form->HoverGraph(), i);
+      EXPECT_EQ(form->TipShareText(form->HoverPeriod(), form->HoverGraph()), QString::fromLatin1(c.shares[i]));
+    }
+    if (k == 0) Shot(form.get(), QStringLiteral("graph04_past_range.png"));
   }
-  EXPECT_EQ(form->TipShareText(0, 0), QStringLiteral(" 97.6%"));
-  EXPECT_EQ(form->TipShareText(0, 1), QStringLiteral(" 97.6%"));
-  EXPECT_EQ(form->TipShareText(0, 2), QStringLiteral(" 97.6%"));
 }
 
 TEST_F(ShareTrendTest, ADebtCountsAsAPositiveShareAndAllZeroDrawsNothing) {
@@ -186,7 +223,7 @@ TEST_F(ShareTrendTest, ElevenAccountsOfOneGroupKeepTheFirstTen) {
   auto form = Open<TGraph02Form>();
   const QImage image = Picture(*form);
   ASSERT_EQ(form->GraphCount, 10);
-  ASSERT_EQ(form->Shares()[0].size(), 11u);
+  ASSERT_EQ(form->Shares()[0].size(), 10u);
   EXPECT_EQ(form->PeriodTotal(0), Yen(5500));
   double below = 5500;
   for (int i = 0; i < 10; ++i) {
@@ -214,12 +251,14 @@ TEST_F(CategoryShareTrendTest, ExpensesCountPositiveAndTheRunningTotalKeepsApril
   auto form = Open<TGraph02Form>();
   ASSERT_EQ(form->GraphCount, 3);
   const QImage image = Picture(*form);
-  EXPECT_EQ(form->Shares()[0], (TGraph02Form::TValueArray{Yen(3000), Yen(1000), Yen(0), Yen(4000)}));
+  EXPECT_EQ(form->Shares()[0], (TGraph02Form::TValueArray{Yen(3000), Yen(1000), Yen(0)}));
+  EXPECT_EQ(form->PeriodTotal(0), Yen(4000));
   const int y25 = ShareY(*form, 1000, 4000);
   EXPECT_EQ(form->BarRect(0, 0).Bottom, y25);
   EXPECT_EQ(Around(image, *form, 0, {y25})[0], std::make_pair(0, 1));
   // May on its own: the refund is negative, no segment, "   ---"; the second has nothing.
-  EXPECT_EQ(form->Shares()[1], (TGraph02Form::TValueArray{Yen(-500), Yen(0), Yen(200), Yen(200)}));
+  EXPECT_EQ(form->Shares()[1], (TGraph02Form::TValueArray{Yen(-500), Yen(0), Yen(200)}));
+  EXPECT_EQ(form->PeriodTotal(1), Yen(200));
   EXPECT_EQ(form->TipShareText(1, 0), QStringLiteral("   ---"));
   EXPECT_EQ(form->BarRect(1, 1).Top, form->BarRect(1, 1).Bottom);
   EXPECT_EQ(form->BarRect(1, 2).Top, form->PlotRect().Top);
@@ -233,7 +272,7 @@ TEST_F(CategoryShareTrendTest, UserTogglesTheRunningTotalAndHoversASegment) {
   TGraph02Form form(request_, work_);
   form.setWindowState(Qt::WindowNoState);
   form.resize(1000, 700);
-  Currency mayAlone, mayRunning, juneRunningTotal;
+  nk::WideSum mayAlone, mayRunning, juneRunningTotal;
   QString title, plainTitle;
   bool tipShown = false, segmentHovered = false;
   RunModal(&form, {

@@ -389,24 +389,61 @@ TEST_F(AccountPieTest, SmallBalancesGatherAndDebtsCountPositive) {
   Shot(form.get(), QStringLiteral("graph10_debt.png"));
 }
 
-// Three balances of 900,000,000,000,000: the group's total stops at the range's end, as a
-// report's does; the first sector takes 900,000,000,000,000 of it, the second the room left up
-// to 12 o'clock, the third nothing: the sectors never wrap round.
-TEST_F(AccountPieTest, AGroupTotalPastTheAmountRangeStopsAtItsEnd) {
-  Balances(QStringLiteral("2024/04/05"), {9e14, 9e14, 9e14});
-  Prepare(kAccShare, {AccKey(0), AccKey(1), AccKey(2)}, QStringLiteral("2024/06/30"), QString());
-  auto form = Open<TGraph06Form>();
-  ASSERT_EQ(form->GraphCount, 3);
-  const Currency end = Currency::FromRaw(INT64_MAX);
-  EXPECT_EQ(form->GroupTotal(), end);
-  const QImage image = Picture(*form);
-  const double edge = 360 * 9e14 / end.ToDouble();  // about 351.3°
-  EXPECT_EQ(image.pixelColor(At(*form, 3, 100)), Series(0));
-  EXPECT_EQ(image.pixelColor(At(*form, edge - 3, 100)), Series(0));
-  EXPECT_EQ(image.pixelColor(At(*form, edge + 3, 100)), Series(1));
-  EXPECT_EQ(image.pixelColor(At(*form, 359, 100)), Series(1));
-  EXPECT_FALSE(form->SectorDrawn(2));
-  EXPECT_EQ(form->TipShareText(0), QStringLiteral("(97.58%)"));
+// Balances whose group total passes what an amount holds: the total stays exact, so every
+// sector is drawn at its true share, and the tip (under a real pointer) and the legend read the
+// true shares; the total's label, too wide a figure for an amount, shows "#" marks. A total just
+// inside the range shows its figure.
+TEST_F(AccountPieTest, AGroupTotalPastTheAmountRangeKeepsEveryShareTrue) {
+  struct Case {
+    const char* name;
+    std::vector<double> balances;
+    std::vector<const char*> shares;  // as the tip and the legend read them, largest first
+    QString total;
+  };
+  const QString marks = QStringLiteral("総額：") + QString(17, u'#');
+  const std::vector<Case> cases = {
+      {"three of 900 trillion", {9e14, 9e14, 9e14}, {"33.33", "33.33", "33.33"}, marks},
+      {"two of 900 trillion", {9e14, 9e14}, {"50.00", "50.00"}, marks},
+      {"900 trillion and 300 trillion", {9e14, 3e14}, {"75.00", "25.00"}, marks},
+      {"910 trillion, inside the range", {9e14, 1e13}, {"98.90", "1.10"}, QStringLiteral("総額：910,000,000,000,000")},
+  };
+  // Each case on accounts of its own, all stored before the first window opens.
+  std::vector<QList<QStringList>> keys(cases.size());
+  int account = 0;
+  for (size_t k = 0; k < cases.size(); ++k)
+    for (double b : cases[k].balances) {
+      Store(Line(QStringLiteral("2024/04/05"), Acc(account), QStringLiteral("6A000001"), b));
+      keys[k].push_back(AccKey(account++));
+    }
+  engine_->ViewerMake(false);
+  for (size_t k = 0; k < cases.size(); ++k) {
+    const Case& c = cases[k];
+    SCOPED_TRACE(c.name);
+    Prepare(kAccShare, keys[k], QStringLiteral("2024/06/30"), QString());
+    auto form = Open<TGraph06Form>();
+    const int n = static_cast<int>(c.balances.size());
+    ASSERT_EQ(form->GraphCount, n);
+    EXPECT_EQ(form->NameLabel1->text(), c.total);
+    double sum = 0;
+    for (double b : c.balances) sum += b;
+    const QImage image = Picture(*form);
+    double edge = 0;
+    for (int i = 0; i < n; ++i) {
+      SCOPED_TRACE(i);
+      const double from = edge;
+      edge += 360 * c.balances[i] / sum;
+      const double middle = (from + edge) / 2;
+      EXPECT_TRUE(form->SectorDrawn(i));
+      EXPECT_EQ(image.pixelColor(At(*form, from + 1, 100)), Series(i));
+      EXPECT_EQ(image.pixelColor(At(*form, edge - 1, 100)), Series(i));
+      const QString share = QString::fromLatin1(c.shares[i]);
+      EXPECT_EQ(form->LegendValueText(form->StartIndex + i).simplified().section(u' ', 0, 0), share + u'%');
+      ASSERT_TRUE(HoverUntil(*form, At(*form, middle, 120)));
+      EXPECT_EQ(form->HoverSector(), i);
+      EXPECT_EQ(form->TipShareText(form->HoverSector()), u'(' + share + QStringLiteral("%)"));
+    }
+    if (k == 0) Shot(form.get(), QStringLiteral("graph10_past_range.png"));
+  }
 }
 
 // An account whose balance stopped at the negative end of the range (two lines of
@@ -422,6 +459,41 @@ TEST_F(AccountPieTest, ABalanceStoppedAtTheNegativeEndRanksLast) {
   };
   ASSERT_GE(at(Acc(0)), 0) << work_.KeyList.join(u'|').toStdString();
   EXPECT_LT(at(Acc(1)), at(Acc(0))) << work_.KeyList.join(u'|').toStdString();
+}
+
+
+// A hand-made group whose gathered rest (60 lines of 40 trillion) passes what an amount holds:
+// in a legend cell too narrow for the whole text, the rest's row keeps its true share and shows
+// as many "#" marks beside it as fit; a row of figures inside the range keeps its text whole.
+TEST_F(PieTest, ALegendRowPastTheRangeKeepsItsShareBesideTheMarks) {
+  HandKind(Kind::AbcGraph);
+  const Currency big = Currency::FromInt(900'000'000'000'000), small = Currency::FromInt(40'000'000'000'000);
+  const nk::WideSum rest = nk::WideSum(small) * 60, total = nk::WideSum(big) * 3 + rest;
+  work_.ClearKeyLines(1);
+  work_.AddKeyLine(request_.Kind, QStringLiteral("7H900000\t支  出"), {total.Within()});
+  work_.Series.SetSum(0, total);
+  for (int i = 0; i < 3; ++i)
+    work_.AddKeyLine(request_.Kind, QStringLiteral("7A%1\t費目%2\t7A%1").arg(200 + i, 6, 10, QLatin1Char('0')).arg(i + 1), {big});
+  work_.AddKeyLine(request_.Kind, QStringLiteral("7W700000\tその他(占有率2％未満のｶﾃｺﾞﾘｰ)\t"), {rest.Within()});
+  work_.Series.SetSum(4, rest);
+  for (int i = 0; i < 60; ++i)
+    work_.AddKeyLine(request_.Kind, QStringLiteral("7A%1\t小費目%2\t7A%1").arg(300 + i, 6, 10, QLatin1Char('0')).arg(i + 1), {small});
+  TGraph06Form form(request_, work_);
+  form.PrepareOffScreen();
+  QImage image(10, 10, QImage::Format_RGB32);
+  TCanvas canvas(&image);
+  canvas.Font.Assign(form.LegendGrid->font());
+  canvas.Font.Name = kPlotFont;
+  const QString marks(17, u'#');
+  EXPECT_EQ(form.LegendValueText(4), QStringLiteral("47.06% ") + marks);
+  const int narrow = canvas.TextWidth(form.LegendValueText(4)) - 1;
+  const QString shown = form.LegendValueShown(4, canvas, narrow);
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("47.06% #"))) << shown.toStdString();
+  EXPECT_LE(canvas.TextWidth(shown), narrow);
+  EXPECT_EQ(form.LegendValueShown(4, canvas, narrow + 1), form.LegendValueText(4));
+  const QString ordinary = form.LegendValueText(1);
+  EXPECT_EQ(ordinary, QStringLiteral("17.65% 900,000,000,000,000"));
+  EXPECT_EQ(form.LegendValueShown(1, canvas, canvas.TextWidth(ordinary)), ordinary);
 }
 
 }  // namespace

@@ -386,6 +386,60 @@ TEST_F(SharePrintTest, EachLeaderLineRunsClearToItsOwnLabel) {
   }
 }
 
+// Group totals past what an amount holds, on paper: every share the legend and the sector labels
+// print is the true one (never a share of the range's end), an amount too wide shows "#" marks,
+// and the figure at the range's end shows nowhere. Three balances of 900 trillion from the data
+// read; then a hand-made group whose gathered rest (2,400 trillion of 40 trillion lines) and the
+// legend's summary row (1,800 trillion) pass the range as well.
+TEST_F(SharePrintTest, PieTotalsPastTheAmountRangePrintTrueSharesAndMarks) {
+  const QString marks = QString(17, u'#');
+  const QString rangeEnd = QStringLiteral("922,337");
+  {
+    SCOPED_TRACE("three of 900 trillion");
+    Balances(QStringLiteral("2024/04/05"), {9e14, 9e14, 9e14});
+    HandKind(Kind::AccountShareGraph);
+    Prepare(kAccShare, {AccKey(0), AccKey(1), AccKey(2)}, QStringLiteral("2024/06/30"), QString());
+    auto form = Open<TGraph06Form>();
+    Print<TGraphPage>(*form, 1);
+    const QString page = PdfText(1);
+    EXPECT_TRUE(page.contains(QStringLiteral("総額：") + marks)) << page.toStdString();
+    EXPECT_EQ(page.count(QStringLiteral("33.33%")), 6) << page.toStdString();  // legend and labels
+    EXPECT_EQ(page.count(QStringLiteral("900,000,000,000,000")), 3) << page.toStdString();
+    EXPECT_FALSE(page.contains(rangeEnd)) << page.toStdString();
+  }
+  {
+    SCOPED_TRACE("a gathered rest past the range");
+    HandKind(Kind::AbcGraph);
+    const Currency big = Currency::FromInt(900'000'000'000'000), small = Currency::FromInt(40'000'000'000'000);
+    const nk::WideSum total = nk::WideSum(big) * 3 + nk::WideSum(small) * 60;  // 5,100 trillion
+    work_.ClearKeyLines(1);
+    work_.AddKeyLine(request_.Kind, QStringLiteral("7H900000\t支  出"), {total.Within()});
+    work_.Series.SetSum(0, total);
+    for (int i = 0; i < 3; ++i)
+      work_.AddKeyLine(request_.Kind, QStringLiteral("7A%1\t費目%2\t7A%1").arg(200 + i, 6, 10, QLatin1Char('0')).arg(i + 1), {big});
+    const nk::WideSum rest = nk::WideSum(small) * 60;  // 2,400 trillion
+    work_.AddKeyLine(request_.Kind, QStringLiteral("7W700000\tその他(占有率2％未満のｶﾃｺﾞﾘｰ)\t"), {rest.Within()});
+    work_.Series.SetSum(4, rest);
+    for (int i = 0; i < 60; ++i)
+      work_.AddKeyLine(request_.Kind, QStringLiteral("7A%1\t小費目%2\t7A%1").arg(300 + i, 6, 10, QLatin1Char('0')).arg(i + 1), {small});
+    TGraph06Form form(request_, work_);
+    form.PrepareOffScreen();
+    ASSERT_EQ(form.GraphCount, 4);
+    Print<TGraphPage>(form, 1);
+    const QString page = PdfText(1);
+    EXPECT_TRUE(page.contains(QStringLiteral("総額：") + marks)) << page.toStdString();
+    EXPECT_EQ(page.count(QStringLiteral("17.65%")), 6) << page.toStdString();  // 900 of 5,100: legend and labels
+    EXPECT_EQ(page.count(QStringLiteral("47.06%")), 2) << page.toStdString();  // the rest: its row and "その他"
+    // Rows from 12 on a band 635 high: 4 sector rows 32 apart, then rows 28 apart; the 22nd row
+    // stands for the other 43 gathered lines: 1,720 trillion, 33.73 %.
+    EXPECT_TRUE(page.contains(QStringLiteral("他43件"))) << page.toStdString();
+    // The rest's row and the summary row: the share, then as many marks as the row has room for.
+    EXPECT_TRUE(page.contains(QStringLiteral("47.06%#"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("33.73%#"))) << page.toStdString();
+    EXPECT_FALSE(page.contains(rangeEnd)) << page.toStdString();
+  }
+}
+
 TEST_F(SharePrintTest, TheAccountPieNamesTheGatheredSectorAndItsDate) {
   Balances(QStringLiteral("2024/04/05"), {5000000, 2000000, 30000});
   HandKind(Kind::AccountShareGraph);

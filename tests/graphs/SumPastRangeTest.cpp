@@ -27,8 +27,8 @@ const Case kCases[] = {
     // 900,000,000,000,000 twice on one account: its balance stops in the data step.
     {"TrendBalanceStops", &kAccTrend, {9e14}, {9e14}, 1},
     {"TrendSmall", &kAccTrend, {600}, {300}, 0},
-    // Three accounts each within range: only the period's total the window works out stops.
-    {"ShareTrendTotalStops", &kAccShareTrend, {9e14, 9e14, 9e14}, {}, 1},
+    // Three accounts each within range: the window keeps the period's total exact, nothing stops.
+    {"ShareTrendTotalKept", &kAccShareTrend, {9e14, 9e14, 9e14}, {}, 0},
     {"ShareTrendSmall", &kAccShareTrend, {600, 300, 100}, {}, 0},
 };
 
