@@ -375,6 +375,10 @@ struct TReader {
 
   void NoteStart() { FirstStart = FirstStart == 0 ? Cursor : ObjRec.Date1 - 1; }
 
+  // Rows dated before the day being passed stand in the grid already: an opening folded into the
+  // first row would count in their balances, so it gets a row of its own on its start date.
+  bool EarlierRowsWritten() const { return Cursor != ObjRec.Date1 && (CarryLine || LineCount != 0); }
+
   void AdvanceDays(TDateTime Target, bool Quantities) {
     // Only the entries look at the days passed; the day before is the previous pass's day.
     if (Cursor > Target) return;
@@ -416,10 +420,9 @@ struct TReader {
           if (v.raw == 0) continue;
           if (ReadType == rtPop) {
             AddSysAmount(QStringLiteral("SYSLINE2"), d, QStringLiteral("<開始残高>"), e.AccNo, v);
-          } else if (Entries.HeldBeforeOpening(i) && Cursor != ObjRec.Date1 && (CarryLine || LineCount != 0)) {
-            // The account's own amounts before its start stand in rows already written: an opening
-            // folded into the first row would count in their balances, so it gets a row of its own
-            // on its start date. Another account's rows before the start take the fold as ever.
+          } else if (Entries.HeldBeforeOpening(i) && EarlierRowsWritten()) {
+            // Only for the account's own amounts before its start: another account's rows before
+            // the start take the fold as ever.
             Room(Row + 2);
             AddSysAmount(QStringLiteral("SYSLINE2"), d, QStringLiteral("<開始残高>"), e.AccNo, v);
             Ahead.Broken = true;
@@ -435,9 +438,7 @@ struct TReader {
           const double q = std::exchange(OpeningQty, 0.0);
           if (ReadType == rtPop) {
             AddSysQty(QStringLiteral("SYSLINE2"), d, QStringLiteral("<開始数量>"), e.AccNo, q);
-          } else if (Cursor != ObjRec.Date1 && (CarryLine || LineCount != 0)) {
-            // Rows before the start are written already: folded into the first row the opening would
-            // count in their quantities, so it gets a row of its own on its start date.
+          } else if (EarlierRowsWritten()) {
             Room(Row + 2);
             AddSysQty(QStringLiteral("SYSLINE2"), d, QStringLiteral("<開始数量>"), e.AccNo, q);
             Ahead.Broken = true;
