@@ -17,7 +17,9 @@
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
 #include "data/CatalogueTrees.h"
+#include "data/DayRoom.h"
 #include "data/Journal.h"
+#include "data/LineOrders.h"
 #include "data/MoneyConvert.h"
 #include "platform/Cp932.h"
 #include "store/AsciiField.h"
@@ -397,18 +399,65 @@ QString TDataForm::GetNewMActNo(bool Opened) {
   return nk::FormatNumber(qint64(last) + 1, 8);
 }
 
-QString TDataForm::GetNewJOrder(const QString& PDate) {
-  TActualTable& a = *ActualTable;
-  int order = 0;
+namespace {
+
+// The order of the last line of date Date, leaving out the lines of main number Leaving (index 1).
+int LastJOrder(TActualTable& a, const QString& Date, const QString& Leaving) {
   // The date's last line stands just before the first key past every order of the date (":"
   // follows the digits), or last of all when no key follows: one search instead of a walk over
   // the date's lines, which a bulk import into a long journal would repeat for every line.
-  a.Find(PDate + u':');
-  if (a.Prior()) {
+  a.Find(Date + u':');
+  for (bool more = a.Prior(); more; more = a.Prior()) {
     const QString key = a.JKey();
-    if (nk::KeyDate(key) == PDate) order = nk::KeyOrder(key).toInt();
+    if (nk::KeyDate(key) != Date) break;
+    if (!Leaving.isEmpty() && nk::KeyMainNo(key) == Leaving) continue;
+    return nk::KeyOrder(key).toInt();
   }
-  return nk::FormatNumber(qint64(order) + 1, 4);
+  return 0;
+}
+
+// The keys of the lines of date Date in their order, leaving out those of main number Leaving
+// (index 1).
+QStringList DayKeys(TActualTable& a, const QString& Date, const QString& Leaving) {
+  QStringList keys;
+  for (a.Find(Date); !a.Eof(); a.Next()) {
+    const QString key = a.JKey();
+    if (nk::KeyDate(key) != Date) break;
+    if (Leaving.isEmpty() || nk::KeyMainNo(key) != Leaving) keys << key;
+  }
+  return keys;
+}
+
+}  // namespace
+
+QString TDataForm::GetNewJOrder(const QString& PDate) {
+  TActualTable& a = *ActualTable;
+  const int last = LastJOrder(a, PDate, QString());
+  if (last < nk::kLinesPerOrderSpan) return nk::FormatNumber(qint64(last) + 1, 4);
+  // The end of the day is taken (data/DayRoom.h). Numbered again from "0001" (not "0000" as the
+  // reorder does) the orders count the lines: a day takes 9,999 lines however it was numbered.
+  const QStringList keys = DayKeys(a, PDate, QString());
+  if (keys.size() >= nk::kLinesPerOrderSpan) return nk::FormatNumber(qint64(keys.size()) + 1, 4);
+  // Collected on index 1, rewritten through the numbers on index 2: rewriting keys of the index
+  // being walked would move the cursor.
+  a.SetKeyIndex(2);
+  for (qsizetype i = 0; i < keys.size(); ++i) {
+    const QString key = PDate + nk::FormatNumber(qint64(i) + 1, 4) + nk::KeyActNo(keys[i]);
+    if (key == keys[i] || !ActualExist(nk::KeyActNo(keys[i]))) continue;
+    a.Edit();
+    a.SetJKey(key);
+    a.Post();
+    DataChanged = true;
+  }
+  a.SetKeyIndex(1);
+  return nk::FormatNumber(qint64(keys.size()) + 1, 4);
+}
+
+bool nk::JournalDayTakes(TDataForm& Data, const QString& Date, int Count, const QString& LeavingMainNo) {
+  if (Count <= 0) return true;
+  TActualTable& a = *Data.ActualTable;
+  if (LastJOrder(a, Date, LeavingMainNo) + Count <= kLinesPerOrderSpan) return true;
+  return DayKeys(a, Date, LeavingMainNo).size() + Count <= kLinesPerOrderSpan;
 }
 
 void TDataForm::JOrderChange(const QString& SDate, const QString& ActNo1, const QString& ActNo2) {

@@ -15,6 +15,7 @@
 #include "data/CatalogueCodes.h"
 #include "data/CatalogueNames.h"
 #include "data/CatalogueTree.h"
+#include "data/DayRoom.h"
 #include "data/Journal.h"
 #include "data/LineOrders.h"
 #include "data/LineRecords.h"
@@ -132,7 +133,7 @@ bool DayTakesLine(TDataForm& f, const QString& ActNo, const QString& Date) {
   nk::OpenedTable actual(a, 2);
   if (!IsZeroText(ActNo) && f.ActualExist(ActNo) && nk::KeyDate(a.JKey()) == Date) return true;
   a.SetKeyIndex(1);
-  const bool room = f.GetNewJOrder(Date).size() == 4;
+  const bool room = nk::JournalDayTakes(f, Date, 1);
   a.SetKeyIndex(2);
   return room;
 }

@@ -18,6 +18,7 @@
 #include "data/AccInfo.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
+#include "data/DayRoom.h"
 #include "data/Journal.h"
 #include "data/LineOrders.h"
 #include "data/LineRecords.h"
@@ -186,8 +187,7 @@ QString TDataForm::LoanFullDay(TFileGrid* LoanGrid, const QString& AccData, cons
     if (!lines.empty()) taken[date] += static_cast<int>(lines.size());
   }
   if (taken.empty()) return QString();
-  // A new line takes the order after the day's last line; the loan's own lines go before the
-  // schedule is written, so the last line that stays is the last of another number.
+  // The loan's own lines go before the schedule is written: they leave their room to it.
   // A table a caller holds open keeps its index.
   TActualTable& a = *ActualTable;
   std::optional<nk::OpenedTable> open;
@@ -196,14 +196,7 @@ QString TDataForm::LoanFullDay(TFileGrid* LoanGrid, const QString& AccData, cons
   else open.emplace(a, 1);
   QString full;
   for (const auto& [date, count] : taken) {
-    int last = 0;
-    a.Find(date + u':');
-    for (bool more = a.Prior(); more && nk::KeyDate(a.JKey()) == date; more = a.Prior()) {
-      if (!IsZeroText(loanNo) && nk::KeyMainNo(a.JKey()) == loanNo) continue;
-      last = nk::KeyOrder(a.JKey()).toInt();
-      break;
-    }
-    if (last + count > nk::kLinesPerOrderSpan) {
+    if (!nk::JournalDayTakes(*this, date, count, IsZeroText(loanNo) ? QString() : loanNo)) {
       full = date;
       break;
     }
@@ -317,9 +310,9 @@ QString TDataForm::LoanActualRemake(const QStringList& Rows, const QString& AccD
     if (!(ActualExist(p.number) && nk::KeyDate(a.JKey()) == p.line.JDate)) ++taken[p.line.JDate];
   for (const auto& [date, count] : taken) {
     a.SetKeyIndex(1);
-    const QString next = GetNewJOrder(date);
+    const bool room = nk::JournalDayTakes(*this, date, count);
     a.SetKeyIndex(2);
-    if (next.size() != 4 || next.toInt() + count - 1 > nk::kLinesPerOrderSpan) return date;
+    if (!room) return date;
   }
   size_t next = 0;
   if (borrowed) {

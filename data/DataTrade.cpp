@@ -21,6 +21,7 @@
 #include "data/CatalogueCodes.h"
 #include "data/CatalogueTree.h"
 #include "data/CatalogueTrees.h"
+#include "data/DayRoom.h"
 #include "data/Journal.h"
 #include "data/LineOrders.h"
 #include "data/TradeDayRoom.h"
@@ -118,7 +119,8 @@ void SetMoveDec(TTradeTable& t, const TTradeData& move, const QString& lineNo, c
 }
 
 // True when the day of trade d takes its line and cost lines (ACTUAL open on index 2): lines
-// kept on their day keep their order, the others take new ones after the day's last line.
+// kept on their day keep their order, the others take new ones after the day's last line (the
+// day numbered again when its last order is taken).
 bool TradeDayHasRoom(TDataForm& f, const QString& mainNo, const TTradeData& d) {
   TActualTable& a = *f.ActualTable;
   const Currency costs[3] = {d.ICost1, d.ICost2, d.ICost3};
@@ -130,9 +132,9 @@ bool TradeDayHasRoom(TDataForm& f, const QString& mainNo, const TTradeData& d) {
     if (!(f.ActualExist(no) && nk::KeyDate(a.JKey()) == d.RDate)) ++taken;
   if (taken == 0) return true;
   a.SetKeyIndex(1);
-  const QString next = f.GetNewJOrder(d.RDate);
+  const bool room = nk::JournalDayTakes(f, d.RDate, taken);
   a.SetKeyIndex(2);
-  return next.size() == 4 && next.toInt() + taken - 1 <= nk::kLinesPerOrderSpan;
+  return room;
 }
 
 // The trade line and the cost lines of trade d under its main number (ACTUAL, NOTES and TRADE

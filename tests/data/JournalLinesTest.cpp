@@ -2,6 +2,8 @@
 // the first and last dates in use.
 #include "tests/data/JournalFixture.h"
 
+#include "tests/common/DayLines.h"
+
 #include "data/CatalogueTrees.h"
 #include "data/LineOrders.h"
 #include "platform/Exception.h"
@@ -58,6 +60,7 @@ TEST_F(JournalTest, AFullDayRefusesAFurtherLine) {
     form_->ActualTable->SetJKey("2024/05/02" "9999" + last);
     form_->ActualTable->Post();
   }
+  PlaceDayLines(*form_, "2024/05/02", 1, 9998);
   const QStringList before = Keys();
   const struct {
     const char* what;
@@ -80,6 +83,51 @@ TEST_F(JournalTest, AFullDayRefusesAFurtherLine) {
   bool moved = false, renewed = false;
   form_->ActualWrite(actNo, l, moved, renewed);
   EXPECT_EQ(Keys(), before) << "the day's own line keeps its order";
+}
+
+// A day whose last order is taken but which holds fewer lines takes a further line: its lines are
+// numbered again from "0001" in their order, keeping their numbers and contents, and the new
+// line follows them; a register's order change still finds them by their numbers.
+TEST_F(JournalTest, ADayWhoseLastOrderIsTakenIsNumberedAgainForAFurtherLine) {
+  const QString day = "2024/05/02";
+  const QString other = Store(Line("2024/05/03", "1A000001", "7A000001", -2));
+  const struct {
+    const char* what;
+    QString actNo;
+  } cases[] = {{"a new line", "000000000000"}, {"a line moved from another day", other}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlaceDayLines(*form_, day, 1, 3, "00000090");
+    PlaceDayLines(*form_, day, 9997, 9999, "00000091");
+    const QStringList numbers = DayNumbers(*form_, day);
+    QStringList rest;
+    for (const QString& k : Keys())
+      if (nk::KeyDate(k) != day) rest << k;
+    QString actNo = c.actNo;
+    TActData l = Line(day, "1A000001", "7A000001", -5);
+    bool moved = false, renewed = false;
+    try {
+      form_->ActualWrite(actNo, l, moved, renewed);
+    } catch (const Exception& e) {
+      ADD_FAILURE() << e.Message().toStdString();
+    }
+    EXPECT_TRUE(renewed);
+    EXPECT_EQ(DayNumbers(*form_, day), numbers + QStringList{actNo});
+    EXPECT_EQ(DayOrders(*form_, day), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    QStringList restAfter;
+    for (const QString& k : Keys())
+      if (nk::KeyDate(k) != day) restAfter << k;
+    if (c.actNo == other) rest.removeAll("2024/05/030001" + other);
+    EXPECT_EQ(restAfter, rest);
+    form_->JOrderChange(day, actNo, numbers.first());
+    EXPECT_EQ(DayNumbers(*form_, day).first(), actNo);
+    // The next case starts from an empty day again.
+    TActualTable& a = *form_->ActualTable;
+    nk::OpenedTable open(a, 2);
+    for (const QString& n : numbers)
+      if (form_->ActualExist(n)) a.Delete();
+    if (c.actNo != other && form_->ActualExist(actNo)) a.Delete();
+  }
 }
 
 TEST_F(JournalTest, OrderChangeMovesALineAndTheReverseRestoresIt) {

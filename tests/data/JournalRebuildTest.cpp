@@ -9,6 +9,7 @@
 #include "data/LineOrders.h"
 #include "platform/Exception.h"
 #include "store/DataLifecycle.h"
+#include "tests/common/DayLines.h"
 #include "tests/data/JournalFixture.h"
 #include "tests/data/TradeFixture.h"
 
@@ -192,10 +193,12 @@ TEST_F(JournalRemakeTest, LinesADayHasNoRoomForStayAndTheRestIsRebuilt) {
     const char* lastOrder;  // of another entry's line on the day
     int moved;              // 0: the loan's repayment line is missing; 1: the trade's fee line
                             // left its day; 2: the trade's line and its fee line left it
-    const char* named;      // what the note names beside the day
+    const char* named;      // what the note names beside the day; null: the day takes the lines
   } cases[] = {{"a loan's repayment line missing", "2015/06/01", "9999", 0, "ローン"},
                {"a trade's fee line moved off its day", "2024/05/01", "9999", 1, "売買"},
-               {"a trade's two lines, one place left", "2024/05/01", "9998", 2, "売買"}};
+               {"a trade's two lines, one place left", "2024/05/01", "9998", 2, "売買"},
+               {"a loan's line missing, the last order taken by one line", "2015/06/01", "9999", 0, nullptr},
+               {"a trade's two lines, the last order taken by one line", "2024/05/01", "9999", 2, nullptr}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
@@ -212,6 +215,8 @@ TEST_F(JournalRemakeTest, LinesADayHasNoRoomForStayAndTheRestIsRebuilt) {
     }
     const QString other = Store(Line(c.day, "1A000001", "7A000001", -9));
     SetField(other, [&](TActualTable& a) { a.SetJKey(QString(c.day) + c.lastOrder + other); });
+    // A full day holds as many lines as its last order.
+    if (c.named != nullptr) PlaceDayLines(*form_, c.day, 1, QString(c.lastOrder).toInt() - 1);
     // The transfer's flag spoilt: the rebuild's later step puts it right.
     const QString transfer = Journal().filter("1A000002 1A000001").value(0).left(26).mid(14);
     ASSERT_FALSE(transfer.isEmpty());
@@ -229,6 +234,13 @@ TEST_F(JournalRemakeTest, LinesADayHasNoRoomForStayAndTheRestIsRebuilt) {
     const QStringList before = contents();
     ScopedMessageResponder r;
     EXPECT_NO_THROW(form_->ActualRemake());
+    if (c.named == nullptr) {
+      EXPECT_TRUE(r.Texts().isEmpty()) << r.Texts().join('\n').toStdString();
+      const QString back = c.moved == 0 ? "000001000003" : "000000010001";
+      EXPECT_EQ(KeyOf(back).left(10), c.day) << "the line written again on its day";
+      EXPECT_LT(KeyOf(other).mid(10, 4).toInt(), 9999) << "the day numbered again in its order";
+      continue;
+    }
     EXPECT_EQ(contents(), before) << "no line lost, moved or changed";
     EXPECT_EQ(KeyOf(transfer).isEmpty(), false);
     {

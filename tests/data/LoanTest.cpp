@@ -2,6 +2,10 @@
 // through the loan number of [ACCINFO], and the loan calculation's rows put into the grid.
 #include "tests/data/JournalFixture.h"
 
+#include <algorithm>
+
+#include "tests/common/DayLines.h"
+
 #include "data/AccInfo.h"
 #include "data/LineOrders.h"
 #include "data/Notes.h"
@@ -140,63 +144,91 @@ TEST_F(LoanTest, RepaymentFromAnotherCurrencyRaisesTheRateNotice) {
 
 // A day takes 9,999 lines. A schedule whose lines a day has no room for is named by that date and
 // refused by LoanWrite before anything is written; the loan's own lines on the day, which go
-// before the schedule is written again, leave their room to it.
+// before the schedule is written again, leave their room to it, wherever they stand: a day whose
+// last order is taken but which holds fewer lines is numbered again, in its order, and the
+// schedule's lines follow. Stored as the callers store a changed loan: the old lines deleted, the
+// schedule written.
 TEST_F(LoanTest, AScheduleADayHasNoRoomForIsRefusedBeforeAnythingIsWritten) {
-  // Moves line ActNo to Order of its day.
-  const auto placeAt = [&](const QString& actNo, const char* order) {
-    TActualTable& a = *form_->ActualTable;
-    nk::OpenedTable open(a, 2);
-    ASSERT_TRUE(form_->ActualExist(actNo));
-    const QString key = a.JKey();
-    a.Edit();
-    a.SetJKey(key.left(10) + order + actNo);
-    a.Post();
-  };
+  const QString day = "2016/01/01";
+  const QString loanNo = "00000100";
   const struct {
     const char* what;
-    const char* lastOrder;  // of another entry's line on 2016/01/01
-    const char* interest;   // 0: the repayment writes one line on the day, else two
-    bool ownLast;           // the loan's own old line stands last on the day
+    int below;           // other lines at the orders 1..below
+    int own;             // the order of the loan's own old line on the day, 0: none
+    int from, to;        // other lines at the orders from..to (0: none)
+    const char* interest;  // 0: the repayment writes one line on the day, else two
     bool refused;
   } cases[] = {
-      {"the day is full", "9999", "0", false, true},
-      {"one place left, two lines", "9998", "5", false, true},
-      {"one place left, one line", "9998", "0", false, false},
-      {"the loan's own line stands last", "9997", "5", true, false},
+      {"the day is full", 9999, 0, 0, 0, "0", true},
+      {"one place left, two lines", 9998, 0, 0, 0, "5", true},
+      {"one place left, one line", 9998, 0, 0, 0, "0", false},
+      {"the loan's own line stands last", 0, 9999, 9997, 9997, "5", false},
+      {"the last order taken, one other line", 0, 0, 9999, 9999, "5", false},
+      {"the loan's own line in the middle of a full day", 4999, 5000, 5001, 9999, "0", false},
+      {"the loan's own line in the middle, two lines", 4999, 5000, 5001, 9999, "5", true},
   };
   for (const auto& c : cases) {
     SetUp();
+    SCOPED_TRACE(c.what);
     ASSERT_TRUE(nk::WriteAccInfo(kLoanAcc, LoanData("2")));
-    if (c.ownLast) {
+    if (c.own != 0) {
       TFileGrid old;
       FillGrid(old, {{"0001", "2016/01/01", "1", "100", "0", "", "", "1A000001", ";", ";"}});
       bool changed = false;
       form_->LoanWrite(&old, kAccData, LoanData("2"), changed);
+      PlaceLineAt(*form_, loanNo + "0001", c.own);
     }
-    placeAt(Store(Line("2016/01/01", "1A000001", "7A000001", -7)), c.lastOrder);
-    if (c.ownLast) placeAt("000001000001", "9999");
+    if (c.below > 0) PlaceDayLines(*form_, day, 1, c.below);
+    if (c.from > 0) PlaceDayLines(*form_, day, c.from, c.to, "00000091");
     TFileGrid g;
     FillGrid(g, {{"0001", "2015/12/01", "1", "100", "5", "", "", "1A000001", ";", ";"},
                  {"0002", "2016/01/01", "1", "100", c.interest, "", "", "1A000001", ";", ";"}});
-    EXPECT_EQ(form_->LoanFullDay(&g, kAccData, LoanData("2")), c.refused ? "2016/01/01" : "") << c.what;
-    if (!c.refused) continue;
+    EXPECT_EQ(form_->LoanFullDay(&g, kAccData, LoanData("2")), c.refused ? day : "");
     TFileGrid back;
     back.SetColCount(10);
     form_->LoanRead(&back, kLoanAcc);
     const QStringList lines = Lines(), keys = Keys();
     bool changed = false;
+    if (c.refused) {
+      try {
+        form_->LoanWrite(&g, kAccData, LoanData("2"), changed);
+        ADD_FAILURE() << "the schedule was stored";
+      } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), nk::DayFullMessage(day));
+      }
+      EXPECT_EQ(Lines(), lines);
+      EXPECT_EQ(Keys(), keys);
+      TFileGrid after;
+      after.SetColCount(10);
+      form_->LoanRead(&after, kLoanAcc);
+      EXPECT_EQ(after.RowCount(), back.RowCount()) << "no schedule row written";
+      continue;
+    }
+    const auto others = [&](const QStringList& list) {
+      QStringList out;
+      for (const QString& l : list)
+        if (!l.startsWith(loanNo)) out << l;
+      return out;
+    };
+    QStringList dayOthers = others(DayNumbers(*form_, day));
+    form_->LoanDelete(kLoanAcc, false, 0);
     try {
       form_->LoanWrite(&g, kAccData, LoanData("2"), changed);
-      ADD_FAILURE() << c.what << ": the schedule was stored";
     } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), nk::DayFullMessage("2016/01/01")) << c.what;
+      ADD_FAILURE() << e.Message().toStdString();
+      continue;
     }
-    EXPECT_EQ(Lines(), lines) << c.what;
-    EXPECT_EQ(Keys(), keys) << c.what;
-    TFileGrid after;
-    after.SetColCount(10);
-    form_->LoanRead(&after, kLoanAcc);
-    EXPECT_EQ(after.RowCount(), back.RowCount()) << c.what << ": no schedule row written";
+    // Every other line stays as it was, in its order; the schedule's lines follow them.
+    EXPECT_EQ(others(Lines()), others(lines));
+    const QStringList after = DayNumbers(*form_, day);
+    const QStringList loanLines = c.interest == QString("0") ? QStringList{loanNo + "0003"}
+                                                               : QStringList{loanNo + "0003", loanNo + "0004"};
+    EXPECT_EQ(after, dayOthers + loanLines);
+    const std::vector<int> orders = DayOrders(*form_, day);
+    ASSERT_FALSE(orders.empty());
+    EXPECT_TRUE(std::is_sorted(orders.begin(), orders.end()) &&
+                std::adjacent_find(orders.begin(), orders.end()) == orders.end());
+    EXPECT_LE(orders.back(), nk::kLinesPerOrderSpan);
   }
 }
 

@@ -1,6 +1,7 @@
 // Writing and deleting trades: what the TRADE record keeps by trade type, the trade and cost
 // lines, the move's companion record, and the viewer totals and journal lines compared with a
 // rebuild of the same data.
+#include "tests/common/DayLines.h"
 #include "tests/data/TradeFixture.h"
 
 #include "data/CatalogueTrees.h"
@@ -356,6 +357,7 @@ TEST_F(TradeWriteFullDayTest, ATradeTheDayHasNoRoomForIsRefusedWhole) {
     form_->ActualTable->SetJKey("2024/05/02" "9998" + last);
     form_->ActualTable->Post();
   }
+  PlaceDayLines(*form_, "2024/05/02", 1, 9997, "00000050");
   Write("000000070000", Trade("2024/05/01", ttBuy, "10001", 100, 1500, 1000));
   const QStringList lines = Lines(), records = Records(), viewer = Viewer();
   TTradeData withCost = Trade("2024/05/02", ttBuy, "10001", 100, 1500, 1000);
@@ -380,6 +382,22 @@ TEST_F(TradeWriteFullDayTest, ATradeTheDayHasNoRoomForIsRefusedWhole) {
   }
   Write("000000080000", Trade("2024/05/02", ttBuy, "10001", 100, 1500, 1000));
   EXPECT_EQ(Lines("00000008"), QStringList{"0000 1A400003 1A500004 0001000 -1000 100"}) << "the last order of the day";
+}
+
+// A day whose last order is taken but which holds fewer lines takes a trade and its fee line: the
+// day is numbered again in its order and the trade's lines follow.
+TEST_F(TradeWriteFullDayTest, ATradeOnADayWhoseLastOrderIsTakenFollowsItsLines) {
+  PlaceDayLines(*form_, "2024/05/02", 9998, 9999, "00000050");
+  TTradeData withCost = Trade("2024/05/02", ttBuy, "10001", 100, 1500, 1000);
+  withCost.ICost1 = Currency::FromInt(10);
+  try {
+    Write("000000080000", withCost);
+  } catch (const Exception& e) {
+    ADD_FAILURE() << e.Message().toStdString();
+  }
+  EXPECT_EQ(DayNumbers(*form_, "2024/05/02"),
+            (QStringList{"000000500001", "000000500002", "000000080000", "000000080001"}));
+  EXPECT_EQ(DayOrders(*form_, "2024/05/02"), (std::vector<int>{1, 2, 3, 4}));
 }
 
 }  // namespace
