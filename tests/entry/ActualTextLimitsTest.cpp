@@ -9,6 +9,7 @@
 #include "data/LineOrders.h"
 #include "data/Notes.h"
 #include "store/DataLifecycle.h"
+#include "tests/common/DayLines.h"
 #include "tests/entry/ActualFixture.h"
 
 namespace nktest {
@@ -153,6 +154,8 @@ TEST_F(ActualTextLimitsTest, ALineMovedToAFullDayIsRefusedAndKept) {
     a.SetJKey(key.left(10) + u"9999"_qs + key.mid(14));
     a.Post();
   }
+  // The day holds 9,999 lines: lines of another account fill the orders before.
+  PlaceDayLines(*form_, u"2024/05/02"_qs, 1, 9998, u"00000090"_qs, u"1A000009"_qs);
   Open();
   const int row = RowOf(u"2024/05/07"_qs);
   ASSERT_GT(row, 0);
@@ -188,6 +191,38 @@ TEST_F(ActualTextLimitsTest, ALineMovedToAFullDayIsRefusedAndKept) {
   EXPECT_EQ(boxes.Texts().size(), 1);
   EXPECT_EQ(StoredOn(u"2024/05/03"_qs).AValue, Currency::FromInt(-1280));
   EXPECT_EQ(StoredOn(u"2024/05/07"_qs).JDate, QString()) << "moved";
+}
+
+// A day whose last order is taken but which holds fewer lines takes a line moved to it in the
+// register: no message, the day numbered again in its order, the moved line after its lines, and
+// the register still finds every line by its number.
+TEST_F(ActualTextLimitsTest, ALineMovedToADayWhoseLastOrderIsTakenFollowsItsLines) {
+  ScopedMessageResponder boxes;
+  const QString day = u"2024/05/02"_qs;
+  const QStringList before = DayNumbers(*form_, day);
+  ASSERT_EQ(before.size(), 1);
+  PlaceLineAt(*form_, before[0], 9999);
+  Open();
+  const int row = RowOf(u"2024/05/07"_qs);
+  ASSERT_GT(row, 0);
+  const QString moved = frame_->Grid->Cells(0, row);
+  Steps({
+      [&] { ClickCell(1, row); },
+      [&] {
+        AwaitEditor();
+        frame_->Edit->selectAll();
+        Type(day);
+        Press(Qt::Key_Return);
+      },
+      [&] { ClickCell(1, RowOf(u"2024/05/11"_qs)); },
+      [&] { AwaitEditor(); },
+  });
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+  EXPECT_EQ(DayNumbers(*form_, day), (QStringList{before[0], moved}));
+  EXPECT_EQ(DayOrders(*form_, day), (std::vector<int>{1, 2}));
+  EXPECT_EQ(StoredOn(u"2024/05/07"_qs).JDate, QString()) << "moved";
+  Steps({[&] { UserClick(frame_->CloseBtn); }});
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "entry/AccountStore.h"
 #include "data/LineRecords.h"
 #include "store/Funcs.h"
+#include "tests/common/DayLines.h"
 #include "tests/entry/ActualFixture.h"
 
 namespace nktest {
@@ -225,6 +226,8 @@ TEST_F(ActualTradeLoanTest, AScheduleOnAFullDayLosesNothingInAnyCaller) {
     a.SetJKey(u"2024/05/20"_qs + u"9999"_qs + other);
     a.Post();
   }
+  // The day holds 9,999 lines: lines of another account fill the orders before.
+  PlaceDayLines(*form_, u"2024/05/20"_qs, 1, 9998, u"00000090"_qs, u"1A000009"_qs);
   // The new schedule: the same repayment, then one on the full day.
   TFileGrid changed;
   changed.SetColCount(10);
@@ -295,6 +298,126 @@ TEST_F(ActualTradeLoanTest, AScheduleOnAFullDayLosesNothingInAnyCaller) {
     EXPECT_EQ(StoredLines(), lines);
     EXPECT_EQ(scheduleRows(), schedule);
     EXPECT_EQ(AccountList->Text().split(u'\n'), accounts);
+  }
+}
+
+// A day takes 9,999 lines. A loan whose own old lines stand inside a full day, other lines after
+// them, is changed without a rebuild in every caller that stores a changed schedule: its old lines
+// leave their room, the day is numbered again in its order and the changed lines follow the
+// others; every other line keeps its number, its contents and its place.
+TEST_F(ActualTradeLoanTest, AChangedLoanWhoseLinesStandInsideAFullDayIsStoredInEveryCaller) {
+  const QString accData = u".22A000008\t住宅ローン\t住宅購入\t22\t\t2015/04/01\t-30000000"_qs;
+  const QString loanData = u"2015/04/01\t30000000\t00000100\t2\t1A000001\t1A000001\t7A000001"_qs;
+  const QString day = u"2024/05/05"_qs;
+  const auto schedule = [&](TFileGrid& g, const QString& payment) {
+    g.SetColCount(10);
+    g.SetRowCount(3);
+    const QStringList cells{u"0001"_qs, day, u"1.5"_qs, payment, u"40"_qs, QString(), QString(),
+                            u"1A000001"_qs, u";"_qs, u";"_qs};
+    for (int c = 0; c < cells.size(); ++c) g.SetCells(c, 2, cells[c]);
+  };
+  {
+    TFileGrid first;
+    schedule(first, u"1000"_qs);
+    bool changed = false;
+    form_->LoanWrite(&first, accData, loanData, changed);
+    ASSERT_TRUE(nk::WriteAccInfo(u"2A000008"_qs, loanData));
+  }
+  const QString principal = u"000001000001"_qs, interest = u"000001000002"_qs;
+  // The loan's two lines at the orders 5000 and 5001 of a day of 9,999 lines.
+  const auto crowd = [&] {
+    {
+      const QStringList numbers = DayNumbers(*form_, day);
+      TActualTable& a = *form_->ActualTable;
+      nk::OpenedTable open(a, 2);
+      for (const QString& n : numbers)
+        if (!n.startsWith(u"00000100"_qs) && form_->ActualExist(n)) a.Delete();
+    }
+    PlaceLineAt(*form_, principal, 5000);
+    PlaceLineAt(*form_, interest, 5001);
+    PlaceDayLines(*form_, day, 1, 4999, u"00000090"_qs, u"1A000009"_qs);
+    PlaceDayLines(*form_, day, 5002, 9999, u"00000091"_qs, u"1A000009"_qs);
+  };
+  // Every line but the loan's, without its order.
+  const auto others = [&] {
+    QStringList out;
+    for (const QString& l : StoredLines())
+      if (!l.mid(14, 8).startsWith(u"00000100"_qs)) out << l.left(10) + l.mid(14);
+    return out;
+  };
+  const auto scheduleRows = [&] {
+    TFileGrid g;
+    g.SetColCount(10);
+    form_->LoanRead(&g, u"2A000008"_qs);
+    QStringList out;
+    for (int r = 2; r < g.RowCount(); ++r) out << g.Cells(1, r) + u' ' + g.Cells(3, r);
+    return out;
+  };
+  TFileGrid changed;
+  const struct {
+    const char* caller;
+    const char* payment;
+    std::function<void()> store;
+  } callers[] = {
+      {"the register's loan button", "1200",
+       [&] {
+         nk::ActualServices().ExecuteLoan = [&](const QString&, TEditMode, QString&, TFileGrid*& grid, QString&,
+                                                Currency, TDateTime) {
+           grid = &changed;
+           return static_cast<int>(mrOk);
+         };
+         Open();
+         const int loanRow = RowOfMain(u"00000100"_qs);
+         ASSERT_GE(loanRow, 1) << GridMains().join(u',').toStdString();
+         Run({
+             [&] { ClickCell(0, loanRow); },
+             [&] { ClickCell(6, loanRow + 1); },  // "ﾛｰﾝ 明細"
+         });
+         bool shown = false;
+         for (int r = 1; r + 1 < frame_->Grid->RowCount(); r += 2)
+           if (frame_->Grid->Cells(0, r).startsWith(u"00000100"_qs) && frame_->Grid->Cells(4, r).startsWith(u"-1200"))
+             shown = true;
+         EXPECT_TRUE(shown) << "the changed payment shows";
+       }},
+      {"the account dialog's change", "1300",
+       [&] {
+         const int index = nk::IndexOfCode(*AccountList, u"2A000008"_qs);
+         ASSERT_GE(index, 0);
+         const QString row = (*AccountList)[index];
+         nk::AccountEntry e;
+         e.editMode = emRep;
+         e.accIndex = index;
+         e.accData = row;
+         e.sType = u"22"_qs;
+         e.accMType = GetTabField(row, 5);
+         e.name = GetTabField(row, 2);
+         e.comment = GetTabField(row, 3);
+         e.dateText = GetTabField(row, 6);
+         e.carry = -Currency::FromDouble(ParseFloat(GetTabField(row, 7)));
+         e.loanData = loanData;
+         e.loanGrid = &changed;
+         EXPECT_EQ(nk::StoreAccountEntry(e, nullptr), 1);
+       }},
+  };
+  for (const auto& c : callers) {
+    SCOPED_TRACE(c.caller);
+    crowd();
+    schedule(changed, QString::fromLatin1(c.payment));
+    QStringList dayOthers;
+    for (const QString& n : DayNumbers(*form_, day))
+      if (!n.startsWith(u"00000100"_qs)) dayOthers << n;
+    ASSERT_EQ(dayOthers.size() + 2, nk::kLinesPerOrderSpan);
+    const QStringList before = others();
+    ScopedMessageResponder boxes;
+    c.store();
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+    EXPECT_EQ(others(), before);
+    EXPECT_EQ(DayNumbers(*form_, day), (dayOthers + QStringList{principal, interest}));
+    const std::vector<int> orders = DayOrders(*form_, day);
+    ASSERT_FALSE(orders.empty());
+    EXPECT_EQ(orders.front(), 1);
+    EXPECT_EQ(orders.back(), nk::kLinesPerOrderSpan);
+    EXPECT_EQ(scheduleRows(), (QStringList{day + u' ' + QString::fromLatin1(c.payment)}));
   }
 }
 

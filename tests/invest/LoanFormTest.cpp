@@ -33,6 +33,7 @@
 #include "tests/common/DrawnTexts.h"
 #include "tests/common/Pixels.h"
 #include "tests/common/TestSupport.h"
+#include "tests/common/DayLines.h"
 #include "tests/common/UserInput.h"
 #include "tests/common/XServer.h"
 #include "tests/invest/LoanFixture.h"
@@ -200,7 +201,8 @@ TEST_F(LoanFormTest, CloseBoxAndEscAskAboutAChangedSchedule) {
 
 // A day takes 9,999 lines: a schedule whose repayment falls on a full day is refused at OK and at
 // the close box's Yes, in words naming the date, with the window open on that row and the schedule
-// as typed; a row left out of the registration (the check column) writes no line and passes.
+// as typed; a row left out of the registration (the check column) writes no line and passes. A
+// day whose last order is taken but which holds fewer lines takes the repayment.
 TEST_F(LoanFormTest, ARepaymentOnAFullDayIsRefusedWithTheWindowOpenOnItsRow) {
   {
     const QString other = Store(Line("2020/03/27", "1A000001", "7A000001", -7));
@@ -211,7 +213,7 @@ TEST_F(LoanFormTest, ARepaymentOnAFullDayIsRefusedWithTheWindowOpenOnItsRow) {
     a.SetJKey("2020/03/27" "9999" + other);
     a.Post();
   }
-  const QStringList keys = Keys();
+  QStringList keys = Keys();
   const auto closeBox = [](TLoanForm& f) {
     QCloseEvent ev;  // as the window system delivers the close box
     QCoreApplication::sendEvent(f.windowHandle(), &ev);
@@ -221,9 +223,19 @@ TEST_F(LoanFormTest, ARepaymentOnAFullDayIsRefusedWithTheWindowOpenOnItsRow) {
     const char* name;
     std::function<void(TLoanForm&)> close;
     bool excluded;  // the rows up to 2020/03/27 left out of the registration
-  } cases[] = {{"OK", ok, false}, {"close box, yes", closeBox, false}, {"OK, the day's row left out", ok, true}};
+    bool full;      // the day holds 9,999 lines, else only the one of its last order
+  } cases[] = {{"OK, the last order taken by the day's one line", ok, false, false},
+               {"OK", ok, false, true},
+               {"close box, yes", closeBox, false, true},
+               {"OK, the day's row left out", ok, true, true}};
+  bool filled = false;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.full && !filled) {
+      PlaceDayLines(*form_, "2020/03/27", 1, 9998);
+      keys = Keys();
+      filled = true;
+    }
     ScopedMessageResponder responder(mrYes);
     bool stayed = false;
     int row = -1, col = -1;
@@ -246,7 +258,10 @@ TEST_F(LoanFormTest, ARepaymentOnAFullDayIsRefusedWithTheWindowOpenOnItsRow) {
       principal = f.Grid()->Cells(3, 4);
       if (stayed) Click(f.CancelBtn);
     });
-    if (c.excluded) {
+    if (!c.full) {
+      EXPECT_EQ(result, mrOk);
+      EXPECT_EQ(responder.Texts(), QStringList{"ローンデータを登録しますか？"});
+    } else if (c.excluded) {
       EXPECT_EQ(result, mrOk);
       EXPECT_EQ(responder.Texts(), QStringList{"ローンデータを登録しますか？"});
       EXPECT_EQ(GetTabField(accData, 6), "2020/03/28");

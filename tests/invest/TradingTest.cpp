@@ -29,6 +29,7 @@
 #include "store/FuncsScreen.h"
 #include "controls/PopList.h"
 #include "store/Funcs.h"
+#include "tests/common/DayLines.h"
 #include "tests/common/UserInput.h"
 #include "tests/invest/InvestDialogFixture.h"
 
@@ -547,11 +548,13 @@ TEST_F(TradingTest, ATradeOnAFullDayIsRefusedWithTheWindowOpenOnTheDate) {
   const struct {
     const char* name;
     const char* lastOrder;  // of another entry's line on 2024/05/10
+    int lines;              // the lines the day holds, that one last
     const char* fee;        // "" for none
     bool refused;
-  } cases[] = {{"the day is full", "9999", "", true},
-               {"one place left, a fee's line too", "9998", "300", true},
-               {"one place left, one line", "9998", "", false}};
+  } cases[] = {{"the day is full", "9999", 9999, "", true},
+               {"one place left, a fee's line too", "9998", 9998, "300", true},
+               {"one place left, one line", "9998", 9998, "", false},
+               {"the last order taken by the day's one line, a fee's line too", "9999", 1, "300", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
@@ -564,6 +567,7 @@ TEST_F(TradingTest, ATradeOnAFullDayIsRefusedWithTheWindowOpenOnTheDate) {
       a.SetJKey(QStringLiteral("2024/05/10") + QString::fromLatin1(c.lastOrder) + other);
       a.Post();
     }
+    if (c.lines > 1) nktest::PlaceDayLines(*form_, QStringLiteral("2024/05/10"), 1, c.lines - 1);
     nktest::ScopedMessageResponder answers;
     bool stayed = false;
     QWidget* focused = nullptr;
