@@ -67,14 +67,31 @@ int MonthIndex(TDateTime date) {
   return y * 12 + m;
 }
 
+// The order of the last line of Month (index 1; the cursor moves).
+int LastBOrder(TBudgetTable& b, const QString& Month) {
+  // Past every order of the month (":" follows the digits), so that a line of order 9999 counts.
+  b.Find(Month + u':');
+  if (!b.Prior() || KeyMonthBudget(b.BKey()) != Month) return 0;
+  return KeyOrderBudget(b.BKey()).toInt();
+}
+
+// The keys of the lines of Month in their order (index 1; the cursor moves).
+QStringList MonthKeys(TBudgetTable& b, const QString& Month) {
+  QStringList keys;
+  for (b.Find(Month); !b.Eof() && KeyMonthBudget(b.BKey()) == Month; b.Next()) keys << b.BKey();
+  return keys;
+}
+
 // True when storing the budget line Key in Month takes no new order of a full month: a stored
-// line that keeps its month keeps its order.
+// line that keeps its month keeps its order; a month whose last order is taken takes a line while
+// it holds fewer lines than it can (GetNewBOrder numbers it again).
 bool MonthTakesLine(TDataForm& f, const QString& Key, const QString& Month) {
   TBudgetTable& b = *f.BudgetTable;
   nk::OpenedTable budget(b, 2);
   if (!IsZeroText(Key) && f.BudgetExist(Key) && KeyMonthBudget(b.BKey()) == Month) return true;
   b.SetKeyIndex(1);
-  const bool room = f.GetNewBOrder(Month).size() == 4;
+  const bool room =
+      LastBOrder(b, Month) < nk::kLinesPerOrderSpan || MonthKeys(b, Month).size() < nk::kLinesPerOrderSpan;
   b.SetKeyIndex(2);
   return room;
 }
@@ -127,10 +144,26 @@ QString TDataForm::GetNewBActNo() {
 
 QString TDataForm::GetNewBOrder(const QString& PDate) {
   TBudgetTable& b = *BudgetTable;
-  // Past every order of the month (":" follows the digits), so that a line of order 9999 counts.
-  b.Find(PDate + u':');
-  if (!b.Prior() || KeyMonthBudget(b.BKey()) != PDate) return QStringLiteral("0001");
-  return nk::FormatNumber(KeyOrderBudget(b.BKey()).toInt() + 1, 4);
+  const int last = LastBOrder(b, PDate);
+  if (last < nk::kLinesPerOrderSpan) return nk::FormatNumber(last + 1, 4);
+  // The end of the month is taken: a month holding fewer lines than it can is numbered again
+  // "0001".. in its order (every reference to a line goes by its number, which stays), and the new
+  // line follows. From "0001", not "0000" as the reorder does: the orders then count the lines.
+  const QStringList keys = MonthKeys(b, PDate);
+  if (keys.size() >= nk::kLinesPerOrderSpan) return nk::FormatNumber(keys.size() + 1, 4);
+  // Collected on index 1, rewritten through the numbers on index 2: rewriting keys of the index
+  // being walked would move the cursor.
+  b.SetKeyIndex(2);
+  for (qsizetype i = 0; i < keys.size(); ++i) {
+    const QString key = PDate + nk::FormatNumber(i + 1, 4) + KeyNumberBudget(keys[i]);
+    if (key == keys[i] || !BudgetExist(KeyNumberBudget(keys[i]))) continue;
+    b.Edit();
+    b.SetBKey(key);
+    b.Post();
+    DataChanged = true;
+  }
+  b.SetKeyIndex(1);
+  return nk::FormatNumber(keys.size() + 1, 4);
 }
 
 void TDataForm::BudDataWrite(QString& Key, TBudData& Line, bool& OrderChanged, bool& Changed) {

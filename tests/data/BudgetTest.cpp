@@ -2,6 +2,8 @@
 // the first month of a category and the three-year proposal.
 #include "tests/data/JournalFixture.h"
 
+#include <functional>
+
 #include "data/CatalogueTrees.h"
 #include "data/LineOrders.h"
 #include "platform/Exception.h"
@@ -36,6 +38,19 @@ class BudgetTest : public JournalTest {
     nk::OpenedTable open(b, 1);
     for (b.First(); !b.Eof(); b.Next()) keys << b.BKey();
     return keys;
+  }
+  // Lines of another number at the orders From..To of Month, written straight into the table.
+  void PlaceMonthLines(const QString& month, int from, int to) {
+    TBudgetTable& b = *form_->BudgetTable;
+    nk::OpenedTable open(b, 2);
+    for (int order = from; order <= to; ++order) {
+      b.Append();
+      b.SetBKey(month + nk::FormatNumber(order, 4) + nk::FormatNumber(50000000 + order, 8));
+      b.SetBCatNo("7A000001");
+      b.SetBNotNo(QString());
+      b.SetBValue(Currency::FromInt(-1));
+      b.Post();
+    }
   }
   // A register holding one line at rows 1 and 2.
   void FillGrid(TFileGrid& g, const QString& key, const QString& month, const QString& cat, const QString& amount) {
@@ -524,6 +539,7 @@ TEST_F(BudgetTest, AFullMonthRefusesAFurtherLine) {
     b.SetBKey("2024/05" "9999" + full);
     b.Post();
   }
+  PlaceMonthLines("2024/05", 1, 9998);
   {
     nk::OpenedTable open(*form_->BudgetTable, 1);
     EXPECT_EQ(form_->GetNewBOrder("2024/05"), "10000") << "past the last order, not beside it";
@@ -563,6 +579,47 @@ TEST_F(BudgetTest, AFullMonthRefusesAFurtherLine) {
   EXPECT_TRUE(form_->BudGridWrite(&g, 1, false));
   EXPECT_EQ(Keys().size(), before.size() + 1);
   EXPECT_EQ(answers.Texts().size(), 1);
+}
+
+// A month whose last order is taken but which holds fewer lines takes a further line, in every
+// way a line comes in: the month is numbered again from "0001" in its order, each line keeping its
+// number, and the new line follows.
+TEST_F(BudgetTest, AMonthWhoseLastOrderIsTakenIsNumberedAgainForAFurtherLine) {
+  const struct {
+    const char* what;
+    std::function<bool()> store;
+  } cases[] = {
+      {"the register",
+       [&] {
+         TFileGrid g;
+         FillGrid(g, "00000000", "2024/05", "7A000001", "-200");
+         return form_->BudGridWrite(&g, 1, false);
+       }},
+      {"a copy",
+       [&] {
+         TFileGrid copy;
+         copy.SetRowCount(2);
+         copy.SetCells(1, 1, "2024/05");
+         copy.SetCells(2, 1, "7A000001");
+         copy.SetCells(3, 1, "-50");
+         return form_->BudgetGridWrite(&copy, 1);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    PlaceMonthLines("2024/05", 3, 3);
+    PlaceMonthLines("2024/05", 9999, 9999);
+    const QStringList before = Keys();
+    ScopedMessageResponder answers;
+    EXPECT_TRUE(c.store());
+    EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join('\n').toStdString();
+    const QStringList after = Keys();
+    ASSERT_EQ(after.size(), 3);
+    EXPECT_EQ(after[0], "2024/05" "0001" + before[0].mid(11));
+    EXPECT_EQ(after[1], "2024/05" "0002" + before[1].mid(11));
+    EXPECT_EQ(after[2].left(11), "2024/05" "0003");
+  }
 }
 
 }  // namespace
