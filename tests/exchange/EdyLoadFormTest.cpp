@@ -28,6 +28,7 @@
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
 #include "store/Funcs.h"
+#include "tests/common/DayLines.h"
 #include "tests/common/DrawnTexts.h"
 #include "tests/common/Pixels.h"
 #include "tests/common/UserInput.h"
@@ -386,60 +387,77 @@ TEST_F(EdyLoadFormTest, ALineTheDataModuleRefusesStaysUnstoredInTheRegister) {
 // A stored account line changed in the window to a day the journal has no room for: the data
 // module refuses the change and the journal keeps the line as it was; the register shows it as
 // stored, and the closing note names the refused change by the date it keeps and the one typed.
+// A day whose last order is taken but which holds fewer lines takes the change.
 TEST_F(EdyLoadFormTest, ARefusedChangeOfAStoredLineIsNamedAndShownAsStored) {
-  const QString stored = StoreExpense("2024/05/01", 300, "2024/06/10");
-  {
-    QString actNo = QStringLiteral("000000000000");
-    TActData full = Line("2024/05/05", "1A000001", "7A000001", -1);
-    bool moved = false, renewed = false;
-    form_->ActualWrite(actNo, full, moved, renewed);
-    TActualTable& a = *form_->ActualTable;
-    nk::OpenedTable open(a, 2);
-    ASSERT_TRUE(form_->ActualExist(actNo));
-    a.Edit();
-    a.SetJKey(QStringLiteral("2024/05/05") + QStringLiteral("9999") + actNo);
-    a.Post();
+  const struct {
+    const char* what;
+    bool full;  // the day holds 9,999 lines, else only the one of its last order
+  } cases[] = {{"a full day", true}, {"the last order taken by the day's one line", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (&c != &cases[0]) SetUp();
+    const QString stored = StoreExpense("2024/05/01", 300, "2024/06/10");
+    {
+      QString actNo = QStringLiteral("000000000000");
+      TActData full = Line("2024/05/05", "1A000001", "7A000001", -1);
+      bool moved = false, renewed = false;
+      form_->ActualWrite(actNo, full, moved, renewed);
+      TActualTable& a = *form_->ActualTable;
+      nk::OpenedTable open(a, 2);
+      ASSERT_TRUE(form_->ActualExist(actNo));
+      a.Edit();
+      a.SetJKey(QStringLiteral("2024/05/05") + QStringLiteral("9999") + actNo);
+      a.Post();
+    }
+    if (c.full) nktest::PlaceDayLines(*form_, QStringLiteral("2024/05/05"), 1, 9998);
+    Tables({Card() + "\t" + kEdyAcc}, {"ｺﾝﾋﾞﾆ:" + Card() + "\t7A000001"});
+    Script({"2 1000 3 " + History("change", {"2024/05/02\tｺﾝﾋﾞﾆ\t0\t100"})});
+    TEdyLoadForm form(nullptr);
+    QStringList messages;
+    nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+      messages << m.text;
+      return m.type == mtConfirmation ? mrYes : mrOk;
+    });
+    QString typed;
+    const int result = RunModal(&form, {
+        [&] { UserClick(form.OpenBtn); },
+        [&] { UserClick(form.ActGrid()->viewport(), CellPoint(form.ActGrid(), 1, 2)); },
+        [&] {
+          ASSERT_TRUE(form.ActFrame->EditorShown());
+          TEditEs* edit = form.ActFrame->Edit;
+          UserKey(edit, Qt::Key_End);
+          UserKey(edit, Qt::Key_Backspace);
+          nktest::UserKeyText(edit, QStringLiteral("5"));
+          UserKey(edit, Qt::Key_Return);
+        },
+        [&] {
+          typed = form.ActGrid()->Cells(1, 2);
+          UserClick(form.AccessBtn);
+        },
+    });
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(typed, "2024/05/05");
+    if (!c.full) {
+      EXPECT_FALSE(messages.contains(nk::DayFullMessage("2024/05/05"))) << messages.join(" | ").toStdString();
+      EXPECT_EQ(Stored(stored).JDate, "2024/05/05") << "the change is stored";
+      EXPECT_EQ(nktest::DayOrders(*form_, QStringLiteral("2024/05/05")), (std::vector<int>{1, 2}));
+      continue;
+    }
+    EXPECT_EQ(Stored(stored).JDate, "2024/05/01") << "the journal keeps the line";
+    EXPECT_EQ(Stored(stored).AValue, Currency::FromInt(-300));
+    int row = -1;
+    for (int r = 1; r + 1 < register_->RowCount(); r += 2)
+      if (register_->Cells(0, r) == stored) row = r;
+    ASSERT_GE(row, 1) << "the register shows the stored line";
+    EXPECT_EQ(register_->Cells(1, row), "2024/05/01");
+    EXPECT_EQ(GetSemicolonField(register_->Cells(6, row), 1), "-300");
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.contains(nk::DayFullMessage("2024/05/05"))) << messages.join(" | ").toStdString();
+    // Named by the date it keeps in the register, and the date it was to move to.
+    EXPECT_EQ(messages.last(),
+              QStringLiteral("変更を登録できなかった明細データがあります：1件（2024/05/01（2024/05/05 への変更））\r"
+                             "（変更前の内容のまま残しています。登録画面で修正してください。）"));
   }
-  Tables({Card() + "\t" + kEdyAcc}, {"ｺﾝﾋﾞﾆ:" + Card() + "\t7A000001"});
-  Script({"2 1000 3 " + History("change", {"2024/05/02\tｺﾝﾋﾞﾆ\t0\t100"})});
-  TEdyLoadForm form(nullptr);
-  QStringList messages;
-  nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
-    messages << m.text;
-    return m.type == mtConfirmation ? mrYes : mrOk;
-  });
-  QString typed;
-  const int result = RunModal(&form, {
-      [&] { UserClick(form.OpenBtn); },
-      [&] { UserClick(form.ActGrid()->viewport(), CellPoint(form.ActGrid(), 1, 2)); },
-      [&] {
-        ASSERT_TRUE(form.ActFrame->EditorShown());
-        TEditEs* edit = form.ActFrame->Edit;
-        UserKey(edit, Qt::Key_End);
-        UserKey(edit, Qt::Key_Backspace);
-        nktest::UserKeyText(edit, QStringLiteral("5"));
-        UserKey(edit, Qt::Key_Return);
-      },
-      [&] {
-        typed = form.ActGrid()->Cells(1, 2);
-        UserClick(form.AccessBtn);
-      },
-  });
-  EXPECT_EQ(result, mrOk);
-  EXPECT_EQ(typed, "2024/05/05");
-  EXPECT_EQ(Stored(stored).JDate, "2024/05/01") << "the journal keeps the line";
-  EXPECT_EQ(Stored(stored).AValue, Currency::FromInt(-300));
-  int row = -1;
-  for (int r = 1; r + 1 < register_->RowCount(); r += 2)
-    if (register_->Cells(0, r) == stored) row = r;
-  ASSERT_GE(row, 1) << "the register shows the stored line";
-  EXPECT_EQ(register_->Cells(1, row), "2024/05/01");
-  EXPECT_EQ(GetSemicolonField(register_->Cells(6, row), 1), "-300");
-  ASSERT_FALSE(messages.isEmpty());
-  EXPECT_TRUE(messages.contains(nk::DayFullMessage("2024/05/05"))) << messages.join(" | ").toStdString();
-  // Named by the date it keeps in the register, and the date it was to move to.
-  EXPECT_EQ(messages.last(), QStringLiteral("変更を登録できなかった明細データがあります：1件（2024/05/01（2024/05/05 への変更））\r"
-                                            "（変更前の内容のまま残しています。登録画面で修正してください。）"));
 }
 
 // A history line before the account's start, ticked by the user to be taken in: Cancel in the
