@@ -161,7 +161,10 @@ class TDataForm : public QObject {
   bool ActualExist(const QString& JActNo);  // index 2; stands on the line when true
   bool ActGridExist(TFileGrid* ActGrid, Integer PType);
   QString GetNewMActNo(bool Opened);
-  QString GetNewJOrder(const QString& PDate);  // index 1
+  // The order for a new line at the end of date PDate (index 1; the cursor moves). A day whose last
+  // order is taken but which holds fewer lines is numbered again in its order first (data/DayRoom.h);
+  // five digits when the day is full.
+  QString GetNewJOrder(const QString& PDate);
   void JOrderChange(const QString& SDate, const QString& ActNo1, const QString& ActNo2);
   TDateTime GetActualAccFirstDate(const QString& AccNo);
   TDateTime GetActualCatFirstDate(const QString& CatNo);
@@ -225,7 +228,8 @@ class TDataForm : public QObject {
   bool BudgetExist(const QString& BActNo);  // index 2; stands on the line when true
   bool BudgetExist(const QString& BDate1, const QString& BDate2);
   QString GetNewBActNo();                     // index 2
-  QString GetNewBOrder(const QString& PDate);  // index 1
+  // The same for a budget line of month PDate ("yyyy/mm"; index 1).
+  QString GetNewBOrder(const QString& PDate);
   void BOrderChange(const QString& SDate, const QString& ActNo1, const QString& ActNo2);
   QString GetBudgetCatFirstMonth(const QString& CatNo);
   // 12 values per row of CatList (fiscal months); the result is the number of journal lines counted.
