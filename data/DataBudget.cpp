@@ -90,8 +90,9 @@ bool MonthTakesLine(TDataForm& f, const QString& Key, const QString& Month) {
   nk::OpenedTable budget(b, 2);
   if (!IsZeroText(Key) && f.BudgetExist(Key) && KeyMonthBudget(b.BKey()) == Month) return true;
   b.SetKeyIndex(1);
+  // Below 9998 the month holds fewer than 9,999 lines even when the reorder numbered it from "0000".
   const bool room =
-      LastBOrder(b, Month) < nk::kLinesPerOrderSpan || MonthKeys(b, Month).size() < nk::kLinesPerOrderSpan;
+      LastBOrder(b, Month) < nk::kLinesPerOrderSpan - 1 || MonthKeys(b, Month).size() < nk::kLinesPerOrderSpan;
   b.SetKeyIndex(2);
   return room;
 }
@@ -145,12 +146,14 @@ QString TDataForm::GetNewBActNo() {
 QString TDataForm::GetNewBOrder(const QString& PDate) {
   TBudgetTable& b = *BudgetTable;
   const int last = LastBOrder(b, PDate);
+  // Below 9998 the month holds fewer than 9,999 lines even when the reorder numbered it from "0000".
+  if (last < nk::kLinesPerOrderSpan - 1) return nk::FormatNumber(last + 1, 4);
+  const QStringList keys = MonthKeys(b, PDate);
+  if (keys.size() >= nk::kLinesPerOrderSpan) return nk::FormatNumber(keys.size() + 1, 4);
   if (last < nk::kLinesPerOrderSpan) return nk::FormatNumber(last + 1, 4);
   // The end of the month is taken: a month holding fewer lines than it can is numbered again
   // "0001".. in its order (every reference to a line goes by its number, which stays), and the new
   // line follows. From "0001", not "0000" as the reorder does: the orders then count the lines.
-  const QStringList keys = MonthKeys(b, PDate);
-  if (keys.size() >= nk::kLinesPerOrderSpan) return nk::FormatNumber(keys.size() + 1, 4);
   // Collected on index 1, rewritten through the numbers on index 2: rewriting keys of the index
   // being walked would move the cursor.
   b.SetKeyIndex(2);

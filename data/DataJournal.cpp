@@ -433,11 +433,13 @@ QStringList DayKeys(TActualTable& a, const QString& Date, const QString& Leaving
 QString TDataForm::GetNewJOrder(const QString& PDate) {
   TActualTable& a = *ActualTable;
   const int last = LastJOrder(a, PDate, QString());
-  if (last < nk::kLinesPerOrderSpan) return nk::FormatNumber(qint64(last) + 1, 4);
-  // The end of the day is taken (data/DayRoom.h). Numbered again from "0001" (not "0000" as the
-  // reorder does) the orders count the lines: a day takes 9,999 lines however it was numbered.
+  // Below 9998 the day holds fewer than 9,999 lines even when the reorder numbered it from "0000".
+  if (last < nk::kLinesPerOrderSpan - 1) return nk::FormatNumber(qint64(last) + 1, 4);
   const QStringList keys = DayKeys(a, PDate, QString());
   if (keys.size() >= nk::kLinesPerOrderSpan) return nk::FormatNumber(qint64(keys.size()) + 1, 4);
+  if (last < nk::kLinesPerOrderSpan) return nk::FormatNumber(qint64(last) + 1, 4);
+  // The end of the day is taken (data/DayRoom.h). Numbered again from "0001" (not "0000" as the
+  // reorder does) the orders count the lines.
   // Collected on index 1, rewritten through the numbers on index 2: rewriting keys of the index
   // being walked would move the cursor.
   a.SetKeyIndex(2);
@@ -456,7 +458,8 @@ QString TDataForm::GetNewJOrder(const QString& PDate) {
 bool nk::JournalDayTakes(TDataForm& Data, const QString& Date, int Count, const QString& LeavingMainNo) {
   if (Count <= 0) return true;
   TActualTable& a = *Data.ActualTable;
-  if (LastJOrder(a, Date, LeavingMainNo) + Count <= kLinesPerOrderSpan) return true;
+  // A day the reorder numbered from "0000" holds one line more than its last order says.
+  if (LastJOrder(a, Date, LeavingMainNo) + Count < kLinesPerOrderSpan) return true;
   return DayKeys(a, Date, LeavingMainNo).size() + Count <= kLinesPerOrderSpan;
 }
 

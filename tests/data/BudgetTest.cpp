@@ -581,6 +581,28 @@ TEST_F(BudgetTest, AFullMonthRefusesAFurtherLine) {
   EXPECT_EQ(answers.Texts().size(), 1);
 }
 
+// A month holds 9,999 budget lines however it is numbered: the reorder numbers a month from
+// "0000", so that a month of 9,999 lines may end at order 9998 and still refuses a further line.
+TEST_F(BudgetTest, AMonthOf9999LinesIsFullHoweverItIsNumbered) {
+  const struct {
+    const char* what;
+    int from, to;
+    bool takes;
+  } cases[] = {{"9,999 lines from 0000", 0, 9998, false}, {"9,998 lines from 0000", 0, 9997, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    PlaceMonthLines("2024/05", c.from, c.to);
+    const QStringList before = Keys();
+    ScopedMessageResponder answers;
+    TFileGrid g;
+    FillGrid(g, "00000000", "2024/05", "7A000001", "-200");
+    EXPECT_EQ(form_->BudGridWrite(&g, 1, false), c.takes);
+    EXPECT_EQ(answers.Texts(), c.takes ? QStringList() : QStringList{nk::MonthFullMessage("2024/05")});
+    EXPECT_EQ(Keys().size(), before.size() + (c.takes ? 1 : 0));
+  }
+}
+
 // A month whose last order is taken but which holds fewer lines takes a further line, in every
 // way a line comes in: the month is numbered again from "0001" in its order, each line keeping its
 // number, and the new line follows.

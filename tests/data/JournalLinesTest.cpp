@@ -85,6 +85,38 @@ TEST_F(JournalTest, AFullDayRefusesAFurtherLine) {
   EXPECT_EQ(Keys(), before) << "the day's own line keeps its order";
 }
 
+// A day holds 9,999 lines however it is numbered: the reorder numbers a day from "0000", so that
+// a day of 9,999 lines may end at order 9998 and still refuses a further line.
+TEST_F(JournalTest, ADayOf9999LinesIsFullHoweverItIsNumbered) {
+  const QString day = "2024/05/02";
+  const struct {
+    const char* what;
+    int from, to;
+    const char* order;  // the new line's, null: refused
+  } cases[] = {{"9,999 lines from 0000", 0, 9998, nullptr},
+               {"9,998 lines from 0001", 1, 9998, "9999"},
+               {"9,998 lines from 0000", 0, 9997, "9998"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    PlaceDayLines(*form_, day, c.from, c.to);
+    const QStringList before = Keys();
+    QString actNo = "000000000000";
+    TActData l = Line(day, "1A000001", "7A000001", -5);
+    bool moved = false, renewed = false;
+    try {
+      form_->ActualWrite(actNo, l, moved, renewed);
+      EXPECT_NE(c.order, nullptr) << "a 10,000th line was stored";
+    } catch (const Exception& e) {
+      EXPECT_EQ(c.order, nullptr) << e.Message().toStdString();
+      EXPECT_EQ(e.Message(), nk::DayFullMessage(day));
+      EXPECT_EQ(Keys(), before);
+      continue;
+    }
+    EXPECT_EQ(nk::KeyOrder(Keys().filter(actNo).value(0)), c.order);
+  }
+}
+
 // A day whose last order is taken but which holds fewer lines takes a further line: its lines are
 // numbered again from "0001" in their order, keeping their numbers and contents, and the new
 // line follows them; a register's order change still finds them by their numbers.
