@@ -162,6 +162,25 @@ TEST_F(JournalTest, ADayWhoseLastOrderIsTakenIsNumberedAgainForAFurtherLine) {
   }
 }
 
+// The reorder numbers a day from "0000": numbered again from "0001", each of its first lines takes
+// the order the next one still holds for a moment, and the index keeps lines of one order by when
+// they came, not by number. The day keeps its order all the same; numbers run against the orders
+// here, so that an order of numbers would show.
+TEST_F(JournalTest, ADayTheReorderNumberedFromZeroKeepsItsOrderWhenNumberedAgain) {
+  const QString day = "2024/05/02";
+  for (int i = 0; i < 5; ++i) PlaceDayLines(*form_, day, i + 1, i + 1, nk::FormatNumber(95 - i, 8));
+  form_->ActualReorder();
+  ASSERT_EQ(DayOrders(*form_, day), (std::vector<int>{0, 1, 2, 3, 4}));
+  PlaceDayLines(*form_, day, 9999, 9999, "00000080");
+  const QStringList numbers = DayNumbers(*form_, day);
+  QString actNo = "000000000000";
+  TActData l = Line(day, "1A000001", "7A000001", -5);
+  bool moved = false, renewed = false;
+  form_->ActualWrite(actNo, l, moved, renewed);
+  EXPECT_EQ(DayNumbers(*form_, day), numbers + QStringList{actNo});
+  EXPECT_EQ(DayOrders(*form_, day), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+}
+
 TEST_F(JournalTest, OrderChangeMovesALineAndTheReverseRestoresIt) {
   QStringList acts;
   for (int i = 0; i < 5; ++i) acts << Store(Line("2024/05/01", "1A000001", "7A000001", -(i + 1)));
