@@ -279,6 +279,34 @@ TEST_F(LoanFormTest, ARepaymentOnAFullDayIsRefusedWithTheWindowOpenOnItsRow) {
   }
 }
 
+// A stored loan whose old repayment line stands in the middle of a full day: the changed schedule
+// writes its line there again once the old one has gone, so OK takes it and says nothing of a
+// full day.
+TEST_F(LoanFormTest, AChangedLoanWhoseOldLineStandsInsideAFullDayIsTaken) {
+  const QString day = "2020/03/27";
+  ScopedMessageResponder responder(mrYes);
+  ASSERT_EQ(Run(emAdd, EqualPrincipal().Text(), [](TLoanForm& f) { Click(f.OKBtn); }), mrOk);
+  bool changed = false;
+  form_->LoanWrite(LoanFormInstance()->Grid(), accData, loanData, changed);
+  ReleaseLoan();
+  const QStringList own = DayNumbers(*form_, day);
+  ASSERT_EQ(own.size(), 1);
+  ASSERT_TRUE(own.first().startsWith("00000100"));
+  PlaceLineAt(*form_, own.first(), 5000);
+  PlaceDayLines(*form_, day, 1, 4999, "00000090");
+  PlaceDayLines(*form_, day, 5001, 9999, "00000091");
+  ASSERT_EQ(DayNumbers(*form_, day).size(), nk::kLinesPerOrderSpan);
+  const QStringList keys = Keys();
+  const int result = Run(emRep, loanData, [&](TLoanForm& f) {
+    ClickCheck(f, 2);
+    Click(f.OKBtn);
+  });
+  EXPECT_EQ(result, mrOk);
+  EXPECT_FALSE(responder.Texts().contains(nk::DayFullMessage(day))) << responder.Texts().join(" | ").toStdString();
+  EXPECT_EQ(Keys(), keys) << "the window itself stores nothing";
+  ReleaseLoan();
+}
+
 TEST_F(LoanFormTest, NoRegisteredBorrowingGivesMinusTheAmountAsOpeningBalance) {
   ScopedMessageResponder responder(mrYes);
   LoanRow l = EqualPrincipal();
