@@ -1,8 +1,11 @@
 // Memos and groups: resolving numbers to texts, storing a text under its code, use counts, the
 // editors' lists, and the maintenance passes (recount, reorder, rebuild). Layout in data/Notes.h.
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QMap>
+#include <QMetaObject>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -69,10 +72,11 @@ QHash<QString, QString>& CodeTexts(TNotesTable& t, const QString& code) {
 
 }  // namespace
 
-// Seeks past the code's last entry and steps back.
+// Seeks past every value of the code (":" follows the digits), so that an entry at 999999 counts,
+// and steps back.
 int NotesLastOfCode(TNotesTable& t, int index, const QString& code) {
   t.SetKeyIndex(index);
-  t.Find(code + QStringLiteral("999999"));
+  t.Find(code + u':');
   if (!t.Prior()) return 0;
   const QString key = t.NKey();
   if (NotesKeyCode(key) != code) return 0;
@@ -83,6 +87,27 @@ bool FindNotesEntry(TNotesTable& t, const QString& code, const QString& number) 
   t.SetKeyIndex(2);
   const QString key = code + number;
   return t.Find(key) && !t.Eof() && t.NKey().mid(14, 14) == key;
+}
+
+QString NextNotesOrder(TNotesTable& t, const QString& code, const QString& moving) {
+  const int last = NotesLastOfCode(t, 1, code);
+  if (last < kNotesLastValue) return FormatNumber(last + 1, 6);
+  QStringList keys;  // new keys, collected on index 1 and written through the numbers on index 2
+  int count = 0;
+  for (const NotesEntry& e : NotesOfCode(t, code)) {
+    const QString number = NotesKeyNumber(e.key), order = NotesKeyOrder(e.key);
+    if (number == moving || order == kNoOrder) continue;
+    const QString key = NotesKey(code, FormatNumber(++count, 6), number);
+    if (key != e.key) keys << key;
+  }
+  for (const QString& key : keys) {
+    if (!FindNotesEntry(t, code, NotesKeyNumber(key))) continue;
+    t.Edit();
+    t.SetNKey(key);
+    t.Post();
+  }
+  DataChanged = true;
+  return FormatNumber(count + 1, 6);
 }
 
 std::vector<NotesEntry> NotesOfCode(TNotesTable& t, const QString& code) {
@@ -100,6 +125,24 @@ namespace {
 
 int LastOfCode(TNotesTable& t, int index, const QString& code) { return NotesLastOfCode(t, index, code); }
 bool FindEntry(TNotesTable& t, const QString& code, const QString& number) { return FindNotesEntry(t, code, number); }
+
+// Tells a refused new text once per opening of the table and code: a statement import of many
+// lines would otherwise stop at every one of them. Never from inside the write: the box's event
+// loop could let a window read the tables the write has open; it follows once the event in which
+// the line was stored has been handled.
+void TellNotesFull(TNotesTable& t, const QString& code, const QString& text, bool forLine) {
+  static uint64_t generation = 0;
+  static QSet<QString> told;
+  if (generation != t.OpenGeneration()) {
+    generation = t.OpenGeneration();
+    told.clear();
+  }
+  if (told.contains(code)) return;
+  told.insert(code);
+  if (QCoreApplication* app = QCoreApplication::instance())
+    QMetaObject::invokeMethod(app, [message = NotesFullMessage(code, text, forLine)] { ShowInfoMessage(message); },
+                              Qt::QueuedConnection);
+}
 
 bool OrderSettingOn(const QString& code) { return (code == kGroupCode ? ClassOrder : NotesOrder) != 0; }
 
@@ -129,6 +172,16 @@ const bool kJournalWired = [] {
 }();
 
 }  // namespace
+
+QString NotesFullMessage(const QString& code, const QString& text, bool forLine) {
+  const bool group = code == kGroupCode;
+  const QString kind = group ? QStringLiteral("グループ") : QStringLiteral("メモ");
+  return QStringLiteral("新しい") + kind + QStringLiteral("「") + text + QStringLiteral("」は登録できませんでした。\r") +
+         (group ? QString() : QStringLiteral("1つのカテゴリーに")) + QStringLiteral("登録できる") + kind +
+         QStringLiteral("の番号は999,999までで、すべて使われています。\r") +
+         (forLine ? QStringLiteral("明細は") + kind + QStringLiteral("なしで保存されます。") : QString()) +
+         QStringLiteral("すでに登録されている") + kind + QStringLiteral("から選んでください。");
+}
 
 void NotesIndexReset() { TextIndex().codes.clear(); TextIndex().records = -1; }
 
@@ -165,7 +218,6 @@ QString TDataForm::PutNotes(const QString& NCatNo, const QString& NNotes, QStrin
   if (TrimSpaces(NNotes).isEmpty() || NCatNo.size() != 8) return QString();
   TNotesTable& t = *NotesTable;
   nk::CheckTextIndex(t);
-  const QString nextOrder = nk::FormatNumber(nk::LastOfCode(t, 1, NCatNo) + 1, 6);
   auto& texts = nk::CodeTexts(t, NCatNo);
 
   QString number = texts.value(NNotes);
@@ -180,9 +232,11 @@ QString TDataForm::PutNotes(const QString& NCatNo, const QString& NNotes, QStrin
   if (!number.isEmpty()) {
     // A line that uses an entry marked for deletion brings it back as a shown entry.
     if (NType == -1 && t.NType() == 2) NType = 0;
+    const bool moves = NType >= 0 || (NCatNo == kGroupCode ? ClassOrder != 0 : NotesOrder != 0);
+    const QString nextOrder = moves ? nk::NextNotesOrder(t, NCatNo, number) : QString();
+    if (moves) nk::FindEntry(t, NCatNo, number);
     const QString key = t.NKey();
     t.Edit();
-    const bool moves = NType >= 0 || (NCatNo == kGroupCode ? ClassOrder != 0 : NotesOrder != 0);
     if (moves && nk::NotesKeyOrder(key) != nextOrder) t.SetNKey(nk::NotesKey(NCatNo, nextOrder, number));
     if (NType == -1) {
       if (number != PNotNo) t.SetNType(0);
@@ -192,7 +246,13 @@ QString TDataForm::PutNotes(const QString& NCatNo, const QString& NNotes, QStrin
     }
     t.Post();
   } else {
-    number = nk::FormatNumber(nk::LastOfCode(t, 2, NCatNo) + 1, 6);
+    const int last = nk::LastOfCode(t, 2, NCatNo);
+    if (last >= nk::kNotesLastValue) {
+      nk::TellNotesFull(t, NCatNo, NNotes, NType == -1);
+      return QString();
+    }
+    number = nk::FormatNumber(last + 1, 6);
+    const QString nextOrder = nk::NextNotesOrder(t, NCatNo, QString());
     t.Append();
     t.SetNKey(nk::NotesKey(NCatNo, nextOrder, number));
     t.SetNNotes(NNotes);

@@ -129,7 +129,7 @@ class EditorWrite {
       f.PutNotes(r.code, r.text, QString(), type);
       return;
     }
-    const QString next = nk::FormatNumber(nk::NotesLastOfCode(t, 1, r.code) + 1, 6);
+    const QString next = nk::NextNotesOrder(t, r.code, r.number);
     nk::FindNotesEntry(t, r.code, r.number);
     t.Edit();
     if (nk::NotesKeyOrder(t.NKey()) != next) t.SetNKey(nk::NotesKey(r.code, next, r.number));

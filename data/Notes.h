@@ -41,9 +41,21 @@ void NotesIndexReset();
 // would file the line under a new entry), any other text is cut to `limit` on a whole character.
 QString NoteTextToFile(const QString& code, const QString& text, int limit);
 
+// The message shown when a code's last number (999999) is taken and a new text is refused: numbers
+// are never handed out again, so a new text would otherwise take the number of a deleted entry
+// that old lines still hold. ForLine: the text was typed into a line, which is stored without it.
+QString NotesFullMessage(const QString& code, const QString& text, bool forLine);
+
 // Helpers over the open NOTES table shared by the memo operations (data/DataNotes.cpp).
 // The largest order (index 1) or number (index 2) of a code, 0 when it has none.
 int NotesLastOfCode(TNotesTable& t, int index, const QString& code);
+// The last order or number six digits hold.
+constexpr int kNotesLastValue = 999999;
+// The order that puts an entry of the code last (the largest order + 1). When the last order is
+// taken, the code's entries except the entry `moving` (a number; empty for a new entry) are first
+// ordered again from "000001" in their present order, as a journal day is; entries at "000000",
+// which an editor's store or the rebuild is about to place, stay there. The cursor moves.
+QString NextNotesOrder(TNotesTable& t, const QString& code, const QString& moving);
 // True when the cursor (index 2) stands on code + number.
 bool FindNotesEntry(TNotesTable& t, const QString& code, const QString& number);
 

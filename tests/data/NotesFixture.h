@@ -56,6 +56,17 @@ class NotesTest : public JournalTest {
     l.SetLGrpNo(grpNo);
     l.Post();
   }
+  // Writes an entry with the given order and number directly (a code filled near its end).
+  void PlaceEntry(const QString& code, const QString& order, const QString& number, const QString& text) {
+    TNotesTable& t = *form_->NotesTable;
+    nk::OpenedTable open(t, 2);
+    t.Append();
+    t.SetNKey(nk::NotesKey(code, order, number));
+    t.SetNNotes(text);
+    t.SetNType(0);
+    t.SetNCount(1);
+    t.Post();
+  }
   // Sets the use count of every entry (a count gone wrong).
   void SetAllCounts(int count) {
     TNotesTable& t = *form_->NotesTable;
