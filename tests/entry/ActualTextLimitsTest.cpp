@@ -6,6 +6,7 @@
 
 #include "controls/CompoEsPopup.h"
 #include "controls/PopList.h"
+#include "data/CatalogueCodes.h"
 #include "data/LineOrders.h"
 #include "data/Notes.h"
 #include "store/DataLifecycle.h"
@@ -137,6 +138,62 @@ TEST_F(ActualTextLimitsTest, APastedMemoOrGroupIsCutOnAWholeCharacter) {
   }
   Steps({[&] { UserClick(frame_->CloseBtn); }});
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+}
+
+// A category whose memo numbers are used up to 999999 takes no new memo: a line given one is
+// stored without a memo and the user is told so once the line is stored; a memo of the category
+// already stored is still taken.
+TEST_F(ActualTextLimitsTest, ANewMemoForACategoryWhoseNumbersAreUsedUpIsToldAndLeftOut) {
+  ScopedMessageResponder boxes;
+  TActData before = StoredOn(u"2024/05/07"_qs);
+  QString code;
+  GetActCatNo(before, code);
+  {
+    TNotesTable& t = *form_->NotesTable;
+    nk::OpenedTable open(t, 2);
+    t.Append();
+    t.SetNKey(nk::NotesKey(code, u"000001"_qs, u"999999"_qs));
+    t.SetNNotes(u"昼食"_qs);
+    t.Post();
+  }
+  nk::NotesIndexReset();
+  const QString typed = QString::fromUtf16(u"町内会の会費");
+  Open();
+  const int row = RowOf(u"2024/05/07"_qs);
+  ASSERT_GT(row, 0);
+  for (const QString& text : {typed, QString::fromUtf16(u"昼食")}) {
+    Steps({
+        [&] { ClickCell(2, row + 1); },
+        [&] {
+          AwaitEditor();
+          ASSERT_EQ(frame_->EditCol, 2);
+          frame_->Edit->selectAll();
+          QApplication::clipboard()->setText(text);
+          UserKey(frame_->Edit, Qt::Key_V, Qt::ControlModifier);
+          Press(Qt::Key_Return);
+        },
+        [&] { ClickCell(1, RowOf(u"2024/05/11"_qs)); },
+        [&] {
+          AwaitEditor();
+          // The refused text stays in its cell, where the user sees it with the box and can
+          // choose a stored memo instead.
+          EXPECT_EQ(frame_->Grid->Cells(2, row + 1), (text == typed ? QString() : u"999999"_qs) + u';' + text);
+          if (qEnvironmentVariableIsSet("NK_SCREENSHOT"))
+            host_->grab().save(qEnvironmentVariable("NK_SCREENSHOT") +
+                               (text == typed ? QStringLiteral("-memofull.png") : QStringLiteral("-memofull-chosen.png")));
+        },
+    });
+    if (text == typed) {
+      EXPECT_EQ(boxes.Texts(), QStringList{nk::NotesFullMessage(code, typed, true)});
+      const TActData stored = StoredOn(u"2024/05/07"_qs);
+      EXPECT_TRUE(stored.Notes.isEmpty()) << stored.Notes.toStdString();
+      EXPECT_EQ(stored.AValue, before.AValue) << "the rest of the line is stored";
+    }
+  }
+  Steps({[&] { UserClick(frame_->CloseBtn); }});
+  EXPECT_EQ(boxes.Texts().size(), 1);
+  EXPECT_EQ(StoredOn(u"2024/05/07"_qs).Notes, u"昼食"_qs);
+  EXPECT_EQ(StoredOn(u"2024/05/07"_qs).NotNo, u"999999"_qs);
 }
 
 // A day takes 9,999 lines: a line moved to a full day is refused in the program's words, stays in
