@@ -15,4 +15,13 @@ namespace nk {
 // OutsideAmount.
 Currency OutsideAmountText(const QString& Text);
 
+// The same reading kept whole: a plain figure past the range (as WideFigureText writes a sum
+// past it) is its exact sum; any other text is OutsideAmountText's amount.
+WideSum OutsideWideText(const QString& Text);
+
+// A sum as a plain figure: "-" for a negative one, the whole digits without grouping, and the
+// decimals it has (none, or "." and one to four); past the range too. Ordinary figures read back
+// exactly through OutsideWideText and OutsideAmountText.
+QString WideFigureText(const WideSum& Sum);
+
 }  // namespace nk

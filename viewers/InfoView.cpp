@@ -28,13 +28,13 @@
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
 #include "store/Funcs.h"
-#include "store/OutsideAmountText.h"
 #include "store/TypeDef.h"
 #include "viewers/DiaryGlyphs.h"
 #include "viewers/PieHoverLabel.h"
 #include "data/AmountRange.h"
 #include "viewers/InfoSet.h"
 #include "viewers/ViewSum.h"
+#include "viewers/ViewSumText.h"
 
 namespace {
 
@@ -59,15 +59,12 @@ const char* const kCarryKeys[9] = {"1F100000", "1F200000", "1F300000", "1F900000
 
 const char* const kCarryNames[9] = {"11", "12", "13", "19", "10", "21", "22", "29", "20"};
 
-// A row's figure of a list, read digit by digit: a total stopped at the range's end stays there
-// (through a floating-point number it comes back a little inside and is taken for a true one).
-Currency RowField(const QString& row, int field) { return nk::OutsideAmountText(GetTabField(row, field)); }
-
-// A list's figure as a term of the window's sums: one stopped at the range's end in the list keeps
-// its true value lost through negation and sums.
-// Read digit by digit: through a floating-point number the range's ends come back a little inside.
+// A list's figure as a term of the window's sums, read digit by digit: a total past the range
+// comes back whole, so a figure worked from it that falls back inside the range is exact; one
+// stopped at the range's end in the list keeps its true value lost through negation and sums.
+TViewSum RowField(const QString& row, int field) { return nk::ViewSumOfText(GetTabField(row, field)); }
 TViewSum FieldSum(const TStringListEs& list, const QString& key, int field) {
-  return TViewSum(nk::OutsideAmountText(list.FieldOfKey(key, field)));
+  return nk::ViewSumOfText(list.FieldOfKey(key, field));
 }
 
 QString MoneyText(Currency v) {
@@ -390,6 +387,10 @@ void TInfoViewFrame::FrameResize() {
 }
 
 void TInfoViewFrame::ShowAmount(QLabel* label, const TViewSum& value, const QString& prefix, const QString& suffix) {
+  // A figure past the range whose true value is known goes to the report whole, beside the marks.
+  const bool whole = value.Beyond() && !value.Lost;
+  label->setProperty(nk::kInfoWholeFigure,
+                     whole ? QVariant(prefix + nk::WideFigureText(value.Sum) + suffix) : QVariant());
   if (value.Beyond()) {
     label->setText(prefix + nk::AmountOverflowText() + suffix);
     SetTextColor(label, Qt::black);
@@ -507,9 +508,8 @@ void TInfoViewFrame::FillOverBudget() {
   std::vector<nk::InfoRankRow> rows;
   for (int i : nk::InfoRankCandidates(*InfoCatList, CatLevel)) {
     const QString& row = (*InfoCatList)[i];
-    const Currency a = nk::SaturatedNeg(RowField(row, 4));
-    const Currency b = i < InfoBudList->Count() ? nk::SaturatedNeg(RowField((*InfoBudList)[i], 4))
-                                                 : Currency{};
+    const TViewSum a = -RowField(row, 4);
+    const TViewSum b = i < InfoBudList->Count() ? -RowField((*InfoBudList)[i], 4) : TViewSum();
     rows.push_back({i, a, b});
   }
   const auto ranked = nk::OverBudgetRanking(std::move(rows));
@@ -520,7 +520,7 @@ void TInfoViewFrame::FillOverBudget() {
     BNameLabels[r]->setText(name);
     ShowAmount(BValueLabels[r], ranked[r].budget);
     ShowAmount(CValueLabels[r], ranked[r].actual);
-    SRateLabels[r]->setText(nk::OverBudgetPercentText(ranked[r].actual, ranked[r].budget));
+    SRateLabels[r]->setText(nk::OverBudgetPercentText(ranked[r].actual.Sum, ranked[r].budget.Sum));
     for (QLabel* l : {BValueLabels[r], CValueLabels[r], SRateLabels[r]}) l->show();
     BCatNo[r] = code;
   }
@@ -538,7 +538,7 @@ void TInfoViewFrame::FillTopFive() {
   TotalValue = {};
   std::vector<nk::InfoRankRow> rows;
   for (int i : nk::InfoRankCandidates(*InfoCatList, CatLevel))
-    rows.push_back({i, nk::SaturatedNeg(RowField((*InfoCatList)[i], 4)), {}});
+    rows.push_back({i, -RowField((*InfoCatList)[i], 4), {}});
   const auto ranked = nk::ExpenseRanking(std::move(rows));
   QStringList rest;
   TViewSum total, others;  // stopped at the range's end once, after the last term
@@ -550,7 +550,7 @@ void TInfoViewFrame::FillTopFive() {
       rest << code;
       continue;
     }
-    ValueList[r] = ranked[r].actual;
+    ValueList[r] = ranked[r].actual.Sum;
     GCatNo[r] = code;
     const QString full = GetCatName(code, QStringLiteral("/"));
     QFont f = GNameLabels[r]->font();

@@ -29,6 +29,9 @@ class TSpeedButtonEs;
 class TStringListEs;
 namespace nk {
 class PieHoverLabel;
+// The property of an amount label showing the marks for a figure past the range whose true value
+// is known: that figure whole ("(" and ")" round a comparison's), for the report.
+inline constexpr char kInfoWholeFigure[] = "wholeFigure";
 }
 
 // Geometry of the view.
