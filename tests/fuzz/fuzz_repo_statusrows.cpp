@@ -30,13 +30,13 @@ void StatusPage(const QStringList& lines) {
   const std::optional<nk::repo::StatusPage> page = nk::repo::ReadStatusPage(lines);
   NKFUZZ_CHECK(page.has_value() == (lines.size() >= nk::repo::kStatusLineCount));
   if (!page) return;
-  std::array<Currency, 6> values;
+  std::array<nk::WideSum, 6> values;
   for (size_t k = 0; k < 6; ++k) values[k] = page->Expense[k].Value;
   const std::vector<nk::repo::StatusPiePoint> points = nk::repo::StatusPiePoints(values);
   NKFUZZ_CHECK(points.size() >= 1 && points.size() <= 7);
   for (size_t k = 1; k < points.size(); ++k) {
-    NKFUZZ_CHECK(values[k - 1] != Currency());
-    if (points[k].Drawn) NKFUZZ_CHECK(values[k - 1] > Currency());
+    NKFUZZ_CHECK(!values[k - 1].IsZero());
+    if (points[k].Drawn) NKFUZZ_CHECK(values[k - 1].raw > 0);
   }
   nk::ReportFileType = 1 + static_cast<int>(lines.size() % 4);
   nk::OpenReportFile(nk::ReportWorkFile());
