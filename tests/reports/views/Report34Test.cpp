@@ -16,6 +16,7 @@
 #include "data/AmountRange.h"
 #include "data/ReportKind.h"
 #include "data/ReportRequest.h"
+#include "platform/AmountFit.h"
 #include "platform/Color.h"
 #include "platform/Cp932.h"
 #include "print/EditLabel.h"
@@ -505,6 +506,51 @@ TEST_F(Report34WindowTest, FilesMatchTheirGoldenCopies) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << golden.toStdString();
     EXPECT_EQ(WrittenFile(out), QString::fromUtf8(f.readAll())) << ext;
   }
+}
+
+// Assets of 1,000 trillion in the wallet and debts of 900 trillion on the loan, the date typed into
+// today's status: the report's page and its four files show the true net worth and balance of
+// the period the window shows, and the marks for the totals past the range (never their digits).
+TEST_F(Report34WindowTest, TotalsPastTheRangeReachThePageAndTheFilesWhole) {
+  nk::ResetSumBeyondRangeTold();
+  ScopedMessageResponder answers(mrOk);
+  constexpr long long T = 1000000000000LL;
+  data_->form->ActualTable->Open(2);
+  data_->Line("2024/05/13", "1A000001", "6A000001", 500 * T);
+  data_->Line("2024/05/14", "1A000001", "6A000001", 500 * T);
+  data_->Line("2024/05/15", "2A000008", "7A000003", -450 * T);
+  data_->Line("2024/05/16", "2A000008", "7A000003", -450 * T);
+  data_->form->ActualTable->Close();
+  data_->form->ViewerMake(false);
+  const QString marks = nk::AmountOverflowText();
+  QString worth, balance;
+  const bool ran = OpenReport({[&](QWidget* w) {
+                                 auto* form = dynamic_cast<TReport34Form*>(w);
+                                 ASSERT_NE(form, nullptr);
+                                 worth = frame_->CarryLabel->text();
+                                 balance = frame_->ValueLabels[2][0]->text();
+                                 EXPECT_EQ(worth, QStringLiteral("99,999,986,613,500"));  // 100 trillion less 13,386,500
+                                 EXPECT_EQ(form->CarryLabel->Caption(), worth);
+                                 EXPECT_EQ(form->PaymentLabels[4]->Caption(), balance);
+                                 EXPECT_EQ(form->CarryLabels[4]->Caption(), marks);
+                                 EXPECT_EQ(form->PaymentLabels[0]->Caption(), marks);
+                                 Grab(form->ReportPagePanel, QStringLiteral("status_page_past_range.png"));
+                                 UserClick(form->CloseBtn);
+                               }});
+  ASSERT_TRUE(ran);
+  for (const char* ext : {"slk", "txt", "csv", "htm"}) {
+    SCOPED_TRACE(ext);
+    const QString out = UserPath + QStringLiteral("status_past.") + QString::fromLatin1(ext);
+    QString error;
+    ASSERT_TRUE(Report34::WriteReportFile(request_, out, error)) << error.toStdString();
+    QString text = WrittenFile(out);
+    text.remove(u',');
+    EXPECT_TRUE(text.contains(QString(worth).remove(u','))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString(balance).remove(u','))) << text.toStdString();
+    EXPECT_TRUE(text.contains(marks));
+    EXPECT_FALSE(text.contains(QStringLiteral("1000000000"))) << "the digits of a total past the range";
+  }
+  nk::ResetSumBeyondRangeTold();
 }
 
 }  // namespace
