@@ -51,4 +51,28 @@ TEST(OutsideAmountText, OrdinaryFiguresReadAsTheLenientReader) {
   }
 }
 
+// A sum past the range is written whole and read back whole (today's status lists and the rows
+// of its report); inside the range the text is the one the program writes for an amount.
+TEST(OutsideAmountText, SumsPastTheRangeReadBackWhole) {
+  struct Case {
+    __int128 raw;
+    const char* text;
+  };
+  const __int128 top = INT64_MAX;
+  const Case cases[] = {
+      {0, "0"}, {50000, "5"}, {-12345678, "-1234.5678"}, {-1, "-0.0001"}, {12345000, "1234.5"},
+      {top, "922337203685477.5807"}, {-top - 1, "-922337203685477.5808"},
+      {top + 1, "922337203685477.5808"}, {2 * top, "1844674407370955.1614"}, {-2 * top, "-1844674407370955.1614"},
+      {static_cast<__int128>(10000000000000000000ULL) * 1000, "1000000000000000000"},
+  };
+  for (const Case& c : cases) {
+    const nk::WideSum sum = nk::WideSum::FromRaw(c.raw);
+    EXPECT_EQ(nk::WideFigureText(sum), QString::fromLatin1(c.text));
+    EXPECT_EQ(nk::OutsideWideText(QString::fromLatin1(c.text)), sum) << c.text;
+  }
+  // Grouped as a label shows it, and the amount of a sum past the range: its end on that side.
+  EXPECT_EQ(nk::OutsideWideText(QStringLiteral("1,000,000,000,000,000")), Currency::FromInt(1000000000000000LL / 1000) * 1000);
+  EXPECT_EQ(nk::OutsideAmountText(QStringLiteral("1844674407370955.1614")).raw, INT64_MAX);
+}
+
 }  // namespace
