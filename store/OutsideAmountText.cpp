@@ -17,20 +17,28 @@ bool ReadPlainFigure(QStringView Text, __int128& Raw) {
   const QStringView whole = point < 0 ? Text : Text.left(point);
   const QStringView decimals = point < 0 ? QStringView() : Text.mid(point + 1);
   if (decimals.size() > 4 || (point >= 0 && decimals.isEmpty())) return false;
-  // The grouping commas are skipped, as ParseFloat skips them. Up to 30 whole digits: every sum
-  // of amounts a list holds, never enough to overflow.
+  // The grouping commas are skipped, as ParseFloat skips them. Past 30 digits after the leading
+  // zeros (far beyond every sum of amounts a list holds) the figure is taken as 10^30 on its
+  // side: still past the range, and never enough to overflow, whatever its length.
+  constexpr int kMostDigits = 30;
   __int128 raw = 0;
-  int digits = 0;
+  int digits = 0, significant = 0;
   for (const QChar c : whole) {
     if (c == u',') continue;
-    if (c < u'0' || c > u'9' || ++digits > 30) return false;
-    raw = raw * 10 + (c.unicode() - u'0');
+    if (c < u'0' || c > u'9') return false;
+    ++digits;
+    if (significant == 0 && c == u'0') continue;
+    if (++significant <= kMostDigits) raw = raw * 10 + (c.unicode() - u'0');
   }
   if (digits == 0) return false;
   for (int d = 0; d < 4; ++d) {
     const QChar c = d < decimals.size() ? decimals[d] : QChar(u'0');
     if (c < u'0' || c > u'9') return false;
-    raw = raw * 10 + (c.unicode() - u'0');
+    if (significant <= kMostDigits) raw = raw * 10 + (c.unicode() - u'0');
+  }
+  if (significant > kMostDigits) {
+    raw = 1;
+    for (int d = 0; d < kMostDigits + 4; ++d) raw *= 10;
   }
   Raw = negative ? -raw : raw;
   return true;

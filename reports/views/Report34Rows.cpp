@@ -43,13 +43,14 @@ QString Unbracketed(const QString& Text) {
   return Text.startsWith(u'(') && Text.endsWith(u')') ? Text.mid(1, Text.size() - 2) : Text;
 }
 
-// An amount text read whole: a figure past the range comes as its whole digits.
-nk::WideSum WholeOf(const QString& Text) { return nk::OutsideWideText(Unbracketed(Text)); }
+// An amount text read whole: a figure past the range comes as its whole digits. A bracketed text
+// is no number here (the net worth and the pie take it as 0, as the lenient reader does).
+nk::WideSum WholeOf(const QString& Text) { return nk::OutsideWideText(Text); }
 
 // An amount text as the page and the files show it: a figure past the range as the marks (in
 // its brackets), noted as a stopped sum; any other text as written.
 QString ShownText(const QString& Text) {
-  const nk::WideSum whole = WholeOf(Text);
+  const nk::WideSum whole = WholeOf(Unbracketed(Text));
   if (!whole.Beyond()) return Text;
   (void)whole.Within();
   const QString marks = nk::AmountOverflowText();

@@ -76,3 +76,30 @@ TEST(OutsideAmountText, SumsPastTheRangeReadBackWhole) {
 }
 
 }  // namespace
+
+// A plain figure of any length: past the range whatever its number of digits (never read as a
+// figure inside it, never overflowing), leading zeros not counted; its amount the range's end.
+TEST(OutsideAmountText, FiguresOfAnyLengthStayPastTheRange) {
+  __int128 beyond = 1;
+  for (int d = 0; d < 34; ++d) beyond *= 10;
+  const QString digits31 = QStringLiteral("1") + QString(30, u'0');
+  const struct {
+    QString text;
+    __int128 raw;
+  } cases[] = {
+      {QString(30, u'9'), static_cast<__int128>(999999999999999LL) * 1000000000000000LL * 10000 +
+                              static_cast<__int128>(999999999999999LL) * 10000},
+      {digits31, beyond},
+      {u'-' + digits31 + QStringLiteral(".5"), -beyond},
+      {QString(400, u'9'), beyond},
+      {QString(100000, u'1'), beyond},
+      {QString(40, u'0') + QStringLiteral("1,637,300.25"), 16373002500},
+      {QString(40, u'0'), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.left(50).toStdString());
+    EXPECT_TRUE(nk::OutsideWideText(c.text).raw == c.raw);
+    const int64_t end = c.raw > INT64_MAX ? INT64_MAX : c.raw < INT64_MIN ? INT64_MIN : static_cast<int64_t>(c.raw);
+    EXPECT_EQ(nk::OutsideAmountText(c.text).raw, end);
+  }
+}

@@ -184,6 +184,45 @@ TEST_F(Report34Test, ModesChangeAndColoursFollowTheirRules) {
   EXPECT_EQ(AmountTextColor(QStringLiteral("-18,200")), TColor(0xFF000008));
 }
 
+// Lines the main program never writes so (the file is read as outside input): a bracket round a
+// balance or an expense row's amount is no number (0, as the lenient reader takes it), and a plain
+// figure of any number of digits past the range shows the marks on the page and in the files,
+// never its digits; leading zeros do not make a figure large.
+TEST_F(Report34Test, OutsideFiguresOfAnyLengthReadAsNumbersOrMarks) {
+  const QString marks = nk::AmountOverflowText();
+  const QString digits31 = QStringLiteral("1") + QString(30, u'0');
+  const QString digits400 = QString(400, u'9');
+  struct Case {
+    const char* what;
+    int line;          // 10 the asset total, 16 this period's income, 50 the first expense row
+    QString text;
+    QString shown;     // as the page and the files show it
+    QString worth;     // the net worth
+    QString share;     // the first expense row's share
+  };
+  const Case cases[] = {
+      {"a bracketed asset total", 10, "(5,000)", "(5,000)", "-15,023,800", "50.00"},
+      {"a bracketed expense", 50, "(50,000)", "(50,000)", "-13,386,500", ""},
+      {"an asset total of 31 digits", 10, digits31, marks, marks, "50.00"},
+      {"an asset total of 400 digits", 10, digits400, marks, marks, "50.00"},
+      {"a negative asset total of 31 digits", 10, u'-' + digits31, marks, marks, "50.00"},
+      {"an income of 31 digits in brackets", 17, u'(' + digits31 + u')', u'(' + marks + u')', "-13,386,500", "50.00"},
+      {"an expense of 31 digits", 50, digits31, marks, "-13,386,500", "100.00"},
+      {"an asset total after 35 zeros", 10, QString(35, u'0') + QStringLiteral("1,637,300"),
+       QString(35, u'0') + QStringLiteral("1,637,300"), "-13,386,500", "50.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QStringList lines = SampleLines();
+    lines[c.line] = c.text;
+    const StatusPage p = *ReadStatusPage(lines);
+    const QString shown = c.line == 10 ? p.Carry[4] : c.line == 17 ? p.Payment[1] : p.Expense[0].Amount;
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(p.NetWorth, c.worth);
+    EXPECT_EQ(p.Expense[0].Share, c.share);
+  }
+}
+
 TEST_F(Report34Test, PieBoundariesRunClockwiseFromTwelve) {
   struct Case {
     const char* what;
