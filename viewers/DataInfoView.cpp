@@ -12,7 +12,6 @@
 
 #include "controls/TStringListEs.h"
 #include "platform/CurrencyChecked.h"
-#include "data/AmountRange.h"
 #include "data/Catalogue.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
@@ -121,8 +120,8 @@ void InfoPostings::Flush() {
     const bool amount = flags_[n] == 2 || GetTabField(row, flagField_) == QLatin1String("2");
     row = SetTabField(row, flagField_, amount ? QStringLiteral("2") : QStringLiteral("1"));
     const TViewSum total = FieldValue(row, valueField_) + sums_[n];
+    // Kept whole (or at the range's end when lost); the window tells of it where it shows the marks.
     row = SetTabField(row, valueField_, ViewSumText(total));
-    if (total.Beyond()) TellSumBeyondRange();
     list_.Put(static_cast<int>(n), row);
     flags_[n] = 0;
     sums_[n] = TViewSum();

@@ -394,6 +394,7 @@ void TInfoViewFrame::ShowAmount(QLabel* label, const TViewSum& value, const QStr
   if (value.Beyond()) {
     label->setText(prefix + nk::AmountOverflowText() + suffix);
     SetTextColor(label, Qt::black);
+    MarksShown = true;
     return;
   }
   label->setText(prefix + MoneyText(value.Shown()) + suffix);
@@ -423,22 +424,18 @@ void TInfoViewFrame::FrameReshow() {
     DataForm->InfoViewDisp(per.accCompare + 1, *InfoAccList, 7, 8);
   }
   const QString asset = QStringLiteral("1H900000"), liability = QStringLiteral("2H900000");
-  // Sums of several terms worked exactly and stopped at the range's end once, at the end; a term
+  // Sums of several terms worked exactly and stopped at the range's end once, where shown; a term
   // at the range's end stands for a sum whose true value is lost and keeps the sum there.
-  bool stopped = false;
-  const auto shown = [&stopped](const TViewSum& Sum) {
-    stopped = stopped || Sum.Beyond();
-    return Sum.Shown();
-  };
+  MarksShown = false;
   const TViewSum worthSum = FieldSum(*InfoAccList, asset, 6) + FieldSum(*InfoAccList, liability, 6);
   const TViewSum changeSum = worthSum - FieldSum(*InfoAccList, asset, 8) - FieldSum(*InfoAccList, liability, 8);
-  shown(worthSum);
-  const Currency change = shown(changeSum);
+  const Currency change = changeSum.Shown();
   CarryChange = change;
   ShowAmount(CarryLabel, worthSum);
   if (changeSum.Beyond()) {
     SCarryLabel->setText(nk::AmountOverflowText());
     SetTextColor(SCarryLabel, Qt::black);
+    MarksShown = true;
   } else if (change.raw > 0) {
     SCarryLabel->setText(MoneyText(change) + QStringLiteral(" ↑UP"));
     SetTextColor(SCarryLabel, Qt::blue);
@@ -483,17 +480,16 @@ void TInfoViewFrame::FrameReshow() {
                           FieldSum(*ExpCatList, QStringLiteral("MH700000"), f) + FieldSum(*ExpCatList, QStringLiteral("IH700000"), f);
     const TViewSum values[6] = {inc, -exp, inc + exp, cin, -cout, cin + cout};
     for (int r = 0; r < 6; ++r) {
-      shown(values[r]);
       QLabel* label = ValueLabels[std::size_t(r)][std::size_t(c)];
       if (c == 0) ShowAmount(label, values[r]);
       else ShowAmount(label, values[r], QStringLiteral("("), QStringLiteral(")"));
     }
   }
-  if (stopped) nk::TellSumBeyondRange();
   FillOverBudget();
   FillTopFive();
   ClearHover();
   GraphPaintBox->update();
+  if (MarksShown) nk::TellSumBeyondRange();
 }
 
 void TInfoViewFrame::FillOverBudget() {
@@ -541,7 +537,7 @@ void TInfoViewFrame::FillTopFive() {
     rows.push_back({i, -RowField((*InfoCatList)[i], 4), {}});
   const auto ranked = nk::ExpenseRanking(std::move(rows));
   QStringList rest;
-  TViewSum total, others;  // stopped at the range's end once, after the last term
+  TViewSum total, others;  // summed whole; a figure past the range is marked where shown
   for (std::size_t r = 0; r < ranked.size(); ++r) {
     total += ranked[r].actual;
     const QString code = nk::RowCode((*InfoCatList)[ranked[r].index]);
@@ -568,7 +564,6 @@ void TInfoViewFrame::FillTopFive() {
   GCatNo[5] = rest.join(u';');
   TotalValue = total.Sum;
   ValueList[5] = others.Sum;
-  if (total.Beyond() || others.Beyond()) nk::TellSumBeyondRange();
   if (ValueList[5].raw > 0) {
     GNameLabels[5]->setText(QStringLiteral("その他"));
     ShowAmount(GValueLabels[5], others);

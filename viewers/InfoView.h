@@ -127,8 +127,11 @@ class TInfoViewFrame : public QFrame {
   void SetBoxColor(int Rank, TColor Color);
   void ComboSelected(int which, int index);
   // A figure past what an amount holds (a sum whose true value is lost, or a total beyond the
-  // range) shows "#" marks, never the range's end as a figure.
+  // range) shows "#" marks, never the range's end as a figure; MarksShown notes it.
   void ShowAmount(QLabel* label, const TViewSum& value, const QString& prefix = QString(), const QString& suffix = QString());
+  // Set where a figure shows the marks in this display: the user is told of a sum past the range
+  // once the page is filled, and only with the marks the message explains.
+  bool MarksShown = false;
   void FillOverBudget();
   void FillTopFive();
   void GraphPaintBoxPaint();

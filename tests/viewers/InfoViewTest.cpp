@@ -544,6 +544,60 @@ TEST_F(InfoFrameTest, FiguresWorkedFromTotalsPastTheRangeShowMarks) {
   }
 }
 
+// The message of a sum past the range comes with the marks it explains: balances past the range
+// in accounts the window does not show one by one, whose folder and totals come back inside, show
+// their true figures and tell nothing; a folder past the range shows the marks and tells once. The
+// lines in July, the date typed 2024/09/20; the viewer table's own note of its stops is taken
+// before the window opens.
+TEST_F(InfoFrameTest, ASumPastTheRangeIsToldOnlyWithTheMarksItShows) {
+  constexpr long long T = 1000000000000LL;
+  const struct {
+    const char* what;
+    const char* from;        // the account the two transfers into the wallet come from
+    bool marks;              // a folder shows the marks
+  } cases[] = {
+      {"from a second cash account: the cash folder comes back inside", "1A000009", false},
+      {"from the bank: the cash and deposit folders past the range", "1A000002", true},
+  };
+  const QString marks = nk::AmountOverflowText();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    data.reset();
+    data = std::make_unique<infotest::InfoDataSet>();
+    AccountList->Insert(3, QStringLiteral(".21A000009\t小口現金\t\t11\tJP\t2024/01/01\t0"));
+    frame_->FrameInit();
+    Run({TypeDate(QStringLiteral("2024/09/20"))});
+    QStringList before;
+    for (QLabel* l : frame_->CarryLabels) before << l->text();
+    before << frame_->CarryLabel->text() << frame_->SCarryLabel->text();
+    data->form->ActualTable->Open(2);
+    data->Line("2024/07/02", "1A000001", c.from, 900 * T, "0000100");
+    data->Line("2024/07/03", "1A000001", c.from, 900 * T, "0000100");
+    data->form->ActualTable->Close();
+    {
+      nktest::ScopedMessageResponder viewer(mrOk);
+      data->form->ViewerMake(false);
+    }
+    nk::ResetSumBeyondRangeTold();
+    nktest::ScopedMessageResponder answers(mrOk);
+    frame_->FrameInit();
+    Run({TypeDate(QStringLiteral("2024/09/20"))});
+    QStringList after;
+    for (QLabel* l : frame_->CarryLabels) after << l->text();
+    after << frame_->CarryLabel->text() << frame_->SCarryLabel->text();
+    if (c.marks) {
+      EXPECT_EQ(after.value(0), marks);
+      EXPECT_EQ(after.value(1), marks);
+      EXPECT_EQ(after.mid(2), before.mid(2)) << "the totals back inside the range";
+      EXPECT_EQ(answers.Texts().size(), 1);
+    } else {
+      EXPECT_EQ(after, before);
+      EXPECT_EQ(answers.Texts(), QStringList()) << "told with every figure shown true";
+    }
+    nk::ResetSumBeyondRangeTold();
+  }
+}
+
 TEST_F(InfoFrameTest, TradesThroughACashInvestmentAccountFillTheTradeRows) {
   // The investment account counts as cash: a purchase and a partial sale of its brand move cash.
   CashAccStr = QStringLiteral("1A000001;1A000004");
