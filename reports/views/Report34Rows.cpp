@@ -6,6 +6,7 @@
 
 #include "platform/AmountFit.h"
 #include "platform/CurrencyChecked.h"
+#include "platform/SumStops.h"
 #include "store/OutsideAmountText.h"
 #include "platform/WideSum.h"
 #include "store/Funcs.h"
@@ -48,12 +49,16 @@ QString Unbracketed(const QString& Text) {
 nk::WideSum WholeOf(const QString& Text) { return nk::OutsideWideText(Text); }
 
 // An amount text as the page and the files show it: a figure past the range as the marks (in
-// its brackets), noted as a stopped sum; any other text as written.
+// its brackets); any other text as written. Marks shown (also the main program's own, for a figure
+// whose true value it lost) are noted as a stopped sum, which the report tells once.
 QString ShownText(const QString& Text) {
-  const nk::WideSum whole = WholeOf(Unbracketed(Text));
-  if (!whole.Beyond()) return Text;
-  (void)whole.Within();
   const QString marks = nk::AmountOverflowText();
+  const nk::WideSum whole = WholeOf(Unbracketed(Text));
+  if (!whole.Beyond()) {
+    if (Unbracketed(Text) == marks) nk::NoteSumStopped();
+    return Text;
+  }
+  (void)whole.Within();
   return Text.startsWith(u'(') ? u'(' + marks + u')' : marks;
 }
 
@@ -102,6 +107,7 @@ std::optional<StatusPage> ReadStatusPage(const QStringList& Lines) {
   };
   const nk::WideSum worth = assets - liabilities;
   bool worthPast = lost(p.Carry[4], assets) || lost(p.Carry[8], liabilities);
+  if (worthPast) nk::NoteSumStopped();
   const Currency worthShown = worth.Within(worthPast);
   p.NetWorth = worthPast ? marks : StatusAmountText(worthShown);
   for (QString& c : p.Carry) c = ShownText(c);
@@ -109,6 +115,7 @@ std::optional<StatusPage> ReadStatusPage(const QStringList& Lines) {
   p.Balance = change == marks ? Currency() : AmountOf(change);
   p.ChangePast = change == marks;
   if (p.ChangePast) {
+    nk::NoteSumStopped();
     p.ChangeColor = clBlack;
     p.Change = marks;
   } else if (p.Balance > Currency()) {

@@ -316,6 +316,9 @@ TEST_F(Report34Test, AStoppedTotalIsToldOnceOverTheWindowAndNoneOtherwise) {
     const char* figure;
     int told;
   } cases[] = {{"a balance past the range", {10}, "1000000000000000", 1},
+               // The window's marks for a figure whose true value is lost: the page shows them too.
+               {"a balance the window shows as the marks", {10}, "#################", 1},
+               {"a comparison the window shows as the marks", {17}, "(#################)", 1},
                {"expense rows whose total is past the range", {50, 53, 56}, "900000000000000", 0},
                {"sample", {}, nullptr, 0}};
   for (const auto& c : cases) {
