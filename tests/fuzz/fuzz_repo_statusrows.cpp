@@ -15,6 +15,7 @@
 #include "reports/views/Report34File.h"
 #include "reports/views/Report34Rows.h"
 #include "reports/views/Report35Rows.h"
+#include "store/OutsideAmountText.h"
 #include "store/TypeDef.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -30,6 +31,17 @@ void StatusPage(const QStringList& lines) {
   const std::optional<nk::repo::StatusPage> page = nk::repo::ReadStatusPage(lines);
   NKFUZZ_CHECK(page.has_value() == (lines.size() >= nk::repo::kStatusLineCount));
   if (!page) return;
+  // No amount the page and the files show is a plain figure past the range (the marks instead).
+  const auto shownPast = [](const QString& t) {
+    const bool bracketed = t.startsWith(u'(') && t.endsWith(u')');
+    return nk::OutsideWideText(bracketed ? t.mid(1, t.size() - 2) : t).Beyond();
+  };
+  for (const QString& t : page->Carry) NKFUZZ_CHECK(!shownPast(t));
+  for (const QString& t : page->Payment) NKFUZZ_CHECK(!shownPast(t));
+  for (const QString& t : page->Cash) NKFUZZ_CHECK(!shownPast(t));
+  for (const nk::repo::StatusBudgetRow& b : page->Budget) NKFUZZ_CHECK(!shownPast(b.Budget) && !shownPast(b.Actual));
+  for (const nk::repo::StatusExpenseRow& e : page->Expense) NKFUZZ_CHECK(!shownPast(e.Amount));
+  NKFUZZ_CHECK(!shownPast(page->NetWorth));
   std::array<nk::WideSum, 6> values;
   for (size_t k = 0; k < 6; ++k) values[k] = page->Expense[k].Value;
   const std::vector<nk::repo::StatusPiePoint> points = nk::repo::StatusPiePoints(values);
