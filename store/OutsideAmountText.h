@@ -11,8 +11,8 @@ namespace nk {
 // with one to four decimals, as the program writes amounts) is read digit by digit: through a
 // floating-point number a figure of 19 digits comes back a few ten-thousandths off, and
 // ParseFloat reads only the first 20 characters of a grouped one (or of one led by zeros). Beyond
-// the range it is taken at the end of the range on its side. Any other text is read as ParseFloat reads it, through
-// OutsideAmount.
+// the range it is taken at the end of the range on its side. Any other text is read as
+// ParseFloat reads it, through OutsideAmount.
 Currency OutsideAmountText(const QString& Text);
 
 // The same reading kept whole: a plain figure past the range (as WideFigureText writes a sum
