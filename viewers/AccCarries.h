@@ -15,5 +15,7 @@ namespace nk {
 // ToDate + 1, ...) gives (before ToDate; an account starting on ToDate brings its opening
 // balance, one starting later has none). The tables are opened by the caller.
 QHash<QString, Currency> AccCarriesAt(TDataForm& Form, TDateTime ToDate);
+// The same balances whole, past the range too, for sums worked from them (today's status).
+QHash<QString, WideSum> AccCarriesWideAt(TDataForm& Form, TDateTime ToDate);
 
 }  // namespace nk

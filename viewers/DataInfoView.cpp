@@ -4,15 +4,14 @@
 //
 // Posting: an amount posted to a code goes to the row with that key and to each of its ancestors
 // up to level 1; each gets its flag field set and the amount added to its amount field (the
-// money amount's plain decimal text; a damaged field counts 0). A code not in the list is
-// ignored.
+// money amount's plain decimal text, a total past the range written whole; a damaged field
+// counts 0). A code not in the list is ignored.
 #include <QByteArray>
 
 #include <cstring>
 
 #include "controls/TStringListEs.h"
 #include "platform/CurrencyChecked.h"
-#include "data/AmountRange.h"
 #include "data/Catalogue.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
@@ -24,20 +23,36 @@
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
-#include "store/OutsideAmountText.h"
 #include "store/TypeDef.h"
 #include "viewers/AccCarries.h"
 #include "viewers/InfoViewRules.h"
 #include "viewers/TrueEntries.h"
+#include "viewers/ViewSumText.h"
 
 namespace {
 
 // Read digit by digit: a figure stopped at the range's end stays there (through a floating-point
-// number it would come back a little inside and be taken for a true one).
-Currency FieldValue(const QString& row, int field) { return nk::OutsideAmountText(GetTabField(row, field)); }
+// number it would come back a little inside and be taken for a true one); a total past the range
+// comes back whole.
+TViewSum FieldValue(const QString& row, int field) { return nk::ViewSumOfText(GetTabField(row, field)); }
 
 // The row's value converted into the base currency at date d: a brand holding's quantity at
 // the brand's value, any other balance from the account's currency.
+Currency BaseValueOf(const QString& row, Currency balance, TDateTime d);
+
+// The same of a balance taken whole: one past the range in the base currency stays whole; one past
+// it in another currency or in a brand's quantity has no true value here (its conversion takes an
+// amount) and reads as lost, the mark.
+TViewSum BaseValueOf(const QString& row, const nk::WideSum& balance, TDateTime d) {
+  if (!balance.Beyond()) return BaseValueOf(row, balance.Within(), d);
+  if (!IsBrandRow(row) && IsBaseMType(GetAccMType(nk::RowCode(row)))) {
+    TViewSum whole;
+    whole.Sum = balance;
+    return whole;
+  }
+  return TViewSum::Stopped(balance.raw < 0);
+}
+
 Currency BaseValueOf(const QString& row, Currency balance, TDateTime d) {
   if (balance.IsZero()) return {};
   // A balance stopped at the range's end has lost its true value: converted it would read as a
@@ -104,9 +119,9 @@ void InfoPostings::Flush() {
     // A flag "2" (an amount) is not turned back into "1" by a zero posted later.
     const bool amount = flags_[n] == 2 || GetTabField(row, flagField_) == QLatin1String("2");
     row = SetTabField(row, flagField_, amount ? QStringLiteral("2") : QStringLiteral("1"));
-    const TViewSum total = TViewSum(FieldValue(row, valueField_)) + sums_[n];
-    row = SetTabField(row, valueField_, CurrencyText(total.Shown()));
-    if (total.Beyond()) TellSumBeyondRange();
+    const TViewSum total = FieldValue(row, valueField_) + sums_[n];
+    // Kept whole (or at the range's end when lost); the window tells of it where it shows the marks.
+    row = SetTabField(row, valueField_, ViewSumText(total));
     list_.Put(static_cast<int>(n), row);
     flags_[n] = 0;
     sums_[n] = TViewSum();
@@ -121,16 +136,15 @@ void TDataForm::InfoViewDisp(TDateTime PDate, TStringListEs& AccList, int Index1
       openMRate(*MRateTable, 1), openBRate(*BRateTable, 1);
   nk::InfoPostings postings(AccList, Index1, Index2);
   // Every balance in one walk; an account that starts on PDate brings its opening balance.
-  const QHash<QString, Currency> carries = nk::AccCarriesAt(*this, PDate);
+  const QHash<QString, nk::WideSum> carries = nk::AccCarriesWideAt(*this, PDate);
   for (int i = 0; i < AccountList->Count(); ++i) {
     const QString& row = (*AccountList)[i];
     if (!IsLeafAccRow(row)) continue;
     const QString code = nk::RowCode(row);
     const int n = AccList.IndexOfKey(code);
     if (n < 0 || !GetTabField(AccList[n], 4).isEmpty()) continue;
-    const Currency carry = carries.value(code);
-    const Currency value = BaseValueOf(row, carry, PDate);
-    if (value.IsZero() && ParseDate(GetTabField(row, 6)) > PDate) continue;
+    const TViewSum value = BaseValueOf(row, carries.value(code), PDate);
+    if (value.Sum.IsZero() && ParseDate(GetTabField(row, 6)) > PDate) continue;
     postings.Post(code, value);
   }
 }

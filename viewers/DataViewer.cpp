@@ -721,12 +721,20 @@ namespace nk {
 
 QHash<QString, Currency> AccCarriesAt(TDataForm& Form, TDateTime ToDate) {
   QHash<QString, Currency> carries;
+  const QHash<QString, WideSum> whole = AccCarriesWideAt(Form, ToDate);
+  for (auto it = whole.begin(); it != whole.end(); ++it) carries.insert(it.key(), it->Within(viewer::gSumSaturated));
+  TellSaturatedSums();
+  return carries;
+}
+
+QHash<QString, WideSum> AccCarriesWideAt(TDataForm& Form, TDateTime ToDate) {
+  QHash<QString, WideSum> carries;
   if (AccountList == nullptr) return carries;
   TDateTime m = MonthStart(ToDate);
   if (m > CurMonthStart) m = CurMonthStart;
   // The lines from m up to the date, posted per code as GetAccCarry counts them; unsettled
   // trade amounts per investment account number (characters 4 to 8).
-  // Each sum is worked wide and stopped at the range's end once, when it is read.
+  // Each sum is worked wide, and handed on whole.
   QHash<QString, WideSum> walked, unsettled;
   if (ToDate > m) {
     const QString toKey = DateKey(ToDate);
@@ -764,15 +772,14 @@ QHash<QString, Currency> AccCarriesAt(TDataForm& Form, TDateTime ToDate) {
       // GetAccCarry sums the account from the journal's first line instead.
       TDateTime from = 0;
       QString label;
-      carries.insert(code, Form.GetAccCarry(code, from, ToDate, ToDate + 1, label, row));
+      carries.insert(code, Form.GetAccCarryWide(code, from, ToDate, ToDate + 1, label, row));
       continue;
     }
     WideSum amount(carry);
     if (ToDate + 1 > start && !(m > start)) amount += OpeningAmount(row);
     if (ToDate > m) amount += code.mid(1, 2) == QLatin1String("S4") ? unsettled.value(code.mid(3, 5)) : walked.value(code);
-    carries.insert(code, amount.Within(viewer::gSumSaturated));
+    carries.insert(code, amount);
   }
-  TellSaturatedSums();
   return carries;
 }
 
@@ -780,6 +787,14 @@ QHash<QString, Currency> AccCarriesAt(TDataForm& Form, TDateTime ToDate) {
 
 Currency TDataForm::GetAccCarry(const QString& KeyNo, TDateTime& StartDate, TDateTime ToDate, TDateTime EndDate,
                                 QString& LabelText, const QString& AData) {
+  const Currency amount =
+      GetAccCarryWide(KeyNo, StartDate, ToDate, EndDate, LabelText, AData).Within(nk::viewer::gSumSaturated);
+  TellSaturatedSums();
+  return amount;
+}
+
+nk::WideSum TDataForm::GetAccCarryWide(const QString& KeyNo, TDateTime& StartDate, TDateTime ToDate,
+                                       TDateTime EndDate, QString& LabelText, const QString& AData) {
   const QString row = AData.isEmpty() && AccountList ? AccountList->DataOfKey(KeyNo) : AData;
   const TDateTime start = ParseDate(GetTabField(row, 6));
   StartDate = start;
@@ -830,10 +845,8 @@ Currency TDataForm::GetAccCarry(const QString& KeyNo, TDateTime& StartDate, TDat
       }
     }
   }
-  amount = sum.Within(nk::viewer::gSumSaturated);
-  TellSaturatedSums();
   if (ToDate > start) StartDate = ToDate;
-  return amount;
+  return sum;
 }
 
 namespace nk {

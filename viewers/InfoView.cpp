@@ -28,13 +28,13 @@
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
 #include "store/Funcs.h"
-#include "store/OutsideAmountText.h"
 #include "store/TypeDef.h"
 #include "viewers/DiaryGlyphs.h"
 #include "viewers/PieHoverLabel.h"
 #include "data/AmountRange.h"
 #include "viewers/InfoSet.h"
 #include "viewers/ViewSum.h"
+#include "viewers/ViewSumText.h"
 
 namespace {
 
@@ -59,15 +59,12 @@ const char* const kCarryKeys[9] = {"1F100000", "1F200000", "1F300000", "1F900000
 
 const char* const kCarryNames[9] = {"11", "12", "13", "19", "10", "21", "22", "29", "20"};
 
-// A row's figure of a list, read digit by digit: a total stopped at the range's end stays there
-// (through a floating-point number it comes back a little inside and is taken for a true one).
-Currency RowField(const QString& row, int field) { return nk::OutsideAmountText(GetTabField(row, field)); }
-
-// A list's figure as a term of the window's sums: one stopped at the range's end in the list keeps
-// its true value lost through negation and sums.
-// Read digit by digit: through a floating-point number the range's ends come back a little inside.
+// A list's figure as a term of the window's sums, read digit by digit: a total past the range
+// comes back whole, so a figure worked from it that falls back inside the range is exact; one
+// stopped at the range's end in the list keeps its true value lost through negation and sums.
+TViewSum RowField(const QString& row, int field) { return nk::ViewSumOfText(GetTabField(row, field)); }
 TViewSum FieldSum(const TStringListEs& list, const QString& key, int field) {
-  return TViewSum(nk::OutsideAmountText(list.FieldOfKey(key, field)));
+  return nk::ViewSumOfText(list.FieldOfKey(key, field));
 }
 
 QString MoneyText(Currency v) {
@@ -390,9 +387,14 @@ void TInfoViewFrame::FrameResize() {
 }
 
 void TInfoViewFrame::ShowAmount(QLabel* label, const TViewSum& value, const QString& prefix, const QString& suffix) {
+  // A figure past the range whose true value is known goes to the report whole, beside the marks.
+  const bool whole = value.Beyond() && !value.Lost;
+  label->setProperty(nk::kInfoWholeFigure,
+                     whole ? QVariant(prefix + nk::WideFigureText(value.Sum) + suffix) : QVariant());
   if (value.Beyond()) {
     label->setText(prefix + nk::AmountOverflowText() + suffix);
     SetTextColor(label, Qt::black);
+    MarksShown = true;
     return;
   }
   label->setText(prefix + MoneyText(value.Shown()) + suffix);
@@ -422,22 +424,18 @@ void TInfoViewFrame::FrameReshow() {
     DataForm->InfoViewDisp(per.accCompare + 1, *InfoAccList, 7, 8);
   }
   const QString asset = QStringLiteral("1H900000"), liability = QStringLiteral("2H900000");
-  // Sums of several terms worked exactly and stopped at the range's end once, at the end; a term
+  // Sums of several terms worked exactly and stopped at the range's end once, where shown; a term
   // at the range's end stands for a sum whose true value is lost and keeps the sum there.
-  bool stopped = false;
-  const auto shown = [&stopped](const TViewSum& Sum) {
-    stopped = stopped || Sum.Beyond();
-    return Sum.Shown();
-  };
+  MarksShown = false;
   const TViewSum worthSum = FieldSum(*InfoAccList, asset, 6) + FieldSum(*InfoAccList, liability, 6);
   const TViewSum changeSum = worthSum - FieldSum(*InfoAccList, asset, 8) - FieldSum(*InfoAccList, liability, 8);
-  shown(worthSum);
-  const Currency change = shown(changeSum);
+  const Currency change = changeSum.Shown();
   CarryChange = change;
   ShowAmount(CarryLabel, worthSum);
   if (changeSum.Beyond()) {
     SCarryLabel->setText(nk::AmountOverflowText());
     SetTextColor(SCarryLabel, Qt::black);
+    MarksShown = true;
   } else if (change.raw > 0) {
     SCarryLabel->setText(MoneyText(change) + QStringLiteral(" ↑UP"));
     SetTextColor(SCarryLabel, Qt::blue);
@@ -482,17 +480,16 @@ void TInfoViewFrame::FrameReshow() {
                           FieldSum(*ExpCatList, QStringLiteral("MH700000"), f) + FieldSum(*ExpCatList, QStringLiteral("IH700000"), f);
     const TViewSum values[6] = {inc, -exp, inc + exp, cin, -cout, cin + cout};
     for (int r = 0; r < 6; ++r) {
-      shown(values[r]);
       QLabel* label = ValueLabels[std::size_t(r)][std::size_t(c)];
       if (c == 0) ShowAmount(label, values[r]);
       else ShowAmount(label, values[r], QStringLiteral("("), QStringLiteral(")"));
     }
   }
-  if (stopped) nk::TellSumBeyondRange();
   FillOverBudget();
   FillTopFive();
   ClearHover();
   GraphPaintBox->update();
+  if (MarksShown) nk::TellSumBeyondRange();
 }
 
 void TInfoViewFrame::FillOverBudget() {
@@ -507,9 +504,8 @@ void TInfoViewFrame::FillOverBudget() {
   std::vector<nk::InfoRankRow> rows;
   for (int i : nk::InfoRankCandidates(*InfoCatList, CatLevel)) {
     const QString& row = (*InfoCatList)[i];
-    const Currency a = nk::SaturatedNeg(RowField(row, 4));
-    const Currency b = i < InfoBudList->Count() ? nk::SaturatedNeg(RowField((*InfoBudList)[i], 4))
-                                                 : Currency{};
+    const TViewSum a = -RowField(row, 4);
+    const TViewSum b = i < InfoBudList->Count() ? -RowField((*InfoBudList)[i], 4) : TViewSum();
     rows.push_back({i, a, b});
   }
   const auto ranked = nk::OverBudgetRanking(std::move(rows));
@@ -520,7 +516,7 @@ void TInfoViewFrame::FillOverBudget() {
     BNameLabels[r]->setText(name);
     ShowAmount(BValueLabels[r], ranked[r].budget);
     ShowAmount(CValueLabels[r], ranked[r].actual);
-    SRateLabels[r]->setText(nk::OverBudgetPercentText(ranked[r].actual, ranked[r].budget));
+    SRateLabels[r]->setText(nk::OverBudgetPercentText(ranked[r].actual.Sum, ranked[r].budget.Sum));
     for (QLabel* l : {BValueLabels[r], CValueLabels[r], SRateLabels[r]}) l->show();
     BCatNo[r] = code;
   }
@@ -538,10 +534,10 @@ void TInfoViewFrame::FillTopFive() {
   TotalValue = {};
   std::vector<nk::InfoRankRow> rows;
   for (int i : nk::InfoRankCandidates(*InfoCatList, CatLevel))
-    rows.push_back({i, nk::SaturatedNeg(RowField((*InfoCatList)[i], 4)), {}});
+    rows.push_back({i, -RowField((*InfoCatList)[i], 4), {}});
   const auto ranked = nk::ExpenseRanking(std::move(rows));
   QStringList rest;
-  TViewSum total, others;  // stopped at the range's end once, after the last term
+  TViewSum total, others;  // summed whole; a figure past the range is marked where shown
   for (std::size_t r = 0; r < ranked.size(); ++r) {
     total += ranked[r].actual;
     const QString code = nk::RowCode((*InfoCatList)[ranked[r].index]);
@@ -550,7 +546,7 @@ void TInfoViewFrame::FillTopFive() {
       rest << code;
       continue;
     }
-    ValueList[r] = ranked[r].actual;
+    ValueList[r] = ranked[r].actual.Sum;
     GCatNo[r] = code;
     const QString full = GetCatName(code, QStringLiteral("/"));
     QFont f = GNameLabels[r]->font();
@@ -568,7 +564,6 @@ void TInfoViewFrame::FillTopFive() {
   GCatNo[5] = rest.join(u';');
   TotalValue = total.Sum;
   ValueList[5] = others.Sum;
-  if (total.Beyond() || others.Beyond()) nk::TellSumBeyondRange();
   if (ValueList[5].raw > 0) {
     GNameLabels[5]->setText(QStringLiteral("その他"));
     ShowAmount(GValueLabels[5], others);

@@ -29,6 +29,9 @@ class TSpeedButtonEs;
 class TStringListEs;
 namespace nk {
 class PieHoverLabel;
+// The property of an amount label showing the marks for a figure past the range whose true value
+// is known: that figure whole ("(" and ")" round a comparison's), for the report.
+inline constexpr char kInfoWholeFigure[] = "wholeFigure";
 }
 
 // Geometry of the view.
@@ -124,8 +127,11 @@ class TInfoViewFrame : public QFrame {
   void SetBoxColor(int Rank, TColor Color);
   void ComboSelected(int which, int index);
   // A figure past what an amount holds (a sum whose true value is lost, or a total beyond the
-  // range) shows "#" marks, never the range's end as a figure.
+  // range) shows "#" marks, never the range's end as a figure; MarksShown notes it.
   void ShowAmount(QLabel* label, const TViewSum& value, const QString& prefix = QString(), const QString& suffix = QString());
+  // Set where a figure shows the marks in this display: the user is told of a sum past the range
+  // once the page is filled, and only with the marks the message explains.
+  bool MarksShown = false;
   void FillOverBudget();
   void FillTopFive();
   void GraphPaintBoxPaint();

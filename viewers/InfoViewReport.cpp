@@ -15,19 +15,30 @@
 
 namespace nk {
 
+namespace {
+
+// An amount label's figure for the report: as shown, but a figure past the range whose true value
+// is known whole (the report shows the marks too and works its net worth from it exactly).
+QString FigureText(const QLabel* label) {
+  const QVariant whole = label->property(kInfoWholeFigure);
+  return whole.isValid() && label->text().contains(AmountOverflowText()) ? whole.toString() : label->text();
+}
+
+}  // namespace
+
 QStringList InfoViewReportLines(const TInfoViewFrame& frame) {
   QStringList lines;
   lines << FormatDateText(frame.InfoCurDate) << QString::number(frame.AccMode) << QString::number(frame.CatMode)
         << QString::number(frame.CatLevel) << FormatDateText(frame.TermDate1) << FormatDateText(frame.TermDate2);
-  for (const QLabel* label : frame.CarryLabels) lines << label->text();
+  for (const QLabel* label : frame.CarryLabels) lines << FigureText(label);
   // A change stopped at the range's end has lost its true value: the marks, as the window shows.
   lines << (nk::AtRangeEnd(frame.CarryChange) ? nk::AmountOverflowText() : CurrencyText(frame.CarryChange));
-  for (const auto& pair : frame.ValueLabels) lines << pair[0]->text() << pair[1]->text();
+  for (const auto& pair : frame.ValueLabels) lines << FigureText(pair[0]) << FigureText(pair[1]);
   for (std::size_t r = 0; r < frame.BCatNo.size(); ++r)
-    lines << frame.BCatNo[r] << frame.BValueLabels[r]->text() << frame.CValueLabels[r]->text()
+    lines << frame.BCatNo[r] << FigureText(frame.BValueLabels[r]) << FigureText(frame.CValueLabels[r])
           << frame.SRateLabels[r]->text();
   for (std::size_t r = 0; r < frame.GCatNo.size(); ++r)
-    lines << QString::number(frame.BoxColor(int(r))) << frame.GCatNo[r] << frame.GValueLabels[r]->text();
+    lines << QString::number(frame.BoxColor(int(r))) << frame.GCatNo[r] << FigureText(frame.GValueLabels[r]);
   return lines;
 }
 

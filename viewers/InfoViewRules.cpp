@@ -18,10 +18,14 @@ QString JapaneseDate(TDateTime d) {
   return QStringLiteral("%1年%2月%3日").arg(y).arg(m).arg(day);
 }
 
-// a1 / b1 against a2 / b2 for positive b, exactly.
-int CompareRatio(Currency a1, Currency b1, Currency a2, Currency b2) {
-  const __int128 l = static_cast<__int128>(a1.raw) * b2.raw;
-  const __int128 r = static_cast<__int128>(a2.raw) * b1.raw;
+// a1 / b1 against a2 / b2 for positive b: exactly while the products fit in 128 bits (every
+// pair of amounts), else through the quotients (sums far past the range).
+int CompareRatio(const WideSum& a1, const WideSum& b1, const WideSum& a2, const WideSum& b2) {
+  __int128 l = 0, r = 0;
+  if (__builtin_mul_overflow(a1.raw, b2.raw, &l) || __builtin_mul_overflow(a2.raw, b1.raw, &r)) {
+    const long double x = a1.ToExtended() / b1.ToExtended(), y = a2.ToExtended() / b2.ToExtended();
+    return x < y ? -1 : (x > y ? 1 : 0);
+  }
   return l < r ? -1 : (l > r ? 1 : 0);
 }
 
@@ -75,9 +79,9 @@ bool IndexTextAfter(int x, int y) { return QString::number(x) > QString::number(
 // text would put an amount of thirteen digits below smaller ones and let rounding away the
 // decimals reorder amounts that the rows show as different.
 std::vector<InfoRankRow> OverBudgetRanking(std::vector<InfoRankRow> rows) {
-  std::erase_if(rows, [](const InfoRankRow& r) { return !(r.budget.raw > 0 && r.actual > r.budget); });
+  std::erase_if(rows, [](const InfoRankRow& r) { return !(r.budget.Sum.raw > 0 && r.actual.Sum > r.budget.Sum); });
   std::sort(rows.begin(), rows.end(), [](const InfoRankRow& x, const InfoRankRow& y) {
-    const int c = CompareRatio(x.actual, x.budget, y.actual, y.budget);
+    const int c = CompareRatio(x.actual.Sum, x.budget.Sum, y.actual.Sum, y.budget.Sum);
     return c != 0 ? c > 0 : IndexTextAfter(x.index, y.index);
   });
   if (rows.size() > 5) rows.resize(5);
@@ -85,14 +89,14 @@ std::vector<InfoRankRow> OverBudgetRanking(std::vector<InfoRankRow> rows) {
 }
 
 std::vector<InfoRankRow> ExpenseRanking(std::vector<InfoRankRow> rows) {
-  std::erase_if(rows, [](const InfoRankRow& r) { return r.actual.raw <= 0; });
+  std::erase_if(rows, [](const InfoRankRow& r) { return r.actual.Sum.raw <= 0; });
   std::sort(rows.begin(), rows.end(), [](const InfoRankRow& x, const InfoRankRow& y) {
-    return x.actual != y.actual ? x.actual > y.actual : IndexTextAfter(x.index, y.index);
+    return x.actual.Sum != y.actual.Sum ? x.actual.Sum > y.actual.Sum : IndexTextAfter(x.index, y.index);
   });
   return rows;
 }
 
-QString OverBudgetPercentText(Currency actual, Currency budget) {
+QString OverBudgetPercentText(const nk::WideSum& actual, const nk::WideSum& budget) {
   if (budget.raw == 0) return QString();
   const long double pct = static_cast<long double>(actual.raw) * 100 / static_cast<long double>(budget.raw);
   QString text = FormatValueZero(QString(), 2, 2, pct, QStringLiteral("f"), QString());

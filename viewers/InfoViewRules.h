@@ -33,11 +33,12 @@ struct InfoPeriods {
 InfoPeriods InfoPeriodsFor(TDateTime curDate, int accMode, int catMode);
 
 // One candidate row of a ranking: its index in the category list, the actual expense (already
-// negated: positive is spent) and, for the over-budget ranking, the budget (negated likewise).
+// negated: positive is spent) and, for the over-budget ranking, the budget (negated likewise),
+// each the row's sum as the list keeps it (past the range too).
 struct InfoRankRow {
   int index = 0;
-  Currency actual;
-  Currency budget;
+  TViewSum actual;
+  TViewSum budget;
 };
 // The indices of the expense rows that take part in the rankings for CatLevel (0..3): class '7',
 // level at most '2' + CatLevel (any level for 3), and leaves (a row at the chosen level counts
@@ -52,7 +53,7 @@ std::vector<InfoRankRow> ExpenseRanking(std::vector<InfoRankRow> rows);
 // The "％" text of an over-budget row: actual in percent of budget with two decimals, no
 // separators; a text longer than 8 characters becomes "99999999" when more than 8 characters
 // stand before the decimal point, else its first 8 characters.
-QString OverBudgetPercentText(Currency actual, Currency budget);
+QString OverBudgetPercentText(const nk::WideSum& actual, const nk::WideSum& budget);
 
 // Pie chart geometry (paint-box pixels; the centre at (138, height / 2)).
 inline constexpr int kPieCenterX = 138;

@@ -284,7 +284,7 @@ void TReport34Form::DrawDetail(TDrawGrid*, TCanvas& PCanvas, int ACol, int ARow,
 }
 
 void TReport34Form::GrawInfoGraph(TCanvas& PCanvas, const TRect& Box, const QWidget* Control) {
-  std::array<Currency, 6> values;
+  std::array<nk::WideSum, 6> values;
   for (size_t k = 0; k < 6; ++k) values[k] = Page_.Expense[k].Value;
   const std::vector<StatusPiePoint> points = StatusPiePoints(values);
   const int cx = Box.Left + Box.Width() / 2;

@@ -6,6 +6,7 @@
 
 #include "platform/AmountFit.h"
 #include "platform/CurrencyChecked.h"
+#include "platform/SumStops.h"
 #include "store/OutsideAmountText.h"
 #include "platform/WideSum.h"
 #include "store/Funcs.h"
@@ -38,6 +39,29 @@ QString DateText(const QString& Fmt, const QString& Text) {
 
 Currency AmountOf(const QString& Text) { return nk::OutsideAmountText(Text); }
 
+// A text with one pair of brackets round it (a comparison's figure) without them.
+QString Unbracketed(const QString& Text) {
+  return Text.startsWith(u'(') && Text.endsWith(u')') ? Text.mid(1, Text.size() - 2) : Text;
+}
+
+// An amount text read whole: a figure past the range comes as its whole digits. A bracketed text
+// is no number here (the net worth and the pie take it as 0, as the lenient reader does).
+nk::WideSum WholeOf(const QString& Text) { return nk::OutsideWideText(Text); }
+
+// An amount text as the page and the files show it: a figure past the range as the marks (in
+// its brackets); any other text as written. Marks shown (also the main program's own, for a figure
+// whose true value it lost) are noted as a stopped sum, which the report tells once.
+QString ShownText(const QString& Text) {
+  const QString marks = nk::AmountOverflowText();
+  const nk::WideSum whole = WholeOf(Unbracketed(Text));
+  if (!whole.Beyond()) {
+    if (Unbracketed(Text) == marks) nk::NoteSumStopped();
+    return Text;
+  }
+  (void)whole.Within();
+  return Text.startsWith(u'(') ? u'(' + marks + u')' : marks;
+}
+
 }  // namespace
 
 bool StatusBudgetRow::Set() const { return !IsZeroText(Code); }
@@ -49,8 +73,8 @@ QString StatusAmountText(Currency Value) {
                          QStringLiteral("n"), QString());
 }
 
-TColor AmountColor(Currency Value) {
-  if (Value >= Currency()) return kWindowText;
+TColor AmountColor(const nk::WideSum& Value) {
+  if (Value.raw >= 0) return kWindowText;
   return MinusColor == kRed ? MinusColor : kWindowText;
 }
 
@@ -73,18 +97,25 @@ std::optional<StatusPage> ReadStatusPage(const QStringList& Lines) {
   const QString end = DateText(kDayFormat, next());
   p.TermDate = (kind > 2 ? QStringLiteral("年間") : QStringLiteral("月間")) + u'（' + start + u'～' + end + u'）';
   for (QString& c : p.Carry) c = next();
-  // A total past what an amount holds comes as the marks; so does the net worth worked from one,
-  // or one that is itself past the range (a total at the range's end has lost its true value).
+  // A total past what an amount holds comes whole (or as the marks when its true value is lost);
+  // the net worth is worked from the totals whole and shows the marks only when it is itself past
+  // the range or worked from a lost one (a total at the range's end has lost its true value).
   const QString marks = nk::AmountOverflowText();
-  const Currency assets = AmountOf(p.Carry[4]), liabilities = AmountOf(p.Carry[8]);
+  const nk::WideSum assets = WholeOf(p.Carry[4]), liabilities = WholeOf(p.Carry[8]);
+  const auto lost = [&marks](const QString& Text, const nk::WideSum& Whole) {
+    return Text == marks || (!Whole.Beyond() && nk::AtRangeEnd(Whole.Within()));
+  };
   const nk::WideSum worth = assets - liabilities;
-  const bool worthPast = p.Carry[4] == marks || p.Carry[8] == marks || nk::AtRangeEnd(assets) ||
-                         nk::AtRangeEnd(liabilities) || worth.Beyond();
-  p.NetWorth = worthPast ? marks : StatusAmountText(worth.Within());
+  bool worthPast = lost(p.Carry[4], assets) || lost(p.Carry[8], liabilities);
+  if (worthPast) nk::NoteSumStopped();
+  const Currency worthShown = worth.Within(worthPast);
+  p.NetWorth = worthPast ? marks : StatusAmountText(worthShown);
+  for (QString& c : p.Carry) c = ShownText(c);
   const QString change = next();
   p.Balance = change == marks ? Currency() : AmountOf(change);
   p.ChangePast = change == marks;
   if (p.ChangePast) {
+    nk::NoteSumStopped();
     p.ChangeColor = clBlack;
     p.Change = marks;
   } else if (p.Balance > Currency()) {
@@ -97,63 +128,60 @@ std::optional<StatusPage> ReadStatusPage(const QStringList& Lines) {
     p.ChangeColor = kRed;
     p.Change = StatusAmountText(nk::SaturatedNeg(p.Balance)) + QStringLiteral(" ↓DOWN");
   }
-  for (QString& v : p.Payment) v = next();
-  for (QString& v : p.Cash) v = next();
+  for (QString& v : p.Payment) v = ShownText(next());
+  for (QString& v : p.Cash) v = ShownText(next());
   for (StatusBudgetRow& b : p.Budget) {
     b.Code = next();
-    b.Budget = next();
-    b.Actual = next();
+    b.Budget = ShownText(next());
+    b.Actual = ShownText(next());
     b.Rate = next();
   }
   // The rows may be of both signs (a category with more refunds than spending): their total is
-  // summed exactly and stops at the range's end only when it is itself past it.
+  // summed whole, and each row's share is of that true total.
   nk::WideSum total;
   for (StatusExpenseRow& e : p.Expense) {
     e.Color = static_cast<TColor>(static_cast<uint32_t>(ParseInt(next())));
     e.Code = next();
     e.Amount = next();
-    e.Value = AmountOf(e.Amount);
+    e.Value = WholeOf(e.Amount);
+    e.Amount = ShownText(e.Amount);
     total += e.Value;
   }
-  p.TotalGValue = total.Within();
+  p.TotalGValue = total;
   // With a zero total no row has a share (the division has nothing to divide by).
   for (StatusExpenseRow& e : p.Expense) {
-    if (e.Value == Currency() || p.TotalGValue == Currency()) continue;
+    if (e.Value.IsZero() || p.TotalGValue.IsZero()) continue;
     const long double share = static_cast<long double>(e.Value.raw) / static_cast<long double>(p.TotalGValue.raw);
     e.Share = FormatValue(2, 2, QStringLiteral("n"), share * 100, QString());
   }
   return p;
 }
 
-std::vector<StatusPiePoint> StatusPiePoints(const std::array<Currency, 6>& Values) {
+std::vector<StatusPiePoint> StatusPiePoints(const std::array<nk::WideSum, 6>& Values) {
   int n = 0;
-  while (n < 6 && Values[n] != Currency()) ++n;
-  // A total past what an amount holds stops at the range's end; the sectors then share it, each
-  // keeping only the room left (the running sum below then never passes the total). Rows of both
-  // signs that pass the end on the way and come back make their true total.
-  nk::WideSum exact;
-  for (const Currency& v : Values) exact += v;
-  bool stopped = false;
-  const Currency total = exact.Within(stopped);
+  while (n < 6 && !Values[n].IsZero()) ++n;
+  // The rows' true total, past the range too (rows of both signs that pass the end on the way and
+  // come back make their true total): every sector is its true share of it.
+  nk::WideSum total;
+  for (const nk::WideSum& v : Values) total += v;
   int lastPositive = 0;
   for (int k = 1; k <= n; ++k)
-    if (Values[k - 1] > Currency()) lastPositive = k;
+    if (Values[k - 1].raw > 0) lastPositive = k;
   std::vector<StatusPiePoint> points(static_cast<size_t>(n) + 1);
   points[0].P = TPoint{0, kStatusPieRY};
-  if (total == Currency()) {
+  if (total.IsZero()) {
     for (int k = 1; k <= n; ++k) points[k].P = points[0].P;
     return points;
   }
   const long double t = static_cast<long double>(total.raw);
   long double sum = 0;
   for (int k = 1; k <= n; ++k) {
-    long double v = static_cast<long double>(Values[k - 1].raw);
-    if (Values[k - 1] <= Currency()) {
+    const long double v = static_cast<long double>(Values[k - 1].raw);
+    if (Values[k - 1].raw <= 0) {
       // No sector: the boundary stays where the previous sector ended.
       points[k].P = points[k - 1].P;
       continue;
     }
-    if (stopped && t > 0) v = std::min(v, t - sum);
     sum += v;
     if (k == lastPositive) {
       points[k].P = TPoint{-1, kStatusPieRY};

@@ -24,7 +24,9 @@
 //            TColor), code, amount
 //
 // Amounts that do not parse count as 0 (ParseFloat skips the "," of the grouping); a text in
-// brackets is coloured by the number inside.
+// brackets is coloured by the number inside. A figure past the range comes as its whole digits
+// (the net worth and the pie are worked from it) and is shown, on the page and in the files, as
+// the marks.
 #include <QString>
 #include <QStringList>
 
@@ -50,8 +52,8 @@ struct StatusBudgetRow {
 struct StatusExpenseRow {
   TColor Color = clWhite;  // the swatch
   QString Code;            // category code (row 6: the rest, "その他")
-  QString Amount;          // text as written
-  Currency Value;          // the amount as a number
+  QString Amount;          // text as shown (the marks for a figure past the range)
+  nk::WideSum Value;       // the amount as a number, whole
   QString Share;           // "12.50", empty without an amount or a total
   bool Set() const;
 };
@@ -71,7 +73,7 @@ struct StatusPage {
   std::array<QString, 6> Cash;     // deposits, previous, withdrawals, previous, total, previous
   std::array<StatusBudgetRow, 5> Budget;
   std::array<StatusExpenseRow, 6> Expense;
-  Currency TotalGValue;  // sum of the six expense amounts
+  nk::WideSum TotalGValue;  // sum of the six expense amounts, whole
 };
 
 // The page of the lines; none when fewer than 66 lines were handed over.
@@ -82,7 +84,7 @@ std::optional<StatusPage> ReadStatusPage(const QStringList& Lines);
 QString StatusAmountText(Currency Value);
 
 // Colour of an amount: the window text's, or MinusColor for a negative one while that is red.
-TColor AmountColor(Currency Value);
+TColor AmountColor(const nk::WideSum& Value);
 // The same for an amount's text, one leading "(" dropped.
 TColor AmountTextColor(const QString& Text);
 
@@ -99,6 +101,6 @@ constexpr int kStatusPieRY = 96;
 // drawn but advances the angle; a row that is not positive keeps the previous boundary, so the
 // next sector starts where the last one ended; the last positive row closes one pixel left of
 // twelve o'clock. With a zero total nothing is drawn.
-std::vector<StatusPiePoint> StatusPiePoints(const std::array<Currency, 6>& Values);
+std::vector<StatusPiePoint> StatusPiePoints(const std::array<nk::WideSum, 6>& Values);
 
 }  // namespace nk::repo

@@ -15,6 +15,7 @@
 #include "reports/views/Report34File.h"
 #include "reports/views/Report34Rows.h"
 #include "reports/views/Report35Rows.h"
+#include "store/OutsideAmountText.h"
 #include "store/TypeDef.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -30,13 +31,24 @@ void StatusPage(const QStringList& lines) {
   const std::optional<nk::repo::StatusPage> page = nk::repo::ReadStatusPage(lines);
   NKFUZZ_CHECK(page.has_value() == (lines.size() >= nk::repo::kStatusLineCount));
   if (!page) return;
-  std::array<Currency, 6> values;
+  // No amount the page and the files show is a plain figure past the range (the marks instead).
+  const auto shownPast = [](const QString& t) {
+    const bool bracketed = t.startsWith(u'(') && t.endsWith(u')');
+    return nk::OutsideWideText(bracketed ? t.mid(1, t.size() - 2) : t).Beyond();
+  };
+  for (const QString& t : page->Carry) NKFUZZ_CHECK(!shownPast(t));
+  for (const QString& t : page->Payment) NKFUZZ_CHECK(!shownPast(t));
+  for (const QString& t : page->Cash) NKFUZZ_CHECK(!shownPast(t));
+  for (const nk::repo::StatusBudgetRow& b : page->Budget) NKFUZZ_CHECK(!shownPast(b.Budget) && !shownPast(b.Actual));
+  for (const nk::repo::StatusExpenseRow& e : page->Expense) NKFUZZ_CHECK(!shownPast(e.Amount));
+  NKFUZZ_CHECK(!shownPast(page->NetWorth));
+  std::array<nk::WideSum, 6> values;
   for (size_t k = 0; k < 6; ++k) values[k] = page->Expense[k].Value;
   const std::vector<nk::repo::StatusPiePoint> points = nk::repo::StatusPiePoints(values);
   NKFUZZ_CHECK(points.size() >= 1 && points.size() <= 7);
   for (size_t k = 1; k < points.size(); ++k) {
-    NKFUZZ_CHECK(values[k - 1] != Currency());
-    if (points[k].Drawn) NKFUZZ_CHECK(values[k - 1] > Currency());
+    NKFUZZ_CHECK(!values[k - 1].IsZero());
+    if (points[k].Drawn) NKFUZZ_CHECK(values[k - 1].raw > 0);
   }
   nk::ReportFileType = 1 + static_cast<int>(lines.size() % 4);
   nk::OpenReportFile(nk::ReportWorkFile());

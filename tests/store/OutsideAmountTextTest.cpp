@@ -51,4 +51,55 @@ TEST(OutsideAmountText, OrdinaryFiguresReadAsTheLenientReader) {
   }
 }
 
+// A sum past the range is written whole and read back whole (today's status lists and the rows
+// of its report); inside the range the text is the one the program writes for an amount.
+TEST(OutsideAmountText, SumsPastTheRangeReadBackWhole) {
+  struct Case {
+    __int128 raw;
+    const char* text;
+  };
+  const __int128 top = INT64_MAX;
+  const Case cases[] = {
+      {0, "0"}, {50000, "5"}, {-12345678, "-1234.5678"}, {-1, "-0.0001"}, {12345000, "1234.5"},
+      {top, "922337203685477.5807"}, {-top - 1, "-922337203685477.5808"},
+      {top + 1, "922337203685477.5808"}, {2 * top, "1844674407370955.1614"}, {-2 * top, "-1844674407370955.1614"},
+      {static_cast<__int128>(10000000000000000000ULL) * 1000, "1000000000000000000"},
+  };
+  for (const Case& c : cases) {
+    const nk::WideSum sum = nk::WideSum::FromRaw(c.raw);
+    EXPECT_EQ(nk::WideFigureText(sum), QString::fromLatin1(c.text));
+    EXPECT_EQ(nk::OutsideWideText(QString::fromLatin1(c.text)), sum) << c.text;
+  }
+  // Grouped as a label shows it, and the amount of a sum past the range: its end on that side.
+  EXPECT_EQ(nk::OutsideWideText(QStringLiteral("1,000,000,000,000,000")), Currency::FromInt(1000000000000000LL / 1000) * 1000);
+  EXPECT_EQ(nk::OutsideAmountText(QStringLiteral("1844674407370955.1614")).raw, INT64_MAX);
+}
+
 }  // namespace
+
+// A plain figure of any length: past the range whatever its number of digits (never read as a
+// figure inside it, never overflowing), leading zeros not counted; its amount the range's end.
+TEST(OutsideAmountText, FiguresOfAnyLengthStayPastTheRange) {
+  __int128 beyond = 1;
+  for (int d = 0; d < 34; ++d) beyond *= 10;
+  const QString digits31 = QStringLiteral("1") + QString(30, u'0');
+  const struct {
+    QString text;
+    __int128 raw;
+  } cases[] = {
+      {QString(30, u'9'), static_cast<__int128>(999999999999999LL) * 1000000000000000LL * 10000 +
+                              static_cast<__int128>(999999999999999LL) * 10000},
+      {digits31, beyond},
+      {u'-' + digits31 + QStringLiteral(".5"), -beyond},
+      {QString(400, u'9'), beyond},
+      {QString(100000, u'1'), beyond},
+      {QString(40, u'0') + QStringLiteral("1,637,300.25"), 16373002500},
+      {QString(40, u'0'), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.left(50).toStdString());
+    EXPECT_TRUE(nk::OutsideWideText(c.text).raw == c.raw);
+    const int64_t end = c.raw > INT64_MAX ? INT64_MAX : c.raw < INT64_MIN ? INT64_MIN : static_cast<int64_t>(c.raw);
+    EXPECT_EQ(nk::OutsideAmountText(c.text).raw, end);
+  }
+}

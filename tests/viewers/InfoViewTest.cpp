@@ -40,6 +40,7 @@
 #include "platform/Fonts.h"
 #include "platform/IniFile.h"
 #include "store/Common.h"
+#include "store/OutsideAmountText.h"
 #include "viewers/InfoViewRules.h"
 #include "viewers/AccCarries.h"
 #include "viewers/InfoView.h"
@@ -347,40 +348,50 @@ TEST_F(InfoFrameTest, BalancesPassingTheRangeEndOnTheWayStayExact) {
 }
 
 // Postings whose running sum passes the range's end but whose total lies inside it give the exact
-// total; a total beyond it stops at the end on its side.
+// total; a total beyond it is kept whole in the list, also when flushed between postings (as an
+// account's balances are), so a later posting that brings it back inside gives the true figure.
 TEST_F(InfoViewTest, PostingsPassingTheRangeEndAreExactWhenTheTotalFits) {
   nk::ResetSumBeyondRangeTold();
   nktest::ScopedMessageResponder answers(mrOk);
   const Currency big = Currency::FromRaw(INT64_MAX - 5);
-  struct Case { std::vector<Currency> values; Currency total; };
+  struct Case {
+    std::vector<Currency> values;
+    bool flushEach;
+    nk::WideSum total;
+    const char* text;  // the list's text of a total past the range
+  };
   const Case cases[] = {
-      {{big, big, -big, -big, Currency::FromInt(1000)}, Currency::FromInt(1000)},
-      {{-big, -big, big, big, Currency::FromInt(-7)}, Currency::FromInt(-7)},
-      {{big, big, -big}, big},
-      {{big, big}, Currency::FromRaw(INT64_MAX)},
-      {{-big, -big}, Currency::FromRaw(INT64_MIN)},
+      {{big, big, -big, -big, Currency::FromInt(1000)}, false, Currency::FromInt(1000), nullptr},
+      {{-big, -big, big, big, Currency::FromInt(-7)}, false, Currency::FromInt(-7), nullptr},
+      {{big, big, -big}, false, big, nullptr},
+      {{big, big, -big}, true, big, nullptr},
+      {{big, big}, false, big + big, "1844674407370955.1604"},
+      {{-big, -big}, true, -big - big, "-1844674407370955.1604"},
   };
   for (const Case& c : cases) {
     TStringListEs list;
     list.KeyPos = 3;
     list.KeyLen = 8;
     MakeCatClassList(list, QChar(u'7'));
-    {
+    if (c.flushEach) {
+      for (Currency v : c.values) nk::PostInfoValue(list, QStringLiteral("7A000001"), 3, 4, v, QStringLiteral("2"));
+    } else {
       nk::InfoPostings postings(list, 3, 4);
       for (Currency v : c.values) postings.Post(QStringLiteral("7A000001"), v);
     }
-    EXPECT_EQ(list.FieldOfKey(QStringLiteral("7A000001"), 4), nk::CurrencyText(c.total));
+    const QString expected = c.text != nullptr ? QString::fromLatin1(c.text) : nk::CurrencyText(c.total.Within());
+    EXPECT_EQ(list.FieldOfKey(QStringLiteral("7A000001"), 4), expected);
+    EXPECT_EQ(list.FieldOfKey(QStringLiteral("7H900000"), 4), expected) << "its folder";
   }
   nk::ResetSumBeyondRangeTold();
 }
 
 // A figure at the range's end stands for a sum whose true value is lost (an entry of the viewer
-// table, or a row's value that stopped when an earlier posting was flushed): later postings leave
-// it at the end, never making it a figure off by the lost part.
+// table): later postings leave it at the end, never making it a figure off by the lost part.
 TEST_F(InfoViewTest, AStoppedFigureStaysAtTheRangeEndUnderLaterPostings) {
   nk::ResetSumBeyondRangeTold();
   nktest::ScopedMessageResponder answers(mrOk);
-  const Currency big = Currency::FromRaw(INT64_MAX - 5), top = Currency::FromRaw(INT64_MAX);
+  const Currency top = Currency::FromRaw(INT64_MAX);
   struct Case {
     const char* what;
     std::vector<Currency> values;
@@ -391,7 +402,6 @@ TEST_F(InfoViewTest, AStoppedFigureStaysAtTheRangeEndUnderLaterPostings) {
       {"an entry at the end, then less", {top, Currency::FromInt(-1000)}, false, top},
       {"an entry at the bottom end, then more", {Currency::FromRaw(INT64_MIN), Currency::FromInt(1000)}, false,
        Currency::FromRaw(INT64_MIN)},
-      {"stopped by an earlier flush, then less", {big, big, -big}, true, top},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -411,15 +421,11 @@ TEST_F(InfoViewTest, AStoppedFigureStaysAtTheRangeEndUnderLaterPostings) {
   nk::ResetSumBeyondRangeTold();
 }
 
-// Totals past what an amount holds: the data's sums stop at the range's end, their true values
-// lost. Every figure worked from them (negated, or summed with others) shows "#" marks, never the
-// range's end nor the false figure the ends give; a figure inside the range stays true.
-// - Two incomes of 900 trillion into the wallet and two expenses of as much charged to the loan:
-//   the assets and the liabilities each stop at an end; so do the income and the cash in.
-// - Two expenses of 900 trillion from the wallet: the expense total and the cash out stop; the
-//   balance of the period and of the cash flow are past the range too; each expense fits.
-// - The same two expenses in one category: that category's total is past the range too, and its
-//   row of the top five shows the marks.
+// Totals past what an amount holds are kept whole in the window's lists: a figure that is itself
+// past the range shows "#" marks, never the range's end nor the false figure the ends give, and a
+// figure worked from such totals that comes back inside the range shows its true value. Each case
+// on a fresh data set, the lines in August and September 2024, the date typed 2024/09/20; figures
+// are given as what the lines add to the label's figure before them.
 TEST_F(InfoFrameTest, FiguresWorkedFromTotalsPastTheRangeShowMarks) {
   struct Line {
     const char* date;
@@ -429,59 +435,165 @@ TEST_F(InfoFrameTest, FiguresWorkedFromTotalsPastTheRangeShowMarks) {
   };
   struct Case {
     const char* name;
-    const char* date;  // the date typed; each case's lines fall in its own month
     std::vector<Line> lines;
-    std::function<std::vector<QLabel*>()> marked;
-    std::function<std::vector<std::pair<QLabel*, QString>>()> figures;
+    std::vector<const char*> marked;                       // labels showing the marks
+    std::vector<std::pair<const char*, int64_t>> figures;  // labels and what the lines add
+    const char* change;                                    // the change of net worth as shown
+    const char* changeLine;                                // and as handed to the report
+    int64_t pieTotal;                                      // the top five's total, whole units
   };
+  constexpr int64_t T = 1000000000000LL;  // a trillion
+  const QString marks = nk::AmountOverflowText();
   const Case cases[] = {
-      {"incomes into the wallet, expenses charged to the loan", "2024/05/20",
-       {{"2024/05/13", "1A000001", "6A000001", 900000000000000LL},
-        {"2024/05/14", "1A000001", "6A000001", 900000000000000LL},
-        {"2024/05/16", "2A000008", "7A000001", -900000000000000LL},
-        {"2024/05/17", "2A000008", "7A000001", -900000000000000LL}},
-       [this] {
-         return std::vector<QLabel*>{frame_->CarryLabel, frame_->CarryLabels[4], frame_->CarryLabels[8],
-                                     frame_->ValueLabels[0][0], frame_->ValueLabels[1][0], frame_->ValueLabels[2][0],
-                                     frame_->ValueLabels[3][0], frame_->ValueLabels[5][0]};
-       },
-       [] { return std::vector<std::pair<QLabel*, QString>>{}; }},
-      {"two expenses from the wallet", "2024/06/20",
-       {{"2024/06/20", "1A000001", "7A000001", -900000000000000LL},
-        {"2024/06/20", "1A000001", "7A000002", -900000000000000LL}},
-       [this] {
-         return std::vector<QLabel*>{frame_->ValueLabels[1][0], frame_->ValueLabels[2][0], frame_->ValueLabels[4][0],
-                                     frame_->ValueLabels[5][0]};
-       },
-       [this] {
-         return std::vector<std::pair<QLabel*, QString>>{{frame_->GValueLabels[0], "900,000,000,000,000"},
-                                                         {frame_->GValueLabels[1], "900,000,000,000,000"}};
-       }},
-      {"two expenses of one category", "2024/07/20",
-       {{"2024/07/20", "1A000001", "7A000001", -900000000000000LL},
-        {"2024/07/20", "1A000001", "7A000001", -900000000000000LL}},
-       [this] {
-         return std::vector<QLabel*>{frame_->ValueLabels[1][0], frame_->ValueLabels[2][0], frame_->ValueLabels[4][0],
-                                     frame_->ValueLabels[5][0], frame_->GValueLabels[0]};
-       },
-       [] { return std::vector<std::pair<QLabel*, QString>>{}; }},
+      // Assets and debts each past the range, the net worth (and the balance of the period) 0.
+      {"incomes into the wallet, expenses charged to the loan",
+       {{"2024/09/13", "1A000001", "6A000001", 900 * T},
+        {"2024/09/14", "1A000001", "6A000001", 900 * T},
+        {"2024/09/16", "2A000008", "7A000001", -900 * T},
+        {"2024/09/17", "2A000008", "7A000001", -900 * T}},
+       {"carry0", "carry4", "carry6", "carry8", "val00", "val10", "val30", "val50", "top0"},
+       {{"worth", 0}, {"val20", 0}, {"val40", 0}},
+       "増減なし", "0", 1800 * T},
+      {"two expenses from the wallet",
+       {{"2024/09/20", "1A000001", "7A000001", -900 * T}, {"2024/09/20", "1A000001", "7A000002", -900 * T}},
+       {"worth", "carry0", "carry4", "val10", "val20", "val40", "val50"},
+       {{"top0", 900 * T}, {"top1", 900 * T}},
+       "#", "#", 1800 * T},
+      // One category past the range beside another: the pie shares their true total.
+      {"two expenses of one category and a third",
+       {{"2024/09/20", "1A000001", "7A000001", -900 * T},
+        {"2024/09/20", "1A000001", "7A000001", -900 * T},
+        {"2024/09/20", "1A000002", "7A000003", -900 * T}},
+       {"worth", "carry0", "carry4", "val10", "val20", "val40", "val50", "top0"},
+       {{"top1", 900 * T}},
+       "#", "#", 2700 * T},
+      // Assets of 1,000 trillion less debts of 900 trillion: the net worth and its change are true.
+      {"an asset past the range less a debt",
+       {{"2024/09/02", "1A000001", "6A000001", 500 * T},
+        {"2024/09/03", "1A000001", "6A000001", 500 * T},
+        {"2024/09/04", "2A000008", "7A000003", -450 * T},
+        {"2024/09/05", "2A000008", "7A000003", -450 * T}},
+       {"carry0", "carry4", "val00", "val30", "val50"},
+       {{"worth", 100 * T}, {"carry6", 900 * T}, {"carry8", 900 * T}, {"val10", 900 * T}, {"val20", 100 * T},
+        {"top0", 900 * T}},
+       "100,000,000,000,000 ↑UP", "100000000000000", 900 * T},
+      // Income of 1,800 trillion and expense of 1,700 trillion: the balances of the period are true.
+      {"income and expense past the range, their balance inside",
+       {{"2024/09/02", "1A000001", "6A000001", 900 * T},
+        {"2024/09/03", "1A000001", "6A000001", 900 * T},
+        {"2024/09/04", "1A000001", "7A000003", -850 * T},
+        {"2024/09/05", "1A000001", "7A000004", -850 * T}},
+       {"val00", "val10", "val30", "val40"},
+       {{"worth", 100 * T}, {"carry0", 100 * T}, {"carry4", 100 * T}, {"val20", 100 * T}, {"val50", 100 * T},
+        {"top0", 850 * T}, {"top1", 850 * T}},
+       "100,000,000,000,000 ↑UP", "100000000000000", 1700 * T},
+      // A balance past the range at the end of August, back inside on the day: the change is true.
+      {"a change from a balance past the range",
+       {{"2024/08/02", "1A000001", "6A000001", 900 * T},
+        {"2024/08/03", "1A000001", "6A000001", 900 * T},
+        {"2024/09/04", "1A000001", "7A000003", -900 * T}},
+       {"val01", "val21", "val31", "val51"},
+       {{"worth", 900 * T}, {"carry0", 900 * T}, {"carry4", 900 * T}, {"val10", 900 * T}, {"val20", -900 * T},
+        {"top0", 900 * T}},
+       "900,000,000,000,000 ↓DOWN", "-900000000000000", 900 * T},
+  };
+  const auto label = [this](const std::string& id) -> QLabel* {
+    const int n = id.back() - '0';
+    if (id == "worth") return frame_->CarryLabel;
+    if (id.rfind("carry", 0) == 0) return frame_->CarryLabels[std::size_t(n)];
+    if (id.rfind("top", 0) == 0) return frame_->GValueLabels[std::size_t(n)];
+    return frame_->ValueLabels[std::size_t(id[3] - '0')][std::size_t(n)];
+  };
+  // A label's figure as a number ("(" and ")" round a comparison's).
+  const auto figure = [](const QString& text) {
+    QString t = text;
+    t.remove(u'(').remove(u')');
+    return nk::OutsideAmountText(t);
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    data.reset();
+    data = std::make_unique<infotest::InfoDataSet>();
     nk::ResetSumBeyondRangeTold();
     nktest::ScopedMessageResponder answers(mrOk);
+    frame_->FrameInit();
+    Run({TypeDate(QStringLiteral("2024/09/20"))});
+    std::vector<Currency> before;
+    for (const auto& f : c.figures) before.push_back(figure(label(f.first)->text()));
     data->form->ActualTable->Open(2);
     for (const Line& l : c.lines) data->Line(l.date, l.acc, l.cat, l.value);
     data->form->ActualTable->Close();
     data->form->ViewerMake(false);
     frame_->FrameInit();
-    Run({TypeDate(QString::fromLatin1(c.date))});
-    for (QLabel* l : c.marked()) EXPECT_EQ(l->text(), nk::AmountOverflowText()) << l->text().toStdString();
-    for (const auto& [l, text] : c.figures()) EXPECT_EQ(l->text(), text);
-    // The net worth's change (lost with the net worth) reads the marks, here and for the report.
-    EXPECT_EQ(frame_->SCarryLabel->text(), nk::AmountOverflowText());
-    EXPECT_EQ(nk::InfoViewReportLines(*frame_).value(15), nk::AmountOverflowText());
+    Run({TypeDate(QStringLiteral("2024/09/20"))});
+    for (const char* id : c.marked) EXPECT_TRUE(label(id)->text().contains(marks)) << id << ": " << label(id)->text().toStdString();
+    for (std::size_t i = 0; i < c.figures.size(); ++i) {
+      const auto& [id, added] = c.figures[i];
+      const QString text = label(id)->text();
+      const nk::WideSum expected = before[i] + Currency::FromInt(added);
+      EXPECT_FALSE(text.contains(marks)) << id << ": " << text.toStdString();
+      EXPECT_EQ(figure(text), expected.Within()) << id << ": " << text.toStdString();
+    }
+    const QString change = QString::fromUtf8(c.change) == "#" ? marks : QString::fromUtf8(c.change);
+    EXPECT_EQ(frame_->SCarryLabel->text(), change);
+    const QString changeLine = QString::fromUtf8(c.changeLine) == "#" ? marks : QString::fromUtf8(c.changeLine);
+    EXPECT_EQ(nk::InfoViewReportLines(*frame_).value(15), changeLine);
+    EXPECT_EQ(frame_->TotalValue, Currency::FromInt(T) * (c.pieTotal / T));
     frame_->grab().save(QStringLiteral("/tmp/info_past_range.png"));
+    nk::ResetSumBeyondRangeTold();
+  }
+}
+
+// The message of a sum past the range comes with the marks it explains: balances past the range
+// in accounts the window does not show one by one, whose folder and totals come back inside, show
+// their true figures and tell nothing; a folder past the range shows the marks and tells once. The
+// lines in July, the date typed 2024/09/20; the viewer table's own note of its stops is taken
+// before the window opens.
+TEST_F(InfoFrameTest, ASumPastTheRangeIsToldOnlyWithTheMarksItShows) {
+  constexpr long long T = 1000000000000LL;
+  const struct {
+    const char* what;
+    const char* from;        // the account the two transfers into the wallet come from
+    bool marks;              // a folder shows the marks
+  } cases[] = {
+      {"from a second cash account: the cash folder comes back inside", "1A000009", false},
+      {"from the bank: the cash and deposit folders past the range", "1A000002", true},
+  };
+  const QString marks = nk::AmountOverflowText();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    data.reset();
+    data = std::make_unique<infotest::InfoDataSet>();
+    AccountList->Insert(3, QStringLiteral(".21A000009\t小口現金\t\t11\tJP\t2024/01/01\t0"));
+    frame_->FrameInit();
+    Run({TypeDate(QStringLiteral("2024/09/20"))});
+    QStringList before;
+    for (QLabel* l : frame_->CarryLabels) before << l->text();
+    before << frame_->CarryLabel->text() << frame_->SCarryLabel->text();
+    data->form->ActualTable->Open(2);
+    data->Line("2024/07/02", "1A000001", c.from, 900 * T, "0000100");
+    data->Line("2024/07/03", "1A000001", c.from, 900 * T, "0000100");
+    data->form->ActualTable->Close();
+    {
+      nktest::ScopedMessageResponder viewer(mrOk);
+      data->form->ViewerMake(false);
+    }
+    nk::ResetSumBeyondRangeTold();
+    nktest::ScopedMessageResponder answers(mrOk);
+    frame_->FrameInit();
+    Run({TypeDate(QStringLiteral("2024/09/20"))});
+    QStringList after;
+    for (QLabel* l : frame_->CarryLabels) after << l->text();
+    after << frame_->CarryLabel->text() << frame_->SCarryLabel->text();
+    if (c.marks) {
+      EXPECT_EQ(after.value(0), marks);
+      EXPECT_EQ(after.value(1), marks);
+      EXPECT_EQ(after.mid(2), before.mid(2)) << "the totals back inside the range";
+      EXPECT_EQ(answers.Texts().size(), 1);
+    } else {
+      EXPECT_EQ(after, before);
+      EXPECT_EQ(answers.Texts(), QStringList()) << "told with every figure shown true";
+    }
     nk::ResetSumBeyondRangeTold();
   }
 }

@@ -16,6 +16,7 @@
 #include "data/AmountRange.h"
 #include "data/ReportKind.h"
 #include "data/ReportRequest.h"
+#include "platform/AmountFit.h"
 #include "platform/Color.h"
 #include "platform/Cp932.h"
 #include "print/EditLabel.h"
@@ -52,8 +53,8 @@ QStringList SampleLines() {
   return l;
 }
 
-std::array<Currency, 6> Values(std::initializer_list<int64_t> v) {
-  std::array<Currency, 6> out{};
+std::array<nk::WideSum, 6> Values(std::initializer_list<int64_t> v) {
+  std::array<nk::WideSum, 6> out{};
   size_t i = 0;
   for (int64_t x : v) out[i++] = Currency::FromInt(x);
   return out;
@@ -126,17 +127,53 @@ TEST_F(Report34Test, ModesChangeAndColoursFollowTheirRules) {
     EXPECT_EQ(p.Change, c.changeText) << c.change;
     EXPECT_EQ(p.ChangeColor, c.changeColour) << c.change;
   }
-  // The net worth of totals past the range (the marks), or itself past it, is the marks too.
+  // The net worth of totals whose true value is lost (the marks), or itself past the range, is the
+  // marks; one worked from totals that come whole past the range and back inside is true.
+  const QString marks = QStringLiteral("#################");
   const struct {
     const char* assets;
     const char* liabilities;
-  } worths[] = {{"#################", "15,023,800"}, {"1,637,300", "#################"},
-                {"900,000,000,000,000", "-900,000,000,000,000"}};
+    const char* worth;
+  } worths[] = {{"#################", "15,023,800", nullptr},
+                {"1,637,300", "#################", nullptr},
+                {"900,000,000,000,000", "-900,000,000,000,000", nullptr},
+                {"1000000000000000", "900,000,000,000,000", "100,000,000,000,000"},
+                {"1800000000000000.25", "1700000000000000", "100,000,000,000,000"},
+                {"1000000000000000", "-900,000,000,000,000", nullptr}};
   for (const auto& w : worths) {
     QStringList lines = SampleLines();
     lines[10] = w.assets;
     lines[14] = w.liabilities;
-    EXPECT_EQ(ReadStatusPage(lines)->NetWorth, "#################") << w.assets << " " << w.liabilities;
+    const StatusPage p = *ReadStatusPage(lines);
+    EXPECT_EQ(p.NetWorth, w.worth != nullptr ? QString::fromUtf8(w.worth) : marks) << w.assets << " " << w.liabilities;
+    // A total past the range is shown as the marks itself.
+    if (QString::fromUtf8(w.assets).startsWith(u'1') && !QString::fromUtf8(w.assets).contains(u','))
+      EXPECT_EQ(p.Carry[4], marks) << w.assets;
+  }
+  // The figures of the period, the budget rows and the top five: one past the range shows the
+  // marks (in its brackets), one inside as written; the shares are of the rows' true total.
+  {
+    QStringList lines = SampleLines();
+    lines[16] = "1800000000000000";
+    lines[17] = "(1800000000000000)";
+    lines[18] = "1700000000000000";
+    lines[20] = "100,000,000,000,000";
+    lines[23] = "(-1800000000000000)";
+    lines[30] = "1000000000000000";
+    lines[50] = "1800000000000000";
+    lines[53] = "900,000,000,000,000";
+    lines[56] = "900000000000000";
+    const StatusPage p = *ReadStatusPage(lines);
+    EXPECT_EQ(p.Payment[0], marks);
+    EXPECT_EQ(p.Payment[1], u'(' + marks + u')');
+    EXPECT_EQ(p.Payment[2], marks);
+    EXPECT_EQ(p.Payment[4], "100,000,000,000,000");
+    EXPECT_EQ(p.Cash[1], u'(' + marks + u')');
+    EXPECT_EQ(p.Budget[0].Actual, marks);
+    EXPECT_EQ(p.Expense[0].Amount, marks);
+    EXPECT_EQ(p.Expense[1].Amount, "900,000,000,000,000");
+    EXPECT_EQ(p.Expense[0].Share, "50.00");
+    EXPECT_EQ(p.Expense[1].Share, "25.00");
   }
   // Negative amounts are red only while MinusColor is red; brackets are looked inside.
   EXPECT_EQ(AmountTextColor(QStringLiteral("(-25,000)")), TColor(255));
@@ -147,10 +184,49 @@ TEST_F(Report34Test, ModesChangeAndColoursFollowTheirRules) {
   EXPECT_EQ(AmountTextColor(QStringLiteral("-18,200")), TColor(0xFF000008));
 }
 
+// Lines the main program never writes so (the file is read as outside input): a bracket round a
+// balance or an expense row's amount is no number (0, as the lenient reader takes it), and a plain
+// figure of any number of digits past the range shows the marks on the page and in the files,
+// never its digits; leading zeros do not make a figure large.
+TEST_F(Report34Test, OutsideFiguresOfAnyLengthReadAsNumbersOrMarks) {
+  const QString marks = nk::AmountOverflowText();
+  const QString digits31 = QStringLiteral("1") + QString(30, u'0');
+  const QString digits400 = QString(400, u'9');
+  struct Case {
+    const char* what;
+    int line;          // 10 the asset total, 16 this period's income, 50 the first expense row
+    QString text;
+    QString shown;     // as the page and the files show it
+    QString worth;     // the net worth
+    QString share;     // the first expense row's share
+  };
+  const Case cases[] = {
+      {"a bracketed asset total", 10, "(5,000)", "(5,000)", "-15,023,800", "50.00"},
+      {"a bracketed expense", 50, "(50,000)", "(50,000)", "-13,386,500", ""},
+      {"an asset total of 31 digits", 10, digits31, marks, marks, "50.00"},
+      {"an asset total of 400 digits", 10, digits400, marks, marks, "50.00"},
+      {"a negative asset total of 31 digits", 10, u'-' + digits31, marks, marks, "50.00"},
+      {"an income of 31 digits in brackets", 17, u'(' + digits31 + u')', u'(' + marks + u')', "-13,386,500", "50.00"},
+      {"an expense of 31 digits", 50, digits31, marks, "-13,386,500", "100.00"},
+      {"an asset total after 35 zeros", 10, QString(35, u'0') + QStringLiteral("1,637,300"),
+       QString(35, u'0') + QStringLiteral("1,637,300"), "-13,386,500", "50.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QStringList lines = SampleLines();
+    lines[c.line] = c.text;
+    const StatusPage p = *ReadStatusPage(lines);
+    const QString shown = c.line == 10 ? p.Carry[4] : c.line == 17 ? p.Payment[1] : p.Expense[0].Amount;
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(p.NetWorth, c.worth);
+    EXPECT_EQ(p.Expense[0].Share, c.share);
+  }
+}
+
 TEST_F(Report34Test, PieBoundariesRunClockwiseFromTwelve) {
   struct Case {
     const char* what;
-    std::array<Currency, 6> values;
+    std::array<nk::WideSum, 6> values;
     std::vector<TPoint> points;
     std::vector<bool> drawn;
   };
@@ -164,10 +240,9 @@ TEST_F(Report34Test, PieBoundariesRunClockwiseFromTwelve) {
       // nothing.
       {"zero ends", Values({60, 40, 0, 30}), {{0, 96}, {24, -93}, {-1, 96}}, {true, true}},
       {"zero total", Values({10, -10}), {{0, 96}, {0, 96}, {0, 96}}, {false, false}},
-      // Three of 900,000,000,000,000: the total stops at the range's end; the first sector takes
-      // 97.58 % of it, the second the room left up to twelve, the third nothing.
+      // Three of 900,000,000,000,000: their total is past the range; each takes a third of it.
       {"past the range", Values({900000000000000, 900000000000000, 900000000000000}),
-       {{0, 96}, {-15, 95}, {0, 96}, {-1, 96}}, {true, true, false}},
+       {{0, 96}, {88, -48}, {-88, -48}, {-1, 96}}, {true, true, true}},
       // Rows of both signs whose sum passes the range's end on the way and comes back: the total
       // is their true sum, so the first two rows each take the whole of it.
       {"past the range and back", Values({900000000000000, 900000000000000, -900000000000000}),
@@ -189,11 +264,11 @@ TEST_F(Report34Test, PieBoundariesRunClockwiseFromTwelve) {
   const StatusPage p = *ReadStatusPage(lines);
   EXPECT_EQ(p.TotalGValue, Currency());
   EXPECT_EQ(p.Expense[0].Share, "");
-  // A total past what an amount holds stops at the range's end; each share is of that total.
+  // A total past what an amount holds is the true sum; each share is of it.
   for (int i : {50, 53, 56}) lines[i] = "900000000000000";
   const StatusPage huge = *ReadStatusPage(lines);
-  EXPECT_EQ(huge.TotalGValue, Currency::FromRaw(INT64_MAX));
-  EXPECT_EQ(huge.Expense[0].Share, "97.58");
+  EXPECT_EQ(huge.TotalGValue, Currency::FromInt(900000000000000) * 3);
+  EXPECT_EQ(huge.Expense[0].Share, "33.33");
   // One that passes it on the way and comes back is the true sum; the shares are of it.
   lines[56] = "-900000000000000";
   const StatusPage back = *ReadStatusPage(lines);
@@ -227,9 +302,9 @@ TEST_F(Report34Test, PieSectorsCarryTheSwatchColoursInside) {
   EXPECT_EQ(image.pixel(cx + 110, cy), qRgb(255, 255, 255));
 }
 
-// A total past what an amount holds, with the report reached as a request reaches it (the
+// A figure past what an amount holds, with the report reached as a request reaches it (the
 // dispatcher, then the window): the viewers' message of a stopped sum once, over the window;
-// nothing over the sample's amounts.
+// nothing over the sample's amounts, nor over rows whose true total (not shown) is past the range.
 TEST_F(Report34Test, AStoppedTotalIsToldOnceOverTheWindowAndNoneOtherwise) {
   ResetReportUnits();
   RegisterViewReports();
@@ -237,13 +312,18 @@ TEST_F(Report34Test, AStoppedTotalIsToldOnceOverTheWindowAndNoneOtherwise) {
   ASSERT_TRUE(kind);
   const struct {
     const char* what;
-    const char* expense;  // each of the three expense rows' amount
+    std::vector<int> at;  // the lines given the figure
+    const char* figure;
     int told;
-  } cases[] = {{"past the range", "900000000000000", 1}, {"sample", nullptr, 0}};
+  } cases[] = {{"a balance past the range", {10}, "1000000000000000", 1},
+               // The window's marks for a figure whose true value is lost: the page shows them too.
+               {"a balance the window shows as the marks", {10}, "#################", 1},
+               {"a comparison the window shows as the marks", {17}, "(#################)", 1},
+               {"expense rows whose total is past the range", {50, 53, 56}, "900000000000000", 0},
+               {"sample", {}, nullptr, 0}};
   for (const auto& c : cases) {
     QStringList lines = SampleLines();
-    if (c.expense != nullptr)
-      for (int i : {50, 53, 56}) lines[i] = QString::fromLatin1(c.expense);
+    for (int i : c.at) lines[i] = QString::fromLatin1(c.figure);
     WriteRows(lines);
     ReportWork work;
     ScopedMessageResponder messages;
@@ -468,6 +548,51 @@ TEST_F(Report34WindowTest, FilesMatchTheirGoldenCopies) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << golden.toStdString();
     EXPECT_EQ(WrittenFile(out), QString::fromUtf8(f.readAll())) << ext;
   }
+}
+
+// Assets of 1,000 trillion in the wallet and debts of 900 trillion on the loan, the date typed into
+// today's status: the report's page and its four files show the true net worth and balance of
+// the period the window shows, and the marks for the totals past the range (never their digits).
+TEST_F(Report34WindowTest, TotalsPastTheRangeReachThePageAndTheFilesWhole) {
+  nk::ResetSumBeyondRangeTold();
+  ScopedMessageResponder answers(mrOk);
+  constexpr long long T = 1000000000000LL;
+  data_->form->ActualTable->Open(2);
+  data_->Line("2024/05/13", "1A000001", "6A000001", 500 * T);
+  data_->Line("2024/05/14", "1A000001", "6A000001", 500 * T);
+  data_->Line("2024/05/15", "2A000008", "7A000003", -450 * T);
+  data_->Line("2024/05/16", "2A000008", "7A000003", -450 * T);
+  data_->form->ActualTable->Close();
+  data_->form->ViewerMake(false);
+  const QString marks = nk::AmountOverflowText();
+  QString worth, balance;
+  const bool ran = OpenReport({[&](QWidget* w) {
+                                 auto* form = dynamic_cast<TReport34Form*>(w);
+                                 ASSERT_NE(form, nullptr);
+                                 worth = frame_->CarryLabel->text();
+                                 balance = frame_->ValueLabels[2][0]->text();
+                                 EXPECT_EQ(worth, QStringLiteral("99,999,986,613,500"));  // 100 trillion less 13,386,500
+                                 EXPECT_EQ(form->CarryLabel->Caption(), worth);
+                                 EXPECT_EQ(form->PaymentLabels[4]->Caption(), balance);
+                                 EXPECT_EQ(form->CarryLabels[4]->Caption(), marks);
+                                 EXPECT_EQ(form->PaymentLabels[0]->Caption(), marks);
+                                 Grab(form->ReportPagePanel, QStringLiteral("status_page_past_range.png"));
+                                 UserClick(form->CloseBtn);
+                               }});
+  ASSERT_TRUE(ran);
+  for (const char* ext : {"slk", "txt", "csv", "htm"}) {
+    SCOPED_TRACE(ext);
+    const QString out = UserPath + QStringLiteral("status_past.") + QString::fromLatin1(ext);
+    QString error;
+    ASSERT_TRUE(Report34::WriteReportFile(request_, out, error)) << error.toStdString();
+    QString text = WrittenFile(out);
+    text.remove(u',');
+    EXPECT_TRUE(text.contains(QString(worth).remove(u','))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString(balance).remove(u','))) << text.toStdString();
+    EXPECT_TRUE(text.contains(marks));
+    EXPECT_FALSE(text.contains(QStringLiteral("1000000000"))) << "the digits of a total past the range";
+  }
+  nk::ResetSumBeyondRangeTold();
 }
 
 }  // namespace
