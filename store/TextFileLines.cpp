@@ -64,10 +64,9 @@ class QuoteScan {
   }
 
  private:
-  // A character after which the next cell starts.
-  bool CellEnd(QChar c) const {
-    return quotes_ == TRecordQuotes::Tab ? c == u'\t' : c == u',' || (c.unicode() >= 1 && c.unicode() < 0x20);
-  }
+  // A character after which the next cell starts: in a comma file as its readers split it (store/
+  // CommonIni.h SplitCommaText, blanks and control characters inside items).
+  bool CellEnd(QChar c) const { return c == u'\t' || (quotes_ == TRecordQuotes::Comma && c == u','); }
   TRecordQuotes quotes_;
   bool inQuote_ = false;
   bool crossed_ = false;  // the open quote has run over a line break

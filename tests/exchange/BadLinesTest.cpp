@@ -2,8 +2,8 @@
 // mark where the form is a user's text) and read through each import window with real clicks: a
 // long text and one of 100,000 characters, dates and amounts the readers would read only in part,
 // days and months no calendar has, years outside 1980 to 2099, amounts past the range, a negative
-// zero, a blank line, a missing and an extra field, a quoted line break, a stray quote, a NUL and
-// blanks after a closing quote.
+// zero, a blank line, a missing and an extra field, a quoted line break, a stray quote, a NUL,
+// other control characters inside a text and blanks after a closing quote.
 // Every window shows the good lines and only them, each as the file has it, and tells each line
 // it left out with its reason; none stops the read.
 #include <gtest/gtest.h>
@@ -51,9 +51,10 @@ enum class Reason { Kept, Early, LooseDate, LooseAmount, BeforeStart, NoDay, NoM
 
 // How the line is written besides its values: a blank line before it, its last field left off,
 // a field more, its text quoted over a line break, a quote that never closes, a NUL in its text,
-// its text quoted and followed by blanks, a field more whose quote closes before the field ends.
-// A file form without quotes or without a text writes the line plain.
-enum class Shape { Plain, BlankBefore, NoLastField, ExtraField, QuotedBreak, OpenQuote, Nul, QuotedBlanks, StrayAfter };
+// its text quoted and followed by blanks, a field more whose quote closes before the field ends,
+// control characters (ESC, SOH) inside its text. A file form without quotes or without a text
+// writes the line plain.
+enum class Shape { Plain, BlankBefore, NoLastField, ExtraField, QuotedBreak, OpenQuote, Nul, QuotedBlanks, StrayAfter, Control };
 
 struct BadLine {
   const char* date;    // "yyyy/mm/dd" as the file writes it
@@ -104,6 +105,8 @@ const BadLine kLines[] = {
     {"2025/03/26", "1000", QStringLiteral("引用符の後の空白"), Reason::Kept, Shape::QuotedBlanks},
     // A stray quote after every field the import reads moves none of them.
     {"2025/03/27", "1100", QStringLiteral("後ろの欄の引用符"), Reason::Kept, Shape::StrayAfter},
+    // Taken out of the text and told; the fields after them keep their columns.
+    {"2025/03/28", "1200", QStringLiteral("制御文字を含む"), Reason::Kept, Shape::Control},
 };
 
 // The line's fields in its file form joined by Sep, with its shape; Text the index of its text
@@ -129,6 +132,10 @@ QStringList Shaped(const BadLine& l, QStringList fields, int Text, QChar Sep, bo
     case Shape::Nul:  // in the text, or inside the value of a form without one ("6\000")
       if (Text >= 0) fields[Text] += QChar(u'\0') + QStringLiteral("後");
       else fields.last().insert(fields.last().indexOf(u'6') + 1, QChar(u'\0'));
+      break;
+    case Shape::Control:  // inside the text, or inside the value of a form without one
+      if (Text >= 0) fields[Text].insert(2, QStringLiteral("\x1b\x01"));
+      else fields.last().insert(fields.last().indexOf(u'2') + 1, QChar(u'\x01'));
       break;
   }
   return {fields.join(Sep)};
@@ -378,7 +385,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
        // what a rate holds.
        [](const BadLine& l) {
          if (QByteArray(l.amount) == "900000000000000") return Reason::TooLarge;
-         return l.shape == Shape::Nul ? Reason::LooseAmount : Unquoted(l.reason);
+         return l.shape == Shape::Nul || l.shape == Shape::Control ? Reason::LooseAmount : Unquoted(l.reason);
        }},
       {"brand price import",
        [](const std::vector<BadLine>& ls, Encoding e) {
@@ -397,7 +404,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
        // The quote opened before the date closes at the price's first quote.
        [](const BadLine& l) {
          if (QByteArray(l.amount) == "900000000000000") return Reason::TooLarge;
-         if (l.shape == Shape::Nul) return Reason::LooseAmount;
+         if (l.shape == Shape::Nul || l.shape == Shape::Control) return Reason::LooseAmount;
          return l.reason == Reason::Quote ? Reason::Gone : l.reason;
        }},
   };

@@ -96,6 +96,25 @@ TEST(CommaText, KeepsTheColumnsAfterBlanksThatFollowAQuote) {
   for (const Case& c : cases) EXPECT_EQ(nk::SplitCommaText(c.line, false), c.items) << c.line.toStdString();
 }
 
+// In a file from outside, a control character other than the tab is a character of its item (the
+// imports take it out of the text and tell so): read as a separator it made an item of its own,
+// so a text's rest was lost and the line's amount read from another column.
+TEST(CommaText, AControlCharacterIsACharacterOfItsItem) {
+  struct Case { QString line; QStringList items; int movesFrom; };
+  const Case cases[] = {
+      {"a\x01b,c", {"a\x01b", "c"}, -1},
+      {"d,前\x1b\x01後,0,,\"800\"", {"d", "前\x1b\x01後", "0", "", "800"}, -1},
+      {"\x1a,b\x7f", {"\x1a", "b\x7f"}, -1},
+      {"\x01\"a\",b", {"\x01\"a\"", "b"}, -1},  // a character before the quote makes it one, as a blank does
+      {"\"a\x01\",b", {"a\x01", "b"}, -1},
+      {"\"a\"\x01,b", {"a", "\x01", "b"}, 0},      // a character after the closing quote moves the items
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(nk::SplitCommaText(c.line, false), c.items) << c.line.toStdString();
+    EXPECT_EQ(nk::CommaQuoteMovesFrom(c.line, false), c.movesFrom) << c.line.toStdString();
+  }
+}
+
 // Whatever the items, reading what was written gives them back.
 TEST(CommaText, RoundTripsEveryCombinationOfAwkwardItems) {
   const QStringList pieces = {"", "a", " ", "a b", ",", "\"", "\"\"", "x\"", " lead", "trail ", "\t", kFw,
