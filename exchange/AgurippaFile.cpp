@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <optional>
+
 #include "exchange/ActImportRows.h"
 #include "exchange/DLFile.h"
 #include "platform/CurrencyChecked.h"
@@ -127,7 +129,18 @@ int ReadAgurippaFileAt(const QString& FileName, TDateTime Today, DLLeftOut* Left
   Block block = Block::None;
   int lineInBlock = 0;
   QString account;
+  // The last entry read, written once a further line shows it was not the file's last: the last
+  // line of a block that never ends, without its line end, is a file cut off between two
+  // characters ("12" of "1200"), which reads as a whole line.
+  std::optional<QStringList> held;
+  bool lastEnded = true;  // the last line read had its line end
+  const auto release = [&] {
+    if (held) out.Line(*held);
+    held.reset();
+  };
   const auto visit = [&](const QString& raw) {
+    lastEnded = !ReadTextLastLineEnd().isEmpty();
+    release();
     const QStringList fields = StatementFields(raw);
     const auto field = [&](int n) { return n <= fields.size() ? fields[n - 1] : QString(); };
     // The signature and block marks are found by their first word, as a blank has always ended it.
@@ -200,12 +213,18 @@ int ReadAgurippaFileAt(const QString& FileName, TDateTime Today, DLLeftOut* Left
     QStringList line{date, TrimSpaces(field(2)), account, DLAmountField(field(3)),
                      withdrawalText, QString(), block == Block::Card ? QStringLiteral("21") : QStringLiteral("12")};
     if (block == Block::Card) line << PayDate(field(9), date, Today);
-    out.Line(line);
+    held = line;
     ++result;
     return true;
   };
   bool cut = false;
   const bool whole = ForEachTextRecord(FileName, TRecordQuotes::Comma, visit, Progress, &cut, UnclosedLine);
+  if (whole && held && block != Block::None && !lastEnded) {
+    held.reset();
+    --result;
+    ++leftOut[static_cast<int>(DLLineFault::Unended)];
+  }
+  release();
   out.Close();
   if (!whole) return kDLReadStopped;
   if (cut) ++leftOut[static_cast<int>(DLLineFault::CutLine)];

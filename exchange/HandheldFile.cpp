@@ -3,6 +3,8 @@
 
 #include <QFileInfo>
 
+#include <optional>
+
 #include "exchange/ActImportRows.h"
 #include "exchange/DLFile.h"
 #include "store/FileDef.h"
@@ -31,7 +33,18 @@ int ReadHandheldFile(const QString& FileName, QString& DataVersion, QString& Use
   }
   bool inBlock = false;
   bool stopped = false;  // stopped by Progress, not by the file
+  // The last line of data read, written once a further line shows it was not the file's last:
+  // the last line of a block that never ends, without its line end, is a file cut off between two
+  // characters ("12" of "1200"), which reads as a whole line.
+  std::optional<QStringList> held;
+  bool lastEnded = true;  // the last line read had its line end
+  const auto release = [&] {
+    if (held) out.Line(*held);
+    held.reset();
+  };
   const auto visit = [&](const QString& raw) {
+    lastEnded = !ReadTextLastLineEnd().isEmpty();
+    release();
     const QString line = TrimSpaces(raw);
     const QString upper = line.toUpper();
     if (!inBlock) {
@@ -75,8 +88,8 @@ int ReadHandheldFile(const QString& FileName, QString& DataVersion, QString& Use
       ++leftOut[static_cast<int>(nk::DLLineFault::NoAmount)];
       return true;
     }
-    out.Line({date, TrimSpaces(field(2)), TrimSpaces(field(3)), nk::DLAmountField(field(4)),
-              nk::DLAmountField(field(5)), TrimSpaces(field(6))});
+    held = QStringList{date, TrimSpaces(field(2)), TrimSpaces(field(3)), nk::DLAmountField(field(4)),
+                       nk::DLAmountField(field(5)), TrimSpaces(field(6))};
     ++result;
     return true;
   };
@@ -87,6 +100,12 @@ int ReadHandheldFile(const QString& FileName, QString& DataVersion, QString& Use
                         return !stopped;
                       },
                       &cut);
+  if (held && inBlock && !lastEnded && !stopped) {
+    held.reset();
+    --result;
+    ++leftOut[static_cast<int>(nk::DLLineFault::Unended)];
+  }
+  release();
   out.Close();
   if (cut && inBlock) ++leftOut[static_cast<int>(nk::DLLineFault::CutLine)];  // a line of the block
   if (LeftOut) *LeftOut = leftOut;
