@@ -3,7 +3,7 @@
 
   importfiles.py KIND MB OUT [--bad N] [--long M] [--year YYYY] [--all-kinds] [--cut]
 
-KIND: tsv, csv (journal lines for the text import), ofx, api (AnserWeb), agr (Agurippa), btp
+KIND: tsv, csv (journal lines for the text import), ofx (OFX 1, SGML), ofxx (OFX 2, XML), api (AnserWeb), agr (Agurippa), btp
 (handheld data). About MB megabytes of ordinary expense lines over ten years from YEAR (2025)
 (AnserWeb writes month and day only: this or last year's), the outside names
 those of conv.txt, written next to OUT (the conversion entries nkbench --convert writes first,
@@ -32,7 +32,7 @@ def sjis(text):
 
 
 def enc_of(kind):
-    return (lambda t: t.encode("utf-8")) if kind == "ofx" else sjis
+    return (lambda t: t.encode("utf-8")) if kind.startswith("ofx") else sjis
 
 
 def line_fields(n, year):
@@ -55,7 +55,7 @@ def make_line(kind, n, year, bad):
         amount_text = "9999999999999999"
     elif bad == "codepage":
         # The other code page: EUC-JP in a Shift_JIS file, Shift_JIS in a UTF-8 file (OFX).
-        raw_memo = "別の文字コード".encode("cp932" if kind == "ofx" else "euc_jp")
+        raw_memo = "別の文字コード".encode("cp932" if kind.startswith("ofx") else "euc_jp")
     elif bad == "longmemo":
         memo = "長" * 100000
     elif bad == "megaline":
@@ -71,7 +71,16 @@ def make_line(kind, n, year, bad):
         raw_memo = sjis(memo) + b"\x88" if kind != "ofx" else memo.encode() + "長".encode()[:2]
     elif bad == "nul":
         raw_memo = sjis("前") + b"\x00" + sjis("後") if kind != "ofx" else "前".encode() + b"\x00" + "後".encode()
-    enc = (lambda t: t.encode("utf-8")) if kind == "ofx" else sjis
+    if kind == "ofxx":  # the XML form: every element closed
+        sgml = make_line("ofx", n, year, bad)
+        out = []
+        for line in sgml.split(b"\r\n"):
+            if line.startswith(b"<") and not line.startswith(b"</") and b">" in line and not line.endswith(b">"):
+                tag = line[1:line.index(b">")]
+                line += b"</" + tag + b">"
+            out.append(line)
+        return b"\r\n".join(out)
+    enc = enc_of(kind)
     memo_bytes = raw_memo if raw_memo is not None else enc(memo)
 
     def fields(f, sep):
@@ -120,11 +129,15 @@ HEADS = {
     "ofx": ("OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nENCODING:UTF-8\r\n\r\n<OFX>\r\n<BANKMSGSRSV1>\r\n"
             "<STMTTRNRS>\r\n<STMTRS>\r\n<CURDEF>JPY\r\n<BANKACCTFROM>\r\n<BANKID>0001\r\n<ACCTID>555\r\n"
             "</BANKACCTFROM>\r\n<BANKTRANLIST>\r\n").encode(),
+    "ofxx": ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<?OFX OFXHEADER=\"200\" VERSION=\"211\"?>\r\n<OFX>\r\n"
+             "<BANKMSGSRSV1>\r\n<STMTTRNRS>\r\n<STMTRS>\r\n<CURDEF>JPY</CURDEF>\r\n<BANKACCTFROM>\r\n"
+             "<BANKID>0001</BANKID>\r\n<ACCTID>555</ACCTID>\r\n</BANKACCTFROM>\r\n<BANKTRANLIST>\r\n").encode(),
     "agr": sjis("あぐりっぱ,1.0\r\n<START_CP_BANK_ORD>\r\nみずほ銀行,本店,1234567\r\n"),
     "btp": sjis("DATAVERSION=VER.4.0\r\nUSERNAME=山田\r\n<ACTUAL START>\r\n"),
 }
 TAILS = {
     "ofx": b"</BANKTRANLIST>\r\n</STMTRS>\r\n</STMTTRNRS>\r\n</BANKMSGSRSV1>\r\n</OFX>\r\n",
+    "ofxx": b"</BANKTRANLIST>\r\n</STMTRS>\r\n</STMTTRNRS>\r\n</BANKMSGSRSV1>\r\n</OFX>\r\n",
     "agr": sjis("<END_CP_BANK_ORD>\r\n"),
     "btp": sjis("<ACTUAL END>\r\n"),
 }
@@ -132,7 +145,7 @@ TAILS = {
 
 def main():
     p = argparse.ArgumentParser()
-    p.add_argument("kind", choices=["tsv", "csv", "ofx", "api", "agr", "btp"])
+    p.add_argument("kind", choices=["tsv", "csv", "ofx", "ofxx", "api", "agr", "btp"])
     p.add_argument("mb", type=float)
     p.add_argument("out")
     p.add_argument("--bad", type=int, default=0)

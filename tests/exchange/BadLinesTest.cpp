@@ -223,6 +223,27 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
       {Reason::LooseAmount, "金額の書き方が正しくない"}, {Reason::NoDay, "日付が登録されていない"},
       {Reason::NoMonth, "日付が登録されていない"}, {Reason::Late, "2100年以降の日付"},
       {Reason::TooLarge, "金額が大きすぎる"}, {Reason::Zero, "金額が登録されていない"}};
+  // An OFX statement in its SGML form (OFX 1) or its XML form (OFX 2, every element closed).
+  const auto ofxFile = [ofxDate](bool Xml) {
+    return [ofxDate, Xml](const std::vector<BadLine>& ls, Encoding e) {
+      QString out = Xml ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<?OFX OFXHEADER=\"200\" VERSION=\"211\"?>\r\n"
+                        : "OFXHEADER:100\r\nENCODING:UTF-8\r\n\r\n";
+      out += Xml ? "<OFX>\r\n<BANKACCTFROM>\r\n<BANKID>0001</BANKID>\r\n<ACCTID>555</ACCTID>\r\n</BANKACCTFROM>\r\n"
+                 : "<OFX>\r\n<BANKACCTFROM>\r\n<BANKID>0001\r\n<ACCTID>555\r\n</BANKACCTFROM>\r\n";
+      const auto closed = [Xml](const QString& tag, const QString& value) {
+        return u'<' + tag + u'>' + value + (Xml ? "</" + tag + u'>' : QString());
+      };
+      for (const BadLine& l : ls) {
+        const QString amount = Amount(l).startsWith(u'-') ? Amount(l) : "-" + Amount(l);
+        QStringList tags = Shaped(l, {"<STMTTRN>", closed("DTPOSTED", ofxDate(l)), closed("TRNAMT", amount), closed("NAME", l.text)},
+                                  3, u'\n', false);
+        if (l.shape != Shape::NoLastField) tags.last() += "\r\n</STMTTRN>";
+        out += tags.join("\r\n") + "\r\n";
+      }
+      // The statement names its encoding (UTF-8) in its header; a saved copy may carry the mark too.
+      return (e == Encoding::Utf8Bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + (out + "</OFX>\r\n").toUtf8();
+    };
+  };
   const ImportKind kinds[] = {
       {"text import, journal",
        [](const std::vector<BadLine>& ls, Encoding e) {
@@ -287,21 +308,15 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          if (l.shape == Shape::QuotedBreak || l.reason == Reason::Quote) return Reason::Gone;
          return TextLast(l.reason);
        }},
-      {"OFX statement",
-       [ofxDate](const std::vector<BadLine>& ls, Encoding e) {
-         QString out = "OFXHEADER:100\r\nENCODING:UTF-8\r\n\r\n<OFX>\r\n<BANKACCTFROM>\r\n<BANKID>0001\r\n<ACCTID>555\r\n"
-                       "</BANKACCTFROM>\r\n";
-         for (const BadLine& l : ls) {
-           const QString amount = Amount(l).startsWith(u'-') ? Amount(l) : "-" + Amount(l);
-           QStringList tags =
-               Shaped(l, {"<STMTTRN>", "<DTPOSTED>" + ofxDate(l), "<TRNAMT>" + amount, "<NAME>" + l.text}, 3, u'\n', false);
-           if (l.shape != Shape::NoLastField) tags.last() += "\r\n</STMTTRN>";
-           out += tags.join("\r\n") + "\r\n";
-         }
-         // The statement names its encoding (UTF-8) in its header; a saved copy may carry the mark too.
-         return (e == Encoding::Utf8Bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + (out + "</OFX>\r\n").toUtf8();
-       },
-       "bank.OFX", statement(4),
+      {"OFX statement", ofxFile(false), "bank.OFX", statement(4),
+       {{Reason::Early, "1980年より前の日付：3件"}, {Reason::LooseDate, "日付の書き方が正しくない：1件"},
+        {Reason::LooseAmount, "金額の書き方が正しくない：6件"}, {Reason::NoDay, "日付が登録されていない：3件"},
+        {Reason::NoMonth, "日付が登録されていない：3件"}, {Reason::Late, "2100年以降の日付：1件"},
+        {Reason::TooLarge, "金額が大きすぎる：2件"}, {Reason::Zero, "金額が登録されていない：1件"},
+        {Reason::Cut, "明細の終わり（</STMTTRN>）がない：1件"}},
+       // A comma groups digits in OFX wherever it stands ("123,45" is 12345, as other readers take it).
+       [](const BadLine& l) { return QByteArray(l.amount) == "1,2,3" ? Reason::Kept : Unquoted(l.reason); }},
+      {"OFX statement, XML form", ofxFile(true), "bank.OFX", statement(4),
        {{Reason::Early, "1980年より前の日付：3件"}, {Reason::LooseDate, "日付の書き方が正しくない：1件"},
         {Reason::LooseAmount, "金額の書き方が正しくない：6件"}, {Reason::NoDay, "日付が登録されていない：3件"},
         {Reason::NoMonth, "日付が登録されていない：3件"}, {Reason::Late, "2100年以降の日付：1件"},
