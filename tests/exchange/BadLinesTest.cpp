@@ -1,6 +1,6 @@
 // One table of bad lines, written in each import's own file form (Shift_JIS, and UTF-8 with its
 // mark where the form is a user's text) and read through each import window with real clicks: a
-// long text and one of 100,000 characters, dates and amounts the readers would read only in part,
+// long text and one of a million characters (a line of 2 to 3 MB), dates and amounts the readers would read only in part,
 // days and months no calendar has, years outside 1980 to 2099, amounts past the range, a negative
 // zero, a blank line, a missing and an extra field, a quoted line break, a stray quote, a NUL,
 // other control characters inside a text and blanks after a closing quote.
@@ -65,7 +65,7 @@ struct BadLine {
 };
 
 const QString kLong = QString(600, u'あ');
-const QString kHuge = QString(100000, u'い');
+const QString kHuge = QString(1 << 20, u'い');
 
 const BadLine kLines[] = {
     {"2025/03/10", "1200", QStringLiteral("昼食"), Reason::Kept},
@@ -94,7 +94,7 @@ const BadLine kLines[] = {
     {"2025/03/16", "1e20", QStringLiteral("指数で大きすぎる"), Reason::TooLarge},
     {"2025/03/16", "99999999999999999999", QStringLiteral("大きすぎる"), Reason::TooLarge},
     {"2025/03/17", "-0", QStringLiteral("負のゼロ"), Reason::Zero},
-    {"2025/03/18", "900", kHuge, Reason::Kept},  // a line of 100,000 characters and more
+    {"2025/03/18", "900", kHuge, Reason::Kept},  // a line of a million characters
     {"2025/03/19", "300", QStringLiteral("空行の後"), Reason::Kept, Shape::BlankBefore},
     {"2025/03/20", "400", QStringLiteral("欄が一つ多い"), Reason::Kept, Shape::ExtraField},
     {"2025/03/21", "500", QStringLiteral("改行を囲む"), Reason::Kept, Shape::QuotedBreak},
