@@ -1,9 +1,10 @@
 // One table of bad lines, written in each import's own file form (Shift_JIS, and UTF-8 with its
 // mark where the form is a user's text) and read through each import window with real clicks: a
 // long text and one of a million characters (a line of 2 to 3 MB), dates and amounts the readers
-// would read only in part, days and months no calendar has, years outside 1980 to 2099, amounts past the range, a negative
-// zero, a blank line, a missing and an extra field, a quoted line break, a stray quote, a NUL,
-// other control characters inside a text and blanks after a closing quote.
+// would read only in part, days and months no calendar has, years outside 1980 to 2099, amounts
+// past the range, a negative zero, a blank line, a missing and an extra field, a quoted line
+// break, a stray quote, a NUL, other control characters inside a text and blanks after a closing
+// quote.
 // Every window shows the good lines and only them, each as the file has it, and tells each line
 // it left out with its reason; none stops the read.
 #include <gtest/gtest.h>
