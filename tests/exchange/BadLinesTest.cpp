@@ -178,45 +178,58 @@ struct ImportKind {
 Reason TextLast(Reason r) { return r == Reason::Cut ? Reason::Kept : r; }
 Reason Unquoted(Reason r) { return r == Reason::Quote ? Reason::Kept : r; }
 
+// The statement window's read: open the file, the rows' dates and withdrawals.
+std::function<QStringList()> Statement(int ListType) {
+  return [ListType] {
+    ActualListType = ListType;
+    TDownLoadForm form(nullptr);
+    QStringList rows;
+    RunModal(&form, {[&] { UserClick(form.OpenBtn); },
+                     [&] {
+                       rows = Rows(form.Grid(), 1, 0, 5);
+                       nktest::GrabWindow(&form, QStringLiteral("bad_lines_statement_%1").arg(ListType));
+                     }});
+    return rows;
+  };
+}
+
+// The text import's read: open the file, go on to the import page, the rows' dates and amounts.
+std::function<QStringList()> TextImport(TActualMode Mode) {
+  return [Mode] {
+    TActImportForm form(nullptr, Mode);
+    QStringList rows;
+    RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { UserClick(form.NextBtn); },
+                     [&] {
+                       rows = Rows(form.ImportGrid(), 1, 0, Mode == amBudget ? 4 : 6);
+                       nktest::GrabWindow(&form, QStringLiteral("bad_lines_text_%1").arg(int(Mode)));
+                     }});
+    return rows;
+  };
+}
+
+// The rate window's import: open the file, the rows' dates and values.
+std::function<QStringList()> RateImport(TRateType Type) {
+  return [Type] {
+    TRateImportForm form(nullptr);
+    form.RateType = Type;
+    QStringList rows;
+    RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { rows = Rows(form.RateFrame->Grid, 1, 0, 1); }});
+    return rows;
+  };
+}
+
+// The Edy window's read of the card's history: the rows' dates and payments.
+QStringList EdyRead() {
+  TEdyLoadForm form(nullptr);
+  QStringList rows;
+  RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { rows = Rows(form.EdyGrid(), 0, 1, 4); }});
+  return rows;
+}
+
 using BadLinesTest = nktest::ChosenFileTest;
 
 TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
   const auto ofxDate = [](const BadLine& l) { return Date(l).remove(u'/'); };  // "20250311x"
-  // The statement window's read: open the file, the rows' dates and withdrawals.
-  const auto statement = [](int ListType) {
-    return [ListType] {
-      ActualListType = ListType;
-      TDownLoadForm form(nullptr);
-      QStringList rows;
-      RunModal(&form, {[&] { UserClick(form.OpenBtn); },
-                       [&] {
-                         rows = Rows(form.Grid(), 1, 0, 5);
-                         nktest::GrabWindow(&form, QStringLiteral("bad_lines_statement_%1").arg(ListType));
-                       }});
-      return rows;
-    };
-  };
-  const auto textImport = [](TActualMode Mode) {
-    return [Mode] {
-      TActImportForm form(nullptr, Mode);
-      QStringList rows;
-      RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { UserClick(form.NextBtn); },
-                       [&] {
-                         rows = Rows(form.ImportGrid(), 1, 0, Mode == amBudget ? 4 : 6);
-                         nktest::GrabWindow(&form, QStringLiteral("bad_lines_text_%1").arg(int(Mode)));
-                       }});
-      return rows;
-    };
-  };
-  const auto rateImport = [](TRateType Type) {
-    return [Type] {
-      TRateImportForm form(nullptr);
-      form.RateType = Type;
-      QStringList rows;
-      RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { rows = Rows(form.RateFrame->Grid, 1, 0, 1); }});
-      return rows;
-    };
-  };
   // The words of the text import's questions, one per line left out. A tab cell keeps a quote
   // that does not close as text: its line is read as it stands, and so is every line after it.
   const std::map<Reason, const char*> textImportWords{
@@ -252,7 +265,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          for (const BadLine& l : ls) out << Shaped(l, {Date(l), "食費", "普通預金", "", Amount(l), l.text}, 5, u'\t');
          return CrLf(out, e);
        },
-       "lines.txt", textImport(amActual), textImportWords, [](const BadLine& l) { return Unquoted(TextLast(l.reason)); }},
+       "lines.txt", TextImport(amActual), textImportWords, [](const BadLine& l) { return Unquoted(TextLast(l.reason)); }},
       // A spreadsheet's comma text quotes an amount with a comma; a quote opened in the category
       // and closed by the amount's quote leaves the line's cells in doubt.
       {"text import, journal, comma text",
@@ -262,7 +275,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
            out << Shaped(l, {Date(l), "食費", "普通預金", "", "\"" + Amount(l) + "\"", l.text}, 5, u',', true, 1);
          return CrLf(out, e);
        },
-       "lines.csv", textImport(amActual),
+       "lines.csv", TextImport(amActual),
        {{Reason::Early, "1980年より前の日付"}, {Reason::LooseDate, "日付の書き方が正しくない"},
         {Reason::LooseAmount, "金額の書き方が正しくない"}, {Reason::NoDay, "日付が登録されていない"},
         {Reason::NoMonth, "日付が登録されていない"}, {Reason::Late, "2100年以降の日付"},
@@ -278,7 +291,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          for (const BadLine& l : ls) out << Shaped(l, {Date(l).left(7), "食費", "", Amount(l), l.text}, 4, u'\t');
          return CrLf(out, e);
        },
-       "budget.txt", textImport(amBudget),
+       "budget.txt", TextImport(amBudget),
        // A month before 1980 (of a year below 100 too) is refused as the line import refuses it.
        {{Reason::Early, "1980年より前の日付"}, {Reason::NoMonth, "年月が登録されていない"},
         {Reason::LooseAmount, "金額の書き方が正しくない"}, {Reason::Late, "2100年以降の日付"},
@@ -298,7 +311,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          out << "<ACTUAL END>";
          return CrLf(out, e);
        },
-       "palm.BTP", statement(3),
+       "palm.BTP", Statement(3),
        {{Reason::Early, "1980年より前の日付：3件"}, {Reason::LooseDate, "日付の書き方が正しくない：1件"},
         {Reason::LooseAmount, "金額の書き方が正しくない：7件"},
         {Reason::BeforeStart, "アカウントの開始日より前の日付のデータがあります：1件\rこれらのデータはチェックを外してあるため"},
@@ -309,7 +322,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          if (l.shape == Shape::QuotedBreak || l.reason == Reason::Quote) return Reason::Gone;
          return TextLast(l.reason);
        }},
-      {"OFX statement", ofxFile(false), "bank.OFX", statement(4),
+      {"OFX statement", ofxFile(false), "bank.OFX", Statement(4),
        {{Reason::Early, "1980年より前の日付：3件"}, {Reason::LooseDate, "日付の書き方が正しくない：1件"},
         {Reason::LooseAmount, "金額の書き方が正しくない：6件"}, {Reason::NoDay, "日付が登録されていない：3件"},
         {Reason::NoMonth, "日付が登録されていない：3件"}, {Reason::Late, "2100年以降の日付：1件"},
@@ -317,7 +330,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
         {Reason::Cut, "明細の終わり（</STMTTRN>）がない：1件"}},
        // A comma groups digits in OFX wherever it stands ("123,45" is 12345, as other readers take it).
        [](const BadLine& l) { return QByteArray(l.amount) == "1,2,3" ? Reason::Kept : Unquoted(l.reason); }},
-      {"OFX statement, XML form", ofxFile(true), "bank.OFX", statement(4),
+      {"OFX statement, XML form", ofxFile(true), "bank.OFX", Statement(4),
        {{Reason::Early, "1980年より前の日付：3件"}, {Reason::LooseDate, "日付の書き方が正しくない：1件"},
         {Reason::LooseAmount, "金額の書き方が正しくない：6件"}, {Reason::NoDay, "日付が登録されていない：3件"},
         {Reason::NoMonth, "日付が登録されていない：3件"}, {Reason::Late, "2100年以降の日付：1件"},
@@ -341,7 +354,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          }
          return CrLf(out, e);
        },
-       "bank.API", statement(4),
+       "bank.API", Statement(4),
        // A day the month lacks is told with the dates written wrongly, as month 13 is.
        {{Reason::LooseDate, "日付の書き方が正しくない：4件"}, {Reason::LooseAmount, "金額の書き方が正しくない：7件"},
         {Reason::NoDay, "日付の書き方が正しくない：4件"}, {Reason::NoMonth, "日付の書き方が正しくない：4件"},
@@ -359,7 +372,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          out << "<END_CP>";
          return CrLf(out, e);
        },
-       "bank.AGR", statement(5),
+       "bank.AGR", Statement(5),
        {{Reason::Early, "1980年より前の日付：3件"}, {Reason::LooseDate, "日付の書き方が正しくない：1件"},
         {Reason::LooseAmount, "金額の書き方が正しくない：7件"}, {Reason::NoDay, "日付が登録されていない：3件"},
         {Reason::NoMonth, "日付が登録されていない：3件"}, {Reason::Late, "2100年以降の日付：1件"},
@@ -367,13 +380,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
         {Reason::Cut, "金額が登録されていない：2件"}, {Reason::Gone, "引用符が正しく閉じられていない：1件"}},
        // The quote opened in the text closes at the amount's first quote.
        [](const BadLine& l) { return l.reason == Reason::Quote ? Reason::Gone : l.reason; }},
-      {"Edy history", nullptr, nullptr,
-       [] {
-         TEdyLoadForm form(nullptr);
-         QStringList rows;
-         RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { rows = Rows(form.EdyGrid(), 0, 1, 4); }});
-         return rows;
-       },
+      {"Edy history", nullptr, nullptr, EdyRead,
        {{Reason::Early, "1980年より前の日付：3件"}, {Reason::LooseDate, "日付の書き方が正しくない：1件"},
         {Reason::LooseAmount, "金額の書き方が正しくない：7件"}, {Reason::NoDay, "日付が登録されていない：3件"},
         {Reason::NoMonth, "日付が登録されていない：3件"}, {Reason::Late, "2100年以降の日付：1件"},
@@ -386,7 +393,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          for (const BadLine& l : ls) out << Shaped(l, {Date(l), Amount(l)}, -1, u'\t');
          return CrLf(out, e);
        },
-       "rates.txt", rateImport(rtMType),
+       "rates.txt", RateImport(rtMType),
        // Every date the window cannot take (before 1980, read in part, a day or month no calendar
        // has, from 2100 on) is asked about in its turn, as a line without a date is; a value read
        // in part as a line without a value is. A tab cell keeps a quote as text.
@@ -409,7 +416,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          for (const BadLine& l : ls) out << Shaped(l, {Date(l), "\"" + Amount(l) + "\""}, -1, u',');
          return CrLf(out, e);
        },
-       "prices.csv", rateImport(rtBrand),
+       "prices.csv", RateImport(rtBrand),
        {{Reason::Early, "日付が登録されていないデータがあります"}, {Reason::LooseDate, "日付が登録されていないデータがあります"},
         {Reason::LooseAmount, "相場価格が登録されていないデータがあります"},
         {Reason::NoDay, "日付が登録されていないデータがあります"}, {Reason::NoMonth, "日付が登録されていないデータがあります"},
@@ -477,6 +484,44 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
         keptDays << (QByteArray(k.name).contains("budget") ? d.mid(5, 2) : d.right(5)) + u'|' + row.section(u'|', 1);
       }
       EXPECT_EQ(shownDays, keptDays) << all.toStdString();
+    }
+}
+
+// A file with no line in it: empty, a byte-order mark alone, or blank lines. Every import says
+// so, shows no row and stays usable.
+TEST_F(BadLinesTest, EveryImportTellsAFileWithoutLines) {
+  struct Kind {
+    const char* name;
+    const char* fileName;  // none: the Edy reader's history file
+    std::function<QStringList()> read;
+  };
+  const Kind kinds[] = {
+      {"text import, journal", "lines.txt", TextImport(amActual)}, {"text import, budget", "budget.csv", TextImport(amBudget)},
+      {"handheld data", "palm.BTP", Statement(3)},                  {"OFX statement", "bank.OFX", Statement(4)},
+      {"AnserWeb statement", "bank.API", Statement(4)},             {"Agurippa statement", "bank.AGR", Statement(5)},
+      {"Edy history", nullptr, EdyRead},                            {"currency rate import", "rates.txt", RateImport(rtMType)},
+      {"brand price import", "prices.csv", RateImport(rtBrand)},
+  };
+  const QByteArray contents[] = {QByteArray(), QByteArray("\xEF\xBB\xBF"), QByteArray("\xFF\xFE", 2), QByteArray("\r\n\r\n")};
+  int n = 0;
+  for (const Kind& k : kinds)
+    for (const QByteArray& bytes : contents) {
+      SCOPED_TRACE(std::string(k.name) + ", " + bytes.toHex().toStdString());
+      const QString folder = nktest::MakeScratchSubdir(QStringLiteral("no-lines-%1").arg(++n));
+      if (k.fileName) {
+        chosen_ = folder + "/" + k.fileName;
+        ASSERT_TRUE(nktest::WriteAllBytes(chosen_, bytes));
+      } else {
+        ASSERT_TRUE(nktest::WriteAllBytes(folder + "/DLFile.TXT", bytes));
+        Script({"1 0 1 " + folder + "/DLFile.TXT"});
+      }
+      QStringList told;
+      nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+        told << m.text;
+        return m.type == mtConfirmation ? mrYes : mrOk;
+      });
+      EXPECT_EQ(k.read(), QStringList());
+      EXPECT_FALSE(told.isEmpty());
     }
 }
 
