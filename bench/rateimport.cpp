@@ -62,8 +62,8 @@ void SetUpDataSet() {
     t->CreateTable();
 }
 
-void ReadAndStore(benchmark::State& state) {
-  const QString file = WriteRateFile(state.range(0) << 20);
+// Reads File into the import window's grid and takes it into the stored rates, timed.
+void ReadAndStoreFile(benchmark::State& state, const QString& file) {
   for (auto _ : state) {
     QElapsedTimer clock;
     clock.start();
@@ -82,6 +82,8 @@ void ReadAndStore(benchmark::State& state) {
   state.counters["file_MB"] = QFile(file).size() / 1048576.0;
   state.counters["peak_MB"] = PeakMb();
 }
+
+void ReadAndStore(benchmark::State& state) { ReadAndStoreFile(state, WriteRateFile(state.range(0) << 20)); }
 BENCHMARK(ReadAndStore)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 
 QByteArray BadRateLine(qint64 n, TDateTime first) {
@@ -109,26 +111,10 @@ void ReadAndStoreWithBadLines(benchmark::State& state) {
     ++told[box.text.section(u'\r', 0, 0)];
     return box.buttons & mbYes ? int(mrYes) : int(mrOk);
   });
-  for (auto _ : state) {
-    QElapsedTimer clock;
-    clock.start();
-    TRateImportForm dialog(nullptr);
-    dialog.RateType = rtMType;
-    dialog.S_Key = QStringLiteral("US");
-    dialog.show();
-    dialog.ReadFile(file, gFolder);
-    state.counters["read_ms"] = clock.elapsed();
-    state.counters["grid_rows"] = dialog.RateFrame->Grid->RowCount() - 1;
-    clock.restart();
-    dialog.AccessBtnClick();
-    state.counters["store_ms"] = clock.elapsed();
-    dialog.hide();
-  }
+  ReadAndStoreFile(state, file);
   nk::SetMessageResponder(nullptr);
   for (const auto& [text, n] : told) std::fprintf(stderr, "%d × %s\n", n, text.toUtf8().constData());
   state.counters["questions"] = questions;
-  state.counters["file_MB"] = QFile(file).size() / 1048576.0;
-  state.counters["peak_MB"] = PeakMb();
 }
 BENCHMARK(ReadAndStoreWithBadLines)->Arg(2)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 

@@ -258,6 +258,17 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
       return (e == Encoding::Utf8Bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + (out + "</OFX>\r\n").toUtf8();
     };
   };
+  const auto ofxKind = [ofxFile](const char* Name, bool Xml) {
+    return ImportKind{
+        Name, ofxFile(Xml), "bank.OFX", Statement(4),
+        {{Reason::Early, "1980年より前の日付：3件"}, {Reason::LooseDate, "日付の書き方が正しくない：1件"},
+         {Reason::LooseAmount, "金額の書き方が正しくない：6件"}, {Reason::NoDay, "日付が登録されていない：3件"},
+         {Reason::NoMonth, "日付が登録されていない：3件"}, {Reason::Late, "2100年以降の日付：1件"},
+         {Reason::TooLarge, "金額が大きすぎる：2件"}, {Reason::Zero, "金額が登録されていない：1件"},
+         {Reason::Cut, "明細の終わり（</STMTTRN>）がない：1件"}},
+        // A comma groups digits in OFX wherever it stands ("123,45" is 12345, as other readers take it).
+        [](const BadLine& l) { return QByteArray(l.amount) == "1,2,3" ? Reason::Kept : Unquoted(l.reason); }};
+  };
   const ImportKind kinds[] = {
       {"text import, journal",
        [](const std::vector<BadLine>& ls, Encoding e) {
@@ -322,22 +333,8 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          if (l.shape == Shape::QuotedBreak || l.reason == Reason::Quote) return Reason::Gone;
          return TextLast(l.reason);
        }},
-      {"OFX statement", ofxFile(false), "bank.OFX", Statement(4),
-       {{Reason::Early, "1980年より前の日付：3件"}, {Reason::LooseDate, "日付の書き方が正しくない：1件"},
-        {Reason::LooseAmount, "金額の書き方が正しくない：6件"}, {Reason::NoDay, "日付が登録されていない：3件"},
-        {Reason::NoMonth, "日付が登録されていない：3件"}, {Reason::Late, "2100年以降の日付：1件"},
-        {Reason::TooLarge, "金額が大きすぎる：2件"}, {Reason::Zero, "金額が登録されていない：1件"},
-        {Reason::Cut, "明細の終わり（</STMTTRN>）がない：1件"}},
-       // A comma groups digits in OFX wherever it stands ("123,45" is 12345, as other readers take it).
-       [](const BadLine& l) { return QByteArray(l.amount) == "1,2,3" ? Reason::Kept : Unquoted(l.reason); }},
-      {"OFX statement, XML form", ofxFile(true), "bank.OFX", Statement(4),
-       {{Reason::Early, "1980年より前の日付：3件"}, {Reason::LooseDate, "日付の書き方が正しくない：1件"},
-        {Reason::LooseAmount, "金額の書き方が正しくない：6件"}, {Reason::NoDay, "日付が登録されていない：3件"},
-        {Reason::NoMonth, "日付が登録されていない：3件"}, {Reason::Late, "2100年以降の日付：1件"},
-        {Reason::TooLarge, "金額が大きすぎる：2件"}, {Reason::Zero, "金額が登録されていない：1件"},
-        {Reason::Cut, "明細の終わり（</STMTTRN>）がない：1件"}},
-       // A comma groups digits in OFX wherever it stands ("123,45" is 12345, as other readers take it).
-       [](const BadLine& l) { return QByteArray(l.amount) == "1,2,3" ? Reason::Kept : Unquoted(l.reason); }},
+      ofxKind("OFX statement", false),
+      ofxKind("OFX statement, XML form", true),
       // AnserWeb quotes nothing either; a text that opens a quote and never closes it is the first
       // half of a line a spreadsheet broke inside quotes, whose rest is no statement line: the
       // line is left out and told, never read cut.
