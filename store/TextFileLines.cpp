@@ -43,8 +43,14 @@ class QuoteScan {
         inQuote_ = false;
         // A quote that held a line break must end its cell as a spreadsheet writes it: a text
         // running on after it shows the quote belonged to another cell (one left open by
-        // mistake, closed by the next quoted cell), and the lines are not one record.
-        if (crossed_ && i + 1 < Text.size() && !CellEnd(Text[i + 1])) return Broken;
+        // mistake, closed by the next quoted cell), and the lines are not one record. Blanks
+        // before the comma or the line's end belong to no comma cell (the split reads past them).
+        if (crossed_) {
+          qsizetype next = i + 1;
+          if (quotes_ == TRecordQuotes::Comma)
+            while (next < Text.size() && Text[next] == u' ') ++next;
+          if (next < Text.size() && !CellEnd(Text[next])) return Broken;
+        }
         crossed_ = false;
         // Text after a closing quote starts a new comma cell; in a tab cell it runs to the TAB.
         cellStart_ = quotes_ == TRecordQuotes::Comma;
