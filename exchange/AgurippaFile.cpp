@@ -104,9 +104,10 @@ QString PayDate(const QString& field, const QString& entryDate, TDateTime today)
   return DateOrText(DayInYear(before ? year + 1 : year, month, day), text);
 }
 
-// The fields of a statement line: comma text whose blanks belong to the fields, and a TAB inside
-// quotes read as a blank. A blank ending a field would shift every later field of a description
-// such as "ATM 引出" (its amounts then refused), and a quoted TAB would split the field again.
+// The fields of a statement line: comma text whose blanks and control characters belong to the
+// fields, and a TAB inside quotes read as a blank. A blank or control character ending a field
+// would shift every later field of a description such as "ATM 引出" (its amounts then refused),
+// and a quoted TAB would split the field again.
 QStringList StatementFields(const QString& Line) {
   QStringList fields = SplitCommaText(Line, /*blankSeparates=*/false);
   for (QString& f : fields) f.replace(u'\t', u' ');

@@ -115,15 +115,18 @@ TEST(CommaText, AControlCharacterIsACharacterOfItsItem) {
   }
 }
 
-// Whatever the items, reading what was written gives them back.
+// Whatever the items, reading what was written gives them back, read as the program's own lists or
+// as a file from outside (the rows handed to the reports, an export read back by an import).
 TEST(CommaText, RoundTripsEveryCombinationOfAwkwardItems) {
   const QStringList pieces = {"", "a", " ", "a b", ",", "\"", "\"\"", "x\"", " lead", "trail ", "\t", kFw,
-                              QString::fromUtf8("全角　空白"), QString("nul") + QChar(0) + "x", "a,\"b\" c"};
+                              QString::fromUtf8("全角　空白"), QString("nul") + QChar(0) + "x", "a,\"b\" c",
+                              "\x01", "a\x1b\x1fb", "\x0b\"x\"", "\x7f"};
   int checked = 0;
   for (const QString& p1 : pieces)
     for (const QString& p2 : pieces)
       for (const QStringList& items : {QStringList{p1}, QStringList{p1, p2}, QStringList{p2, "", p1}}) {
-        ASSERT_EQ(nk::SplitCommaText(nk::JoinCommaText(items)), items) << nk::JoinCommaText(items).toStdString();
+        for (bool blankSeparates : {true, false})
+          ASSERT_EQ(nk::SplitCommaText(nk::JoinCommaText(items), blankSeparates), items) << nk::JoinCommaText(items).toStdString();
         // What the writer quotes, an import never refuses for its quotes.
         for (bool blankSeparates : {true, false})
           ASSERT_TRUE(nk::CommaQuotesEndItems(nk::JoinCommaText(items), blankSeparates)) << nk::JoinCommaText(items).toStdString();
