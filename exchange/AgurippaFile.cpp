@@ -135,12 +135,19 @@ int ReadAgurippaFileAt(const QString& FileName, TDateTime Today, DLLeftOut* Left
   // characters ("12" of "1200"), which reads as a whole line.
   std::optional<QStringList> held;
   bool lastEnded = true;  // the last line read had its line end
+  int lastFault = -1;     // the fault the last line read was left out for
   const auto release = [&] {
     if (held) out.Line(*held);
     held.reset();
   };
+  const auto leaveOut = [&](DLLineFault fault) {
+    lastFault = static_cast<int>(fault);
+    ++leftOut[lastFault];
+    return true;
+  };
   const auto visit = [&](const QString& raw) {
     lastEnded = !ReadTextLastLineEnd().isEmpty();
+    lastFault = -1;
     release();
     const QStringList fields = StatementFields(raw);
     const auto field = [&](int n) { return n <= fields.size() ? fields[n - 1] : QString(); };
@@ -181,16 +188,11 @@ int ReadAgurippaFileAt(const QString& FileName, TDateTime Today, DLLeftOut* Left
     // A stray quote would move the amounts into other fields (a withdrawal read as a deposit);
     // one after the fields an entry reads moves none of them.
     const int moved = CommaQuoteMovesFrom(raw, /*blankSeparates=*/false);
-    if (moved >= 0 && moved < (block == Block::Card ? 9 : 5)) {
-      ++leftOut[static_cast<int>(DLLineFault::BadQuote)];
-      return true;
-    }
+    if (moved >= 0 && moved < (block == Block::Card ? 9 : 5)) return leaveOut(DLLineFault::BadQuote);
     // An entry without a date or an amount is left out and counted, not skipped unseen: no line of
     // a user's file is dropped without a word. A line of empty fields is no entry.
-    if (TrimSpaces(field(1)).isEmpty()) {
-      if (!TrimSpaces(fields.join(QString())).isEmpty()) ++leftOut[static_cast<int>(DLLineFault::NoDate)];
-      return true;
-    }
+    if (TrimSpaces(field(1)).isEmpty())
+      return TrimSpaces(fields.join(QString())).isEmpty() || leaveOut(DLLineFault::NoDate);
     QString withdrawalText = DLAmountField(field(5));
     bool withdrawn = DLAmountGiven(field(5));
     const auto readsWhole = [](const QString& t) { return ImportAmountFits(t) && ImportAmountReadWhole(t); };
@@ -206,10 +208,7 @@ int ReadAgurippaFileAt(const QString& FileName, TDateTime Today, DLLeftOut* Left
       withdrawalText = DLAmountField(field(7));  // too large or not read whole: the import refuses it
       withdrawn = true;
     }
-    if (!DLAmountGiven(field(3)) && !withdrawn) {
-      ++leftOut[static_cast<int>(DLLineFault::NoAmount)];
-      return true;
-    }
+    if (!DLAmountGiven(field(3)) && !withdrawn) return leaveOut(DLLineFault::NoAmount);
     const QString date = EntryDate(field(1), Today);
     QStringList line{date, TrimSpaces(field(2)), account, DLAmountField(field(3)),
                      withdrawalText, QString(), block == Block::Card ? QStringLiteral("21") : QStringLiteral("12")};
@@ -220,9 +219,12 @@ int ReadAgurippaFileAt(const QString& FileName, TDateTime Today, DLLeftOut* Left
   };
   bool cut = false;
   const bool whole = ForEachTextRecord(FileName, TRecordQuotes::Comma, visit, Progress, &cut, UnclosedLine);
-  if (whole && held && block != Block::None && !lastEnded) {
+  // Cut off, the entry is told as cut whatever else it lacks: one cut before its amount is no
+  // entry without an amount in the file.
+  if (whole && (held || lastFault >= 0) && block != Block::None && !lastEnded) {
+    if (held) --result;
+    else --leftOut[lastFault];
     held.reset();
-    --result;
     ++leftOut[static_cast<int>(DLLineFault::Unended)];
   }
   release();

@@ -687,6 +687,7 @@ TEST_F(StatementParsersTest, ALastLineWithoutItsLineEndOrItsBlocksEndIsLeftOutAn
     const char* name;
     QStringList head;     // the lines before the entries
     QStringList entries;  // two whole entries
+    QString beforeAmount;  // the second entry cut before its amount
     QString endMark;
     Parser parse;
   };
@@ -694,6 +695,7 @@ TEST_F(StatementParsersTest, ALastLineWithoutItsLineEndOrItsBlocksEndIsLeftOutAn
       {"h.BTP",
        {"DATAVERSION=VER.4.0", "<ACTUAL START>"},
        {"2025/03/10\t食費\t財布\t0\t1200\t昼食", "2025/03/11\t食費\t財布\t0\t800\t夕食"},
+       "2025/03/11\t食費\t財",
        "<ACTUAL END>",
        [](const QString& f, nk::DLLeftOut* l) {
          QString v, u;
@@ -702,6 +704,7 @@ TEST_F(StatementParsersTest, ALastLineWithoutItsLineEndOrItsBlocksEndIsLeftOutAn
       {"a.AGR",
        {"あぐりっぱ,1.0", "<START_CP_BANK_ORD>", "銀行,支店,1"},
        {"2025/03/10,昼食,0,,1200", "2025/03/11,夕食,0,,800"},
+       "2025/03/11,夕",
        "<END_CP_BANK_ORD>",
        [today](const QString& f, nk::DLLeftOut* l) { return nk::ReadAgurippaFileAt(f, today, l); }},
   };
@@ -728,6 +731,9 @@ TEST_F(StatementParsersTest, ALastLineWithoutItsLineEndOrItsBlocksEndIsLeftOutAn
         {"neither, LF lines", nk::ToAnsi(head + both).replace("\r\n", "\n"), 1, 1, 0},
         {"neither, UTF-16", utf16(head + both), 1, 1, 0},
         {"one entry, neither", nk::ToAnsi(head + form.entries[0]), 0, 1, 0},
+        // Cut before its amount, the line would be told as one without an amount, hiding the cut.
+        {"cut before the amount", nk::ToAnsi(head + form.entries[0] + "\r\n" + form.beforeAmount), 1, 1, 0},
+        {"cut inside the date", nk::ToAnsi(head + form.entries[0] + "\r\n" + form.beforeAmount.left(6)), 1, 1, 0},
         {"cut inside a character", utf16(head + both).chopped(1), 1, 0, 1},
     };
     for (const Case& c : cases) {
