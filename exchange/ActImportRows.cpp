@@ -37,7 +37,7 @@ const QString kBudExpenseRole = QStringLiteral("予算の支出額");
 const QString kMemoRole = QStringLiteral("メ　モ");
 const QString kGroupRole = QStringLiteral("グループ");
 
-// Comma text whose blanks belong to the cells (quotes group; other control characters separate).
+// Comma text whose blanks and control characters belong to the cells (quotes group; a TAB separates).
 QStringList SplitCsv(const QString& Line) { return SplitCommaText(Line, /*blankSeparates=*/false); }
 
 // The TAB rule: each TAB ends a cell; the rest after the last TAB is a cell when not empty.

@@ -104,7 +104,8 @@ class TImportLookup {
 // Converts raw row cells (LineNo counted over the non-blank lines) into an import row. Returns
 // the row message ("...(No.:" + n + ")" and the question) when the row is refused, else empty.
 // Cut (when given) tells whether the row's memo or group was cut to what it can hold, Stripped
-// (when given) whether it lost control characters (a quoted TAB or line break of the file).
+// (when given) whether it lost control characters (a quoted TAB or line break, or another control
+// character of the file).
 QString ConvertImportRow(const QStringList& Cells, int LineNo, const ImportColumns& Cols, TActualMode Mode,
                          TImportLookup& Lookup, QStringList& Row, bool* Cut = nullptr, bool* Stripped = nullptr);
 

@@ -22,7 +22,9 @@
 // empty, "12" bank / "21" card, card: pay date). A month-and-day date after today is taken as
 // last year's; a month-and-day pay date as the first such day on or after the entry's date. A
 // date that cannot be read, or a day its year does not have, is written as its text (the import
-// refuses such lines with its message). Returns the lines written, 0 without any, -1 for a
+// refuses such lines with its message). The file's last entry, when it ends without its line end
+// inside a block that never ends, is left out and counted (DLLineFault::Unended): the file was cut
+// off, maybe between two characters of it. Returns the lines written, 0 without any, -1 for a
 // missing file or one without the signature. Progress, when given, gets the bytes read now and
 // then; when it returns false the reading stops and the result is nk::kDLReadStopped. A lone LF
 // inside a quoted field of a CR LF file stays in its line (store/TextFileLines.h

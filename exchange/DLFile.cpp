@@ -78,7 +78,8 @@ QString DLLeftOutMessage(const DLLeftOut& LeftOut) {
       // What a statement's parser leaves out is told too, so no transaction vanishes unseen.
       {DLLineFault::Unclosed, u"　　明細の終わり（</STMTTRN>）がない："},
       {DLLineFault::BadQuote, u"　　引用符が正しく閉じられていない："},
-      {DLLineFault::CutLine, u"　　最後の行が文字の途中で切れている："}};
+      {DLLineFault::CutLine, u"　　最後の行が文字の途中で切れている："},
+      {DLLineFault::Unended, u"　　最後の行がファイルの終わりの印の前で切れている："}};
   std::vector<std::pair<QString, int>> kinds;
   // A date that is no date counts as a missing one.
   kinds.emplace_back(QString::fromUtf16(kFaultTexts[0].second),

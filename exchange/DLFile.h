@@ -99,8 +99,10 @@ enum class DLLineFault {
                 // in a tab file that quotes nothing, a line whose last field opens a quote it
                 // never closes (the first half of a line broken inside quotes)
   CutLine,      // the file's last line, stopping inside a character (a file cut off)
+  Unended,      // the file's last line, a line of a block whose end mark never came, without its
+                // line end: a file cut off between two characters ("12" of "1200")
 };
-constexpr int kDLLineFaults = static_cast<int>(DLLineFault::CutLine) + 1;
+constexpr int kDLLineFaults = static_cast<int>(DLLineFault::Unended) + 1;
 // Transactions a parser left out, counted by their fault (DLLineFault as index).
 using DLLeftOut = std::array<int, kDLLineFaults>;
 // The message of lines left out, one line per fault that occurred; empty when none was.

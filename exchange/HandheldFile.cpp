@@ -3,6 +3,8 @@
 
 #include <QFileInfo>
 
+#include <optional>
+
 #include "exchange/ActImportRows.h"
 #include "exchange/DLFile.h"
 #include "store/FileDef.h"
@@ -31,7 +33,25 @@ int ReadHandheldFile(const QString& FileName, QString& DataVersion, QString& Use
   }
   bool inBlock = false;
   bool stopped = false;  // stopped by Progress, not by the file
+  // The last line of data read, written once a further line shows it was not the file's last:
+  // the last line of a block that never ends, without its line end, is a file cut off between two
+  // characters ("12" of "1200"), which reads as a whole line.
+  std::optional<QStringList> held;
+  bool lastEnded = true;  // the last line read had its line end
+  int lastFault = -1;     // the fault the last line read was left out for
+  const auto release = [&] {
+    if (held) out.Line(*held);
+    held.reset();
+  };
+  const auto leaveOut = [&](nk::DLLineFault fault) {
+    lastFault = static_cast<int>(fault);
+    ++leftOut[lastFault];
+    return true;
+  };
   const auto visit = [&](const QString& raw) {
+    lastEnded = !ReadTextLastLineEnd().isEmpty();
+    lastFault = -1;
+    release();
     const QString line = TrimSpaces(raw);
     const QString upper = line.toUpper();
     if (!inBlock) {
@@ -60,23 +80,15 @@ int ReadHandheldFile(const QString& FileName, QString& DataVersion, QString& Use
     const QString date = TrimSpaces(field(1));
     // A line of the block that is left out is counted, so the window can say so; a blank line is
     // no line of data.
-    if (date.isEmpty()) {
-      if (!line.isEmpty()) ++leftOut[static_cast<int>(nk::DLLineFault::NoDate)];
-      return true;
-    }
+    if (date.isEmpty()) return line.isEmpty() || leaveOut(nk::DLLineFault::NoDate);
     // The file quotes nothing, so a last read field that opens a quote and never closes it is what
     // a spreadsheet writes around a line break: this half would be read cut. Left out and told (its
     // rest, a line without amounts, is told too).
-    if (fields.size() <= 6 && fields.last().startsWith(u'"') && fields.last().count(u'"') % 2 == 1) {
-      ++leftOut[static_cast<int>(nk::DLLineFault::BadQuote)];
-      return true;
-    }
-    if (!nk::DLAmountGiven(field(4)) && !nk::DLAmountGiven(field(5))) {
-      ++leftOut[static_cast<int>(nk::DLLineFault::NoAmount)];
-      return true;
-    }
-    out.Line({date, TrimSpaces(field(2)), TrimSpaces(field(3)), nk::DLAmountField(field(4)),
-              nk::DLAmountField(field(5)), TrimSpaces(field(6))});
+    if (fields.size() <= 6 && fields.last().startsWith(u'"') && fields.last().count(u'"') % 2 == 1)
+      return leaveOut(nk::DLLineFault::BadQuote);
+    if (!nk::DLAmountGiven(field(4)) && !nk::DLAmountGiven(field(5))) return leaveOut(nk::DLLineFault::NoAmount);
+    held = QStringList{date, TrimSpaces(field(2)), TrimSpaces(field(3)), nk::DLAmountField(field(4)),
+                       nk::DLAmountField(field(5)), TrimSpaces(field(6))};
     ++result;
     return true;
   };
@@ -87,6 +99,15 @@ int ReadHandheldFile(const QString& FileName, QString& DataVersion, QString& Use
                         return !stopped;
                       },
                       &cut);
+  // Cut off, the line is told as cut whatever else it lacks: a line cut before its amount is no
+  // line without an amount in the file.
+  if ((held || lastFault >= 0) && inBlock && !lastEnded && !stopped) {
+    if (held) --result;
+    else --leftOut[lastFault];
+    held.reset();
+    ++leftOut[static_cast<int>(nk::DLLineFault::Unended)];
+  }
+  release();
   out.Close();
   if (cut && inBlock) ++leftOut[static_cast<int>(nk::DLLineFault::CutLine)];  // a line of the block
   if (LeftOut) *LeftOut = leftOut;

@@ -6,8 +6,8 @@
 //
 // A rate file holds one dated value a line: ".TXT" date TAB value (further fields ignored; no
 // TAB: a date without a value), ".CSV" comma text (quotes group, a doubled quote is one quote,
-// blanks belong to the field), date first, value second. The text is UTF-8 or UTF-16 after a
-// byte-order mark, else CP932, and lines end at CR LF, LF or CR.
+// blanks and control characters but the TAB belong to the field), date first, value second. The
+// text is UTF-8 or UTF-16 after a byte-order mark, else CP932, and lines end at CR LF, LF or CR.
 #include <QString>
 #include <QStringList>
 

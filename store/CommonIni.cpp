@@ -25,13 +25,21 @@ qsizetype BlanksAfterQuote(QStringView text, qsizetype From, IsSeparator isSepar
   return i == text.size() || text[i] == u',' || isSeparator(text[i]) ? i : From;
 }
 
+// Besides the comma, the characters that end an unquoted item: every character up to the blank
+// in the program's own lists; in a file from outside (blanks inside items) only the tab. A control
+// character there is part of a text (the imports take it out and say so): as a separator it made
+// an item of its own, and the text's rest or the line's amount was read from another column.
+auto ItemSeparator(bool blankSeparates) {
+  return [blankSeparates](QChar c) {
+    const char16_t u = c.unicode();
+    return blankSeparates ? u >= 1 && u <= 0x20 : u == u'\t';
+  };
+}
+
 }  // namespace
 
 QStringList SplitCommaText(QStringView text, bool blankSeparates) {
-  auto isSeparator = [blankSeparates](QChar c) {
-    const char16_t u = c.unicode();
-    return u >= 1 && u <= 0x20 && (blankSeparates || u != 0x20);
-  };
+  const auto isSeparator = ItemSeparator(blankSeparates);
   QStringList items;
   const qsizetype n = text.size();
   qsizetype i = 0;
@@ -71,10 +79,7 @@ bool CommaQuotesEndItems(QStringView text, bool blankSeparates) { return CommaQu
 
 int CommaQuoteMovesFrom(QStringView text, bool blankSeparates) {
   // The walk of SplitCommaText, item by item.
-  auto isSeparator = [blankSeparates](QChar c) {
-    const char16_t u = c.unicode();
-    return u >= 1 && u <= 0x20 && (blankSeparates || u != 0x20);
-  };
+  const auto isSeparator = ItemSeparator(blankSeparates);
   const qsizetype n = text.size();
   qsizetype i = 0;
   int item = 0;

@@ -25,9 +25,10 @@ class MemIniFile;
 
 namespace nk {
 
-// Comma text -> items. With blankSeparates false a blank is an ordinary character inside an
-// unquoted item (the other characters up to U+0020 still separate); blanks between a closing
-// quote and the next comma (or the text's end) belong to no item.
+// Comma text -> items. With blankSeparates false (a file from outside) a blank and every control
+// character but the tab are ordinary characters inside an unquoted item (the tab still
+// separates); blanks between a closing quote and the next comma (or the text's end) belong to no
+// item.
 QStringList SplitCommaText(QStringView text, bool blankSeparates = true);
 // False when a quoted item of the line closes before its item ends: something other than blanks
 // and separators follows its closing quote before the next comma ("\"食費,現金,,\"800\"": a stray quote

@@ -89,7 +89,7 @@ void TrimDecimalZeros(QString& Text, int MinLen);
 bool IsZeroText(const QString& Text);
 QChar DigitChar(uint8_t N);
 // The items of one comma-text line, each followed by CR LF. Unlike comma text elsewhere, a blank
-// does not separate items here: an unquoted item runs to the next comma or control character.
+// does not separate items here: an unquoted item runs to the next comma or TAB.
 QString CommaTextToLines(const QString& Text);
 
 // Tree rows: character 2 of a row is its level ("1" top, then "2" .. "9", "A" ...).

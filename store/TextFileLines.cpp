@@ -43,8 +43,14 @@ class QuoteScan {
         inQuote_ = false;
         // A quote that held a line break must end its cell as a spreadsheet writes it: a text
         // running on after it shows the quote belonged to another cell (one left open by
-        // mistake, closed by the next quoted cell), and the lines are not one record.
-        if (crossed_ && i + 1 < Text.size() && !CellEnd(Text[i + 1])) return Broken;
+        // mistake, closed by the next quoted cell), and the lines are not one record. Blanks
+        // before the comma or the line's end belong to no comma cell (the split reads past them).
+        if (crossed_) {
+          qsizetype next = i + 1;
+          if (quotes_ == TRecordQuotes::Comma)
+            while (next < Text.size() && Text[next] == u' ') ++next;
+          if (next < Text.size() && !CellEnd(Text[next])) return Broken;
+        }
         crossed_ = false;
         // Text after a closing quote starts a new comma cell; in a tab cell it runs to the TAB.
         cellStart_ = quotes_ == TRecordQuotes::Comma;
@@ -64,10 +70,9 @@ class QuoteScan {
   }
 
  private:
-  // A character after which the next cell starts.
-  bool CellEnd(QChar c) const {
-    return quotes_ == TRecordQuotes::Tab ? c == u'\t' : c == u',' || (c.unicode() >= 1 && c.unicode() < 0x20);
-  }
+  // A character after which the next cell starts: in a comma file as its readers split it (store/
+  // CommonIni.h SplitCommaText, blanks and control characters inside items).
+  bool CellEnd(QChar c) const { return c == u'\t' || (quotes_ == TRecordQuotes::Comma && c == u','); }
   TRecordQuotes quotes_;
   bool inQuote_ = false;
   bool crossed_ = false;  // the open quote has run over a line break

@@ -25,7 +25,7 @@ bool ForEachTextLine(const QString& FileName, const std::function<bool(QString&)
 // a text that runs to its closing quote (two quotes inside stand for one). A spreadsheet keeps a
 // cell's line break inside the quotes as a lone LF, in a file whose lines end with CR LF.
 enum class TRecordQuotes {
-  Comma,  // a cell starts the line, or follows a comma, a character U+0001 to U+001F or a closing quote
+  Comma,  // a cell starts the line, or follows a comma, a TAB or a closing quote
   Tab,    // a cell starts the line or follows a TAB
 };
 

@@ -1,9 +1,10 @@
 // One table of bad lines, written in each import's own file form (Shift_JIS, and UTF-8 with its
 // mark where the form is a user's text) and read through each import window with real clicks: a
-// long text and one of 100,000 characters, dates and amounts the readers would read only in part,
-// days and months no calendar has, years outside 1980 to 2099, amounts past the range, a negative
-// zero, a blank line, a missing and an extra field, a quoted line break, a stray quote, a NUL and
-// blanks after a closing quote.
+// long text and one of a million characters (a line of 2 to 3 MB), dates and amounts the readers
+// would read only in part, days and months no calendar has, years outside 1980 to 2099, amounts
+// past the range, a negative zero, a blank line, a missing and an extra field, a quoted line
+// break, a stray quote, a NUL, other control characters inside a text and blanks after a closing
+// quote.
 // Every window shows the good lines and only them, each as the file has it, and tells each line
 // it left out with its reason; none stops the read.
 #include <gtest/gtest.h>
@@ -51,9 +52,10 @@ enum class Reason { Kept, Early, LooseDate, LooseAmount, BeforeStart, NoDay, NoM
 
 // How the line is written besides its values: a blank line before it, its last field left off,
 // a field more, its text quoted over a line break, a quote that never closes, a NUL in its text,
-// its text quoted and followed by blanks, a field more whose quote closes before the field ends.
-// A file form without quotes or without a text writes the line plain.
-enum class Shape { Plain, BlankBefore, NoLastField, ExtraField, QuotedBreak, OpenQuote, Nul, QuotedBlanks, StrayAfter };
+// its text quoted and followed by blanks, a field more whose quote closes before the field ends,
+// control characters (ESC, SOH) inside its text. A file form without quotes or without a text
+// writes the line plain.
+enum class Shape { Plain, BlankBefore, NoLastField, ExtraField, QuotedBreak, OpenQuote, Nul, QuotedBlanks, StrayAfter, Control };
 
 struct BadLine {
   const char* date;    // "yyyy/mm/dd" as the file writes it
@@ -64,7 +66,7 @@ struct BadLine {
 };
 
 const QString kLong = QString(600, u'あ');
-const QString kHuge = QString(100000, u'い');
+const QString kHuge = QString(1 << 20, u'い');
 
 const BadLine kLines[] = {
     {"2025/03/10", "1200", QStringLiteral("昼食"), Reason::Kept},
@@ -93,7 +95,7 @@ const BadLine kLines[] = {
     {"2025/03/16", "1e20", QStringLiteral("指数で大きすぎる"), Reason::TooLarge},
     {"2025/03/16", "99999999999999999999", QStringLiteral("大きすぎる"), Reason::TooLarge},
     {"2025/03/17", "-0", QStringLiteral("負のゼロ"), Reason::Zero},
-    {"2025/03/18", "900", kHuge, Reason::Kept},  // a line of 100,000 characters and more
+    {"2025/03/18", "900", kHuge, Reason::Kept},  // a line of a million characters
     {"2025/03/19", "300", QStringLiteral("空行の後"), Reason::Kept, Shape::BlankBefore},
     {"2025/03/20", "400", QStringLiteral("欄が一つ多い"), Reason::Kept, Shape::ExtraField},
     {"2025/03/21", "500", QStringLiteral("改行を囲む"), Reason::Kept, Shape::QuotedBreak},
@@ -104,6 +106,8 @@ const BadLine kLines[] = {
     {"2025/03/26", "1000", QStringLiteral("引用符の後の空白"), Reason::Kept, Shape::QuotedBlanks},
     // A stray quote after every field the import reads moves none of them.
     {"2025/03/27", "1100", QStringLiteral("後ろの欄の引用符"), Reason::Kept, Shape::StrayAfter},
+    // Taken out of the text and told; the fields after them keep their columns.
+    {"2025/03/28", "1200", QStringLiteral("制御文字を含む"), Reason::Kept, Shape::Control},
 };
 
 // The line's fields in its file form joined by Sep, with its shape; Text the index of its text
@@ -129,6 +133,10 @@ QStringList Shaped(const BadLine& l, QStringList fields, int Text, QChar Sep, bo
     case Shape::Nul:  // in the text, or inside the value of a form without one ("6\000")
       if (Text >= 0) fields[Text] += QChar(u'\0') + QStringLiteral("後");
       else fields.last().insert(fields.last().indexOf(u'6') + 1, QChar(u'\0'));
+      break;
+    case Shape::Control:  // inside the text, or inside the value of a form without one
+      if (Text >= 0) fields[Text].insert(2, QStringLiteral("\x1b\x01"));
+      else fields.last().insert(fields.last().indexOf(u'2') + 1, QChar(u'\x01'));
       break;
   }
   return {fields.join(Sep)};
@@ -170,45 +178,58 @@ struct ImportKind {
 Reason TextLast(Reason r) { return r == Reason::Cut ? Reason::Kept : r; }
 Reason Unquoted(Reason r) { return r == Reason::Quote ? Reason::Kept : r; }
 
+// The statement window's read: open the file, the rows' dates and withdrawals.
+std::function<QStringList()> Statement(int ListType) {
+  return [ListType] {
+    ActualListType = ListType;
+    TDownLoadForm form(nullptr);
+    QStringList rows;
+    RunModal(&form, {[&] { UserClick(form.OpenBtn); },
+                     [&] {
+                       rows = Rows(form.Grid(), 1, 0, 5);
+                       nktest::GrabWindow(&form, QStringLiteral("bad_lines_statement_%1").arg(ListType));
+                     }});
+    return rows;
+  };
+}
+
+// The text import's read: open the file, go on to the import page, the rows' dates and amounts.
+std::function<QStringList()> TextImport(TActualMode Mode) {
+  return [Mode] {
+    TActImportForm form(nullptr, Mode);
+    QStringList rows;
+    RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { UserClick(form.NextBtn); },
+                     [&] {
+                       rows = Rows(form.ImportGrid(), 1, 0, Mode == amBudget ? 4 : 6);
+                       nktest::GrabWindow(&form, QStringLiteral("bad_lines_text_%1").arg(int(Mode)));
+                     }});
+    return rows;
+  };
+}
+
+// The rate window's import: open the file, the rows' dates and values.
+std::function<QStringList()> RateImport(TRateType Type) {
+  return [Type] {
+    TRateImportForm form(nullptr);
+    form.RateType = Type;
+    QStringList rows;
+    RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { rows = Rows(form.RateFrame->Grid, 1, 0, 1); }});
+    return rows;
+  };
+}
+
+// The Edy window's read of the card's history: the rows' dates and payments.
+QStringList EdyRead() {
+  TEdyLoadForm form(nullptr);
+  QStringList rows;
+  RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { rows = Rows(form.EdyGrid(), 0, 1, 4); }});
+  return rows;
+}
+
 using BadLinesTest = nktest::ChosenFileTest;
 
 TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
   const auto ofxDate = [](const BadLine& l) { return Date(l).remove(u'/'); };  // "20250311x"
-  // The statement window's read: open the file, the rows' dates and withdrawals.
-  const auto statement = [](int ListType) {
-    return [ListType] {
-      ActualListType = ListType;
-      TDownLoadForm form(nullptr);
-      QStringList rows;
-      RunModal(&form, {[&] { UserClick(form.OpenBtn); },
-                       [&] {
-                         rows = Rows(form.Grid(), 1, 0, 5);
-                         nktest::GrabWindow(&form, QStringLiteral("bad_lines_statement_%1").arg(ListType));
-                       }});
-      return rows;
-    };
-  };
-  const auto textImport = [](TActualMode Mode) {
-    return [Mode] {
-      TActImportForm form(nullptr, Mode);
-      QStringList rows;
-      RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { UserClick(form.NextBtn); },
-                       [&] {
-                         rows = Rows(form.ImportGrid(), 1, 0, Mode == amBudget ? 4 : 6);
-                         nktest::GrabWindow(&form, QStringLiteral("bad_lines_text_%1").arg(int(Mode)));
-                       }});
-      return rows;
-    };
-  };
-  const auto rateImport = [](TRateType Type) {
-    return [Type] {
-      TRateImportForm form(nullptr);
-      form.RateType = Type;
-      QStringList rows;
-      RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { rows = Rows(form.RateFrame->Grid, 1, 0, 1); }});
-      return rows;
-    };
-  };
   // The words of the text import's questions, one per line left out. A tab cell keeps a quote
   // that does not close as text: its line is read as it stands, and so is every line after it.
   const std::map<Reason, const char*> textImportWords{
@@ -216,6 +237,38 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
       {Reason::LooseAmount, "金額の書き方が正しくない"}, {Reason::NoDay, "日付が登録されていない"},
       {Reason::NoMonth, "日付が登録されていない"}, {Reason::Late, "2100年以降の日付"},
       {Reason::TooLarge, "金額が大きすぎる"}, {Reason::Zero, "金額が登録されていない"}};
+  // An OFX statement in its SGML form (OFX 1) or its XML form (OFX 2, every element closed).
+  const auto ofxFile = [ofxDate](bool Xml) {
+    return [ofxDate, Xml](const std::vector<BadLine>& ls, Encoding e) {
+      QString out = Xml ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<?OFX OFXHEADER=\"200\" VERSION=\"211\"?>\r\n"
+                        : "OFXHEADER:100\r\nENCODING:UTF-8\r\n\r\n";
+      out += Xml ? "<OFX>\r\n<BANKACCTFROM>\r\n<BANKID>0001</BANKID>\r\n<ACCTID>555</ACCTID>\r\n</BANKACCTFROM>\r\n"
+                 : "<OFX>\r\n<BANKACCTFROM>\r\n<BANKID>0001\r\n<ACCTID>555\r\n</BANKACCTFROM>\r\n";
+      const auto closed = [Xml](const QString& tag, const QString& value) {
+        return u'<' + tag + u'>' + value + (Xml ? "</" + tag + u'>' : QString());
+      };
+      for (const BadLine& l : ls) {
+        const QString amount = Amount(l).startsWith(u'-') ? Amount(l) : "-" + Amount(l);
+        QStringList tags = Shaped(l, {"<STMTTRN>", closed("DTPOSTED", ofxDate(l)), closed("TRNAMT", amount), closed("NAME", l.text)},
+                                  3, u'\n', false);
+        if (l.shape != Shape::NoLastField) tags.last() += "\r\n</STMTTRN>";
+        out += tags.join("\r\n") + "\r\n";
+      }
+      // The statement names its encoding (UTF-8) in its header; a saved copy may carry the mark too.
+      return (e == Encoding::Utf8Bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + (out + "</OFX>\r\n").toUtf8();
+    };
+  };
+  const auto ofxKind = [ofxFile](const char* Name, bool Xml) {
+    return ImportKind{
+        Name, ofxFile(Xml), "bank.OFX", Statement(4),
+        {{Reason::Early, "1980年より前の日付：3件"}, {Reason::LooseDate, "日付の書き方が正しくない：1件"},
+         {Reason::LooseAmount, "金額の書き方が正しくない：6件"}, {Reason::NoDay, "日付が登録されていない：3件"},
+         {Reason::NoMonth, "日付が登録されていない：3件"}, {Reason::Late, "2100年以降の日付：1件"},
+         {Reason::TooLarge, "金額が大きすぎる：2件"}, {Reason::Zero, "金額が登録されていない：1件"},
+         {Reason::Cut, "明細の終わり（</STMTTRN>）がない：1件"}},
+        // A comma groups digits in OFX wherever it stands ("123,45" is 12345, as other readers take it).
+        [](const BadLine& l) { return QByteArray(l.amount) == "1,2,3" ? Reason::Kept : Unquoted(l.reason); }};
+  };
   const ImportKind kinds[] = {
       {"text import, journal",
        [](const std::vector<BadLine>& ls, Encoding e) {
@@ -223,7 +276,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          for (const BadLine& l : ls) out << Shaped(l, {Date(l), "食費", "普通預金", "", Amount(l), l.text}, 5, u'\t');
          return CrLf(out, e);
        },
-       "lines.txt", textImport(amActual), textImportWords, [](const BadLine& l) { return Unquoted(TextLast(l.reason)); }},
+       "lines.txt", TextImport(amActual), textImportWords, [](const BadLine& l) { return Unquoted(TextLast(l.reason)); }},
       // A spreadsheet's comma text quotes an amount with a comma; a quote opened in the category
       // and closed by the amount's quote leaves the line's cells in doubt.
       {"text import, journal, comma text",
@@ -233,7 +286,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
            out << Shaped(l, {Date(l), "食費", "普通預金", "", "\"" + Amount(l) + "\"", l.text}, 5, u',', true, 1);
          return CrLf(out, e);
        },
-       "lines.csv", textImport(amActual),
+       "lines.csv", TextImport(amActual),
        {{Reason::Early, "1980年より前の日付"}, {Reason::LooseDate, "日付の書き方が正しくない"},
         {Reason::LooseAmount, "金額の書き方が正しくない"}, {Reason::NoDay, "日付が登録されていない"},
         {Reason::NoMonth, "日付が登録されていない"}, {Reason::Late, "2100年以降の日付"},
@@ -249,7 +302,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          for (const BadLine& l : ls) out << Shaped(l, {Date(l).left(7), "食費", "", Amount(l), l.text}, 4, u'\t');
          return CrLf(out, e);
        },
-       "budget.txt", textImport(amBudget),
+       "budget.txt", TextImport(amBudget),
        // A month before 1980 (of a year below 100 too) is refused as the line import refuses it.
        {{Reason::Early, "1980年より前の日付"}, {Reason::NoMonth, "年月が登録されていない"},
         {Reason::LooseAmount, "金額の書き方が正しくない"}, {Reason::Late, "2100年以降の日付"},
@@ -269,7 +322,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          out << "<ACTUAL END>";
          return CrLf(out, e);
        },
-       "palm.BTP", statement(3),
+       "palm.BTP", Statement(3),
        {{Reason::Early, "1980年より前の日付：3件"}, {Reason::LooseDate, "日付の書き方が正しくない：1件"},
         {Reason::LooseAmount, "金額の書き方が正しくない：7件"},
         {Reason::BeforeStart, "アカウントの開始日より前の日付のデータがあります：1件\rこれらのデータはチェックを外してあるため"},
@@ -280,28 +333,8 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          if (l.shape == Shape::QuotedBreak || l.reason == Reason::Quote) return Reason::Gone;
          return TextLast(l.reason);
        }},
-      {"OFX statement",
-       [ofxDate](const std::vector<BadLine>& ls, Encoding e) {
-         QString out = "OFXHEADER:100\r\nENCODING:UTF-8\r\n\r\n<OFX>\r\n<BANKACCTFROM>\r\n<BANKID>0001\r\n<ACCTID>555\r\n"
-                       "</BANKACCTFROM>\r\n";
-         for (const BadLine& l : ls) {
-           const QString amount = Amount(l).startsWith(u'-') ? Amount(l) : "-" + Amount(l);
-           QStringList tags =
-               Shaped(l, {"<STMTTRN>", "<DTPOSTED>" + ofxDate(l), "<TRNAMT>" + amount, "<NAME>" + l.text}, 3, u'\n', false);
-           if (l.shape != Shape::NoLastField) tags.last() += "\r\n</STMTTRN>";
-           out += tags.join("\r\n") + "\r\n";
-         }
-         // The statement names its encoding (UTF-8) in its header; a saved copy may carry the mark too.
-         return (e == Encoding::Utf8Bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + (out + "</OFX>\r\n").toUtf8();
-       },
-       "bank.OFX", statement(4),
-       {{Reason::Early, "1980年より前の日付：3件"}, {Reason::LooseDate, "日付の書き方が正しくない：1件"},
-        {Reason::LooseAmount, "金額の書き方が正しくない：6件"}, {Reason::NoDay, "日付が登録されていない：3件"},
-        {Reason::NoMonth, "日付が登録されていない：3件"}, {Reason::Late, "2100年以降の日付：1件"},
-        {Reason::TooLarge, "金額が大きすぎる：2件"}, {Reason::Zero, "金額が登録されていない：1件"},
-        {Reason::Cut, "明細の終わり（</STMTTRN>）がない：1件"}},
-       // A comma groups digits in OFX wherever it stands ("123,45" is 12345, as other readers take it).
-       [](const BadLine& l) { return QByteArray(l.amount) == "1,2,3" ? Reason::Kept : Unquoted(l.reason); }},
+      ofxKind("OFX statement", false),
+      ofxKind("OFX statement, XML form", true),
       // AnserWeb quotes nothing either; a text that opens a quote and never closes it is the first
       // half of a line a spreadsheet broke inside quotes, whose rest is no statement line: the
       // line is left out and told, never read cut.
@@ -318,7 +351,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          }
          return CrLf(out, e);
        },
-       "bank.API", statement(4),
+       "bank.API", Statement(4),
        // A day the month lacks is told with the dates written wrongly, as month 13 is.
        {{Reason::LooseDate, "日付の書き方が正しくない：4件"}, {Reason::LooseAmount, "金額の書き方が正しくない：7件"},
         {Reason::NoDay, "日付の書き方が正しくない：4件"}, {Reason::NoMonth, "日付の書き方が正しくない：4件"},
@@ -336,7 +369,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          out << "<END_CP>";
          return CrLf(out, e);
        },
-       "bank.AGR", statement(5),
+       "bank.AGR", Statement(5),
        {{Reason::Early, "1980年より前の日付：3件"}, {Reason::LooseDate, "日付の書き方が正しくない：1件"},
         {Reason::LooseAmount, "金額の書き方が正しくない：7件"}, {Reason::NoDay, "日付が登録されていない：3件"},
         {Reason::NoMonth, "日付が登録されていない：3件"}, {Reason::Late, "2100年以降の日付：1件"},
@@ -344,13 +377,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
         {Reason::Cut, "金額が登録されていない：2件"}, {Reason::Gone, "引用符が正しく閉じられていない：1件"}},
        // The quote opened in the text closes at the amount's first quote.
        [](const BadLine& l) { return l.reason == Reason::Quote ? Reason::Gone : l.reason; }},
-      {"Edy history", nullptr, nullptr,
-       [] {
-         TEdyLoadForm form(nullptr);
-         QStringList rows;
-         RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { rows = Rows(form.EdyGrid(), 0, 1, 4); }});
-         return rows;
-       },
+      {"Edy history", nullptr, nullptr, EdyRead,
        {{Reason::Early, "1980年より前の日付：3件"}, {Reason::LooseDate, "日付の書き方が正しくない：1件"},
         {Reason::LooseAmount, "金額の書き方が正しくない：7件"}, {Reason::NoDay, "日付が登録されていない：3件"},
         {Reason::NoMonth, "日付が登録されていない：3件"}, {Reason::Late, "2100年以降の日付：1件"},
@@ -363,7 +390,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          for (const BadLine& l : ls) out << Shaped(l, {Date(l), Amount(l)}, -1, u'\t');
          return CrLf(out, e);
        },
-       "rates.txt", rateImport(rtMType),
+       "rates.txt", RateImport(rtMType),
        // Every date the window cannot take (before 1980, read in part, a day or month no calendar
        // has, from 2100 on) is asked about in its turn, as a line without a date is; a value read
        // in part as a line without a value is. A tab cell keeps a quote as text.
@@ -378,7 +405,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
        // what a rate holds.
        [](const BadLine& l) {
          if (QByteArray(l.amount) == "900000000000000") return Reason::TooLarge;
-         return l.shape == Shape::Nul ? Reason::LooseAmount : Unquoted(l.reason);
+         return l.shape == Shape::Nul || l.shape == Shape::Control ? Reason::LooseAmount : Unquoted(l.reason);
        }},
       {"brand price import",
        [](const std::vector<BadLine>& ls, Encoding e) {
@@ -386,7 +413,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
          for (const BadLine& l : ls) out << Shaped(l, {Date(l), "\"" + Amount(l) + "\""}, -1, u',');
          return CrLf(out, e);
        },
-       "prices.csv", rateImport(rtBrand),
+       "prices.csv", RateImport(rtBrand),
        {{Reason::Early, "日付が登録されていないデータがあります"}, {Reason::LooseDate, "日付が登録されていないデータがあります"},
         {Reason::LooseAmount, "相場価格が登録されていないデータがあります"},
         {Reason::NoDay, "日付が登録されていないデータがあります"}, {Reason::NoMonth, "日付が登録されていないデータがあります"},
@@ -397,7 +424,7 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
        // The quote opened before the date closes at the price's first quote.
        [](const BadLine& l) {
          if (QByteArray(l.amount) == "900000000000000") return Reason::TooLarge;
-         if (l.shape == Shape::Nul) return Reason::LooseAmount;
+         if (l.shape == Shape::Nul || l.shape == Shape::Control) return Reason::LooseAmount;
          return l.reason == Reason::Quote ? Reason::Gone : l.reason;
        }},
   };
@@ -454,6 +481,44 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
         keptDays << (QByteArray(k.name).contains("budget") ? d.mid(5, 2) : d.right(5)) + u'|' + row.section(u'|', 1);
       }
       EXPECT_EQ(shownDays, keptDays) << all.toStdString();
+    }
+}
+
+// A file with no line in it: empty, a byte-order mark alone, or blank lines. Every import says
+// so, shows no row and stays usable.
+TEST_F(BadLinesTest, EveryImportTellsAFileWithoutLines) {
+  struct Kind {
+    const char* name;
+    const char* fileName;  // none: the Edy reader's history file
+    std::function<QStringList()> read;
+  };
+  const Kind kinds[] = {
+      {"text import, journal", "lines.txt", TextImport(amActual)}, {"text import, budget", "budget.csv", TextImport(amBudget)},
+      {"handheld data", "palm.BTP", Statement(3)},                  {"OFX statement", "bank.OFX", Statement(4)},
+      {"AnserWeb statement", "bank.API", Statement(4)},             {"Agurippa statement", "bank.AGR", Statement(5)},
+      {"Edy history", nullptr, EdyRead},                            {"currency rate import", "rates.txt", RateImport(rtMType)},
+      {"brand price import", "prices.csv", RateImport(rtBrand)},
+  };
+  const QByteArray contents[] = {QByteArray(), QByteArray("\xEF\xBB\xBF"), QByteArray("\xFF\xFE", 2), QByteArray("\r\n\r\n")};
+  int n = 0;
+  for (const Kind& k : kinds)
+    for (const QByteArray& bytes : contents) {
+      SCOPED_TRACE(std::string(k.name) + ", " + bytes.toHex().toStdString());
+      const QString folder = nktest::MakeScratchSubdir(QStringLiteral("no-lines-%1").arg(++n));
+      if (k.fileName) {
+        chosen_ = folder + "/" + k.fileName;
+        ASSERT_TRUE(nktest::WriteAllBytes(chosen_, bytes));
+      } else {
+        ASSERT_TRUE(nktest::WriteAllBytes(folder + "/DLFile.TXT", bytes));
+        Script({"1 0 1 " + folder + "/DLFile.TXT"});
+      }
+      QStringList told;
+      nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+        told << m.text;
+        return m.type == mtConfirmation ? mrYes : mrOk;
+      });
+      EXPECT_EQ(k.read(), QStringList());
+      EXPECT_FALSE(told.isEmpty());
     }
 }
 

@@ -124,4 +124,47 @@ TEST_F(LastLineCutTest, EveryImportLeavesOutALastLineCutInsideACharacterAndSaysS
   }
 }
 
+// A file whose blocks close with a mark, cut off between two characters of its last line: the
+// line reads as a whole one ("12" of "1200") but ends without its line end and its block never
+// closes. The window leaves it out and says so; the same line followed by its line end and the
+// block's mark is a line of its own and kept.
+TEST_F(LastLineCutTest, AFileCutBeforeItsBlocksEndMarkLeavesOutItsLastLineAndSaysSo) {
+  struct Kind {
+    const char* name;
+    QStringList lines;      // the last one is the cut line
+    const char* endMark;    // what closes the block in a whole file
+    const char* fileName;
+    int listType;
+  };
+  const Kind kinds[] = {
+      {"handheld data",
+       {"DATAVERSION=VER.4.0", "USERNAME=佐藤", "<ACTUAL START>", "2025/03/10\t食費\t普通預金\t0\t1200\t昼食",
+        "2025/03/11\t食費\t普通預金\t0\t12"},
+       "<ACTUAL END>", "palm.BTP", 3},
+      {"Agurippa statement",
+       {"あぐりっぱ,1.0", "<START_CP_BANK_ORD>", "みずほ銀行,渋谷支店,1234567", "2025/03/10,昼食,0,,1200",
+        "2025/03/11,夕食,0,,12"},
+       "<END_CP_BANK_ORD>", "bank.AGR", 5},
+  };
+  int n = 0;
+  for (const Kind& k : kinds)
+    for (const bool cut : {true, false}) {
+      SCOPED_TRACE(std::string(k.name) + (cut ? ", cut" : ", whole"));
+      ++n;
+      const QString text = k.lines.join(QStringLiteral("\r\n")) + (cut ? "" : QStringLiteral("\r\n") + k.endMark + "\r\n");
+      chosen_ = nktest::MakeScratchSubdir(QStringLiteral("cut-record-%1").arg(n)) + "/" + k.fileName;
+      ASSERT_TRUE(nktest::WriteAllBytes(chosen_, nk::ToAnsi(text)));
+      QStringList told;
+      nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+        told << m.text;
+        return m.type == mtConfirmation ? mrYes : mrOk;
+      });
+      QStringList days;
+      for (const QString& d : ReadDownLoad(k.listType)) days << d.right(5);
+      EXPECT_EQ(days, cut ? QStringList{"03/10"} : QStringList({"03/10", "03/11"})) << told.join(u'\n').toStdString();
+      EXPECT_EQ(told.join(u'\n').contains(QStringLiteral("最後の行がファイルの終わりの印の前で切れている：1件")), cut)
+          << told.join(u'\n').toStdString();
+    }
+}
+
 }  // namespace

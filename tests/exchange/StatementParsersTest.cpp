@@ -677,4 +677,104 @@ TEST_F(StatementParsersTest, AmountBeyondTheRangeReachesTheImport) {
   }
 }
 
+// How a handheld or Agurippa file ends: a last line of a block without its line end and without
+// the block's end mark may be cut between two characters ("12" of "1200") and is left out and
+// told once; a line end or an end mark after it shows the line whole. Nothing else read changes.
+TEST_F(StatementParsersTest, ALastLineWithoutItsLineEndOrItsBlocksEndIsLeftOutAndTold) {
+  const TDateTime today = nk::EncodeDate(2025, 4, 1);
+  using Parser = std::function<int(const QString&, nk::DLLeftOut*)>;
+  struct Form {
+    const char* name;
+    QStringList head;     // the lines before the entries
+    QStringList entries;  // two whole entries
+    QString beforeAmount;  // the second entry cut before its amount
+    QString endMark;
+    Parser parse;
+  };
+  const Form forms[] = {
+      {"h.BTP",
+       {"DATAVERSION=VER.4.0", "<ACTUAL START>"},
+       {"2025/03/10\t食費\t財布\t0\t1200\t昼食", "2025/03/11\t食費\t財布\t0\t800\t夕食"},
+       "2025/03/11\t食費\t財",
+       "<ACTUAL END>",
+       [](const QString& f, nk::DLLeftOut* l) {
+         QString v, u;
+         return ReadHandheldFile(f, v, u, l);
+       }},
+      {"a.AGR",
+       {"あぐりっぱ,1.0", "<START_CP_BANK_ORD>", "銀行,支店,1"},
+       {"2025/03/10,昼食,0,,1200", "2025/03/11,夕食,0,,800"},
+       "2025/03/11,夕",
+       "<END_CP_BANK_ORD>",
+       [today](const QString& f, nk::DLLeftOut* l) { return nk::ReadAgurippaFileAt(f, today, l); }},
+  };
+  const auto utf16 = [](const QString& text) { return QByteArray("\xFF\xFE", 2) + nk::ToUtf16LE(text); };
+  for (const Form& form : forms) {
+    const QString head = form.head.join("\r\n") + "\r\n";
+    const QString both = form.entries.join("\r\n");
+    // The whole file's lines: what every case keeps, or all but the last of.
+    ASSERT_EQ(form.parse(Input(form.name, nk::ToAnsi(head + both + "\r\n" + form.endMark + "\r\n")), nullptr), 2);
+    const QStringList whole = Lines();
+    ASSERT_EQ(whole.size(), 2);
+    struct Case {
+      const char* what;
+      QByteArray bytes;
+      int kept;      // entries kept, from the first
+      int unended;   // told as cut before the end mark
+      int cutLine;   // told as cut inside a character
+    } cases[] = {
+        {"end mark without its line end", nk::ToAnsi(head + both + "\r\n" + form.endMark), 2, 0, 0},
+        {"line end without the end mark", nk::ToAnsi(head + both + "\r\n"), 2, 0, 0},
+        {"a lone CR ends it", nk::ToAnsi(head + both + "\r"), 2, 0, 0},
+        {"blanks after the last line end", nk::ToAnsi(head + both + "\r\n  "), 2, 0, 0},
+        {"neither", nk::ToAnsi(head + both), 1, 1, 0},
+        {"neither, LF lines", nk::ToAnsi(head + both).replace("\r\n", "\n"), 1, 1, 0},
+        {"neither, UTF-16", utf16(head + both), 1, 1, 0},
+        {"one entry, neither", nk::ToAnsi(head + form.entries[0]), 0, 1, 0},
+        // Cut before its amount, the line would be told as one without an amount, hiding the cut.
+        {"cut before the amount", nk::ToAnsi(head + form.entries[0] + "\r\n" + form.beforeAmount), 1, 1, 0},
+        {"cut inside the date", nk::ToAnsi(head + form.entries[0] + "\r\n" + form.beforeAmount.left(6)), 1, 1, 0},
+        {"cut inside a character", utf16(head + both).chopped(1), 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(form.name) + ": " + c.what);
+      nk::DLLeftOut leftOut{};
+      EXPECT_EQ(form.parse(Input(form.name, c.bytes), &leftOut), c.kept);
+      EXPECT_EQ(Lines(), whole.mid(0, c.kept));
+      nk::DLLeftOut expected{};
+      expected[static_cast<int>(nk::DLLineFault::Unended)] = c.unended;
+      expected[static_cast<int>(nk::DLLineFault::CutLine)] = c.cutLine;
+      EXPECT_EQ(leftOut, expected);
+    }
+  }
+  // In comma text a quoted line break joins two lines into one entry; its last line decides.
+  const QString agr = QStringLiteral("あぐりっぱ\r\n<START_CP_BANK_ORD>\r\n銀行,支店,1\r\n2025/03/10,昼食,0,,1200\r\n");
+  struct Joined {
+    const char* what;
+    QString tail;
+    QStringList lines;
+    int unended;
+  } joined[] = {
+      {"joined, cut", "2025/03/11,\"夕\n食\",0,,800", {"2025/03/10|昼食|銀行 支店(1)|0|1200||12"}, 1},
+      {"joined, ended", "2025/03/11,\"夕\n食\",0,,800\r\n",
+       {"2025/03/10|昼食|銀行 支店(1)|0|1200||12", "2025/03/11|夕 食|銀行 支店(1)|0|800||12"}, 0},
+      // A quote after the amounts that never closes, its line ended by a lone LF: the line is whole.
+      {"open quote after the amounts, LF", "2025/03/11,夕食,0,,800,\"メモ\n",
+       {"2025/03/10|昼食|銀行 支店(1)|0|1200||12", "2025/03/11|夕食|銀行 支店(1)|0|800||12"}, 0},
+      // A block the import reads over holds no entry to leave out.
+      {"a skipped block, cut", "<END_CP>\r\n<START_CP_PH_BILL>\r\n電話\r\n2025/03/11,基本料,0,,3000",
+       {"2025/03/10|昼食|銀行 支店(1)|0|1200||12"}, 0},
+  };
+  for (const Joined& j : joined) {
+    SCOPED_TRACE(j.what);
+    nk::DLLeftOut leftOut{};
+    int unclosed = 0;
+    EXPECT_EQ(nk::ReadAgurippaFileAt(Input("j.AGR", nk::ToAnsi(agr + j.tail)), today, &leftOut, {}, &unclosed), j.lines.size());
+    EXPECT_EQ(Lines(), j.lines);
+    nk::DLLeftOut expected{};
+    expected[static_cast<int>(nk::DLLineFault::Unended)] = j.unended;
+    EXPECT_EQ(leftOut, expected);
+  }
+}
+
 }  // namespace

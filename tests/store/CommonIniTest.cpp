@@ -96,15 +96,37 @@ TEST(CommaText, KeepsTheColumnsAfterBlanksThatFollowAQuote) {
   for (const Case& c : cases) EXPECT_EQ(nk::SplitCommaText(c.line, false), c.items) << c.line.toStdString();
 }
 
-// Whatever the items, reading what was written gives them back.
+// In a file from outside, a control character other than the tab is a character of its item (the
+// imports take it out of the text and tell so): read as a separator it made an item of its own,
+// so a text's rest was lost and the line's amount read from another column.
+TEST(CommaText, AControlCharacterIsACharacterOfItsItem) {
+  struct Case { QString line; QStringList items; int movesFrom; };
+  const Case cases[] = {
+      {"a\x01b,c", {"a\x01b", "c"}, -1},
+      {"d,前\x1b\x01後,0,,\"800\"", {"d", "前\x1b\x01後", "0", "", "800"}, -1},
+      {"\x1a,b\x7f", {"\x1a", "b\x7f"}, -1},
+      {"\x01\"a\",b", {"\x01\"a\"", "b"}, -1},  // a character before the quote makes it one, as a blank does
+      {"\"a\x01\",b", {"a\x01", "b"}, -1},
+      {"\"a\"\x01,b", {"a", "\x01", "b"}, 0},      // a character after the closing quote moves the items
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(nk::SplitCommaText(c.line, false), c.items) << c.line.toStdString();
+    EXPECT_EQ(nk::CommaQuoteMovesFrom(c.line, false), c.movesFrom) << c.line.toStdString();
+  }
+}
+
+// Whatever the items, reading what was written gives them back, read as the program's own lists or
+// as a file from outside (the rows handed to the reports, an export read back by an import).
 TEST(CommaText, RoundTripsEveryCombinationOfAwkwardItems) {
   const QStringList pieces = {"", "a", " ", "a b", ",", "\"", "\"\"", "x\"", " lead", "trail ", "\t", kFw,
-                              QString::fromUtf8("全角　空白"), QString("nul") + QChar(0) + "x", "a,\"b\" c"};
+                              QString::fromUtf8("全角　空白"), QString("nul") + QChar(0) + "x", "a,\"b\" c",
+                              "\x01", "a\x1b\x1fb", "\x0b\"x\"", "\x7f"};
   int checked = 0;
   for (const QString& p1 : pieces)
     for (const QString& p2 : pieces)
       for (const QStringList& items : {QStringList{p1}, QStringList{p1, p2}, QStringList{p2, "", p1}}) {
-        ASSERT_EQ(nk::SplitCommaText(nk::JoinCommaText(items)), items) << nk::JoinCommaText(items).toStdString();
+        for (bool blankSeparates : {true, false})
+          ASSERT_EQ(nk::SplitCommaText(nk::JoinCommaText(items), blankSeparates), items) << nk::JoinCommaText(items).toStdString();
         // What the writer quotes, an import never refuses for its quotes.
         for (bool blankSeparates : {true, false})
           ASSERT_TRUE(nk::CommaQuotesEndItems(nk::JoinCommaText(items), blankSeparates)) << nk::JoinCommaText(items).toStdString();

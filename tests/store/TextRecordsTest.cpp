@@ -37,6 +37,15 @@ TEST(TextRecords, EachFileReadsAsItsLinesWithOnlyTheSpreadsheetBreakKeptInItsCel
       {"lone LF in a quote that never closes before CR LF", Q::Comma, "1,\"x\ny\r\n2,z\r\n", {"1,\"x", "y", "2,z"}, 1},
       {"the same in a tab file", Q::Tab, "1\t\"x\ny\r\n2\tz\r\n", {"1\t\"x", "y", "2\tz"}, 0},
       {"a quote closing inside its cell after a break", Q::Comma, "1,\"x\ny\"q,2\r\n3,z\r\n", {"1,\"x", "y\"q,2", "3,z"}, 1},
+      // Blanks between a closing quote and the comma or the line's end belong to no cell (the
+      // comma split reads past them), so the quote still ends its cell; a text after them does not.
+      {"blanks after a quote that held a break", Q::Comma, "1,\"x\ny\"  ,2\r\n3,\"p\nq\" \r\n",
+       {"1,\"x\ny\"  ,2", "3,\"p\nq\" "}, 0},
+      {"a text after the blanks", Q::Comma, "1,\"x\ny\" q,2\r\n3,z\r\n", {"1,\"x", "y\" q,2", "3,z"}, 1},
+      // A control character, as the comma split reads it, is part of its cell.
+      {"a control character after a quote that held a break", Q::Comma, "1,\"x\ny\"\x01,2\r\n3,z\r\n",
+       {"1,\"x", "y\"\x01,2", "3,z"}, 1},
+      {"a TAB after a quote that held a break", Q::Comma, "1,\"x\ny\"\t,2\r\n3,z\r\n", {"1,\"x\ny\"\t,2", "3,z"}, 0},
       {"a later line opening a true spreadsheet cell", Q::Comma, "1,\"x\n2,\"p\nq\"\r\n3,z\r\n",
        {"1,\"x", "2,\"p\nq\"", "3,z"}, 1},
       {"unclosed on the last line", Q::Comma, "1,a\r\n2,\"b", {"1,a", "2,\"b"}, 2},

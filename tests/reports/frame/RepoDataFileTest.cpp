@@ -49,6 +49,8 @@ TEST(RepoDataFile, FieldsAsTheProgramWroteThem) {
   const QList<QStringList> rows = {
       {QStringLiteral("2024/01/01"), QStringLiteral("2024/02/01")},
       {QStringLiteral("外 食, 居酒屋"), QStringLiteral("\"引用\""), QString(), QStringLiteral("-1,234")},
+      // A tab and other control characters of a memo stay in their field, wherever they stand.
+      {QStringLiteral("\t"), QStringLiteral("前\x01後"), QStringLiteral("\x1b\"x\""), QStringLiteral("末尾\x1f"), QStringLiteral("\x7f")},
   };
   for (const bool ansi : {false, true}) {
     nk::ReportRequest request;
