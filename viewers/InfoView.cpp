@@ -590,7 +590,9 @@ void TInfoViewFrame::ComboSelected(int which, int index) {
 
 void TInfoViewFrame::DateEditExit() {
   const TDateTime d = DateEdit->AsDateTime();
-  if (d == 0) {
+  // A day outside the held ones counts as no date: from 9999/12 on the month's end and the next
+  // day are no dates, and the balances would be read as of no day (the accounts' openings).
+  if (d == 0 || !nk::IsHeldDay(d)) {
     DateEdit->SetAsDateTime(InfoCurDate);
     return;
   }

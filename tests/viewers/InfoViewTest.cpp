@@ -36,6 +36,7 @@
 #include "platform/AmountFit.h"
 #include "viewers/InfoViewReport.h"
 #include "data/CatalogueCodes.h"
+#include "platform/Application.h"
 #include "platform/Color.h"
 #include "platform/Fonts.h"
 #include "platform/IniFile.h"
@@ -259,6 +260,46 @@ TEST_F(InfoFrameTest, ShowsTheStatusOfTheTypedDateAndFollowsTheCombos) {
 
 // Two expenses of 900 trillion: their total stops at the end of the range, the pie is still drawn
 // from a positive total and the expense and cash-out rows, shown negated, are not red.
+
+// A typed day the program holds becomes the status date, whether Enter or Tab leaves the field;
+// any other entry (a day no calendar has, none, or a day before 1980 or from 2100 on, where the
+// month's end or the next day would be no date) is replaced by the status date shown before.
+TEST_F(InfoFrameTest, OnlyADayTheProgramHoldsBecomesTheStatusDate) {
+  frame_->FrameInit();
+  const struct {
+    const char* typed;
+    const char* term;  // empty: the entry is replaced by 2024/05/20
+  } cases[] = {{"2024/02/29", "月間（2024年2月1日～2024年2月29日）"},
+               {"1980/01/01", "月間（1980年1月1日～1980年1月31日）"},
+               {"2099/12/31", "月間（2099年12月1日～2099年12月31日）"},
+               {"2023/02/29", ""}, {"2023/02/30", ""}, {"2023/13/01", ""}, {"", ""},
+               {"1979/12/31", ""}, {"2100/01/01", ""}, {"9999/12/31", ""}};
+  for (const int leave : {Qt::Key_Return, Qt::Key_Tab}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.typed << (leave == Qt::Key_Tab ? " Tab" : " Enter"));
+      Run({TypeDate(QStringLiteral("2024/05/20"))});
+      ASSERT_EQ(frame_->InfoCurDate, ParsedDate("2024/05/20"));
+      Run({[&] {
+        frame_->DateEdit->setFocus();
+        frame_->DateEdit->selectAll();
+        QTest::keyClick(frame_->DateEdit, Qt::Key_Delete);
+        QTest::keyClicks(frame_->DateEdit, QString::fromLatin1(c.typed));
+        QTest::keyClick(frame_->DateEdit, static_cast<Qt::Key>(leave));
+      }});
+      EXPECT_EQ(nk::TakeDispatchErrors(), 0);
+      if (*c.term) {
+        EXPECT_EQ(frame_->InfoCurDate, ParsedDate(c.typed));
+        EXPECT_EQ(frame_->DateEdit->text().toStdString(), c.typed);
+        EXPECT_EQ(frame_->TermDateLabel->text().toStdString(), c.term);
+      } else {
+        EXPECT_EQ(frame_->InfoCurDate, ParsedDate("2024/05/20"));
+        EXPECT_EQ(frame_->DateEdit->text().toStdString(), "2024/05/20");
+        EXPECT_EQ(frame_->TermDateLabel->text().toStdString(), "月間（2024年5月1日～2024年5月31日）");
+        EXPECT_EQ(frame_->CarryLabels[0]->text().toStdString(), "41,800");
+      }
+    }
+  }
+}
 TEST_F(InfoFrameTest, ExpensesPastTheRangeKeepTheirSignAndThePie) {
   nk::ResetSumBeyondRangeTold();
   nktest::ScopedMessageResponder answers(mrOk);
