@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QScreen>
+#include <QWindow>
 #include <QStatusBar>
 #include <QTest>
 
@@ -229,7 +230,10 @@ TEST_F(MainFormLifecycle, StoredBoundsOffTheScreensOpenAUsableWindowOnIt) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form)) << c.bounds.toStdString();
     EXPECT_EQ(form.size(), c.placed.size()) << c.bounds.toStdString();
     EXPECT_TRUE(screen.contains(form.frameGeometry())) << c.bounds.toStdString();
-    EXPECT_EQ(MainFormBounds, nk::FormBoundsText(c.placed)) << c.bounds.toStdString();
+    // A window put in the work area's corner stands inside it with its frame.
+    const QMargins frame = form.windowHandle()->frameMargins();
+    const QRect placed = c.placed.topLeft() == screen.topLeft() ? c.placed.translated(frame.left(), frame.top()) : c.placed;
+    EXPECT_EQ(MainFormBounds, nk::FormBoundsText(placed)) << c.bounds.toStdString();
   }
 }
 
