@@ -24,6 +24,7 @@
 #include "platform/CurrencyChecked.h"
 #include "platform/Fonts.h"
 #include "platform/Gdi.h"
+#include "platform/GdiPie.h"
 #include "store/Common.h"
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
@@ -644,6 +645,14 @@ void TInfoViewFrame::DrawSlice(QPainter& p, int i, bool highlighted) {
   double span = a1 - a0;  // clockwise: negative
   while (span >= 0) span -= 360;
   if (ValueList[n] == TotalValue) span = -360;
+  // Boundaries rounded to one point are the whole disc to the pie rule: right for a slice of
+  // more than half the total (the others thinner than a pixel); a thin one drawn so would cover
+  // the slices drawn before it ("その他" among them), so it is drawn as nothing.
+  if (Pie.position[std::size_t(from)] == Pie.position[n + 1]) {
+    const long double total = TotalValue.ToExtended();
+    if (!nk::MetRaysAreTheWholePie(total > 0 ? ValueList[n].ToExtended() / total : 0)) return;
+    span = -360;
+  }
   const int start = int(std::lround(a0 * 16)), spanQ = int(std::lround(span * 16));
   const TColor color = GraphColors[n];
   QRect r = ellipse;

@@ -322,6 +322,31 @@ TEST_F(InfoFrameTest, ExpensesPastTheRangeKeepTheirSignAndThePie) {
   nk::ResetSumBeyondRangeTold();
 }
 
+// A rank thinner than a pixel whose boundaries round to one point, drawn before the larger ranks:
+// it is no wedge at all, never a whole disc over "その他" drawn before it. Ranks 2 to 5 of 0.15 %
+// each after a first of 60.1 %; "その他" holds the remaining 39.3 % (from 218 to 360 degrees).
+TEST_F(InfoFrameTest, AThinRankWhoseBoundariesMeetLeavesTheOtherSlicesTheirColours) {
+  frame_->FrameInit();
+  const long long ranks[] = {601000, 1500, 1500, 1500, 1500, 393000};
+  frame_->TotalValue = nk::WideSum();
+  for (int i = 0; i < nk::kPieSlices; ++i) {
+    frame_->ValueList[std::size_t(i)] = nk::WideSum(Currency::FromInt(ranks[i]));
+    frame_->TotalValue += Currency::FromInt(ranks[i]);
+  }
+  frame_->Pie = nk::PieGeometryFor(frame_->ValueList, frame_->TotalValue);
+  ASSERT_EQ(frame_->Pie.position[1], frame_->Pie.position[2]) << "the second rank's boundaries meet";
+  ASSERT_TRUE(frame_->Pie.drawn[1]);
+  const QImage pie = frame_->GraphPaintBox->grab().toImage();
+  const QPoint centre(nk::kPieCenterX, frame_->GraphPaintBox->height() / 2);
+  // Radius 40 lies inside every shaded ring: the slice's own colour.
+  const auto at = [&](double degrees) {
+    const double a = degrees * M_PI / 180;
+    return pie.pixelColor(centre + QPoint(int(std::lround(std::sin(a) * 40)), -int(std::lround(std::cos(a) * 40))));
+  };
+  for (const double d : {240.0, 300.0, 350.0}) EXPECT_EQ(at(d), nk::ToQColor(GraphColors[5])) << d;
+  for (const double d : {10.0, 100.0, 200.0}) EXPECT_EQ(at(d), nk::ToQColor(GraphColors[0])) << d;
+}
+
 // Two expenses of 900 trillion: their total lies past what an amount holds, yet each is half of it;
 // the pie splits at six o'clock, the lower left is the second slice and its hover label reads
 // 50.00 %.
