@@ -19,6 +19,7 @@
 #include "data/CatalogueNames.h"
 #include "data/CataloguePickLists.h"
 #include "data/CatalogueTrees.h"
+#include "data/Periods.h"
 #include "platform/AmountFit.h"
 #include "platform/Color.h"
 #include "platform/CurrencyChecked.h"
@@ -591,9 +592,10 @@ void TInfoViewFrame::ComboSelected(int which, int index) {
 
 void TInfoViewFrame::DateEditExit() {
   const TDateTime d = DateEdit->AsDateTime();
-  // A day outside the held ones counts as no date: from 9999/12 on the month's end and the next
-  // day are no dates, and the balances would be read as of no day (the accounts' openings).
-  if (d == 0 || !nk::IsHeldDay(d)) {
+  // A day whose fiscal year (the longest status period, the combo may switch to it) cannot be
+  // worked out within the days dates can hold (the year 9999) counts as no date: the period's end
+  // and the next day would be no dates, and the balances would be read as of no day.
+  if (d == 0 || GetPeriodDate(duYearly, 0, d) == 0 || GetPeriodDate(duYearly, 1, d) == 0) {
     DateEdit->SetAsDateTime(InfoCurDate);
     return;
   }

@@ -258,12 +258,10 @@ TEST_F(InfoFrameTest, ShowsTheStatusOfTheTypedDateAndFollowsTheCombos) {
               frame_->SCarryLabel->text().endsWith(QStringLiteral(" ↓DOWN")));
 }
 
-// Two expenses of 900 trillion: their total stops at the end of the range, the pie is still drawn
-// from a positive total and the expense and cash-out rows, shown negated, are not red.
-
-// A typed day the program holds becomes the status date, whether Enter or Tab leaves the field;
-// any other entry (a day no calendar has, none, or a day before 1980 or from 2100 on, where the
-// month's end or the next day would be no date) is replaced by the status date shown before.
+// A typed date becomes the status date, whether Enter or Tab leaves the field, also a day before
+// 1980 or from 2100 on (no line is dated there: the balances are those of the nearest held day);
+// any other entry (a day no calendar has, none, or a day of the year 9999, whose fiscal year would
+// end on no date) is replaced by the status date shown before.
 TEST_F(InfoFrameTest, OnlyADayTheProgramHoldsBecomesTheStatusDate) {
   frame_->FrameInit();
   const struct {
@@ -272,8 +270,11 @@ TEST_F(InfoFrameTest, OnlyADayTheProgramHoldsBecomesTheStatusDate) {
   } cases[] = {{"2024/02/29", "月間（2024年2月1日～2024年2月29日）"},
                {"1980/01/01", "月間（1980年1月1日～1980年1月31日）"},
                {"2099/12/31", "月間（2099年12月1日～2099年12月31日）"},
+               {"1979/12/31", "月間（1979年12月1日～1979年12月31日）"},
+               {"2100/01/01", "月間（2100年1月1日～2100年1月31日）"},
+               {"9998/12/31", "月間（9998年12月1日～9998年12月31日）"},
                {"2023/02/29", ""}, {"2023/02/30", ""}, {"2023/13/01", ""}, {"", ""},
-               {"1979/12/31", ""}, {"2100/01/01", ""}, {"9999/12/31", ""}};
+               {"9999/01/01", ""}, {"9999/12/31", ""}};
   for (const int leave : {Qt::Key_Return, Qt::Key_Tab}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(testing::Message() << c.typed << (leave == Qt::Key_Tab ? " Tab" : " Enter"));
@@ -300,6 +301,9 @@ TEST_F(InfoFrameTest, OnlyADayTheProgramHoldsBecomesTheStatusDate) {
     }
   }
 }
+
+// Two expenses of 900 trillion: their total stops at the end of the range, the pie is still drawn
+// from a positive total and the expense and cash-out rows, shown negated, are not red.
 TEST_F(InfoFrameTest, ExpensesPastTheRangeKeepTheirSignAndThePie) {
   nk::ResetSumBeyondRangeTold();
   nktest::ScopedMessageResponder answers(mrOk);
