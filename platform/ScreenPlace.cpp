@@ -115,13 +115,15 @@ class FrameKeeper : public QObject {
           handle_ = window_->windowHandle();
           handle_->installEventFilter(this);
         }
-        Check();
+        Check(false);
         break;
       case QEvent::Expose:
+        Check(watched == handle_.data());
+        break;
       case QEvent::Move:
       case QEvent::Resize:
       case QEvent::WindowStateChange:
-        Check();
+        Check(false);
         break;
       default:
         break;
@@ -130,19 +132,31 @@ class FrameKeeper : public QObject {
   }
 
  private:
-  void Check() {
-    if (done_ || window_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
+  // Exposed: the window is on the screen, framed if the window manager frames it at all.
+  void Check(bool exposed) {
+    if (done_) return;
     const QWindow* handle = window_->windowHandle();
     if (handle == nullptr || !window_->isVisible()) return;
+    // A window shown maximised or minimised is left to the window manager: at its restore the
+    // geometry still read is the maximised one, and moving by it would replace the user's place.
+    if (window_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return Finish();
     const QMargins frame = handle->frameMargins();
-    if (frame.isNull()) return;  // not framed yet
-    done_ = true;
+    if (frame.isNull()) {
+      // Not framed yet; exposed without a frame, it gets none, and a later move is the user's.
+      if (exposed) Finish();
+      return;
+    }
     const QRect now = window_->geometry();
     const QRect placed = PlaceOnScreens(now, now, CurrentScreenAreas(), window_->minimumSize(), frame);
+    Finish();
+    if (placed != now) window_->setGeometry(placed);
+  }
+
+  void Finish() {
+    done_ = true;
     window_->removeEventFilter(this);
     if (handle_ != nullptr) handle_->removeEventFilter(this);
     deleteLater();
-    if (placed != now) window_->setGeometry(placed);
   }
 
   QWidget* window_;

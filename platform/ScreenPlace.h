@@ -44,9 +44,9 @@ QRect PlaceOnCurrentScreens(const QRect& stored, const QRect& fallback, QSize mi
 QMargins ShownWindowFrame();
 
 // Brings `window` with its frame onto the work area it lies on once the window manager has given
-// it its frame, the first time it stands neither maximised, minimised nor full-screen: the frame
-// of the program's first window is known only after it shows, and a window opened maximised gets
-// its stored place back when restored.
+// it its frame as it first shows (the frame of the program's first window is known only then);
+// once only, and not for a window shown maximised, minimised or full-screen: a later move or
+// restore is the user's.
 void KeepFrameOnScreen(QWidget* window);
 
 }  // namespace nk

@@ -301,19 +301,25 @@ TEST_F(MainFormLifecycle, OnTheXServerTheStoredPlaceStaysTheUsersPlace) {
     form.FormCreate(&form);
     form.show();
     if (QByteArray(state) == "Max") {
-      ASSERT_TRUE(QTest::qWaitFor([&] { return form.isMaximized() && form.frameGeometry() != form.geometry(); },
+      ASSERT_TRUE(QTest::qWaitFor([&] { return form.isMaximized() && form.frameGeometry().width() == work.width(); },
                                   nktest::kWindowWaitMs));
     } else if (QByteArray(state) == "Min") {
       ASSERT_TRUE(QTest::qWaitFor([&] { return form.windowHandle() != nullptr && form.isVisible(); }, nktest::kWindowWaitMs));
     }
-    if (QByteArray(state) != "Normal") {
-      form.setWindowState(Qt::WindowNoState);  // restored from the task bar or the title bar
+    if (QByteArray(state) == "Max") {
+      // Restored by a double click on the title bar, as the window manager does it.
+      const QRect f = form.frameGeometry();
+      const QPoint title(f.center().x(), f.top() + (form.geometry().top() - f.top()) / 2);
+      nktest::XDoTool({QStringLiteral("mousemove"), QString::number(title.x()), QString::number(title.y())});
+      nktest::XDoTool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
+    } else if (QByteArray(state) == "Min") {
+      form.setWindowState(Qt::WindowNoState);  // restored from the task bar
       form.activateWindow();
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isMaximized() && !form.isMinimized() && form.geometry() == QRect(100, 80, 700, 500) &&
                                               form.frameGeometry() != form.geometry(); },
                                 nktest::kWindowWaitMs))
-        << form.geometry().x() << "," << form.geometry().y() << " " << form.width() << "x" << form.height();
+        << form.geometry().x() << "," << form.geometry().y() << " " << form.width() << "x" << form.height() << (form.isMaximized() ? " maximised" : "");
     // Dragged partly past the screen's left and bottom edges, on purpose.
     const QPoint off(work.left() - 300, work.bottom() - 200);
     ASSERT_TRUE(moveTo(form, off));
