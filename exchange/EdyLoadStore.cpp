@@ -43,6 +43,18 @@ Currency Amount(TFileGrid* g, int col, int row) { return nk::ImportAmount(g->Cel
 }  // namespace
 
 bool TEdyLoadForm::CheckImportRows() {
+  // An account line with an amount and no date is refused as the register refuses it, with the
+  // window on its date cell: the merge takes dated lines only and would drop it without a word.
+  TFileGrid* a = ActGrid();
+  for (int r = 2; r < a->RowCount(); ++r) {
+    if (a->Cells(1, r).size() == 10) continue;
+    if (Amount(a, 3, r).IsZero() && Amount(a, 4, r).IsZero() && Amount(a, 8, r).IsZero()) continue;
+    ShowInfoMessage(QStringLiteral("日付を入力してください。"));
+    a->setFocus();
+    a->SetCol(1);
+    a->SetRow(r);
+    return false;
+  }
   TFileGrid* g = EdyGrid();
   const int rows = g->RowCount();
   const auto included = [&](int r) { return g->Cells(1, r).size() == 10 && !Excluded(r); };

@@ -110,10 +110,9 @@ void TPiePlot::Draw(TCanvas& C, const QWidget* PaintBox, const QWidget* Control,
 void TPiePlot::DrawSector(TCanvas& C, int Sector, const QWidget* Control, bool PulledOut) const {
   if (Sector < 0 || Sector >= Count() || !FDrawn[Sector]) return;
   const TRect rays = SectorRect(Sector, 0, 0);
-  // Rays that coincide are the whole ellipse to the pie rule: right only for the whole total,
-  // never for a thin sector whose rounded ends met.
+  // Rays that coincide are the whole ellipse to the pie rule.
   if (nk::PieArcOf(FRect, TPoint{rays.Left, rays.Top}, TPoint{rays.Right, rays.Bottom}).SpanDeg >= 360.0 &&
-      Values[Sector] != Total)
+      !nk::MetRaysAreTheWholePie(Total.ToExtended() > 0 ? Values[Sector].ToExtended() / Total.ToExtended() : 0))
     return;
   if (Control != nullptr) {
     C.Pen.Style = psSolid;

@@ -360,9 +360,10 @@ void TPFolioView::DrawPieWedge(TCanvas& Canvas, int n) {
   const TPoint a = Wedges.PositionList[n], b = Wedges.PositionList[n + 1];
   // Screen points of the two boundaries (y turned downward).
   const TPoint from{GraphCenter.X + a.X, GraphCenter.Y - a.Y}, to{GraphCenter.X + b.X, GraphCenter.Y - b.Y};
-  // Boundaries that fall on one ray mean the whole ellipse to the pie rule; that is right only
-  // for a wedge that holds the whole total, never for a thin one whose rounded ends coincide.
-  if (nk::PieArcOf(PFolioGraphRect, to, from).SpanDeg >= 360.0 && Wedges.Value[n] != Wedges.TotalValue) return;
+  // Boundaries that fall on one ray mean the whole ellipse to the pie rule.
+  if (nk::PieArcOf(PFolioGraphRect, to, from).SpanDeg >= 360.0 &&
+      !nk::MetRaysAreTheWholePie(Wedges.Share(n) / 100.0L))
+    return;
   const TColor color = GraphColors[static_cast<size_t>(n % 8)];
   // Clockwise from `from` to `to`: the pie rule runs counter-clockwise from its first ray.
   const auto pie = [&](const TRect& e) { nk::Pie(Canvas, e, to, from); };

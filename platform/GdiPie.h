@@ -16,6 +16,11 @@ struct PieArc {
 };
 PieArc PieArcOf(const TRect& Box, TPoint Start, TPoint End);
 
+// Whether a wedge whose rounded rays met (its arc then spans 360) is the whole ellipse: a wedge
+// of more than half of the total is all of the pie that shows (the others are thinner than a
+// pixel); a thinner one shows nothing.
+inline bool MetRaysAreTheWholePie(long double Fraction) { return Fraction > 0.5L; }
+
 // The outline of the wedge as a polygon: the centre, then points along the arc no more than a
 // degree apart; empty for the whole ellipse.
 std::vector<TPoint> PiePolygon(const TRect& Box, TPoint Start, TPoint End);

@@ -1,7 +1,11 @@
 #include "platform/ScreenPlace.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <limits>
@@ -76,7 +80,97 @@ QRect PlaceOnScreens(const QRect& stored, const QRect& fallback, const std::vect
 }
 
 QRect PlaceOnCurrentScreens(const QRect& stored, const QRect& fallback, QSize minimum, const QMargins& frame) {
-  return PlaceOnScreens(stored, fallback, CurrentScreenAreas(), minimum, frame);
+  return PlaceOnScreens(stored, fallback, CurrentScreenAreas(), minimum, frame.isNull() ? ShownWindowFrame() : frame);
+}
+
+QMargins ShownWindowFrame() {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return QMargins();
+  for (QWindow* w : QGuiApplication::topLevelWindows()) {
+    if (!w->isVisible() || w->flags().testFlag(Qt::FramelessWindowHint)) continue;
+    const Qt::WindowType type = w->type();
+    if (type != Qt::Window && type != Qt::Dialog) continue;
+    const QMargins m = w->frameMargins();
+    if (m.top() > 0) return m;
+  }
+  return QMargins();
+}
+
+namespace {
+
+// Waits for the window's frame and moves the window once, as KeepFrameOnScreen says.
+class FrameKeeper : public QObject {
+ public:
+  static constexpr const char* kName = "nkFrameKeeper";
+  explicit FrameKeeper(QWidget* window) : QObject(window), window_(window) {
+    setObjectName(QLatin1String(kName));
+    window->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Show:
+        // The frame comes with the window manager's answer to the mapping, which the native
+        // window hears (an exposure) and the widget may not (no move when the client stays put).
+        if (watched == window_ && window_->windowHandle() != nullptr && handle_ == nullptr) {
+          handle_ = window_->windowHandle();
+          handle_->installEventFilter(this);
+        }
+        Check(false);
+        break;
+      case QEvent::Expose:
+        Check(watched == handle_.data());
+        break;
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::WindowStateChange:
+        Check(false);
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  // Exposed: the window is on the screen, framed if the window manager frames it at all.
+  void Check(bool exposed) {
+    if (done_) return;
+    const QWindow* handle = window_->windowHandle();
+    if (handle == nullptr || !window_->isVisible()) return;
+    // A window shown maximised or minimised is left to the window manager: at its restore the
+    // geometry still read is the maximised one, and moving by it would replace the user's place.
+    if (window_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return Finish();
+    const QMargins frame = handle->frameMargins();
+    if (frame.isNull()) {
+      // Not framed yet; exposed without a frame, it gets none, and a later move is the user's.
+      if (exposed) Finish();
+      return;
+    }
+    const QRect now = window_->geometry();
+    const QRect placed = PlaceOnScreens(now, now, CurrentScreenAreas(), window_->minimumSize(), frame);
+    Finish();
+    if (placed != now) window_->setGeometry(placed);
+  }
+
+  void Finish() {
+    done_ = true;
+    window_->removeEventFilter(this);
+    if (handle_ != nullptr) handle_->removeEventFilter(this);
+    deleteLater();
+  }
+
+  QWidget* window_;
+  QPointer<QWindow> handle_;
+  bool done_ = false;
+};
+
+}  // namespace
+
+void KeepFrameOnScreen(QWidget* window) {
+  if (window == nullptr ||
+      window->findChild<QObject*>(QLatin1String(FrameKeeper::kName), Qt::FindDirectChildrenOnly) != nullptr)
+    return;  // one already waits
+  new FrameKeeper(window);
 }
 
 }  // namespace nk

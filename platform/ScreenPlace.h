@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class QWidget;
+
 namespace nk {
 
 // One screen: its whole area and the part windows may take (without task bars and panels).
@@ -32,8 +34,19 @@ constexpr QSize kUsableWindowMinimum(200, 120);
 QRect PlaceOnScreens(const QRect& stored, const QRect& fallback, const std::vector<ScreenArea>& screens,
                      QSize minimum = kUsableWindowMinimum, const QMargins& frame = QMargins());
 
-// The same, on the running program's screens.
+// The same, on the running program's screens. Without a `frame`, the frame the window manager
+// gives the program's windows counts, as a window already shown has it (none before the first).
 QRect PlaceOnCurrentScreens(const QRect& stored, const QRect& fallback, QSize minimum = kUsableWindowMinimum,
                             const QMargins& frame = QMargins());
+
+// The frame (title bar, borders) of a decorated window of the program that is shown; none while
+// no such window is shown or the platform draws none.
+QMargins ShownWindowFrame();
+
+// Brings `window` with its frame onto the work area it lies on once the window manager has given
+// it its frame as it first shows (the frame of the program's first window is known only then);
+// once only, and not for a window shown maximised, minimised or full-screen: a later move or
+// restore is the user's.
+void KeepFrameOnScreen(QWidget* window);
 
 }  // namespace nk

@@ -275,6 +275,7 @@ void TMainForm::ApplyFormSettings(const QRect& defaultBounds) {
       nk::ParseFormBounds(ini.ReadString(kFormSection, kFormBoundsKey, QString()), defaultBounds), defaultBounds);
   MainFormBounds = nk::FormBoundsText(bounds);
   setGeometry(bounds);
+  nk::KeepFrameOnScreen(this);  // the first window: its frame is known only once it shows
   const QString state = ini.ReadString(kFormSection, kFormStateKey, QStringLiteral("Max"));
   if (state == QLatin1String("Max")) {
     setWindowState(Qt::WindowMaximized);

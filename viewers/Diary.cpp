@@ -548,6 +548,7 @@ int ExecuteDiary(QWidget* CalledControl, TDateTime DDate) {
   if (!parent) parent = nk::LifecycleLinks().MainWindow;
   auto* form = new TDiaryForm(parent, CalledControl, DDate);
   form->setGeometry(bounds);
+  if (!rightMost) nk::KeepFrameOnScreen(form);  // the cascade keeps its own rule
   const QString state = nk::MemIniFile(UserIni()).ReadString(kFormSection, kStateKey, QStringLiteral("Normal"));
   if (state == QLatin1String("Max")) form->setWindowState(Qt::WindowMaximized);
   else if (state == QLatin1String("Min")) form->setWindowState(Qt::WindowMinimized);

@@ -19,11 +19,13 @@
 #include "data/CatalogueNames.h"
 #include "data/CataloguePickLists.h"
 #include "data/CatalogueTrees.h"
+#include "data/Periods.h"
 #include "platform/AmountFit.h"
 #include "platform/Color.h"
 #include "platform/CurrencyChecked.h"
 #include "platform/Fonts.h"
 #include "platform/Gdi.h"
+#include "platform/GdiPie.h"
 #include "store/Common.h"
 #include "store/Data.h"
 #include "store/DataLifecycle.h"
@@ -585,7 +587,10 @@ void TInfoViewFrame::ComboSelected(int which, int index) {
 
 void TInfoViewFrame::DateEditExit() {
   const TDateTime d = DateEdit->AsDateTime();
-  if (d == 0) {
+  // A day whose fiscal year (the longest status period, the combo may switch to it) cannot be
+  // worked out within the days dates can hold (the year 9999) counts as no date: the period's end
+  // and the next day would be no dates, and the balances would be read as of no day.
+  if (d == 0 || GetPeriodDate(duYearly, 0, d) == 0 || GetPeriodDate(duYearly, 1, d) == 0) {
     DateEdit->SetAsDateTime(InfoCurDate);
     return;
   }
@@ -637,6 +642,14 @@ void TInfoViewFrame::DrawSlice(QPainter& p, int i, bool highlighted) {
   double span = a1 - a0;  // clockwise: negative
   while (span >= 0) span -= 360;
   if (ValueList[n] == TotalValue) span = -360;
+  // Boundaries rounded to one point are the whole disc to the pie rule: right for a slice of
+  // more than half the total (the others thinner than a pixel); a thin one drawn so would cover
+  // the slices drawn before it ("その他" among them), so it is drawn as nothing.
+  if (Pie.position[std::size_t(from)] == Pie.position[n + 1]) {
+    const long double total = TotalValue.ToExtended();
+    if (!nk::MetRaysAreTheWholePie(total > 0 ? ValueList[n].ToExtended() / total : 0)) return;
+    span = -360;
+  }
   const int start = int(std::lround(a0 * 16)), spanQ = int(std::lround(span * 16));
   const TColor color = GraphColors[n];
   QRect r = ellipse;

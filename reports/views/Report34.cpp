@@ -295,8 +295,16 @@ void TReport34Form::GrawInfoGraph(TCanvas& PCanvas, const TRect& Box, const QWid
   };
   const bool hatched = Control != nullptr && PrinterType == 0;
   const long double total = static_cast<long double>(Page_.TotalGValue.raw);
+  nk::WideSum exact;  // the sectors' own total, as their boundaries are worked out
+  for (const Currency& v : values) exact += v;
   for (size_t k = points.size() - 1; k >= 1; --k) {
     if (!points[k].Drawn) continue;
+    // Boundaries rounded to one point are the whole ellipse to the pie rule: right for a sector
+    // of more than half the total (the others thinner than a pixel); a thin one drawn so would
+    // cover the sectors drawn before it ("その他" among them), so it is drawn as nothing.
+    if (points[k].P == points[k - 1].P &&
+        !nk::MetRaysAreTheWholePie(exact.raw > 0 ? values[k - 1].ToExtended() / exact.ToExtended() : 0))
+      continue;
     const TPoint start = at(points[k].P);
     const TPoint end = at(points[k - 1].P);
     const auto slice = [&](int j) {

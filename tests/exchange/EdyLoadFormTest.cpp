@@ -301,6 +301,109 @@ TEST_F(EdyLoadFormTest, AnAddedAccountLineIsStoredInDateOrder) {
   EXPECT_EQ(Keys().size(), 5);
 }
 
+// A day typed with real keys into an added account line's date cell: a day the program holds is
+// stored; one no calendar has is refused at the cell, which keeps its day; a day before 1980 or
+// from 2100 on is refused by the register and the line stays there unstored; an emptied date
+// is refused before anything is stored, the window staying open on the line: never dropped
+// without a word.
+TEST_F(EdyLoadFormTest, ADayTypedIntoAnAccountLineIsStoredOrRefusedWithAWord) {
+  const QString today = nk::DateToText(nk::Today());
+  const struct {
+    const char* typed;
+    const char* cell;     // the cell after the date is typed
+    const char* message;  // the first message shown
+    int result;
+    int stored;           // new journal lines (the card's line and the typed one)
+    bool kept;            // the line stands unstored in the register
+  } cases[] = {{"2024/05/02", "2024/05/02", "", mrOk, 2, false},
+               {"2023/02/30", "", "「2023/02/30」は正しい日付ではありません。", mrCancel, 0, false},
+               {"2023/13/01", "", "「2023/13/01」は正しい日付ではありません。", mrCancel, 0, false},
+               {"", "", "日付を入力してください。", mrCancel, 0, false},
+               {"1979/12/31", "1979/12/31", "1980年より前の日付は登録できません。", mrOk, 0, true},
+               {"2100/01/01", "2100/01/01", "2100年以降の日付は登録できません。", mrOk, 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const int before = static_cast<int>(Keys().size());
+    Tables({Card() + "\t" + kEdyAcc}, {"ｺﾝﾋﾞﾆ:" + Card() + "\t7A000001"});
+    Script({"2 2000 3 " + History("added", {"2024/05/03\tｺﾝﾋﾞﾆ\t0\t500"})});
+    TEdyLoadForm form(nullptr);
+    nktest::ScopedMessageResponder answers(mrOk);
+    const auto type = [](QWidget* edit, const QString& text) {
+      UserKey(edit, Qt::Key_End);
+      for (int i = 0; i < 12; ++i) UserKey(edit, Qt::Key_Backspace);
+      for (const QChar ch : text) UserKey(edit, ch.unicode());
+      UserKey(edit, Qt::Key_Return);
+    };
+    const bool refusedAtCell = QByteArray(c.cell).isEmpty() && *c.typed;
+    int added = -1;
+    QString cell;
+    QStringList row;
+    std::vector<std::function<void()>> steps = {
+        [&] { UserClick(form.OpenBtn); },
+        [&] { UserClick(form.ActAddBtn); },
+        [&] {
+          TFileGrid* a = form.ActGrid();
+          added = a->RowCount() - 1;
+          UserClick(a->viewport(), CellPoint(a, 2, added));
+        },
+        [&] { UserClick(form.ActFrame->Btn); },
+        [&] { EXPECT_TRUE(PickCode("7A000001")); },
+        [&] {
+          TFileGrid* a = form.ActGrid();
+          UserClick(a->viewport(), CellPoint(a, 4, added));
+        },
+        [&] {
+          ASSERT_TRUE(form.ActFrame->EditorShown());
+          type(form.ActFrame->Edit, "150");
+        },
+        [&] {
+          TFileGrid* a = form.ActGrid();
+          UserClick(a->viewport(), CellPoint(a, 1, added));
+        },
+        [&] {
+          ASSERT_TRUE(form.ActFrame->EditorShown());
+          type(form.ActFrame->Edit, QString::fromLatin1(c.typed));
+        },
+        [&] {
+          cell = form.ActGrid()->Cells(1, added);
+          if (refusedAtCell) {
+            EXPECT_TRUE(form.ActFrame->EditorShown()) << "the editor stays on the refused day";
+            UserKey(form.ActFrame->Edit, Qt::Key_Escape);
+          } else {
+            UserClick(form.AccessBtn);
+          }
+        },
+        [&] {
+          row = RowCells(form.ActGrid(), added, 5);
+          if (form.isVisible()) UserClick(form.CancelBtn);
+        },
+    };
+    const int result = RunModal(&form, steps);
+    const QStringList texts = answers.Texts();
+    if (*c.message) {
+      EXPECT_EQ(texts.value(0).toStdString(), c.message);
+    } else {
+      EXPECT_TRUE(texts.isEmpty()) << texts.join(" | ").toStdString();
+    }
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(static_cast<int>(Keys().size()) - before, c.stored);
+    if (refusedAtCell) {
+      EXPECT_EQ(cell, today) << "the cell keeps the day it had";
+    } else {
+      EXPECT_EQ(cell.toStdString(), c.cell);
+    }
+    if (c.result == mrCancel && !refusedAtCell) {
+      EXPECT_EQ(row, QStringList({"000000000000", "", "7A000001", "0", "150"})) << "the typed line is kept";
+    }
+    if (!*c.typed) continue;
+    bool inRegister = false;
+    for (int r = 1; r < register_->RowCount(); r += 2)
+      if (register_->Cells(1, r) == QLatin1String(c.typed) && IsZeroText(register_->Cells(0, r))) inRegister = true;
+    EXPECT_EQ(inRegister, c.kept);
+  }
+}
+
+
 // An added line's amount from the cell's calculator, opened by its button or by Down: the editor
 // stays on its cell while it is open, and the result is taken into the line and stored.
 TEST_F(EdyLoadFormTest, AnAmountFromTheCellsCalculatorIsStored) {

@@ -139,6 +139,17 @@ TEST_F(PieTest, OneCategoryIsAWholeDiscAlsoWithARefundAfterIt) {
   }
 }
 
+// One category beside another too small to show (its sector thinner than a pixel): the first
+// sector's rays meet at twelve o'clock, and it is still the whole disc.
+TEST_F(PieTest, ACategoryBesideOneThinnerThanAPixelIsTheWholeDisc) {
+  Spend(QStringLiteral("2024/05/10"), {99999999, 1});
+  Prepare(kAbc, {CatKey(0), CatKey(1)});
+  auto form = Open<TGraph06Form>();
+  const QImage image = Picture(*form);
+  ASSERT_TRUE(form->SectorDrawn(0));
+  for (double a = 15; a < 360; a += 30) EXPECT_EQ(image.pixelColor(At(*form, a, 100)), Series(0)) << a;
+}
+
 // 700, 290, 6 and 4: the last two (0.6 % and 0.4 %) gather under the W line of 10.
 TEST_F(PieTest, SmallSharesGatherIntoOneSectorAndMinorRows) {
   Spend(QStringLiteral("2024/05/10"), {700, 290, 6, 4});

@@ -138,6 +138,26 @@ TEST_F(PFolioViewTest, TwoHoldingsPastTheRangeTogetherShareThePieEvenly) {
   Save("pfolio_two_past_range");
 }
 
+// One holding so large beside the others that their wedges are thinner than a pixel: the ends of
+// its wedge meet at the top, and it is still the whole pie, not an empty one.
+TEST_F(PFolioViewTest, AHoldingBesideOthersTooThinToDrawFillsThePie) {
+  for (const long long value : {10000000000LL, 900000000000000LL}) {
+    SCOPED_TRACE(value);
+    WriteSteps({{"2024/01/11", ttBuy, "30001", 1, value, value, 0, 0, true, 20}});
+    frame_->FrameInit();
+    Run({Choose(frame_->InvTypeCombo, 4)});
+    TPFolioView* v = View();
+    ASSERT_GE(v->Wedges.Count(), 2);
+    EXPECT_GT(v->Wedges.Share(0), 99.9);
+    const QImage shown = v->PFolioGraphPaintBox->grab().toImage();
+    for (const QPoint at : {QPoint(-100, 0), QPoint(100, 0), QPoint(0, 100), QPoint(0, -100)}) {
+      const QRgb p = shown.pixel(v->GraphCenter.X + at.x(), v->GraphCenter.Y + at.y());
+      EXPECT_NE(p & 0xFFFFFF, 0xFFFFFFu) << at.x() << "," << at.y();
+    }
+    Save(QStringLiteral("pfolio_one_whole_%1").arg(value));
+  }
+}
+
 TEST_F(PFolioViewTest, OrderAndGroupingRebuildTheListAndTheGroupingIsKept) {
   frame_->FrameInit();
   Run({Choose(frame_->InvTypeCombo, 4)});

@@ -4,7 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QtTest/QTest>
+
+#include <memory>
 #include <vector>
+
+#include "tests/common/UserInput.h"
+#include "tests/common/XServer.h"
 
 namespace {
 
@@ -47,6 +56,58 @@ TEST(ScreenPlace, StoredBoundsComeOntoTheScreensAtAUsableSize) {
   // No screens at all: a value with a size is kept.
   EXPECT_EQ(nk::PlaceOnScreens(QRect(5, 5, 640, 480), fallback, {}), QRect(5, 5, 640, 480));
   EXPECT_EQ(nk::PlaceOnScreens(QRect(5, 5, 0, 480), fallback, {}), fallback);
+}
+
+// On an X server with a window manager: a window placed by the rule from a stored place comes up
+// with its whole frame (title bar and borders) on the screen, whether it is the first window of
+// the program (the frame is known only once it shows) or another one opens beside it (the frame
+// of the shown window counts before it shows), and also when it is maximised and then restored.
+TEST(ScreenPlaceOnX, AStoredPlaceComesUpWithItsWholeFrameOnTheScreen) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("ScreenPlaceOnX.*"));
+    return;
+  }
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  const struct {
+    const char* what;
+    QRect stored;
+  } cases[] = {{"title bar above the screen", QRect(100, -290, 500, 300)},
+               {"past the screen's right and bottom", QRect(5000, 5000, 500, 300)},
+               {"left of the screen", QRect(-600, 100, 500, 300)},
+               {"the screen's own size", QRect(100, 100, work.width(), work.height())},
+               {"larger than the screen", QRect(-50, -50, 3000, 3000)},
+               {"inside", QRect(200, 150, 500, 300)}};
+  for (const bool another : {false, true}) {
+    std::unique_ptr<QWidget> first;
+    if (another) {
+      first = std::make_unique<QWidget>();
+      first->setGeometry(300, 300, 300, 200);
+      first->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(first.get(), nktest::kWindowWaitMs));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return first->frameGeometry() != first->geometry(); }, nktest::kWindowWaitMs));
+    }
+    for (const bool maximised : {false, true}) {
+      for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.what << (another ? ", beside another window" : ", the first window")
+                                        << (maximised ? ", maximised and restored" : ""));
+        QWidget w;
+        w.setGeometry(nk::PlaceOnCurrentScreens(c.stored, QRect(0, 0, 640, 480)));
+        nk::KeepFrameOnScreen(&w);
+        if (maximised) w.setWindowState(Qt::WindowMaximized);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, nktest::kWindowWaitMs));
+        if (maximised) {
+          ASSERT_TRUE(QTest::qWaitFor([&] { return w.isMaximized() && w.frameGeometry() != w.geometry(); }, nktest::kWindowWaitMs));
+          w.setWindowState(Qt::WindowNoState);
+        }
+        const bool whole = QTest::qWaitFor(
+            [&] { return !w.isMaximized() && w.frameGeometry() != w.geometry() && work.contains(w.frameGeometry()); },
+            nktest::kWindowWaitMs);
+        const QRect f = w.frameGeometry();
+        EXPECT_TRUE(whole) << f.x() << "," << f.y() << " " << f.width() << "x" << f.height();
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -9,12 +9,15 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QScreen>
+#include <QWindow>
 #include <QStatusBar>
 #include <QTest>
 
 #include <stdexcept>
 
 #include "common/TestSupport.h"
+#include "common/UserInput.h"
+#include "common/XServer.h"
 #include "controls/CompoEsControls.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
@@ -229,7 +232,109 @@ TEST_F(MainFormLifecycle, StoredBoundsOffTheScreensOpenAUsableWindowOnIt) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form)) << c.bounds.toStdString();
     EXPECT_EQ(form.size(), c.placed.size()) << c.bounds.toStdString();
     EXPECT_TRUE(screen.contains(form.frameGeometry())) << c.bounds.toStdString();
-    EXPECT_EQ(MainFormBounds, nk::FormBoundsText(c.placed)) << c.bounds.toStdString();
+    // A window put in the work area's corner stands inside it with its frame.
+    const QMargins frame = form.windowHandle()->frameMargins();
+    const QRect placed = c.placed.topLeft() == screen.topLeft() ? c.placed.translated(frame.left(), frame.top()) : c.placed;
+    EXPECT_EQ(MainFormBounds, nk::FormBoundsText(placed)) << c.bounds.toStdString();
+  }
+}
+
+// On an X server with a window manager, where the frame is the window manager's: the place a close
+// writes is the one the window came up at, open after open; a window the user moves partly off the
+// screen, or restores from maximised or minimised, stays where the user or the stored place puts it.
+TEST_F(MainFormLifecycle, OnTheXServerTheStoredPlaceStaysTheUsersPlace) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("MainFormLifecycle.OnTheXServerTheStoredPlaceStaysTheUsersPlace"));
+    return;
+  }
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  const auto framed = [](TMainForm& form) {
+    return QTest::qWaitFor([&] { return form.isVisible() && form.frameGeometry() != form.geometry(); },
+                           nktest::kWindowWaitMs);
+  };
+  const auto closeWindow = [](TMainForm& form) {
+    FrameType = ftViewer;  // as with a data set open, which writes the placement
+    form.close();
+  };
+  // Open and close five times: every close writes the place it was opened at (a place whose
+  // title bar was above the screen once comes down under it, then stays).
+  const struct {
+    const char* bounds;
+    const char* state;
+  } cycles[] = {{"100,80,700,500", "Normal"}, {"100,80,700,500", "Max"}, {"0,0,700,500", "Normal"},
+                {"300,200,640,480", "Min"}};
+  for (const auto& c : cycles) {
+    SCOPED_TRACE(testing::Message() << c.bounds << " " << c.state);
+    WriteIni(QByteArray("[FORM]\r\nFormBounds=") + c.bounds + "\r\nFormState=" + c.state + "\r\nStartPanel=1\r\n");
+    QString first;
+    for (int round = 0; round < 5; ++round) {
+      TMainForm form;
+      form.FormCreate(&form);
+      form.show();
+      if (QByteArray(c.state) != "Min") ASSERT_TRUE(framed(form)) << round;
+      else ASSERT_TRUE(QTest::qWaitFor([&] { return form.windowHandle() != nullptr && form.isVisible(); }, nktest::kWindowWaitMs));
+      nktest::XDoTool({QStringLiteral("getwindowgeometry"), QString::number(form.winId())});  // the server has answered
+      closeWindow(form);
+      const QString stored = ReadForm(QStringLiteral("FormBounds"));
+      EXPECT_EQ(ReadForm(QStringLiteral("FormState")).toStdString(), c.state) << round;
+      if (round == 0) first = stored;
+      else EXPECT_EQ(stored.toStdString(), first.toStdString()) << round;
+      if (round == 0 && QByteArray(c.bounds) != "0,0,700,500") EXPECT_EQ(stored.toStdString(), c.bounds);
+    }
+  }
+
+  // Moves the user makes with the window manager: each stays, and is what the close writes.
+  const auto moveTo = [](TMainForm& form, const QPoint& at) {
+    nktest::XDoTool({QStringLiteral("windowmove"), QStringLiteral("--sync"), QString::number(form.winId()),
+                     QString::number(at.x()), QString::number(at.y())});
+    return QTest::qWaitFor([&] { return form.geometry().topLeft() != QPoint(100, 80); }, nktest::kWindowWaitMs);
+  };
+  const auto staysAt = [](TMainForm& form, const QPoint& at) {
+    // Nothing moves it afterwards while the server answers and the loop turns.
+    nktest::XDoTool({QStringLiteral("getwindowgeometry"), QString::number(form.winId())});
+    return !QTest::qWaitFor([&] { return form.geometry().topLeft() != at; }, 1500);
+  };
+  for (const char* state : {"Normal", "Max", "Min"}) {
+    SCOPED_TRACE(state);
+    WriteIni(QByteArray("[FORM]\r\nFormBounds=100,80,700,500\r\nFormState=") + state + "\r\nStartPanel=1\r\n");
+    TMainForm form;
+    form.FormCreate(&form);
+    form.show();
+    if (QByteArray(state) == "Max") {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return form.isMaximized() && form.frameGeometry().width() == work.width(); },
+                                  nktest::kWindowWaitMs));
+    } else if (QByteArray(state) == "Min") {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return form.windowHandle() != nullptr && form.isVisible(); }, nktest::kWindowWaitMs));
+    }
+    if (QByteArray(state) == "Max") {
+      // Restored by a double click on the title bar, as the window manager does it.
+      const QRect f = form.frameGeometry();
+      const QPoint title(f.center().x(), f.top() + (form.geometry().top() - f.top()) / 2);
+      nktest::XDoTool({QStringLiteral("mousemove"), QString::number(title.x()), QString::number(title.y())});
+      nktest::XDoTool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
+    } else if (QByteArray(state) == "Min") {
+      form.setWindowState(Qt::WindowNoState);  // restored from the task bar
+      form.activateWindow();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isMaximized() && !form.isMinimized() && form.geometry() == QRect(100, 80, 700, 500) &&
+                                              form.frameGeometry() != form.geometry(); },
+                                nktest::kWindowWaitMs))
+        << form.geometry().x() << "," << form.geometry().y() << " " << form.width() << "x" << form.height() << (form.isMaximized() ? " maximised" : "");
+    // Dragged partly past the screen's left and bottom edges, on purpose.
+    const QPoint off(work.left() - 300, work.bottom() - 200);
+    ASSERT_TRUE(moveTo(form, off));
+    const QPoint at = form.geometry().topLeft();
+    EXPECT_TRUE(staysAt(form, at)) << form.x() << "," << form.y();
+    // Minimised and restored, it comes back there.
+    form.setWindowState(Qt::WindowMinimized);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.isMinimized(); }, nktest::kWindowWaitMs));
+    form.setWindowState(Qt::WindowNoState);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isMinimized() && form.isActiveWindow(); }, nktest::kWindowWaitMs));
+    EXPECT_TRUE(staysAt(form, at)) << form.x() << "," << form.y();
+    closeWindow(form);
+    EXPECT_EQ(ReadForm(QStringLiteral("FormBounds")), nk::FormBoundsText(QRect(at, QSize(700, 500))));
+    EXPECT_EQ(ReadForm(QStringLiteral("FormState")), QStringLiteral("Normal"));
   }
 }
 

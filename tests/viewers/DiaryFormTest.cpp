@@ -16,6 +16,7 @@
 #include "common/DateText.h"
 #include "common/Pixels.h"
 #include "common/UserInput.h"
+#include "common/XServer.h"
 #include "controls/CompoEsCal.h"
 #include "controls/EditEs.h"
 #include "platform/Fonts.h"
@@ -100,6 +101,58 @@ TEST_F(DiaryWindowTest, StoredSizeIsUsedAndClosingStoresIt) {
   nk::MemIniFile ini(UserPath + "Nokaru6.ini");
   EXPECT_TRUE(ini.ReadString("FORM", "DiaryBounds", "").endsWith(",640,420"));
   EXPECT_EQ(ini.ReadString("FORM", "DiaryState", ""), "Normal");
+}
+
+// On an X server with a window manager: the diary opened and closed five times keeps the size it
+// stored, also one as large as the work area (brought once within it with its frame); a diary
+// shown maximised and restored comes back at its size.
+TEST_F(DiaryWindowTest, OnTheXServerTheStoredSizeStaysOpenAfterOpen) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("DiaryWindowTest.OnTheXServerTheStoredSizeStaysOpenAfterOpen"));
+    return;
+  }
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  const struct {
+    QString bounds;
+    const char* state;
+  } cases[] = {{QStringLiteral("5,5,600,400"), "Normal"},
+               {QStringLiteral("0,0,%1,%2").arg(work.width()).arg(work.height()), "Normal"},
+               {QStringLiteral("5,5,600,400"), "Max"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bounds.toStdString() << " " << c.state);
+    {
+      nk::MemIniFile ini(UserPath + "Nokaru6.ini");
+      ini.WriteString("FORM", "DiaryBounds", c.bounds);
+      ASSERT_TRUE(ini.UpdateFile());
+    }
+    QString first;
+    for (int round = 0; round < 5; ++round) {
+      {
+        nk::MemIniFile ini(UserPath + "Nokaru6.ini");
+        ini.WriteString("FORM", "DiaryState", QString::fromLatin1(c.state));  // a restored one closes normal
+        ASSERT_TRUE(ini.UpdateFile());
+      }
+      InLoop([&] { ExecuteDiary(nullptr, ParsedDate("2024/05/05")); });
+      ASSERT_EQ(TDiaryForm::Windows().size(), 1);
+      TDiaryForm* w = TDiaryForm::Windows().first();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return w->frameGeometry() != w->geometry() && (QByteArray(c.state) != "Max" || w->isMaximized()); },
+                                  nktest::kWindowWaitMs));
+      if (QByteArray(c.state) == "Max") {
+        w->setWindowState(Qt::WindowNoState);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->isMaximized() && w->size() == QSize(600, 400); }, nktest::kWindowWaitMs))
+            << w->width() << "x" << w->height();
+      }
+      nktest::XDoTool({QStringLiteral("getwindowgeometry"), QString::number(w->winId())});
+      InLoop([&] { QTest::keyClick(w->DiaryMemo, Qt::Key_Escape); });
+      ASSERT_TRUE(TDiaryForm::Windows().isEmpty());
+      nk::MemIniFile ini(UserPath + "Nokaru6.ini");
+      const QStringList stored = ini.ReadString("FORM", "DiaryBounds", "").split(u',');
+      const QString size = stored.value(2) + u'x' + stored.value(3);
+      if (round == 0) first = size;
+      else EXPECT_EQ(size.toStdString(), first.toStdString()) << round;
+      if (round == 0 && c.bounds.startsWith(QStringLiteral("5,5"))) EXPECT_EQ(size, QStringLiteral("600x400"));
+    }
+  }
 }
 
 TEST_F(DiaryWindowTest, TypingInOneWindowOfADayShowsInTheOther) {

@@ -36,6 +36,7 @@
 #include "platform/AmountFit.h"
 #include "viewers/InfoViewReport.h"
 #include "data/CatalogueCodes.h"
+#include "platform/Application.h"
 #include "platform/Color.h"
 #include "platform/Fonts.h"
 #include "platform/IniFile.h"
@@ -258,6 +259,50 @@ TEST_F(InfoFrameTest, ShowsTheStatusOfTheTypedDateAndFollowsTheCombos) {
               frame_->SCarryLabel->text().endsWith(QStringLiteral(" ↓DOWN")));
 }
 
+// A typed date becomes the status date, whether Enter or Tab leaves the field, also a day before
+// 1980 or from 2100 on (no line is dated there: the balances are those of the nearest held day);
+// any other entry (a day no calendar has, none, or a day of the year 9999, whose fiscal year would
+// end on no date) is replaced by the status date shown before.
+TEST_F(InfoFrameTest, OnlyADayTheProgramHoldsBecomesTheStatusDate) {
+  frame_->FrameInit();
+  const struct {
+    const char* typed;
+    const char* term;  // empty: the entry is replaced by 2024/05/20
+  } cases[] = {{"2024/02/29", "月間（2024年2月1日～2024年2月29日）"},
+               {"1980/01/01", "月間（1980年1月1日～1980年1月31日）"},
+               {"2099/12/31", "月間（2099年12月1日～2099年12月31日）"},
+               {"1979/12/31", "月間（1979年12月1日～1979年12月31日）"},
+               {"2100/01/01", "月間（2100年1月1日～2100年1月31日）"},
+               {"9998/12/31", "月間（9998年12月1日～9998年12月31日）"},
+               {"2023/02/29", ""}, {"2023/02/30", ""}, {"2023/13/01", ""}, {"", ""},
+               {"9999/01/01", ""}, {"9999/12/31", ""}};
+  for (const int leave : {Qt::Key_Return, Qt::Key_Tab}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.typed << (leave == Qt::Key_Tab ? " Tab" : " Enter"));
+      Run({TypeDate(QStringLiteral("2024/05/20"))});
+      ASSERT_EQ(frame_->InfoCurDate, ParsedDate("2024/05/20"));
+      Run({[&] {
+        frame_->DateEdit->setFocus();
+        frame_->DateEdit->selectAll();
+        QTest::keyClick(frame_->DateEdit, Qt::Key_Delete);
+        QTest::keyClicks(frame_->DateEdit, QString::fromLatin1(c.typed));
+        QTest::keyClick(frame_->DateEdit, static_cast<Qt::Key>(leave));
+      }});
+      EXPECT_EQ(nk::TakeDispatchErrors(), 0);
+      if (*c.term) {
+        EXPECT_EQ(frame_->InfoCurDate, ParsedDate(c.typed));
+        EXPECT_EQ(frame_->DateEdit->text().toStdString(), c.typed);
+        EXPECT_EQ(frame_->TermDateLabel->text().toStdString(), c.term);
+      } else {
+        EXPECT_EQ(frame_->InfoCurDate, ParsedDate("2024/05/20"));
+        EXPECT_EQ(frame_->DateEdit->text().toStdString(), "2024/05/20");
+        EXPECT_EQ(frame_->TermDateLabel->text().toStdString(), "月間（2024年5月1日～2024年5月31日）");
+        EXPECT_EQ(frame_->CarryLabels[0]->text().toStdString(), "41,800");
+      }
+    }
+  }
+}
+
 // Two expenses of 900 trillion: their total stops at the end of the range, the pie is still drawn
 // from a positive total and the expense and cash-out rows, shown negated, are not red.
 TEST_F(InfoFrameTest, ExpensesPastTheRangeKeepTheirSignAndThePie) {
@@ -280,6 +325,31 @@ TEST_F(InfoFrameTest, ExpensesPastTheRangeKeepTheirSignAndThePie) {
   EXPECT_NE(pie.pixelColor(138 + 40, pie.height() / 2), QColor(Qt::white));
   EXPECT_EQ(answers.Texts().size(), 1) << "the stopped sums are told once";
   nk::ResetSumBeyondRangeTold();
+}
+
+// A rank thinner than a pixel whose boundaries round to one point, drawn before the larger ranks:
+// it is no wedge at all, never a whole disc over "その他" drawn before it. Ranks 2 to 5 of 0.15 %
+// each after a first of 60.1 %; "その他" holds the remaining 39.3 % (from 218 to 360 degrees).
+TEST_F(InfoFrameTest, AThinRankWhoseBoundariesMeetLeavesTheOtherSlicesTheirColours) {
+  frame_->FrameInit();
+  const long long ranks[] = {601000, 1500, 1500, 1500, 1500, 393000};
+  frame_->TotalValue = nk::WideSum();
+  for (int i = 0; i < nk::kPieSlices; ++i) {
+    frame_->ValueList[std::size_t(i)] = nk::WideSum(Currency::FromInt(ranks[i]));
+    frame_->TotalValue += Currency::FromInt(ranks[i]);
+  }
+  frame_->Pie = nk::PieGeometryFor(frame_->ValueList, frame_->TotalValue);
+  ASSERT_EQ(frame_->Pie.position[1], frame_->Pie.position[2]) << "the second rank's boundaries meet";
+  ASSERT_TRUE(frame_->Pie.drawn[1]);
+  const QImage pie = frame_->GraphPaintBox->grab().toImage();
+  const QPoint centre(nk::kPieCenterX, frame_->GraphPaintBox->height() / 2);
+  // Radius 40 lies inside every shaded ring: the slice's own colour.
+  const auto at = [&](double degrees) {
+    const double a = degrees * M_PI / 180;
+    return pie.pixelColor(centre + QPoint(int(std::lround(std::sin(a) * 40)), -int(std::lround(std::cos(a) * 40))));
+  };
+  for (const double d : {240.0, 300.0, 350.0}) EXPECT_EQ(at(d), nk::ToQColor(GraphColors[5])) << d;
+  for (const double d : {10.0, 100.0, 200.0}) EXPECT_EQ(at(d), nk::ToQColor(GraphColors[0])) << d;
 }
 
 // Two expenses of 900 trillion: their total lies past what an amount holds, yet each is half of it;

@@ -302,6 +302,40 @@ TEST_F(Report34Test, PieSectorsCarryTheSwatchColoursInside) {
   EXPECT_EQ(image.pixel(cx + 110, cy), qRgb(255, 255, 255));
 }
 
+// A rank thinner than a pixel whose boundaries round to one point, drawn before the larger ranks:
+// it is no sector at all, never a whole disc over "その他" drawn before it. Ranks 2 to 5 of 0.15 %
+// each after a first of 60.15 %; "その他" holds the remaining 39.25 % (from 218 to 360 degrees).
+TEST_F(Report34Test, AThinRankWhoseBoundariesMeetLeavesTheOtherSectorsTheirColours) {
+  StatusPage page = *ReadStatusPage(SampleLines());
+  const long long values[] = {601500, 1500, 1500, 1500, 1500, 392500};
+  const TColor colours[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00};
+  for (std::size_t k = 0; k < 6; ++k) {
+    page.Expense[k].Value = Currency::FromInt(values[k]);
+    page.Expense[k].Color = colours[k];
+  }
+  page.TotalGValue = Currency::FromInt(1000000);
+  std::array<nk::WideSum, 6> shown;
+  for (std::size_t k = 0; k < 6; ++k) shown[k] = page.Expense[k].Value;
+  const std::vector<StatusPiePoint> points = StatusPiePoints(shown);
+  ASSERT_EQ(points[1].P, points[2].P) << "the second rank's boundaries meet";
+  ASSERT_TRUE(points[2].Drawn);
+  TReport34Form form(request_, page);
+  QImage image(kStatusPieBox.size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    TCanvas canvas(&image);
+    form.GrawInfoGraph(canvas, TRect(0, 0, image.width(), image.height()), nullptr);
+  }
+  const int cx = image.width() / 2, cy = image.height() / 2;
+  // Radius 40 lies inside every shaded ring: the sector's own colour.
+  const auto at = [&](double degrees) {
+    const double a = degrees * M_PI / 180;
+    return image.pixel(cx + int(std::lround(std::sin(a) * 40)), cy - int(std::lround(std::cos(a) * 40)));
+  };
+  for (const double d : {240.0, 300.0, 350.0}) EXPECT_EQ(at(d), nk::ToQColor(colours[5]).rgb()) << d;
+  for (const double d : {10.0, 100.0, 200.0}) EXPECT_EQ(at(d), nk::ToQColor(colours[0]).rgb()) << d;
+}
+
 // A figure past what an amount holds, with the report reached as a request reaches it (the
 // dispatcher, then the window): the viewers' message of a stopped sum once, over the window;
 // nothing over the sample's amounts, nor over rows whose true total (not shown) is past the range.
