@@ -146,7 +146,7 @@ void Pass::AddValueLine(KeyState& k, nk::WideSum v, const QString& name, const Q
     return;
   }
   SetMLine(k);
-  writer_.WriteValueRow(readType_, k.code, kSeq0, actNo, date, keyNo, name, v.Within(), k.balance.Within());
+  writer_.WriteValueRow(readType_, k.code, kSeq0, actNo, date, keyNo, name, v, k.balance);
   ++k.lines;
 }
 
@@ -357,7 +357,7 @@ void Pass::Line(const TActData& Original, const QString& JKey) {
       writer_.WriteCountRow(readType_, k.code, seq, actNo, Original.JDate, subKey, {}, line.BCount, k.qty);
     } else {
       k.balance += amount;
-      writer_.WriteValueRow(readType_, k.code, seq, actNo, Original.JDate, subKey, {}, amount, k.balance.Within());
+      writer_.WriteValueRow(readType_, k.code, seq, actNo, Original.JDate, subKey, {}, amount, k.balance);
     }
     ++k.lines;
   }
@@ -369,17 +369,18 @@ void Pass::Closing() {
   for (KeyState& k : keys_) {
     if (k.lines <= 0) continue;
     SetMLine(k);
-    const auto value = [&](const QString& actNo, Currency amount, Currency balance, const QString& date) {
+    // Exact: the work table keeps each figure whole, and its reader narrows it where shown.
+    const auto value = [&](const QString& actNo, nk::WideSum amount, nk::WideSum balance, const QString& date) {
       writer_.WriteValueRow(readType_, k.code, kSeq0, actNo, date, {}, {}, amount, balance);
     };
     const Group* g = k.group >= 0 ? &groups_[size_t(k.group)] : nullptr;
     switch (kind_) {
       case LedgerGrouping::AccountTotals:
-        if (k.openingRows) value(kSys1, k.opening.Within(), {}, startText_);
-        value(kTot0, {}, k.balance.Within(), endDate);
-        value(kTot1, k.in.Within(), k.out.Within(), endDate);
-        // The valuation row holds gain and loss together: summed exact, narrowed once.
-        if (g) value(kTot3, (g->gain + g->loss).Within(), {}, endDate);
+        if (k.openingRows) value(kSys1, k.opening, {}, startText_);
+        value(kTot0, {}, k.balance, endDate);
+        value(kTot1, k.in, k.out, endDate);
+        // The valuation row holds gain and loss together.
+        if (g) value(kTot3, g->gain + g->loss, {}, endDate);
         break;
       case LedgerGrouping::AccountDetail:
         if (k.quantities) {
@@ -395,22 +396,22 @@ void Pass::Closing() {
             writer_.DeleteRowsOf(k.code);
             break;
           }
-          value(kTot0, {}, k.balance.Within(), endDate);
+          value(kTot0, {}, k.balance, endDate);
           nk::WideSum up = k.in + k.innerIn, down = k.out + k.innerOut;
           if (g) {
             up += g->gain;
             down += g->loss;
           }
-          value(kTot1, up.Within(), down.Within(), endDate);
+          value(kTot1, up, down, endDate);
           value(kSys0, {}, {}, QStringLiteral("0000/00/00"));
         }
         break;
       case LedgerGrouping::CategoryDetail:
-        value(kTot0, {}, k.balance.Within(), endDate);
+        value(kTot0, {}, k.balance, endDate);
         value(kSys0, {}, {}, QStringLiteral("0000/00/00"));
         break;
       default:
-        value(kTot0, {}, k.balance.Within(), endDate);
+        value(kTot0, {}, k.balance, endDate);
         break;
     }
   }

@@ -19,7 +19,7 @@ void WriteGroupTitleRows(const QString& Caption);
 void AmountCellText(const QString& Code, QString& Style, QString& Text, Currency Value);
 void WriteRankRow(const QString& Code, const QString& Caption, const QString& Rank, Currency Value, Currency GroupTotal);
 // The rows of ranked line I (its group's title rows first when it opens the group).
-void WriteLineRows(const QStringList& Lines, int I, const QMap<int, Currency>& Totals);
+void WriteLineRows(const QStringList& Lines, int I, const QMap<int, nk::WideSum>& Totals);
 bool WriteReport08WorkFile(const ReportCall& Request, const QStringList& Lines, const QString& FileName,
                            const QString& Title, const QString& GroupCaption);
 

@@ -8,6 +8,7 @@
 #include "data/CatalogueTree.h"
 #include "platform/CurrencyChecked.h"
 #include "platform/WideSum.h"
+#include "reports/frame/RCommon.h"
 #include "reports/ledger/Report05Rows.h"
 #include "store/Funcs.h"
 #include "store/TypeDef.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr int kRowHeight08Rows = 20;
 
 int GroupOf08Rows(const QString& Line) { return ParseInt(GetTabField(Line, 4)); }
-Currency ValueOf08Rows(const QString& Line) { return Currency::FromDouble(ParseFloat(GetTabField(Line, 5))); }
+nk::WideSum ValueOf08Rows(const QString& Line) { return ReportLineWide(Line, 5); }
 
 // The amount in whole units, as the ranking compares it. Ascending keys round the amount half
 // away from zero; descending keys round 10^14 less the amount that way, which takes a half unit
@@ -34,12 +35,10 @@ int64_t WholeUnits(Currency V, bool Ascending) {
 
 }  // namespace
 
-QMap<int, Currency> AbcGroupTotals(const QStringList& Lines) {
+QMap<int, nk::WideSum> AbcGroupTotals(const QStringList& Lines) {
   QMap<int, nk::WideSum> exact;  // lines of both signs that pass the range's end and come back sum true
   for (const QString& line : Lines) exact[GroupOf08Rows(line)] += ValueOf08Rows(line);
-  QMap<int, Currency> totals;
-  for (auto it = exact.cbegin(); it != exact.cend(); ++it) totals.insert(it.key(), it.value().Within());
-  return totals;
+  return exact;
 }
 
 QStringList RankLines(QStringList& Lines, bool Ascending, int PanelHeight) {
@@ -50,7 +49,7 @@ QStringList RankLines(QStringList& Lines, bool Ascending, int PanelHeight) {
   };
   std::vector<Keyed> keyed;
   keyed.reserve(static_cast<size_t>(Lines.size()));
-  for (const QString& line : Lines) keyed.push_back({GroupOf08Rows(line), WholeUnits(ValueOf08Rows(line), Ascending), line});
+  for (const QString& line : Lines) keyed.push_back({GroupOf08Rows(line), WholeUnits(ValueOf08Rows(line).Within(), Ascending), line});
   std::stable_sort(keyed.begin(), keyed.end(), [Ascending](const Keyed& a, const Keyed& b) {
     if (a.group != b.group) return a.group < b.group;
     if (a.amount != b.amount) return Ascending ? a.amount < b.amount : a.amount > b.amount;
@@ -91,19 +90,19 @@ QString AbcGroupCaption(const QString& Code) {
   return QStringLiteral("計算カテゴリー(支出)");
 }
 
-QString AbcTypeCaption(const QString& Code, Currency GroupTotal) {
-  return AbcGroupCaption(Code) + QStringLiteral("(総額：") + CashFlowAmountText(GroupTotal) + u')';
+QString AbcTypeCaption(const QString& Code, nk::WideSum GroupTotal) {
+  return AbcGroupCaption(Code) + QStringLiteral("(総額：") + CashFlowAmountText(GroupTotal.Within()) + u')';
 }
 
-TColor AbcAmountColor(QChar PageKeyType, QChar PageKeyMode, Currency Value) {
-  if (!(Value < Currency())) return clBlack;
+TColor AbcAmountColor(QChar PageKeyType, QChar PageKeyMode, nk::WideSum Value) {
+  if (!(Value.raw < 0)) return clBlack;
   if (PageKeyType == u'6') return clRed;
   if (PageKeyType == u'7') return clBlue;
   if (PageKeyType == u'9') return PageKeyMode == u'7' ? clBlue : clRed;
   return clBlack;
 }
 
-QString AbcShareText(Currency Value, Currency GroupTotal) {
+QString AbcShareText(nk::WideSum Value, nk::WideSum GroupTotal) {
   if (GroupTotal.IsZero()) return QString();
   return FormatValueZero(QString(), 2, 2, Value.ToExtended() / GroupTotal.ToExtended() * 100, QStringLiteral("n"),
                          QString());

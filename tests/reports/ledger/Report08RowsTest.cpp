@@ -31,7 +31,7 @@ QStringList Order(const QStringList& lines) {
 }
 
 TEST(Report08Ranking, SixGroupsTotalEveryGroup) {
-  const QMap<int, Currency> t = AbcGroupTotals(SixGroups());
+  const QMap<int, nk::WideSum> t = AbcGroupTotals(SixGroups());
   ASSERT_EQ(t.size(), 6) << "more groups than five are kept";
   EXPECT_EQ(t.value(1), Currency::FromInt(1600));
   EXPECT_EQ(t.value(2), Currency::FromInt(-850));
