@@ -244,10 +244,13 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, co
           rules.Check(ReadType, counted, r.code8, ObjRec.KeyNoStr, line.GrpNo, subKey)) {
         const TEntrySplit s = SplitEntry(r.kind, ObjRec.Code, ObjRec.KeyNoStr, counted, r.mode, amount);
         bool keep = true;
+        // The line's share of the column, exact: the running total takes it whole and each is
+        // narrowed where it is shown.
+        nk::WideSum share(amount);
         if (r.kind == LedgerGrouping::AccountTotals) {
           switch (DrillColumnKind) {
-            case 0: keep = !s.In.IsZero(), amount = s.In.Within(); break;
-            case 1: keep = !s.Out.IsZero(), amount = (-s.Out).Within(); break;
+            case 0: keep = !s.In.IsZero(), share = s.In; break;
+            case 1: keep = !s.Out.IsZero(), share = -s.Out; break;
             case 2: keep = false; break;
             default: break;
           }
@@ -264,8 +267,8 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, co
             r.runQty += counted.BCount;
             amountCell = JoinSemicolonFields(QuantityText(counted.BCount), QuantityText(r.runQty));
           } else {
-            r.balance += amount;
-            amountCell = CurrencyPairText(amount, r.balance.Within());
+            r.balance += share;
+            amountCell = CurrencyPairText(share.Within(), r.balance.Within());
           }
           const Currency inAmount = counted.AValue.raw != 0 ? counted.AValue : nk::SaturatedNeg(counted.CValue);
           ActGridSetRow(Grid, r.row++, actNo, shownDate,
