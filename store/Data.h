@@ -442,6 +442,10 @@ class TDataForm : public QObject {
   // on index 2 by the caller); StartDate and LabelText describe the register's opening line.
   Currency GetAccCarry(const QString& KeyNo, TDateTime& StartDate, TDateTime ToDate, TDateTime EndDate,
                        QString& LabelText, const QString& AData);
+  // The same exactly, also past the amount range (nothing told): for a reader that works totals
+  // from it and narrows them where it shows them.
+  nk::WideSum GetAccCarryExact(const QString& KeyNo, TDateTime& StartDate, TDateTime ToDate, TDateTime EndDate,
+                               QString& LabelText, const QString& AData);
   // Fills the viewer matrices (viewers/ViewerMatrices.h) for the rows of AccList and CatList,
   // the display unit DispUnit and the columns DateL[0 .. ColSize] (viewers/DataViewDisp.cpp),
   // then refreshes the active viewer. Opens and closes the tables it reads.

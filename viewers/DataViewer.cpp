@@ -780,6 +780,13 @@ QHash<QString, Currency> AccCarriesAt(TDataForm& Form, TDateTime ToDate) {
 
 Currency TDataForm::GetAccCarry(const QString& KeyNo, TDateTime& StartDate, TDateTime ToDate, TDateTime EndDate,
                                 QString& LabelText, const QString& AData) {
+  const Currency amount = GetAccCarryExact(KeyNo, StartDate, ToDate, EndDate, LabelText, AData).Within(nk::viewer::gSumSaturated);
+  TellSaturatedSums();
+  return amount;
+}
+
+nk::WideSum TDataForm::GetAccCarryExact(const QString& KeyNo, TDateTime& StartDate, TDateTime ToDate, TDateTime EndDate,
+                                        QString& LabelText, const QString& AData) {
   const QString row = AData.isEmpty() && AccountList ? AccountList->DataOfKey(KeyNo) : AData;
   const TDateTime start = ParseDate(GetTabField(row, 6));
   StartDate = start;
@@ -799,7 +806,7 @@ Currency TDataForm::GetAccCarry(const QString& KeyNo, TDateTime& StartDate, TDat
     amount = Currency();
     fromFirstLine = true;
   }
-  // Worked wide and stopped at the range's end once, at the end.
+  // Worked wide; the caller narrows it once, where it is shown.
   nk::WideSum sum(amount);
   if (opening && (fromFirstLine || !(m > start))) sum += OpeningAmount(row);
   if (ToDate > m || fromFirstLine) {
@@ -830,10 +837,9 @@ Currency TDataForm::GetAccCarry(const QString& KeyNo, TDateTime& StartDate, TDat
       }
     }
   }
-  amount = sum.Within(nk::viewer::gSumSaturated);
-  TellSaturatedSums();
+  TellSaturatedSums();  // what the reads above found stopped
   if (ToDate > start) StartDate = ToDate;
-  return amount;
+  return sum;
 }
 
 namespace nk {

@@ -212,7 +212,8 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, co
         // Every member, also one starting later: its lines dated before the period (before its start)
         // would otherwise be lost from every balance of the period.
         nk::WideSum carried;  // exact over members of both signs
-        for (const TAccData& e : r.records.Records()) carried += ReportBalanceValue(r.kind, e, r.mode, r.mtype, valueDate);
+        for (size_t i = 0; i < r.records.Records().size(); ++i)
+          carried += ReportBalanceExact(r.kind, r.records, i, r.mode, r.mtype, valueDate);
         if (!carried.IsZero()) r.ValueLine(carried, r.code8, QStringLiteral("<繰越残高>"), dateFrom, QStringLiteral("SYSLINE1"));
       }
     }

@@ -225,7 +225,8 @@ void Pass::Openings() {
     // Every member, also one starting later: its lines dated before the period (before its start)
     // would otherwise be lost from every balance of the period.
     nk::WideSum carried;  // exact over members of both signs
-    for (const TAccData& e : g.records.Records()) carried += MemberValue(k, e, valueDate);
+    for (size_t i = 0; i < g.records.Records().size(); ++i)
+      carried += ReportBalanceExact(kind_, g.records, i, k.mode, k.mtype, valueDate);
     if (!carried.IsZero() || kind_ == LedgerGrouping::AccountDetail)
       AddValueLine(k, carried, QStringLiteral("<繰越残高>"), kSys1, k.code, startText_);
   }

@@ -68,6 +68,13 @@ Currency ReportBalanceValue(LedgerGrouping Kind, const TAccData& E, int Mode, co
   return nk::AccBalanceValue(E, Mode, MType, Day);
 }
 
+nk::WideSum ReportBalanceExact(LedgerGrouping Kind, const nk::AccBalances& Records, size_t Index, int Mode,
+                               const QString& MType, const QString& Day) {
+  const TAccData& e = Records.Records()[Index];
+  if (OwnCurrencyBrand(Kind, e, Mode) || nk::AccBalanceRevalued(e, Mode)) return ReportBalanceValue(Kind, e, Mode, MType, Day);
+  return Records.Balance(Index);
+}
+
 nk::WideSum ReportBalanceChange(LedgerGrouping Kind, const TAccData& E, int Mode, const QString& MType, const QString& Prev,
                              const QString& Today, bool& Brand) {
   Brand = IsBrandCode(E.AccNo);

@@ -293,13 +293,13 @@ TEST_F(LedgerSumPastRangeTest, TheNetAssetsAreTrueWhenTheClassTotalsArePastTheRa
 
 // Figures worked from totals past the range that come back inside it: the true figure in the
 // window and its text file, never one worked from a total stopped at the range's end. Each row
-// books lines in the period and expects the figure on the file's line Caption (field Field, 0 the
+// books lines and expects the figure on the file's line Caption (field Field, 0 the
 // last one) to move by exactly `delta` from the same report without them, and the window to draw
 // it (or the marks, where its column cannot hold a figure that wide); `marks` rows expect the
 // range's end in the file (the figure truly past it) and it or the marks in the window.
-// - 1,000 trillion into one asset account and the same onto one loan: the net assets are as
-//   without them (the stopped totals read them as 0); with 900 trillion on the loan, 100 trillion
-//   more (the stopped account read them as about 22 trillion more).
+// - 1,000 trillion into one asset account and the same onto one loan, in the period or carried in
+//   from before it: the net assets are as without them (the stopped totals read them as 0); with
+//   900 trillion on the loan, 100 trillion more (the stopped account read about 22 trillion more).
 // - Income of 1,000 trillion in both compared periods: the difference is as without them (the
 //   stopped totals made it 0).
 TEST_F(LedgerSumPastRangeTest, FiguresWorkedFromATotalPastTheRangeAreTrue) {
@@ -315,6 +315,12 @@ TEST_F(LedgerSumPastRangeTest, FiguresWorkedFromATotalPastTheRangeAreTrue) {
   const std::vector<Booking> lessLoan = {{"2024/03/10", "1A000001", "6A000001", k500},
                                          {"2024/03/11", "1A000001", "6A000001", k500},
                                          {"2024/03/12", "2A000008", "6A000001", -k900}};
+  // The same booked before the period: carried in as each account's own balance.
+  const auto before = [](std::vector<Booking> lines) {
+    for (Booking& b : lines) b.date = "2024/02/20";
+    return lines;
+  };
+  const std::vector<Booking> bothSidesCarried = before(bothSides), lessLoanCarried = before(lessLoan);
   const std::vector<Booking> twoMonths = {{"2024/02/10", "1A000001", "6A000001", k500},
                                           {"2024/02/11", "1A000001", "6A000001", k500},
                                           {"2024/03/10", "1A000001", "6A000001", k500},
@@ -333,6 +339,10 @@ TEST_F(LedgerSumPastRangeTest, FiguresWorkedFromATotalPastTheRangeAreTrue) {
       {"an account past less a loan", &kCases[0], &lessLoan, "期末の純資産額", 0, 100'000'000'000'000, false},
       {"an account past less a loan", &kCases[0], &lessLoan, "当期の純資産増減", 0, 100'000'000'000'000, false},
       {"an account past less a loan", &kCases[0], &lessLoan, "資 産 の 合 計", 0, 0, true},
+      {"both classes carried in past", &kCases[0], &bothSidesCarried, "期首の純資産額", 0, 0, false},
+      {"both classes carried in past", &kCases[0], &bothSidesCarried, "期末の純資産額", 0, 0, false},
+      {"an account carried in past less a loan", &kCases[0], &lessLoanCarried, "期首の純資産額", 0, 100'000'000'000'000, false},
+      {"an account carried in past less a loan", &kCases[0], &lessLoanCarried, "資 産 の 合 計", 0, 0, true},
       {"both periods past", &kCases[4], &twoMonths, "収 入 の 合 計", 4, 0, false},
       {"both periods past", &kCases[4], &twoMonths, "基本給", 4, 0, false},
       {"both periods past", &kCases[4], &twoMonths, "収 入 の 合 計", 3, 0, true},
