@@ -119,9 +119,12 @@ class LedgerSumPastRangeTest : public LedgerReportTest, public ::testing::WithPa
     ScopedMessageResponder messages;
     const auto look = [&](QWidget* w) {
       auto* form = qobject_cast<TReportForm*>(w);
+      const QString dir = qEnvironmentVariable("NK_SCREENSHOT_DIR");
       if (drawn != nullptr && form != nullptr)
         for (int page = 0; page < form->PageCount; ++page) {
           for (const DrawnText& t : TextsDrawnBy(form->DetailGrid)) *drawn << t.text;
+          if (!dir.isEmpty())
+            form->grab().save(dir + QStringLiteral("/past_%1_%2.png").arg(ReportLayout.LayoutID).arg(page + 1));
           UserKey(w, Qt::Key_PageDown);
         }
       UserKey(w, Qt::Key_Escape);
