@@ -357,11 +357,13 @@ struct TReader {
       Row += 1;
     }
   }
+  // V exact: the running balance takes it whole, the line shows it narrowed.
   void AddSysAmount(const QString& Key, const QString& DateText, const QString& Label, const QString& AccCode,
-                    Currency V) {
+                    nk::WideSum V) {
     Running += V;
-    Carry(Row, V, Balance(), 0);
-    AddSysLine(Key, DateText, Label, AccCode, CurrencyText(V), CurrencyText(Balance()));
+    const Currency shown = V.Within();
+    Carry(Row, shown, Balance(), 0);
+    AddSysLine(Key, DateText, Label, AccCode, CurrencyText(shown), CurrencyText(Balance()));
   }
   void AddSysQty(const QString& Key, const QString& DateText, const QString& Label, const QString& AccCode, double V) {
     RunQty += V;
@@ -371,6 +373,13 @@ struct TReader {
   // An entry's value on a day, in the register currency; Brand says whether it is a brand value.
   Currency EntryValue(const TAccData& E, const QString& Day, bool* Brand = nullptr, bool* Valued = nullptr) const {
     return nk::AccBalanceValue(E, Mode, RegMType, Day, Brand, Valued);
+  }
+  // The same for record Index exactly: a balance that is not valued is the record's whole
+  // balance, also past the range, where its Value stopped.
+  nk::WideSum EntryExact(size_t Index, const QString& Day) const {
+    bool valued = false;
+    const Currency v = EntryValue(Entries.Records()[Index], Day, nullptr, &valued);
+    return valued ? nk::WideSum(v) : Entries.Balance(Index);
   }
 
   void NoteStart() { FirstStart = FirstStart == 0 ? Cursor : ObjRec.Date1 - 1; }
@@ -636,9 +645,9 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
         // Every member, also one starting later: its lines dated before the period (before its start)
         // would otherwise be lost from every balance of the period.
         nk::WideSum amount;
-        for (const TAccData& e : r.Entries.Records()) amount += r.EntryValue(e, prevText);
+        for (size_t i = 0; i < r.Entries.Records().size(); ++i) amount += r.EntryExact(i, prevText);
         if (amount.raw != 0)
-          r.AddSysAmount(QStringLiteral("SYSLINE1"), date1Text, QStringLiteral("<繰越残高>"), r.Code, amount.Within());
+          r.AddSysAmount(QStringLiteral("SYSLINE1"), date1Text, QStringLiteral("<繰越残高>"), r.Code, amount);
       }
       rowAfterOpening = r.Row;
       r.CarryLine = r.Row != 1;

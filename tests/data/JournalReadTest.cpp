@@ -246,6 +246,28 @@ TEST_F(JournalReadTest, ACarryPastTheRangesEndStaysAtTheEndBeforeTheOpening) {
   EXPECT_EQ(grid_.Cells(5, 2), "1000;" + end);
 }
 
+// A calculation account over an account whose own balance is past the range when the period
+// opens and a card that takes it back: the carried line and the balances after it are the true
+// figures, as without those lines, never worked from the account's balance stopped at the range's
+// end. The register and its pop-up list alike.
+TEST_F(JournalReadTest, ACarryOverAMemberPastTheRangeIsTrue) {
+  const TDateTime d1 = nk::EncodeDate(2024, 3, 1), d2 = nk::EncodeDate(2024, 4, 1);
+  Store(Line("2024/03/05", "1A000001", "7A000001", -1200));
+  form_->ViewerMake(false);
+  ASSERT_GT(Read(rtAct, ".24A100001", "1A000001;2A000007", d1, d2), 0);
+  const QStringList plain = RowCells(1), plainLast = RowCells(grid_.RowCount() - 1);
+  ASSERT_GT(Read(rtPop, ".24A100001", "1A000001;2A000007", d1, d2), 0);
+  const QString plainPop = grid_.Cells(5, 1);
+  for (const char* date : {"2024/02/10", "2024/02/11"}) Store(Line(date, "1A000001", "6A000001", 500000000000000));
+  for (const char* date : {"2024/02/12", "2024/02/13"}) Store(Line(date, "2A000007", "7A000001", -500000000000000));
+  form_->ViewerMake(false);
+  ASSERT_GT(Read(rtAct, ".24A100001", "1A000001;2A000007", d1, d2), 0);
+  EXPECT_EQ(RowCells(1), plain);
+  EXPECT_EQ(RowCells(grid_.RowCount() - 1), plainLast);
+  ASSERT_GT(Read(rtPop, ".24A100001", "1A000001;2A000007", d1, d2), 0);
+  EXPECT_EQ(grid_.Cells(5, 1), plainPop);
+}
+
 // A calculation account over two accounts that start inside the period: the yen account has a line
 // before its start (its start day set later by hand), the dollar account has none. The dollar
 // opening folds into the first line as ever; the yen opening stands on its own start day, after
