@@ -163,6 +163,22 @@ Currency AccBalanceValue(const TAccData& E, int Mode, const QString& LineMType, 
   return E.Value;
 }
 
+WideSum AccBalanceValueExact(const AccBalances& Records, size_t Index, int Mode, const QString& LineMType,
+                             const QString& Day, bool* Brand, bool* Valued) {
+  const TAccData& e = Records.Records()[Index];
+  const WideSum balance = Records.Balance(Index);
+  if (!balance.Beyond()) [[likely]] return AccBalanceValue(e, Mode, LineMType, Day, Brand, Valued);
+  const bool brand = IsBrandCode(e.AccNo);
+  if (Brand) *Brand = brand;
+  if (Valued) *Valued = true;
+  // A brand's value is worked from its quantity as a floating count, as for any holding.
+  if (Mode == 0 && brand) return GetBrandBaseValue(e.Brand, Day, balance.ToDouble());
+  if (Mode == 0 && !IsBaseMType(e.MType)) return ToBaseValueWide(e.MType, Day, balance);
+  if (Mode == 2 && brand) return GetBrandMTypeValue(LineMType, e.Brand, Day, balance.ToDouble());
+  if (Valued) *Valued = false;
+  return balance;
+}
+
 bool AccBalanceRevalued(const TAccData& E, int Mode) {
   const bool brand = IsBrandCode(E.AccNo);
   return (Mode == 0 && (brand || !IsBaseMType(E.MType))) || (Mode == 2 && brand);

@@ -92,6 +92,10 @@ void AddMemberCarry(TDataForm& Form, const QString& AccNo, const QString& Row, T
 // applied (false: Value as it stands).
 Currency AccBalanceValue(const TAccData& Record, int Mode, const QString& LineMType, const QString& Day,
                          bool* Brand = nullptr, bool* Valued = nullptr);
+// The same for record Index of Records from its exact balance: a balance past the amount range
+// (its Value stopped) is valued whole, and the value kept exact, for a reader that sums it.
+WideSum AccBalanceValueExact(const AccBalances& Records, size_t Index, int Mode, const QString& LineMType,
+                             const QString& Day, bool* Brand = nullptr, bool* Valued = nullptr);
 // Whether a record's value moves from day to day in a reading mode (a foreign balance or a
 // brand holding valued in money).
 bool AccBalanceRevalued(const TAccData& Record, int Mode);

@@ -376,10 +376,8 @@ struct TReader {
   }
   // The same for record Index exactly: a balance that is not valued is the record's whole
   // balance, also past the range, where its Value stopped.
-  nk::WideSum EntryExact(size_t Index, const QString& Day) const {
-    bool valued = false;
-    const Currency v = EntryValue(Entries.Records()[Index], Day, nullptr, &valued);
-    return valued ? nk::WideSum(v) : Entries.Balance(Index);
+  nk::WideSum EntryExact(size_t Index, const QString& Day, bool* Brand = nullptr, bool* Valued = nullptr) const {
+    return nk::AccBalanceValueExact(Entries, Index, Mode, RegMType, Day, Brand, Valued);
   }
 
   void NoteStart() { FirstStart = FirstStart == 0 ? Cursor : ObjRec.Date1 - 1; }
@@ -399,14 +397,16 @@ struct TReader {
     while (Cursor <= Target) {
       const QString d = DayText(Cursor);
       if (!Quantities) {
-        for (const TAccData& e : Entries.Records()) {
+        for (size_t i = 0; i < Entries.Records().size(); ++i) {
+          const TAccData& e = Entries.Records()[i];
           // From the day after the start, and before it while the account holds amounts of lines dated
           // before its start: left at their own days' rates they would keep the balance off its value.
           if (!(e.ADate < d) && e.Value.IsZero()) continue;
           bool brand = false, valued = false;
-          const Currency today = EntryValue(e, d, &brand, &valued);
+          // From the whole balance: one past the range stopped in Value.
+          const nk::WideSum today = EntryExact(i, d, &brand, &valued);
           if (!valued) continue;
-          const nk::WideSum change = today - EntryValue(e, p);
+          const nk::WideSum change = today - EntryExact(i, p);
           if (change.IsZero()) continue;
           if (ReadType == rtPop) {
             const bool gain = change.raw >= 0;

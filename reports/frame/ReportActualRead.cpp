@@ -137,12 +137,13 @@ struct PopReader {
       return;
     }
     if (!request.PeriodEndValuation) {
-      for (const TAccData& e : records.Records()) {
+      for (size_t i = 0; i < records.Records().size(); ++i) {
+        const TAccData& e = records.Records()[i];
         // From the day after the start, and before it while the account holds amounts of lines dated
         // before its start: left at their own days' rates they would keep the balance off its value.
         if (!(e.ADate < today) && e.Value.IsZero()) continue;
         bool brand = false;
-        const nk::WideSum change = ReportBalanceChange(kind, e, mode, mtype, prev, today, brand);
+        const nk::WideSum change = ReportBalanceChange(kind, records, i, mode, mtype, prev, today, brand);
         if (change.IsZero()) continue;
         const bool up = change.raw > 0;
         if (brand)

@@ -234,12 +234,13 @@ void Pass::Openings() {
 
 void Pass::ValueDay(Group& g, KeyState& k, const QString& prev, const QString& today) {
   if (!request_.PeriodEndValuation) {
-    for (const TAccData& e : g.records.Records()) {
+    for (size_t i = 0; i < g.records.Records().size(); ++i) {
+      const TAccData& e = g.records.Records()[i];
       // From the day after the start, and before it while the account holds amounts of lines dated
       // before its start: left at their own days' rates they would keep the balance off its value.
       if (!(e.ADate < today) && e.Value.IsZero()) continue;
       bool brand = false;
-      const nk::WideSum change = ReportBalanceChange(kind_, e, k.mode, k.mtype, prev, today, brand);
+      const nk::WideSum change = ReportBalanceChange(kind_, g.records, i, k.mode, k.mtype, prev, today, brand);
       if (change.IsZero()) continue;
       const bool gain = change.raw > 0;
       if (brand)

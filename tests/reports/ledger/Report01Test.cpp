@@ -299,6 +299,58 @@ TEST_F(Report01Test, ABuyBackPastTheRangeOnOneSideListsItsTrueRunningTotal) {
   EXPECT_EQ(running[2], trueIncrease);
 }
 
+// A dollar balance past the amount range, at a rate below one (2 × 900 trillion dollars before
+// the period at 0.5 yen, 0.6 from March 20): the account totals value the whole balance, not its
+// figure stopped at the range's end (which read 461,168,601,842,739 yen as the opening and
+// 92,233,720,368,548 as the valuation). Fields of the work lines: 6 opening, 9 valuation.
+TEST_F(Report01Test, AForeignBalancePastTheRangeIsValuedWhole) {
+  form_->PutMRate("US", "2015/01/01", 0.5);
+  form_->PutMRate("US", "2024/03/20", 0.6);
+  Book(QStringLiteral("2024/02/10"), QStringLiteral("1A000002"), QStringLiteral("6A000001"), 900'000'000'000'000);
+  Book(QStringLiteral("2024/02/11"), QStringLiteral("1A000002"), QStringLiteral("6A000001"), 900'000'000'000'000);
+  {
+    ScopedMessageResponder ok;
+    Rebuild();
+  }
+  RequestKeys();
+  {
+    ScopedMessageResponder ok;
+    ASSERT_TRUE(MakeReportTable(*module_, request_, work_));
+  }
+  const auto field = [&](const QString& code, int n) {
+    for (const QString& l : work_.KeyList)
+      if (GetTabField(l, 1) == code) return GetTabField(l, n);
+    return QStringLiteral("no line ") + code;
+  };
+  // (1,800 trillion + 50.25 dollars) at 0.5; its change to 0.6 on March 20.
+  EXPECT_EQ(field(QStringLiteral(".31A000002"), 6), QStringLiteral("900000000000025"));
+  EXPECT_EQ(field(QStringLiteral(".31A000002"), 9), QStringLiteral("180000000000005"));
+  // With the other assets' openings (101,000 + 54,000 - 54,000) and less the loan's 30 million.
+  EXPECT_EQ(field(QStringLiteral("T11H900000"), 6), QStringLiteral("900000000101025"));
+  EXPECT_EQ(field(QStringLiteral("T09H920000"), 10), QStringLiteral("899999970101025"));
+  // The valuation cell's list, opened by a click, shows the same change.
+  QStringList listed;
+  ASSERT_TRUE(RunOnModal([this] { ShowReport<TReport01Form>(request_, work_, nullptr); },
+                         {[&](QWidget* w) {
+                           auto* f = static_cast<TReport01Form*>(w);
+                           for (int row = 0; row < int(f->ValueList.size()); ++row) {
+                             const TAccRow& r = f->ValueList[std::size_t(row)];
+                             if (r.Code != u".31A000002" || !f->CanOpen(5, row)) continue;
+                             const TRect cell = f->DetailGrid->CellRect(5, row);
+                             const QPoint at(cell.Right - 8, (cell.Top + cell.Bottom) / 2);
+                             UserMove(f->DetailGrid->viewport(), at);
+                             UserClick(f->DetailGrid->viewport(), at);
+                             if (!nk::repo::ViewPopForm->isVisible()) return;
+                             TFileGrid* g = nk::repo::ViewPopForm->Grid;
+                             for (int i = 1; i < g->RowCount(); ++i) listed << g->Cells(0, i) + u'|' + g->Cells(5, i);
+                             UserKey(g, Qt::Key_Escape);
+                             break;
+                           }
+                           UserKey(f, Qt::Key_Escape);
+                         }}));
+  EXPECT_EQ(listed, QStringList({"SYSLINE3|180000000000005;180000000000005"}));
+}
+
 // The work file's text.
 QString WorkFileText() {
   QFile f(ReportWorkFile());
