@@ -1,7 +1,7 @@
-#include "reports/frame/RCommon.h"
 #include "reports/ledger/Report08File.h"
 
 #include "print/ExportWriter.h"
+#include "reports/frame/RCommon.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/DetailFileParts.h"
