@@ -23,13 +23,15 @@ nk::WideSum ValueOf08Rows(const QString& Line) { return ReportLineWide(Line, 5);
 
 // The amount in whole units, as the ranking compares it. Ascending keys round the amount half
 // away from zero; descending keys round 10^14 less the amount that way, which takes a half unit
-// of the amount itself down (100.5 ranks with 100, not with 101).
-int64_t WholeUnits(Currency V, bool Ascending) {
-  constexpr int64_t kUnit = 10000, kHalf = kUnit / 2;
-  const int64_t raw = V.raw;
+// of the amount itself down (100.5 ranks with 100, not with 101). Worked on the exact amount in
+// 128 bits: totals past the amount range rank by their true size, and the range's ends take no
+// half unit past what 64 bits hold.
+__int128 WholeUnits(nk::WideSum V, bool Ascending) {
+  constexpr __int128 kUnit = 10000, kHalf = kUnit / 2;
+  const __int128 raw = V.raw;
   if (Ascending) return raw >= 0 ? (raw + kHalf) / kUnit : -((-raw + kHalf) / kUnit);
   // ceil((raw - half) / unit), in integers.
-  const int64_t n = raw - kHalf;
+  const __int128 n = raw - kHalf;
   return n >= 0 ? (n + kUnit - 1) / kUnit : -((-n) / kUnit);
 }
 
@@ -44,12 +46,12 @@ QMap<int, nk::WideSum> AbcGroupTotals(const QStringList& Lines) {
 QStringList RankLines(QStringList& Lines, bool Ascending, int PanelHeight) {
   struct Keyed {
     int group;
-    int64_t amount;
+    __int128 amount;
     QString line;
   };
   std::vector<Keyed> keyed;
   keyed.reserve(static_cast<size_t>(Lines.size()));
-  for (const QString& line : Lines) keyed.push_back({GroupOf08Rows(line), WholeUnits(ValueOf08Rows(line).Within(), Ascending), line});
+  for (const QString& line : Lines) keyed.push_back({GroupOf08Rows(line), WholeUnits(ValueOf08Rows(line), Ascending), line});
   std::stable_sort(keyed.begin(), keyed.end(), [Ascending](const Keyed& a, const Keyed& b) {
     if (a.group != b.group) return a.group < b.group;
     if (a.amount != b.amount) return Ascending ? a.amount < b.amount : a.amount > b.amount;

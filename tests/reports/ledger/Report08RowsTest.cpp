@@ -72,6 +72,25 @@ TEST(Report08Ranking, WholeUnitsDecideTheOrderThenTheCode) {
   EXPECT_EQ(Order(lines), QStringList({"6A000001#1", "6A000009#2", "6A000005#3"}));
 }
 
+TEST(Report08Ranking, TotalsPastTheAmountRangeRankByTheirTrueSize) {
+  // Two totals past the range (shown as marks) and one at its end: by size, not by code, in both
+  // orders, on either side.
+  struct Case {
+    bool ascending;
+    QStringList order;
+  } cases[] = {
+      {false, {"6A000003#1", "6A000001#2", "6A000002#3", "6A000004#4", "6A000006#5", "6A000005#6"}},
+      {true, {"6A000005#1", "6A000006#2", "6A000004#3", "6A000002#4", "6A000001#5", "6A000003#6"}},
+  };
+  for (const Case& c : cases) {
+    QStringList lines = {L("6A000001", 1, "1000000000000000"), L("6A000002", 1, "922337203685477.5807"),
+                         L("6A000003", 1, "2000000000000000"), L("6A000004", 1, "100"),
+                         L("6A000005", 1, "-2000000000000000"), L("6A000006", 1, "-1000000000000000")};
+    RankLines(lines, c.ascending, 1000);
+    EXPECT_EQ(Order(lines), c.order) << "ascending " << c.ascending;
+  }
+}
+
 TEST(Report08Ranking, HalfUnitsRoundWithTheOrdersKey) {
   // Descending keys are 10^14 less the amount, rounded half away from zero: a half unit goes down
   // with them (100.5 ties with 100) and up with the ascending key (100.5 ties with 101); ties are
