@@ -1,6 +1,7 @@
 #include "data/AccBalances.h"
 
 #include "controls/TStringListEs.h"
+#include "data/AmountRange.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
 #include "data/MoneyConvert.h"
@@ -22,7 +23,9 @@ void AccBalances::Clear() {
   byCode_.clear();
 }
 
-void AccBalances::Add(const TAccData& Record, Currency Opening) {
+void AccBalances::Add(const TAccData& Record, Currency Opening) { Add(Record, Opening, Record.Value); }
+
+void AccBalances::Add(const TAccData& Record, Currency Opening, WideSum Balance) {
   if (IndexOf(Record.AccNo) < 0) {
     const int at = int(records_.size());
     FirstOf first{Record.AccNo, 0, false, at};
@@ -33,7 +36,7 @@ void AccBalances::Add(const TAccData& Record, Currency Opening) {
       for (const FirstOf& f : firstOf_) byCode_.insert(f.code, f.index);
   }
   records_.push_back(Record);
-  balances_.push_back(Record.Value);
+  balances_.push_back(Balance);
   openings_.push_back(Opening);
   heldEarly_.push_back(!Opening.IsZero() && !Record.Value.IsZero());
 }
@@ -127,16 +130,25 @@ void AddMemberCarry(TDataForm& Form, const QString& AccNo, const QString& Row, T
                     double BCount, AccBalances& Records) {
   TDateTime start = 0;
   QString label;
-  const Currency carry = Form.GetAccCarry(AccNo, start, Date1, Date2, label, Row);
+  // Exact: the record keeps the balance whole (AccBalances::Balance), for a reader that sums it
+  // with other members'; its Value is it narrowed.
+  const WideSum carry = Form.GetAccCarryWide(AccNo, start, Date1, Date2, label, Row);
   // The carry of an account starting in the period holds its opening balance: taken out here and
   // brought back on the start day.
   const TDateTime startDate = ParseDate(GetTabField(Row, 6));
   Currency opening;
   if (!(startDate < Date1) && startDate < Date2) opening = Currency::FromDouble(ParseFloat(GetTabField(Row, 7)));
-  WideSum lines(carry);
-  // A carry at the range's end stands for a sum beyond it: taken from, it would read as a figure.
-  if (!AtRangeEnd(carry)) lines -= opening;
-  Records.Add(MakeAccBalance(AccNo, Row, lines.Within(), BCount), opening);
+  const WideSum lines = carry - opening;
+  Currency value;
+  if (carry.Beyond()) {
+    // The account's own balance is past the range: told as its carry always was, once.
+    TellSumBeyondRange();
+    SumStopsAside aside;
+    value = lines.Within();
+  } else {
+    value = lines.Within();
+  }
+  Records.Add(MakeAccBalance(AccNo, Row, value, BCount), opening, lines);
 }
 
 Currency AccBalanceValue(const TAccData& E, int Mode, const QString& LineMType, const QString& Day, bool* Brand,
@@ -149,6 +161,22 @@ Currency AccBalanceValue(const TAccData& E, int Mode, const QString& LineMType, 
   if (Mode == 2 && brand) return GetBrandMTypeValue(LineMType, E.Brand, Day, E.Value.ToDouble());
   if (Valued) *Valued = false;
   return E.Value;
+}
+
+WideSum AccBalanceValueExact(const AccBalances& Records, size_t Index, int Mode, const QString& LineMType,
+                             const QString& Day, bool* Brand, bool* Valued) {
+  const TAccData& e = Records.Records()[Index];
+  const WideSum balance = Records.Balance(Index);
+  if (!balance.Beyond()) [[likely]] return AccBalanceValue(e, Mode, LineMType, Day, Brand, Valued);
+  const bool brand = IsBrandCode(e.AccNo);
+  if (Brand) *Brand = brand;
+  if (Valued) *Valued = true;
+  // A brand's value is worked from its quantity as a floating count, as for any holding.
+  if (Mode == 0 && brand) return GetBrandBaseValue(e.Brand, Day, balance.ToDouble());
+  if (Mode == 0 && !IsBaseMType(e.MType)) return ToBaseValueWide(e.MType, Day, balance);
+  if (Mode == 2 && brand) return GetBrandMTypeValue(LineMType, e.Brand, Day, balance.ToDouble());
+  if (Valued) *Valued = false;
+  return balance;
 }
 
 bool AccBalanceRevalued(const TAccData& E, int Mode) {

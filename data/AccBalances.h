@@ -28,6 +28,8 @@ class AccBalances {
   // Appends a record. Lines post to the first record of a code. Opening: the opening balance the
   // record's account brings on its start day inside the period, not yet in Value (see Open).
   void Add(const TAccData& Record, Currency Opening = Currency());
+  // The same with the record's balance exactly (Record.Value is it narrowed), also past the range.
+  void Add(const TAccData& Record, Currency Opening, WideSum Balance);
   bool Empty() const { return records_.empty(); }
   const std::vector<TAccData>& Records() const { return records_; }
   // The first record of Code, -1 when there is none.
@@ -36,6 +38,8 @@ class AccBalances {
   // their codes: Value grows by the side's amount, BCount by the line's quantity. A line that
   // touches no record is passed over before any side is worked out.
   void Post(const TActData& Line);
+  // Record Index's balance exactly, also past the range, where its Value stopped.
+  WideSum Balance(size_t Index) const { return balances_[Index]; }
   // The opening balance record Index still brings on its start day (0 once it was added).
   Currency Opening(size_t Index) const { return openings_[Index]; }
   // Adds record Index's opening balance to its balance, on its start day; gives the amount added.
@@ -88,6 +92,10 @@ void AddMemberCarry(TDataForm& Form, const QString& AccNo, const QString& Row, T
 // applied (false: Value as it stands).
 Currency AccBalanceValue(const TAccData& Record, int Mode, const QString& LineMType, const QString& Day,
                          bool* Brand = nullptr, bool* Valued = nullptr);
+// The same for record Index of Records from its exact balance: a balance past the amount range
+// (its Value stopped) is valued whole, and the value kept exact, for a reader that sums it.
+WideSum AccBalanceValueExact(const AccBalances& Records, size_t Index, int Mode, const QString& LineMType,
+                             const QString& Day, bool* Brand = nullptr, bool* Valued = nullptr);
 // Whether a record's value moves from day to day in a reading mode (a foreign balance or a
 // brand holding valued in money).
 bool AccBalanceRevalued(const TAccData& Record, int Mode);

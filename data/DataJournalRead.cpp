@@ -357,11 +357,13 @@ struct TReader {
       Row += 1;
     }
   }
+  // V exact: the running balance takes it whole, the line shows it narrowed.
   void AddSysAmount(const QString& Key, const QString& DateText, const QString& Label, const QString& AccCode,
-                    Currency V) {
+                    nk::WideSum V) {
     Running += V;
-    Carry(Row, V, Balance(), 0);
-    AddSysLine(Key, DateText, Label, AccCode, CurrencyText(V), CurrencyText(Balance()));
+    const Currency shown = V.Within();
+    Carry(Row, shown, Balance(), 0);
+    AddSysLine(Key, DateText, Label, AccCode, CurrencyText(shown), CurrencyText(Balance()));
   }
   void AddSysQty(const QString& Key, const QString& DateText, const QString& Label, const QString& AccCode, double V) {
     RunQty += V;
@@ -371,6 +373,11 @@ struct TReader {
   // An entry's value on a day, in the register currency; Brand says whether it is a brand value.
   Currency EntryValue(const TAccData& E, const QString& Day, bool* Brand = nullptr, bool* Valued = nullptr) const {
     return nk::AccBalanceValue(E, Mode, RegMType, Day, Brand, Valued);
+  }
+  // The same for record Index exactly: a balance that is not valued is the record's whole
+  // balance, also past the range, where its Value stopped.
+  nk::WideSum EntryExact(size_t Index, const QString& Day, bool* Brand = nullptr, bool* Valued = nullptr) const {
+    return nk::AccBalanceValueExact(Entries, Index, Mode, RegMType, Day, Brand, Valued);
   }
 
   void NoteStart() { FirstStart = FirstStart == 0 ? Cursor : ObjRec.Date1 - 1; }
@@ -390,14 +397,16 @@ struct TReader {
     while (Cursor <= Target) {
       const QString d = DayText(Cursor);
       if (!Quantities) {
-        for (const TAccData& e : Entries.Records()) {
+        for (size_t i = 0; i < Entries.Records().size(); ++i) {
+          const TAccData& e = Entries.Records()[i];
           // From the day after the start, and before it while the account holds amounts of lines dated
           // before its start: left at their own days' rates they would keep the balance off its value.
           if (!(e.ADate < d) && e.Value.IsZero()) continue;
           bool brand = false, valued = false;
-          const Currency today = EntryValue(e, d, &brand, &valued);
+          // From the whole balance: one past the range stopped in Value.
+          const nk::WideSum today = EntryExact(i, d, &brand, &valued);
           if (!valued) continue;
-          const nk::WideSum change = today - EntryValue(e, p);
+          const nk::WideSum change = today - EntryExact(i, p);
           if (change.IsZero()) continue;
           if (ReadType == rtPop) {
             const bool gain = change.raw >= 0;
@@ -636,9 +645,9 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
         // Every member, also one starting later: its lines dated before the period (before its start)
         // would otherwise be lost from every balance of the period.
         nk::WideSum amount;
-        for (const TAccData& e : r.Entries.Records()) amount += r.EntryValue(e, prevText);
+        for (size_t i = 0; i < r.Entries.Records().size(); ++i) amount += r.EntryExact(i, prevText);
         if (amount.raw != 0)
-          r.AddSysAmount(QStringLiteral("SYSLINE1"), date1Text, QStringLiteral("<繰越残高>"), r.Code, amount.Within());
+          r.AddSysAmount(QStringLiteral("SYSLINE1"), date1Text, QStringLiteral("<繰越残高>"), r.Code, amount);
       }
       rowAfterOpening = r.Row;
       r.CarryLine = r.Row != 1;

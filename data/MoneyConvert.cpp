@@ -1,5 +1,6 @@
 #include "data/MoneyConvert.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "controls/TStringListEs.h"
@@ -61,6 +62,21 @@ Currency ConvertedToBase(bool Base, const QString& MType, const QString& SDate, 
 
 Currency ToBaseValue(const QString& MType, const QString& SDate, Currency Value) {
   return ToBaseValueOf(IsBaseMType(MType), MType, SDate, Value);
+}
+
+nk::WideSum ToBaseValueWide(const QString& MType, const QString& SDate, nk::WideSum Value) {
+  if (!Value.Beyond()) [[likely]] return ToBaseValue(MType, SDate, Value.Within());
+  const bool base = IsBaseMType(MType);
+  if (base && BaseMTypeDecimals >= 0 && BaseMTypeDecimals <= 4) {
+    static constexpr int64_t kUnit[] = {10000, 1000, 100, 10, 1};
+    if (Value.raw % kUnit[BaseMTypeDecimals] == 0) return Value;
+  }
+  long double x = Value.ToExtended();
+  if (!base) x *= MRateOf(MType, SDate);
+  // Rounded as ToBaseValue rounds, to the nearest ten-thousandth as Currency::FromDouble takes it.
+  const long double rounded = RoundValue(static_cast<uint8_t>(std::max(BaseMTypeDecimals, 0)), 0, x) * Currency::kScale;
+  if (!std::isfinite(rounded)) return {};
+  return nk::WideSum::FromRaw(static_cast<__int128>(std::roundl(rounded)));
 }
 
 Currency ConvertMTypeValue(const QString& FromMType, const QString& ToMType, const QString& SDate, Currency Value) {

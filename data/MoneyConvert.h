@@ -11,6 +11,9 @@
 
 // Value in the base currency at the rate of MType in force on SDate ("yyyy/mm/dd").
 Currency ToBaseValue(const QString& MType, const QString& SDate, Currency Value);
+// The same for a value that may lie past the amount range (a balance summed exactly), valued
+// whole and kept exact: for a reader that narrows it once, where it shows it.
+nk::WideSum ToBaseValueWide(const QString& MType, const QString& SDate, nk::WideSum Value);
 // Value from one currency into another at SDate; 0 when the target's rate is 0. Rounded to the
 // target's decimals even when the two currencies are the same.
 Currency ConvertMTypeValue(const QString& FromMType, const QString& ToMType, const QString& SDate, Currency Value);

@@ -118,8 +118,8 @@ class TDataForm : public QObject {
   bool MakeLoanRows(QChar Flag);
   // Appends one row keyed for the graph; graphs without rows get none.
   void AddReportRow(QChar Flag, const QString& Code, Currency Value, const QString& Date);
-  // Balance of an account row at Start (see the journal builder).
-  Currency GetOpeningBalance(const QString& Code, const QString& Row, TDateTime Start, TDateTime End);
+  // Balance of an account row at Start (see the journal builder), exactly, also past the range.
+  nk::WideSum GetOpeningBalance(const QString& Code, const QString& Row, TDateTime Start, TDateTime End);
   Currency GetViewerValue(const QString& Key);
   void AddRevaluationRows(KeyBuild& Key, QChar Flag, TDateTime UpTo);
   void ApplyLineToBalances(KeyBuild& Key, const TActData& Line);
@@ -136,7 +136,8 @@ class TDataForm : public QObject {
   // category.
   void ForEachBudgetLine(const std::function<void(const TBudData& Line)>& Take);
   void BuildKeys(QChar Flag, TDateTime Start, TDateTime End);
-  Currency MemberValue(const MemberBalance& Entry, const QString& Date) const;
+  // A member's value on Date from its exact balance (valued whole past the range).
+  nk::WideSum MemberValue(const MemberBalance& Entry, const QString& Date) const;
   // The days of Key's revaluation walk from Key.Tracked to UpTo on which a row can arise: the
   // days a rate or price row takes effect and the days its members open; every day of the span
   // when a rate or price row's date is no day.

@@ -56,13 +56,17 @@ QString Text(TDateTime date) { return nk::KeyDateText(date); }
 
 }  // namespace
 
-Currency TDataForm::MemberValue(const MemberBalance& Entry, const QString& Date) const {
-  if (Entry.Brand) return GetBrandBaseValue(Entry.Data.Brand, Date, Entry.Data.Value.ToDouble());
-  if (Entry.Foreign) return ToBaseValue(Entry.Data.MType, Date, Entry.Data.Value);
-  return Entry.Data.Value;
+nk::WideSum TDataForm::MemberValue(const MemberBalance& Entry, const QString& Date) const {
+  // A balance past the range (Data's stopped) is valued whole.
+  const bool whole = Entry.Exact.Beyond();
+  if (Entry.Brand)
+    return GetBrandBaseValue(Entry.Data.Brand, Date, whole ? Entry.Exact.ToDouble() : Entry.Data.Value.ToDouble());
+  if (Entry.Foreign)
+    return whole ? ToBaseValueWide(Entry.Data.MType, Date, Entry.Exact) : ToBaseValue(Entry.Data.MType, Date, Entry.Data.Value);
+  return Entry.Exact;
 }
 
-Currency TDataForm::GetOpeningBalance(const QString& Code, const QString& Row, TDateTime Start, TDateTime End) {
+nk::WideSum TDataForm::GetOpeningBalance(const QString& Code, const QString& Row, TDateTime Start, TDateTime End) {
   const TDateTime s = ParseDate(GetTabField(Row, 6));
   const Currency opening = Currency::FromDouble(ParseFloat(GetTabField(Row, 7)));
   // As the register's carried balance: the carry into m holds the lines before it (those before
@@ -80,16 +84,13 @@ Currency TDataForm::GetOpeningBalance(const QString& Code, const QString& Row, T
   nk::WideSum balance(carry);
   // A start date in the period brings the opening balance on that day (BuildKeys), not before.
   if (Start > s && (fromFirstLine || !(m > s))) balance += opening;
-  if (Start <= m && !fromFirstLine) {
-    bool stopped = false;
-    return balance.Within(stopped);
-  }
+  if (Start <= m && !fromFirstLine) return balance;
   const QString from = fromFirstLine ? QString() : Text(m), until = Text(Start);
   const bool deposit = nk::CharAt(Code, 2) == u'S' && nk::CharAt(Code, 3) == u'4';
   const QString investAcc = QStringLiteral("1A4") + Code.mid(3, 5);
   TActualTable& a = *ActualTable;
   TActData line;
-  // Worked wide and stopped at the range's end once, at the end.
+  // Worked wide; the caller keeps it exact and narrows it where it shows it.
   for (a.Find(from); !a.Eof(); a.Next()) {
     ActDataGet(line, deposit);
     if (line.JDate >= until) break;
@@ -112,8 +113,7 @@ Currency TDataForm::GetOpeningBalance(const QString& Code, const QString& Row, T
       }
     }
   }
-  bool stopped = false;
-  return balance.Within(stopped);
+  return balance;
 }
 
 void TDataForm::BuildKeys(QChar Flag, TDateTime Start, TDateTime End) {
@@ -121,7 +121,7 @@ void TDataForm::BuildKeys(QChar Flag, TDateTime Start, TDateTime End) {
   FBalances.clear();
   const QString startText = Text(Start);
   // An account's balance at the period start is worked out once, however many keys hold it.
-  QHash<QString, Currency> openings;
+  QHash<QString, nk::WideSum> openings;
   for (int i = 0; i < Work.KeyList.size(); ++i) {
     KeyBuild k;
     k.Line = i;
@@ -144,8 +144,10 @@ void TDataForm::BuildKeys(QChar Flag, TDateTime Start, TDateTime End) {
         e.Data.ADate = GetTabField(row, 6);
         e.Start = ParseDate(e.Data.ADate);
         const auto known = openings.constFind(code);
-        e.Data.Value = known != openings.constEnd() ? *known : GetOpeningBalance(code, row, Start, End);
-        if (known == openings.constEnd()) openings.insert(code, e.Data.Value);
+        // Exact, also past the range: a key sums it with its other members' before it is shown.
+        e.Exact = known != openings.constEnd() ? *known : GetOpeningBalance(code, row, Start, End);
+        if (known == openings.constEnd()) openings.insert(code, e.Exact);
+        e.Data.Value = e.Exact.Within();
         if (Start <= e.Start && e.Start < End) e.Opening = Currency::FromDouble(ParseFloat(GetTabField(row, 7)));
         e.Brand = IsBrandRow(row);
         if (e.Brand) {
@@ -158,7 +160,6 @@ void TDataForm::BuildKeys(QChar Flag, TDateTime Start, TDateTime End) {
           e.Foreign = !IsBaseMType(e.Data.MType) && !FRequest.Is({Kind::LoanGraph});
         }
         k.Revalued = k.Revalued || e.Brand || e.Foreign;
-        e.Exact = e.Data.Value;
         FBalances.push_back(e);
       }
     }
@@ -181,7 +182,8 @@ void TDataForm::AddRevaluationRows(KeyBuild& Key, QChar Flag, TDateTime UpTo) {
   const auto opening = [&](MemberBalance& e, const QString& day) {
     MemberBalance only = e;
     only.Data.Value = e.Opening;
-    const Currency v = MemberValue(only, FRequest.EndRateMode ? FRequest.Date2 : day);
+    only.Exact = e.Opening;
+    const Currency v = MemberValue(only, FRequest.EndRateMode ? FRequest.Date2 : day).Within();
     e.Exact += e.Opening;
     e.Data.Value = e.Exact.Within();
     return v;

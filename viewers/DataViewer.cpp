@@ -814,7 +814,7 @@ nk::WideSum TDataForm::GetAccCarryWide(const QString& KeyNo, TDateTime& StartDat
     amount = Currency();
     fromFirstLine = true;
   }
-  // Worked wide and stopped at the range's end once, at the end.
+  // Worked wide; the caller narrows it once, where it is shown.
   nk::WideSum sum(amount);
   if (opening && (fromFirstLine || !(m > start))) sum += OpeningAmount(row);
   if (ToDate > m || fromFirstLine) {

@@ -75,7 +75,58 @@ QString WithPrefix(QChar mark, QChar level, const QString& line) { return QStrin
 
 }  // namespace
 
-Currency ReportLineAmount(const QString& Line, int Field) { return Currency::FromDouble(ParseFloat(GetTabField(Line, Field))); }
+namespace {
+
+// Text of the data step's form ("-" digits, a point and one to four decimals) read exactly into
+// Value, also past the amount range; false for any other text.
+bool ReadWideAmountText(QStringView Text, nk::WideSum& Value) {
+  qsizetype i = 0;
+  const bool negative = !Text.isEmpty() && Text[0] == u'-';
+  if (negative) ++i;
+  __int128 whole = 0;
+  int digits = 0, decimals = -1;
+  for (; i < Text.size(); ++i) {
+    const QChar c = Text[i];
+    if (c == u'.' && decimals < 0 && digits > 0) {
+      decimals = 0;
+      continue;
+    }
+    if (c < u'0' || c > u'9' || digits >= 30 || decimals >= 4) return false;
+    whole = whole * 10 + (c.unicode() - u'0');
+    ++digits;
+    if (decimals >= 0) ++decimals;
+  }
+  if (digits == 0 || decimals == 0) return false;
+  for (int d = decimals < 0 ? 0 : decimals; d < 4; ++d) whole *= 10;
+  Value = nk::WideSum::FromRaw(negative ? -whole : whole);
+  return true;
+}
+
+}  // namespace
+
+nk::WideSum ReportLineWide(const QString& Line, int Field) {
+  const QString text = GetTabField(Line, Field);
+  nk::WideSum exact;
+  if (ReadWideAmountText(text, exact)) return exact;
+  return Currency::FromDouble(ParseFloat(text));
+}
+
+Currency ReportLineAmount(const QString& Line, int Field) { return ReportLineWide(Line, Field).Within(); }
+
+QString ReportLineText(nk::WideSum Value) {
+  if (!Value.Beyond()) return nk::CurrencyText(Value.Within());
+  const bool negative = Value.raw < 0;
+  const unsigned __int128 magnitude = negative ? -static_cast<unsigned __int128>(Value.raw) : static_cast<unsigned __int128>(Value.raw);
+  unsigned __int128 whole = magnitude / Currency::kScale;
+  QString decimals = QString::number(int(magnitude % Currency::kScale)).rightJustified(4, u'0');
+  while (decimals.endsWith(u'0')) decimals.chop(1);
+  QString digits;
+  do {
+    digits.prepend(QChar(u'0' + int(whole % 10)));
+    whole /= 10;
+  } while (whole != 0);
+  return (negative ? QStringLiteral("-") : QString()) + digits + (decimals.isEmpty() ? QString() : u'.' + decimals);
+}
 
 bool AccountsByType(const nk::repo::ReportCall& Request) {
   return Request.Kind == nk::ReportKind::AccountTotals && Request.Order1 == 1;
@@ -241,29 +292,13 @@ struct NetAssets {
   bool due = false;
 };
 
-// The amount in Field of the group total TopRow, exact: its figure is stopped at the range's end,
-// so it is summed again from the base-currency lines without lines below them in Out since the
-// group's opening line. Where that sum does not narrow to the line's figure (lines that do not
-// add up to the group), the line's figure stays.
-nk::WideSum ExactGroupAmount(const QStringList& Out, const QString& TopRow, int Field) {
-  const Currency shown = ReportLineAmount(TopRow, Field);
-  const QString code = GetTabField(TopRow, 1);
-  nk::WideSum members;
-  for (qsizetype i = Out.size() - 1; i >= 0; --i) {
-    const QString& line = Out[i];
-    if (line.startsWith(u'-') && line.mid(2, code.size() + 1) == code + u'\t') break;
-    if (line.startsWith(u'.') && IsBaseMType(GetTabField(line, 4))) members += ReportLineAmount(line, Field);
-  }
-  return members.Within() == shown ? members : nk::WideSum(shown);
-}
-
 void InsertNetAssetLines(QStringList& Out, const QString& TopRow, NetAssets& Net) {
   if (TopRow.isEmpty()) return;
   const QChar cls = TopRow[0];
   if (cls == u'1' || cls == u'2') {
     auto& amounts = cls == u'1' ? Net.assets : Net.liabilities;
-    amounts[0] = ExactGroupAmount(Out, TopRow, 6);
-    amounts[1] = ExactGroupAmount(Out, TopRow, 10);
+    amounts[0] = ReportLineWide(TopRow, 6);
+    amounts[1] = ReportLineWide(TopRow, 10);
   }
   Out.append(WithPrefix(u'T', u'1', TopRow));
   if (cls != u'1' && cls != u'2') return;
@@ -271,16 +306,16 @@ void InsertNetAssetLines(QStringList& Out, const QString& TopRow, NetAssets& Net
     Net.due = true;
     return;
   }
-  // Exact: each figure narrowed once where it is written.
+  // Exact: each figure narrowed once where a reader shows it.
   const nk::WideSum opening = Net.assets[0] - Net.liabilities[0];
   const nk::WideSum closing = Net.assets[1] - Net.liabilities[1];
   Out.append(kBlankLine);
   Out.append(kBlankLine);
   Out.append(QStringLiteral("T09H910000"));
   const QString eightEmpty = QString(8, u'\t');
-  Out.append(QStringLiteral("T09H920000\t") + eightEmpty + nk::CurrencyText(opening.Within()));
-  Out.append(QStringLiteral("T09H930000\t") + eightEmpty + nk::CurrencyText(closing.Within()));
-  Out.append(QStringLiteral("T09H940000\t") + eightEmpty + nk::CurrencyText((closing - opening).Within()));
+  Out.append(QStringLiteral("T09H920000\t") + eightEmpty + ReportLineText(opening));
+  Out.append(QStringLiteral("T09H930000\t") + eightEmpty + ReportLineText(closing));
+  Out.append(QStringLiteral("T09H940000\t") + eightEmpty + ReportLineText(closing - opening));
 }
 
 QString AccountTotalCaption(QChar level, const QString& code) {

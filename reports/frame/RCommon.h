@@ -33,9 +33,14 @@ inline QChar LineChar(const QString& Line, int Index) {
   return Index >= 0 && Index < Line.size() ? Line[Index] : QChar();
 }
 
-// The amount in Field of a report line, as the data step wrote it (decimal text). A total the
-// data step stopped at the end of the range ("922337203685477.5807") reads back as that end,
-// never wrapping round to the other sign.
+// The amount in Field of a report line, exactly as the data step wrote it (decimal text, which
+// holds a total past the amount range too): for a reader that works figures from it (a
+// difference, a share, the net assets) before it shows one.
+nk::WideSum ReportLineWide(const QString& Line, int Field);
+// An amount as a report line carries it, exactly: nk::CurrencyText's form, also past the range.
+QString ReportLineText(nk::WideSum Value);
+// The same narrowed where it is shown: a total past the range stops at the range's end on its
+// own side (noted as a stopped sum), never wrapping round to the other sign.
 Currency ReportLineAmount(const QString& Line, int Field);
 
 // Whether Request asks for the account totals by type (ORDER1 = 1).

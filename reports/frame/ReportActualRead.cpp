@@ -137,12 +137,13 @@ struct PopReader {
       return;
     }
     if (!request.PeriodEndValuation) {
-      for (const TAccData& e : records.Records()) {
+      for (size_t i = 0; i < records.Records().size(); ++i) {
+        const TAccData& e = records.Records()[i];
         // From the day after the start, and before it while the account holds amounts of lines dated
         // before its start: left at their own days' rates they would keep the balance off its value.
         if (!(e.ADate < today) && e.Value.IsZero()) continue;
         bool brand = false;
-        const nk::WideSum change = ReportBalanceChange(kind, e, mode, mtype, prev, today, brand);
+        const nk::WideSum change = ReportBalanceChange(kind, records, i, mode, mtype, prev, today, brand);
         if (change.IsZero()) continue;
         const bool up = change.raw > 0;
         if (brand)
@@ -212,7 +213,8 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, co
         // Every member, also one starting later: its lines dated before the period (before its start)
         // would otherwise be lost from every balance of the period.
         nk::WideSum carried;  // exact over members of both signs
-        for (const TAccData& e : r.records.Records()) carried += ReportBalanceValue(r.kind, e, r.mode, r.mtype, valueDate);
+        for (size_t i = 0; i < r.records.Records().size(); ++i)
+          carried += ReportBalanceExact(r.kind, r.records, i, r.mode, r.mtype, valueDate);
         if (!carried.IsZero()) r.ValueLine(carried, r.code8, QStringLiteral("<繰越残高>"), dateFrom, QStringLiteral("SYSLINE1"));
       }
     }
@@ -244,10 +246,13 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, co
           rules.Check(ReadType, counted, r.code8, ObjRec.KeyNoStr, line.GrpNo, subKey)) {
         const TEntrySplit s = SplitEntry(r.kind, ObjRec.Code, ObjRec.KeyNoStr, counted, r.mode, amount);
         bool keep = true;
+        // The line's share of the column, exact: the running total takes it whole and each is
+        // narrowed where it is shown.
+        nk::WideSum share(amount);
         if (r.kind == LedgerGrouping::AccountTotals) {
           switch (DrillColumnKind) {
-            case 0: keep = !s.In.IsZero(), amount = s.In.Within(); break;
-            case 1: keep = !s.Out.IsZero(), amount = (-s.Out).Within(); break;
+            case 0: keep = !s.In.IsZero(), share = s.In; break;
+            case 1: keep = !s.Out.IsZero(), share = -s.Out; break;
             case 2: keep = false; break;
             default: break;
           }
@@ -264,8 +269,8 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, co
             r.runQty += counted.BCount;
             amountCell = JoinSemicolonFields(QuantityText(counted.BCount), QuantityText(r.runQty));
           } else {
-            r.balance += amount;
-            amountCell = CurrencyPairText(amount, r.balance.Within());
+            r.balance += share;
+            amountCell = CurrencyPairText(share.Within(), r.balance.Within());
           }
           const Currency inAmount = counted.AValue.raw != 0 ? counted.AValue : nk::SaturatedNeg(counted.CValue);
           ActGridSetRow(Grid, r.row++, actNo, shownDate,

@@ -146,7 +146,7 @@ void Pass::AddValueLine(KeyState& k, nk::WideSum v, const QString& name, const Q
     return;
   }
   SetMLine(k);
-  writer_.WriteValueRow(readType_, k.code, kSeq0, actNo, date, keyNo, name, v.Within(), k.balance.Within());
+  writer_.WriteValueRow(readType_, k.code, kSeq0, actNo, date, keyNo, name, v, k.balance);
   ++k.lines;
 }
 
@@ -225,7 +225,8 @@ void Pass::Openings() {
     // Every member, also one starting later: its lines dated before the period (before its start)
     // would otherwise be lost from every balance of the period.
     nk::WideSum carried;  // exact over members of both signs
-    for (const TAccData& e : g.records.Records()) carried += MemberValue(k, e, valueDate);
+    for (size_t i = 0; i < g.records.Records().size(); ++i)
+      carried += ReportBalanceExact(kind_, g.records, i, k.mode, k.mtype, valueDate);
     if (!carried.IsZero() || kind_ == LedgerGrouping::AccountDetail)
       AddValueLine(k, carried, QStringLiteral("<繰越残高>"), kSys1, k.code, startText_);
   }
@@ -233,12 +234,13 @@ void Pass::Openings() {
 
 void Pass::ValueDay(Group& g, KeyState& k, const QString& prev, const QString& today) {
   if (!request_.PeriodEndValuation) {
-    for (const TAccData& e : g.records.Records()) {
+    for (size_t i = 0; i < g.records.Records().size(); ++i) {
+      const TAccData& e = g.records.Records()[i];
       // From the day after the start, and before it while the account holds amounts of lines dated
       // before its start: left at their own days' rates they would keep the balance off its value.
       if (!(e.ADate < today) && e.Value.IsZero()) continue;
       bool brand = false;
-      const nk::WideSum change = ReportBalanceChange(kind_, e, k.mode, k.mtype, prev, today, brand);
+      const nk::WideSum change = ReportBalanceChange(kind_, g.records, i, k.mode, k.mtype, prev, today, brand);
       if (change.IsZero()) continue;
       const bool gain = change.raw > 0;
       if (brand)
@@ -357,7 +359,7 @@ void Pass::Line(const TActData& Original, const QString& JKey) {
       writer_.WriteCountRow(readType_, k.code, seq, actNo, Original.JDate, subKey, {}, line.BCount, k.qty);
     } else {
       k.balance += amount;
-      writer_.WriteValueRow(readType_, k.code, seq, actNo, Original.JDate, subKey, {}, amount, k.balance.Within());
+      writer_.WriteValueRow(readType_, k.code, seq, actNo, Original.JDate, subKey, {}, amount, k.balance);
     }
     ++k.lines;
   }
@@ -369,17 +371,18 @@ void Pass::Closing() {
   for (KeyState& k : keys_) {
     if (k.lines <= 0) continue;
     SetMLine(k);
-    const auto value = [&](const QString& actNo, Currency amount, Currency balance, const QString& date) {
+    // Exact: the work table keeps each figure whole, and its reader narrows it where shown.
+    const auto value = [&](const QString& actNo, nk::WideSum amount, nk::WideSum balance, const QString& date) {
       writer_.WriteValueRow(readType_, k.code, kSeq0, actNo, date, {}, {}, amount, balance);
     };
     const Group* g = k.group >= 0 ? &groups_[size_t(k.group)] : nullptr;
     switch (kind_) {
       case LedgerGrouping::AccountTotals:
-        if (k.openingRows) value(kSys1, k.opening.Within(), {}, startText_);
-        value(kTot0, {}, k.balance.Within(), endDate);
-        value(kTot1, k.in.Within(), k.out.Within(), endDate);
-        // The valuation row holds gain and loss together: summed exact, narrowed once.
-        if (g) value(kTot3, (g->gain + g->loss).Within(), {}, endDate);
+        if (k.openingRows) value(kSys1, k.opening, {}, startText_);
+        value(kTot0, {}, k.balance, endDate);
+        value(kTot1, k.in, k.out, endDate);
+        // The valuation row holds gain and loss together.
+        if (g) value(kTot3, g->gain + g->loss, {}, endDate);
         break;
       case LedgerGrouping::AccountDetail:
         if (k.quantities) {
@@ -395,22 +398,22 @@ void Pass::Closing() {
             writer_.DeleteRowsOf(k.code);
             break;
           }
-          value(kTot0, {}, k.balance.Within(), endDate);
+          value(kTot0, {}, k.balance, endDate);
           nk::WideSum up = k.in + k.innerIn, down = k.out + k.innerOut;
           if (g) {
             up += g->gain;
             down += g->loss;
           }
-          value(kTot1, up.Within(), down.Within(), endDate);
+          value(kTot1, up, down, endDate);
           value(kSys0, {}, {}, QStringLiteral("0000/00/00"));
         }
         break;
       case LedgerGrouping::CategoryDetail:
-        value(kTot0, {}, k.balance.Within(), endDate);
+        value(kTot0, {}, k.balance, endDate);
         value(kSys0, {}, {}, QStringLiteral("0000/00/00"));
         break;
       default:
-        value(kTot0, {}, k.balance.Within(), endDate);
+        value(kTot0, {}, k.balance, endDate);
         break;
     }
   }

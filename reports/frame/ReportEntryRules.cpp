@@ -68,15 +68,38 @@ Currency ReportBalanceValue(LedgerGrouping Kind, const TAccData& E, int Mode, co
   return nk::AccBalanceValue(E, Mode, MType, Day);
 }
 
-nk::WideSum ReportBalanceChange(LedgerGrouping Kind, const TAccData& E, int Mode, const QString& MType, const QString& Prev,
-                             const QString& Today, bool& Brand) {
+namespace {
+
+// Record Index's quantity as a floating count: its Value's, or its whole balance's where Value
+// stopped at the range's end.
+double HeldCount(const nk::AccBalances& Records, size_t Index) {
+  const nk::WideSum balance = Records.Balance(Index);
+  return balance.Beyond() ? balance.ToDouble() : Records.Records()[Index].Value.ToDouble();
+}
+
+}  // namespace
+
+nk::WideSum ReportBalanceExact(LedgerGrouping Kind, const nk::AccBalances& Records, size_t Index, int Mode,
+                               const QString& MType, const QString& Day) {
+  const TAccData& e = Records.Records()[Index];
+  if (OwnCurrencyBrand(Kind, e, Mode)) return GetBrandOwnValue(e.Brand, Day, HeldCount(Records, Index));
+  return nk::AccBalanceValueExact(Records, Index, Mode, MType, Day);
+}
+
+nk::WideSum ReportBalanceChange(LedgerGrouping Kind, const nk::AccBalances& Records, size_t Index, int Mode,
+                                const QString& MType, const QString& Prev, const QString& Today, bool& Brand) {
+  const TAccData& E = Records.Records()[Index];
   Brand = IsBrandCode(E.AccNo);
   // A member without balance, or a plain account in the base currency, does not move.
   if (E.Value.raw == 0) return {};
-  if (OwnCurrencyBrand(Kind, E, Mode))
-    return GetBrandOwnValue(E.Brand, Today, E.Value.ToDouble()) - GetBrandOwnValue(E.Brand, Prev, E.Value.ToDouble());
+  if (OwnCurrencyBrand(Kind, E, Mode)) {
+    const double count = HeldCount(Records, Index);
+    return GetBrandOwnValue(E.Brand, Today, count) - GetBrandOwnValue(E.Brand, Prev, count);
+  }
   if (!nk::AccBalanceRevalued(E, Mode)) return {};
-  return nk::AccBalanceValue(E, Mode, MType, Today) - nk::AccBalanceValue(E, Mode, MType, Prev);
+  // From the whole balance: one past the range stopped in Value.
+  return nk::AccBalanceValueExact(Records, Index, Mode, MType, Today) -
+         nk::AccBalanceValueExact(Records, Index, Mode, MType, Prev);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "data/AccBalances.h"
 #include "platform/Currency.h"
 #include "reports/frame/CashFlowCodes.h"
 #include "reports/frame/ReportCall.h"
@@ -54,11 +55,16 @@ bool ReportActCheck(const ReportCall& Request, const ReportWork& Work, TReadType
 // in a report of grouping Kind, the account totals' own-currency copies (Mode above 0) value a brand holding whose brand is in
 // another currency in the brand's own currency.
 Currency ReportBalanceValue(LedgerGrouping Kind, const TAccData& Record, int Mode, const QString& MType, const QString& Day);
-// The change of a member's value from Prev to Today on its current balance: a brand holding's
-// price change (Brand true) or a foreign balance's rate change; 0 for a record that does not move.
-// Exact: the caller narrows it where it shows the line and sums it wide.
-nk::WideSum ReportBalanceChange(LedgerGrouping Kind, const TAccData& Record, int Mode, const QString& MType, const QString& Prev,
-                             const QString& Today, bool& Brand);
+// The same for record Index of Records, exactly: a balance that is not valued is the record's
+// whole balance, also past the range (its Value stopped), for the totals summed from it.
+nk::WideSum ReportBalanceExact(LedgerGrouping Kind, const nk::AccBalances& Records, size_t Index, int Mode,
+                               const QString& MType, const QString& Day);
+// The change of record Index's value from Prev to Today on its current balance (whole, also past
+// the range): a brand holding's price change (Brand true) or a foreign balance's rate change; 0
+// for a record that does not move. Exact: the caller narrows it where it shows the line and sums
+// it wide.
+nk::WideSum ReportBalanceChange(LedgerGrouping Kind, const nk::AccBalances& Records, size_t Index, int Mode,
+                                const QString& MType, const QString& Prev, const QString& Today, bool& Brand);
 
 // A counted line's share of a key's sums. Money sums hold money only; quantities go to
 // CountIn/CountOut by their sign. The money sums are exact (a line may add up to three amounts to

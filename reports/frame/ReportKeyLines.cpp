@@ -8,11 +8,12 @@
 #include "platform/CurrencyChecked.h"
 #include "platform/WideSum.h"
 #include "reports/frame/CashFlowCodes.h"
+#include "reports/frame/RCommon.h"
 #include "store/Funcs.h"
 
 namespace nk::repo {
 
-QString LineAmountText(Currency Value) { return nk::CurrencyText(Value); }
+QString LineAmountText(nk::WideSum Value) { return ReportLineText(Value); }
 
 QString OwnCurrencyOf(const QString& Code) {
   QString mtype;
@@ -57,10 +58,10 @@ void FinishAccountTotalLines(QStringList& Lines, const KeyTotal& Total) {
     QString flags;
     QStringList amounts;
     for (int n = 1; n <= 5; ++n) {
-      Currency sum;
+      nk::WideSum sum;
       const bool there = Total(code + f + QString::number(n), sum);
       flags += there ? u'1' : u'0';
-      if (Negated(code, n)) sum = nk::SaturatedNeg(sum);
+      if (Negated(code, n)) sum = -sum;
       amounts << LineAmountText(sum);
     }
     line = JoinTabFields(QStringList{GetTabField(line, 1), GetTabField(line, 2), GetTabField(line, 3),
@@ -72,7 +73,7 @@ void FinishAccountTotalLines(QStringList& Lines, const KeyTotal& Total) {
 
 void FinishCategoryTotalLines(QStringList& Lines, const KeyTotal& Total) {
   for (QString& line : Lines) {
-    Currency sum;
+    nk::WideSum sum;
     const bool there = Total(GetTabField(line, 1), sum);
     line = JoinTabFields(GetTabField(line, 1), GetTabField(line, 2), GetTabField(line, 3),
                          there ? QStringLiteral("1") : QStringLiteral("0"),
@@ -86,7 +87,7 @@ void FinishComparisonLines(QStringList& Lines, const KeyTotal& Total, int Column
     QString flags;
     QStringList amounts;
     for (int n = 0; n < Columns; ++n) {
-      Currency sum;
+      nk::WideSum sum;
       const bool there = Total(code + QString::number(n), sum);
       flags += there ? u'1' : u'0';
       amounts << (there ? LineAmountText(sum) : QStringLiteral("0"));
@@ -109,9 +110,9 @@ void FinishAbcLines(QStringList& Lines, const KeyTotal& Total) {
       kindSeen = kind;
       ++group;
     }
-    Currency sum;
+    nk::WideSum sum;
     if (!Total(code, sum)) continue;
-    if (code.startsWith(u'7') || (code.startsWith(u'9') && code.at(2) == u'7')) sum = nk::SaturatedNeg(sum);
+    if (code.startsWith(u'7') || (code.startsWith(u'9') && code.at(2) == u'7')) sum = -sum;
     kept << JoinTabFields(code, GetTabField(line, 2), GetTabField(line, 3), QString::number(group),
                           LineAmountText(sum), QStringLiteral("0"));
   }
@@ -151,9 +152,9 @@ void FinishCashFlowLines(QStringList& Lines, const QStringList& SavedKeys, const
       continue;
     }
     const QString lookup = mark == u'.' ? f1.mid(10) + f1.at(4) : f1.mid(2);
-    Currency sum;
+    nk::WideSum sum;
     if (!Total(lookup, sum)) continue;
-    if (f1.at(4) == u'7') sum = nk::SaturatedNeg(sum);
+    if (f1.at(4) == u'7') sum = -sum;
     kept << JoinTabFields(f1, GetTabField(line, 2), GetTabField(line, 3), LineAmountText(sum));
     if (mark == u'T') {
       nk::WideSum& to = lookup.startsWith(u"9S6") ? inflow : outflow;
@@ -165,9 +166,9 @@ void FinishCashFlowLines(QStringList& Lines, const QStringList& SavedKeys, const
     const QString f1 = GetTabField(line, 1);
     const QChar mark = f1.at(0);
     if (!(mark == u'+' || mark == u'-' || mark == u'T') || f1.at(1) > u'1') continue;
-    Currency v = (inflow - outflow).Within();
-    if (f1.at(1) == u'1' && f1.at(4) == u'6') v = inflow.Within();
-    else if (f1.at(1) == u'1' && f1.at(4) == u'7') v = outflow.Within();
+    nk::WideSum v = inflow - outflow;
+    if (f1.at(1) == u'1' && f1.at(4) == u'6') v = inflow;
+    else if (f1.at(1) == u'1' && f1.at(4) == u'7') v = outflow;
     line = JoinTabFields(f1, GetTabField(line, 2), GetTabField(line, 3), LineAmountText(v));
   }
   Lines = kept;

@@ -1,8 +1,9 @@
 #pragma once
 // The report lines a data step leaves in KeyList, by report kind: each key line
 // ("code TAB name TAB members") gets its amounts appended as TAB fields, amounts as decimal
-// text (the Currency value divided by 10000). The totals come from the keyed rows of the
-// report's first work table, handed in as look-ups so the formats stand apart from the table.
+// text (the Currency value divided by 10000), exact also past the amount range: each reader
+// narrows a figure once where it shows it. The totals come from the keyed rows of the report's
+// first work table, handed in as look-ups so the formats stand apart from the table.
 #include <QString>
 #include <QStringList>
 
@@ -12,13 +13,13 @@
 
 namespace nk::repo {
 
-// Sum of every row stored under exactly Key; false when there is none.
-using KeyTotal = std::function<bool(const QString& Key, Currency& Sum)>;
-// Sum of every row whose key begins with Prefix; false when there is none.
-using PrefixTotal = std::function<bool(const QString& Prefix, Currency& Sum)>;
+// Exact sum of every row stored under exactly Key; false when there is none.
+using KeyTotal = std::function<bool(const QString& Key, nk::WideSum& Sum)>;
+// Exact sum of every row whose key begins with Prefix; false when there is none.
+using PrefixTotal = std::function<bool(const QString& Prefix, nk::WideSum& Sum)>;
 
-// An amount as the report lines carry it.
-QString LineAmountText(Currency Value);
+// An amount as the report lines carry it, exactly.
+QString LineAmountText(nk::WideSum Value);
 
 // The currency code the account totals show a code in: its brand's for a brand holding, else
 // the account's; empty for a code in the base currency.

@@ -29,18 +29,19 @@ bool ReportRowWriter::SkipsZeroCarry(const QString& Key, const QString& ActNo, c
 }
 
 void ReportRowWriter::WriteValueRow(TReadType ReadType, const QString& Key, const QString& Seq, const QString& ActNo,
-                                    const QString& Date, const QString& KeyNo, const QString& PName, Currency Amount,
-                                    Currency Balance) {
+                                    const QString& Date, const QString& KeyNo, const QString& PName, nk::WideSum Amount,
+                                    nk::WideSum Balance) {
   if (IsDetailKind(kind_)) {
-    if (SkipsZeroCarry(Key, ActNo, Date, Amount.raw == 0, false)) return;
+    if (SkipsZeroCarry(Key, ActNo, Date, Amount.IsZero(), false)) return;
     TReportTable2& t = *table2_;
     t.Append();
     t.SetKey(Key + Date + Seq + RowSortCode(ActNo));
     t.SetActNo(ActNo);
     t.SetKeyNo(KeyNo);
     t.SetPName(PName);
-    t.SetPValue(Amount);
-    t.SetCarry(Balance);
+    // A detail row is shown as it is stored: narrowed here, once.
+    t.SetPValue(Amount.Within());
+    t.SetCarry(Balance.Within());
     t.Post();
     return;
   }
@@ -51,7 +52,7 @@ void ReportRowWriter::WriteValueRow(TReadType ReadType, const QString& Key, cons
       else if (ActNo == u"TOTLINE1") {
         WriteTotal(Key + f + u'2', Amount);
         WriteTotal(Key + f + u'3', Balance);
-      } else if (ActNo == u"TOTLINE3") WriteTotal(Key + f + u'4', Balance + Amount, true);
+      } else if (ActNo == u"TOTLINE3") WriteTotal(Key + f + u'4', Balance + Amount);
       else if (ActNo == u"TOTLINE0") WriteTotal(Key + f + u'5', Balance);
       return;
     case LedgerGrouping::CategoryTotals:
@@ -91,18 +92,18 @@ void ReportRowWriter::WriteCountRow(TReadType, const QString& Key, const QString
   t.Post();
 }
 
-void ReportRowWriter::WriteTotal(const QString& Key, nk::WideSum Value, bool Add) {
+void ReportRowWriter::WriteTotal(const QString& Key, nk::WideSum Value) {
   TReportTable1& t = *table1_;
-  if (Add && t.Find(Key) && t.Key() == Key) {
-    t.Edit();
-    t.SetPValue((Value + t.PValue()).Within());
+  // A figure past the range goes in rows of the range's end on its side and the rest: a row of
+  // an existing key adds to it, as the reader sums every row of a key.
+  do {
+    const Currency part = Value.Beyond() ? Currency::FromRaw(Value.raw > 0 ? INT64_MAX : INT64_MIN) : Value.Within();
+    t.Append();
+    t.SetKey(Key);
+    t.SetPValue(part);
     t.Post();
-    return;
-  }
-  t.Append();
-  t.SetKey(Key);
-  t.SetPValue(Value.Within());
-  t.Post();
+    Value -= part;
+  } while (!Value.IsZero());
 }
 
 void ReportRowWriter::DeleteRowsOf(const QString& Code) {

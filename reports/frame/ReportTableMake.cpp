@@ -44,8 +44,9 @@ struct ClosedAtEnd {
   }
 };
 
-// ReportTable1's rows read once into sums by key (the table keeps duplicate keys). The sums are
-// exact: rows of both signs that pass the range's end and come back give the true figure.
+// ReportTable1's rows read once into sums by key (the table keeps duplicate keys, and a figure
+// past the amount range as rows of one key). The sums are exact: rows of both signs that pass
+// the range's end and come back give the true figure.
 struct Table1Sums {
   QHash<QString, nk::WideSum> byKey;
   QStringList keys;  // in key order, each once
@@ -61,21 +62,20 @@ struct Table1Sums {
       }
     }
   }
-  bool Exact(const QString& key, Currency& sum) const {
+  bool Exact(const QString& key, nk::WideSum& sum) const {
     const auto it = byKey.constFind(key);
     if (it == byKey.cend()) return false;
-    sum = it->Within();
+    sum = *it;
     return true;
   }
-  bool Prefix(const QString& prefix, Currency& sum) const {
+  bool Prefix(const QString& prefix, nk::WideSum& sum) const {
     bool any = false;
-    nk::WideSum exact;
+    sum = {};
     for (const QString& k : keys)
       if (k.startsWith(prefix)) {
-        exact += byKey.value(k);
+        sum += byKey.value(k);
         any = true;
       }
-    sum = exact.Within();
     return any;
   }
 };
@@ -210,7 +210,7 @@ bool MakeBudgetRows(TDataForm& Form, const ReportCall& Request, ReportRowWriter&
   for (int j = 0; j < Keys.size(); ++j)
     if (counts[size_t(j)] > 0)
       Writer.WriteValueRow(ReadType, GetTabField(Keys.at(j), 1), QStringLiteral("0000"), QStringLiteral("TOTLINE0"),
-                           QStringLiteral("9999/99"), {}, {}, {}, sums[size_t(j)].Within());
+                           QStringLiteral("9999/99"), {}, {}, {}, sums[size_t(j)]);
   return true;
 }
 
@@ -260,7 +260,7 @@ bool MakeReportTable(TDataForm& Form, const ReportCall& Request, ReportWork& Wor
   if ((kind == LedgerGrouping::CashFlow || kind == LedgerGrouping::Abc) && t1.RecordCount() == 0) return NoData();
 
   const Table1Sums sums(t1);
-  const KeyTotal exact = [&sums](const QString& key, Currency& sum) { return sums.Exact(key, sum); };
+  const KeyTotal exact = [&sums](const QString& key, nk::WideSum& sum) { return sums.Exact(key, sum); };
   switch (kind) {
     case LedgerGrouping::AccountTotals:
       FinishAccountTotalLines(KeyList, exact);
@@ -283,7 +283,7 @@ bool MakeReportTable(TDataForm& Form, const ReportCall& Request, ReportWork& Wor
       break;
     case LedgerGrouping::CashFlow:
       FinishCashFlowLines(KeyList, KeyListCopy,
-                          [&sums](const QString& prefix, Currency& sum) { return sums.Prefix(prefix, sum); });
+                          [&sums](const QString& prefix, nk::WideSum& sum) { return sums.Prefix(prefix, sum); });
       break;
     default:
       break;

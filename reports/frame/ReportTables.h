@@ -1,7 +1,8 @@
 #pragma once
 // The report library's work tables in UserPath + "Temp/", rebuilt for every report.
 //
-// "ReportTable1" (one amount per key; the totals reports, and the graph library) is the record
+// "ReportTable1" (amounts by key, summed per key by the reader: a figure past the amount range
+// stands in several rows of its key; the totals reports, and the graph library) is the record
 // table TReportTable1 of store/NKTable.h: 32-byte records, Key at 0 (20 bytes), PValue at 24,
 // index 1 over bytes 0..18.
 //

@@ -182,7 +182,7 @@ void TCatTreeForm::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int A
     DrawMarker(PCanvas, x, (PRect.Top + PRect.Bottom) / 2, PressedMark(kind, ARow, x), kSilverTreeForm, nullptr);
 }
 
-void TCatTreeForm::DrawAmountCell(TCanvas& PCanvas, int ACol, int ARow, const TCatRow& Row, Currency Value,
+void TCatTreeForm::DrawAmountCell(TCanvas& PCanvas, int ACol, int ARow, const TCatRow& Row, nk::WideSum Value,
                                   bool ShowText, const TRect& PRect, const QWidget* Control, TColor Colour) {
   const bool hot = Control == nullptr && ARow == GridRow && ACol == GridCol && ShowText;
   const TRect area(PRect.Left, PRect.Top + 1, PRect.Right, PRect.Bottom);

@@ -74,7 +74,7 @@ class TCatTreeForm : public TReportForm {
 
   // An amount cell: on the screen the hover fill and frame when the cell is the hover cell, the
   // amount by the category sign rule in Colour (clDefault: the rule's colour), right-aligned.
-  void DrawAmountCell(TCanvas& PCanvas, int ACol, int ARow, const TCatRow& Row, Currency Value, bool ShowText,
+  void DrawAmountCell(TCanvas& PCanvas, int ACol, int ARow, const TCatRow& Row, nk::WideSum Value, bool ShowText,
                       const TRect& PRect, const QWidget* Control, TColor Colour = clDefault);
   // A plain right-aligned text cell (difference, percentage).
   void DrawTextCell(TCanvas& PCanvas, const QString& Text, TColor Colour, const TRect& PRect, const QWidget* Control);

@@ -13,7 +13,7 @@ const QString kNoPercent = QStringLiteral("---");
 
 }  // namespace
 
-Currency CompareDifference(QChar PageKeyType, const QString& Code, Currency Earlier, Currency Later) {
+Currency CompareDifference(QChar PageKeyType, const QString& Code, nk::WideSum Earlier, nk::WideSum Later) {
   const nk::WideSum d = Later - Earlier;  // exact, narrowed once with its sign
   return (CatExpenseOnPage(PageKeyType, Code) ? -d : d).Within();
 }
@@ -30,22 +30,22 @@ QString PercentText(long double Percent) {
   return FormatValueZero(QString(), 2, 2, Percent, QStringLiteral("n"), QString());
 }
 
-TCatAmount BudgetPercentCell(QChar PageKeyType, Currency Budget, Currency Actual) {
+TCatAmount BudgetPercentCell(QChar PageKeyType, nk::WideSum Budget, nk::WideSum Actual) {
   TCatAmount a;
-  if (Budget.raw == 0) {
+  if (Budget.IsZero()) {
     a.Text = kNoPercent;
     return a;
   }
-  const long double b = Budget.raw, x = Actual.raw;
+  const long double b = static_cast<long double>(Budget.raw), x = static_cast<long double>(Actual.raw);
   const long double p = PageKeyType == u'7' ? (b - x) / b * 100.0L : x / b * 100.0L;
   a.Text = PercentText(p);
   if (p < 0) a.Color = clRed;
   return a;
 }
 
-TCatAmount PeriodPercentCell(Currency First, Currency Second) {
+TCatAmount PeriodPercentCell(nk::WideSum First, nk::WideSum Second) {
   TCatAmount a;
-  a.Text = First.raw == 0 ? kNoPercent : PercentText((long double)Second.raw / First.raw * 100.0L);
+  a.Text = First.IsZero() ? kNoPercent : PercentText(static_cast<long double>(Second.raw) / static_cast<long double>(First.raw) * 100.0L);
   return a;
 }
 

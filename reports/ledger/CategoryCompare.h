@@ -15,15 +15,15 @@
 namespace nk::repo {
 
 // Later - Earlier, negated on expense lines of a page of PageKeyType.
-Currency CompareDifference(QChar PageKeyType, const QString& Code, Currency Earlier, Currency Later);
+Currency CompareDifference(QChar PageKeyType, const QString& Code, nk::WideSum Earlier, nk::WideSum Later);
 // A difference as shown: the amount with its minus sign, red when negative.
 TCatAmount DifferenceCell(Currency Difference);
 
 // Budget against actual: "---" without budget; on expense pages (budget - actual) / budget,
 // else actual / budget, times 100 with 2 decimals; red when negative.
-TCatAmount BudgetPercentCell(QChar PageKeyType, Currency Budget, Currency Actual);
+TCatAmount BudgetPercentCell(QChar PageKeyType, nk::WideSum Budget, nk::WideSum Actual);
 // Period comparison: "---" without a first-period total, else second / first times 100; never red.
-TCatAmount PeriodPercentCell(Currency First, Currency Second);
+TCatAmount PeriodPercentCell(nk::WideSum First, nk::WideSum Second);
 
 // A percentage as the reports write it (2 fixed decimals, thousands separators).
 QString PercentText(long double Percent);

@@ -23,9 +23,7 @@ bool IsCatGroupLine(const QString& Line) {
 
 bool IsCatGrandTotal(const QString& Line) { return LineChar(Line, 0) == u'T' && LineChar(Line, 1) == u'1' && LineChar(Line, 2) == u'9'; }
 
-Currency CatFieldValue(const QString& Line, int Field) {
-  return ReportLineAmount(Line, Field);
-}
+nk::WideSum CatFieldValue(const QString& Line, int Field) { return ReportLineWide(Line, Field); }
 
 bool CatLineShown(const QStringList& List, int Index, bool AmountsOnly, QStringView Absent) {
   const QString& line = List[Index];
@@ -121,9 +119,9 @@ bool CatExpenseOnPage(QChar PageKeyType, const QString& Code) {
   return PageKeyType == u'7' || (PageKeyType == u'9' && LineChar(Code, 4) == u'7');
 }
 
-TCatAmount CatAmountText(QChar PageKeyType, const QString& Code, Currency Value, int Decimals) {
+TCatAmount CatAmountText(QChar PageKeyType, const QString& Code, nk::WideSum Value, int Decimals) {
   TCatAmount a;
-  const Currency shown = Value.raw < 0 ? nk::SaturatedNeg(Value) : Value;
+  const Currency shown = (Value.raw < 0 ? -Value : Value).Within();
   a.Text = FormatValueZero(QString(), DecTree(Decimals), DecTree(Decimals), shown.ToExtended(), QStringLiteral("n"), QString());
   const bool expense = CatExpenseOnPage(PageKeyType, Code);
   if (expense && Value.raw > 0) {
@@ -136,19 +134,19 @@ TCatAmount CatAmountText(QChar PageKeyType, const QString& Code, Currency Value,
   return a;
 }
 
-void ExportAmountCell(const QString& Code, Currency Amount, QString& Style, QString& Text) {
+void ExportAmountCell(const QString& Code, nk::WideSum Amount, QString& Style, QString& Text) {
   Style = QStringLiteral("M28");
   if (CatExpenseLine(Code)) {
     if (Amount.raw > 0) Style = QStringLiteral("M30");
-    else Amount = nk::SaturatedNeg(Amount);
+    else Amount = -Amount;
   }
-  Text = FormatValueZero(QString(), DecTree(BaseMTypeDecimals), DecTree(BaseMTypeDecimals), Amount.ToExtended(),
+  Text = FormatValueZero(QString(), DecTree(BaseMTypeDecimals), DecTree(BaseMTypeDecimals), Amount.Within().ToExtended(),
                          QStringLiteral("n"), QString());
 }
 
-QString ExportAmountText(const QString& Code, Currency Amount) {
-  if (CatExpenseLine(Code)) Amount = nk::SaturatedNeg(Amount);
-  return FormatValueZero(QString(), DecTree(BaseMTypeDecimals), DecTree(BaseMTypeDecimals), Amount.ToExtended(),
+QString ExportAmountText(const QString& Code, nk::WideSum Amount) {
+  if (CatExpenseLine(Code)) Amount = -Amount;
+  return FormatValueZero(QString(), DecTree(BaseMTypeDecimals), DecTree(BaseMTypeDecimals), Amount.Within().ToExtended(),
                          QStringLiteral("n"), QString());
 }
 

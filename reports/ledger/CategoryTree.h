@@ -48,9 +48,10 @@ struct TCatRow {
   QString KeyNoStr;  // field 3: the members handed to the drill-down
   QString Presence;  // field 4
   bool ActExist = false;  // first presence character "1": the category has entries (in the first period)
-  Currency Value;    // field 5
-  Currency Value6;   // field 6 (budget / second period)
-  Currency Value7;   // field 7 (budget on the category's own code)
+  // Exact as the lines carry them: a figure is narrowed where it is shown.
+  nk::WideSum Value;   // field 5
+  nk::WideSum Value6;  // field 6 (budget / second period)
+  nk::WideSum Value7;  // field 7 (budget on the category's own code)
   int Index = -1;    // the line's index in the list
 };
 // The rows of the page beginning at line First.
@@ -72,14 +73,14 @@ struct TCatAmount {
   QString Text;
   TColor Color = clBlack;
 };
-TCatAmount CatAmountText(QChar PageKeyType, const QString& Code, Currency Value, int Decimals);
-// A line amount as the lines carry it (decimal text) in Currency units.
-Currency CatFieldValue(const QString& Line, int Field);
+TCatAmount CatAmountText(QChar PageKeyType, const QString& Code, nk::WideSum Value, int Decimals);
+// A line amount as the lines carry it (decimal text), exactly.
+nk::WideSum CatFieldValue(const QString& Line, int Field);
 
 // File amounts: a cell ("M28", or "M30" for an expense surplus, which keeps its sign; other
 // expense amounts negated) and a text field (expense amounts always negated).
-void ExportAmountCell(const QString& Code, Currency Amount, QString& Style, QString& Text);
-QString ExportAmountText(const QString& Code, Currency Amount);
+void ExportAmountCell(const QString& Code, nk::WideSum Amount, QString& Style, QString& Text);
+QString ExportAmountText(const QString& Code, nk::WideSum Amount);
 // A line's name indented by (level - 2) ideographic spaces.
 QString IndentedCatName(const QString& Code, const QString& Name);
 

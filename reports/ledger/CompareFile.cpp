@@ -41,7 +41,7 @@ void WriteCompareLineRow(const QString& Code, const QString& Name, const TCompar
   const QString h = total ? QStringLiteral("_B1") : QString();
   const QString n = LineChar(Code, 1) != u'2' ? QStringLiteral("M7") : LineChar(Code, 2) == u'9' ? QStringLiteral("M27") : QStringLiteral("M17");
   const QString name = IndentedCatName(Code, Name);
-  const Currency d = (V.Later - V.Earlier).Within();
+  const nk::WideSum d = V.Later - V.Earlier;
   QString style1, text1, style2, text2, ownStyle, ownText;
   ExportAmountCell(Code, V.Earlier, style1, text1);
   ExportAmountCell(Code, V.Later, style2, text2);
@@ -83,7 +83,7 @@ void WriteCompareLineRow(const QString& Code, const QString& Name, const TCompar
 
 void WriteCompareGroupTotalRow(const QString& Code, const QString& Name, const TCompareValues& V) {
   const bool calculated = LineChar(Code, 2) == u'9';
-  const Currency d = (V.Later - V.Earlier).Within();
+  const nk::WideSum d = V.Later - V.Earlier;
   QString style1, text1, style2, text2;
   ExportAmountCell(Code, V.Earlier, style1, text1);
   ExportAmountCell(Code, V.Later, style2, text2);

@@ -21,9 +21,9 @@ extern const QList<int> kCompareColumnWidths;
 // period), the budget on an open parent's own code (Own, 0 in the period comparison) and the
 // percentage as written (R).
 struct TCompareValues {
-  Currency Earlier;
-  Currency Later;
-  Currency Own;
+  nk::WideSum Earlier;  // exact as the line carries them, narrowed where written
+  nk::WideSum Later;
+  nk::WideSum Own;
   QString Percent;
 };
 

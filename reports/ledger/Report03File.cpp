@@ -19,7 +19,7 @@ namespace {
 
 const QList<int> kColumnWidths = {10, 48, 13, 10};
 
-Currency ValueOf03File(const QString& Line) { return CatFieldValue(Line, 5); }
+nk::WideSum ValueOf03File(const QString& Line) { return CatFieldValue(Line, 5); }
 bool Sylk03File() { return ReportFileType <= rfSylk; }
 bool Html03File() { return ReportFileType == rfHtml; }
 
@@ -40,7 +40,7 @@ void WriteGroupRows03File(const QString& Code) {
   }
 }
 
-void WriteGroupTotalRow03File(const QString& Code, const QString& Name, Currency Amount) {
+void WriteGroupTotalRow03File(const QString& Code, const QString& Name, nk::WideSum Amount) {
   const bool calculated = LineChar(Code, 2) == u'9';
   QString style, text;
   ExportAmountCell(Code, Amount, style, text);
@@ -69,7 +69,7 @@ void WriteGroupTotalRow03File(const QString& Code, const QString& Name, Currency
   }
 }
 
-void WriteLineRow03File(const QString& Code, const QString& Name, Currency Amount) {
+void WriteLineRow03File(const QString& Code, const QString& Name, nk::WideSum Amount) {
   const bool total = LineChar(Code, 0) == u'T', open = LineChar(Code, 0) == u'-';
   const QString p = total ? QStringLiteral("SB") : QStringLiteral("S");
   const QString h = total ? QStringLiteral("_B1") : QString();

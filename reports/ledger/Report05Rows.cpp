@@ -60,7 +60,7 @@ QString CashFlowTypeCaption(const QString& Line) {
   return QString();
 }
 
-Currency CashFlowLineValue(const QString& Line) { return Currency::FromDouble(ParseFloat(GetTabField(Line, 4))); }
+Currency CashFlowLineValue(const QString& Line) { return ReportLineAmount(Line, 4); }
 
 int NextShownLine(const QStringList& Lines, int I) {
   if (LineChar(Lines[I], 0) == u'+') {

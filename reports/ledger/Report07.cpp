@@ -62,7 +62,7 @@ void TReport07Form::DrawAmounts(TCanvas& PCanvas, int ACol, int ARow, const TCat
                                 const QWidget* Control) {
   const TCatAmount cell = CellText(ACol, Row);
   if (ACol == 1 || ACol == 2) {
-    const Currency value = ACol == 2 ? Row.Value : OpenParent07(Row) ? Row.Value7 : Row.Value6;
+    const nk::WideSum value = ACol == 2 ? Row.Value : OpenParent07(Row) ? Row.Value7 : Row.Value6;
     DrawAmountCell(PCanvas, ACol, ARow, Row, value, !cell.Text.isEmpty(), PRect, Control, cell.Color);
   } else if (!cell.Text.isEmpty()) {
     DrawTextCell(PCanvas, cell.Text, cell.Color, PRect, Control);

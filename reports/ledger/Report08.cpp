@@ -11,6 +11,7 @@
 #include "print/EditLabel.h"
 #include "print/PagePanels.h"
 #include "print/Printer.h"
+#include "reports/frame/RCommon.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/DetailDrawing.h"
 #include "reports/ledger/Report05Rows.h"
@@ -103,7 +104,7 @@ void TReport08Form::MakePageData(TDrawGrid* Grid) {
       const QString& line = Work.KeyList[i];
       if (GetTabField(line, 4) != group) break;
       ValueList.push_back({GetTabField(line, 1), GetTabField(line, 2), GetTabField(line, 3),
-                           Currency::FromDouble(ParseFloat(GetTabField(line, 5))), ParseInt(GetTabField(line, 6))});
+                           ReportLineWide(line, 5), ParseInt(GetTabField(line, 6))});
       used += kDetailRowHeight;
     }
   }
@@ -135,7 +136,7 @@ void TReport08Form::DrawDetail(TDrawGrid* Grid, TCanvas& PCanvas, int ACol, int 
         PCanvas.FillRect(TRect{PRect.Left, PRect.Top + 1, PRect.Right, PRect.Bottom});
         PCanvas.Brush.Style = bsClear;
       }
-      DrawAmountText(PCanvas, PRect, CashFlowAmountText(row.Value), AbcAmountColor(PageKeyType, PageKeyMode, row.Value),
+      DrawAmountText(PCanvas, PRect, CashFlowAmountText(row.Value.Within()), AbcAmountColor(PageKeyType, PageKeyMode, row.Value),
                      Control);
       if (hot) DrawHotFrame(PCanvas, PRect);
       break;

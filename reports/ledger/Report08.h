@@ -19,7 +19,7 @@ struct TReport08Row {
   QString KeyNo;
   QString CName;
   QString KeyNoStr;
-  Currency Value;
+  nk::WideSum Value;  // exact as the line carries it, narrowed where shown
   int Order = 0;
 };
 
@@ -45,8 +45,8 @@ class TReport08Form : public TReportForm {
   TRadioGroupEs* OrderGroup = nullptr;
   TEditLabelEs* SelectGroupLabel = nullptr;
   QChar PageKeyMode = QLatin1Char('0');
-  Currency PageValue;
-  QMap<int, Currency> TotalValue;  // by group number
+  nk::WideSum PageValue;
+  QMap<int, nk::WideSum> TotalValue;  // by group number, exact: a share is a ratio of it
   std::vector<TReport08Row> ValueList;
 
  protected:

@@ -1,6 +1,7 @@
 #include "reports/ledger/Report08File.h"
 
 #include "print/ExportWriter.h"
+#include "reports/frame/RCommon.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/TypeDef.h"
 #include "reports/ledger/DetailFileParts.h"
@@ -21,7 +22,7 @@ QString Title4() { return GetFieldName(4, u'0'); }
 
 // The share of a text line: two decimals without separators, rounded half away from zero
 // whatever the data set's rounding mode.
-QString PlainShareText(Currency Value, Currency GroupTotal) {
+QString PlainShareText(nk::WideSum Value, nk::WideSum GroupTotal) {
   const long double share = RoundHalfUp(2, Value.ToExtended() / GroupTotal.ToExtended() * 100);
   return QString::number(double(share == 0 ? 0 : share), 'f', 2);
 }
@@ -74,14 +75,15 @@ void WriteGroupTitleRows(const QString& Caption) {
 }
 
 void AmountCellText(const QString& Code, QString& Style, QString& Text, Currency Value) {
-  Text = CashFlowAmountText(Value);
+  Text = CashFlowAmountText(Value);  // narrowed where written
   const bool expense = Code.startsWith(u'7') || (Code.startsWith(u'9') && Code.size() > 2 && Code[2] == u'7');
   Style = expense && Value < Currency() ? QStringLiteral("M30") : QStringLiteral("M28");
 }
 
-void WriteRankRow(const QString& Code, const QString& Caption, const QString& Rank, Currency Value, Currency GroupTotal) {
+void WriteRankRow(const QString& Code, const QString& Caption, const QString& Rank, nk::WideSum Value,
+                  nk::WideSum GroupTotal) {
   QString style, amount;
-  AmountCellText(Code, style, amount, Value);
+  AmountCellText(Code, style, amount, Value.Within());
   const QString share = AbcShareText(Value, GroupTotal);
   if (IsSylk()) {
     SylkNewRow(QStringLiteral("M270"));
@@ -105,19 +107,18 @@ void WriteRankRow(const QString& Code, const QString& Caption, const QString& Ra
   }
 }
 
-void WriteLineRows(const QStringList& Lines, int I, const QMap<int, Currency>& Totals) {
+void WriteLineRows(const QStringList& Lines, int I, const QMap<int, nk::WideSum>& Totals) {
   const QString& line = Lines[I];
   const int group = GroupOf(line);
-  const Currency total = Totals.value(group);
+  const nk::WideSum total = Totals.value(group);
   const QString code = GetTabField(line, 1);
   if (I == 0 || GroupOf(Lines[I - 1]) != group) WriteGroupTitleRows(AbcTypeCaption(code, total));
-  WriteRankRow(code, GetTabField(line, 2), GetTabField(line, 6), Currency::FromDouble(ParseFloat(GetTabField(line, 5))),
-               total);
+  WriteRankRow(code, GetTabField(line, 2), GetTabField(line, 6), ReportLineWide(line, 5), total);
 }
 
 bool WriteReport08WorkFile(const ReportCall& Request, const QStringList& Lines, const QString& FileName,
                            const QString& Title, const QString& GroupCaption) {
-  const QMap<int, Currency> totals = AbcGroupTotals(Lines);
+  const QMap<int, nk::WideSum> totals = AbcGroupTotals(Lines);
   return WriteReportWorkFile(
       FileName, [&] { ScanUnicodeTexts(Lines, Title, GroupCaption); },
       [&] {

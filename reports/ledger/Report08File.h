@@ -17,9 +17,11 @@ void WriteHeadingRows(const ReportCall& Request, const QString& Title, const QSt
 void WriteGroupTitleRows(const QString& Caption);
 // The amount text and its style: "M28", or "M30" for a negative amount of an expense code.
 void AmountCellText(const QString& Code, QString& Style, QString& Text, Currency Value);
-void WriteRankRow(const QString& Code, const QString& Caption, const QString& Rank, Currency Value, Currency GroupTotal);
+// A ranked row: its amount narrowed where written, its share of the exact group total.
+void WriteRankRow(const QString& Code, const QString& Caption, const QString& Rank, nk::WideSum Value,
+                  nk::WideSum GroupTotal);
 // The rows of ranked line I (its group's title rows first when it opens the group).
-void WriteLineRows(const QStringList& Lines, int I, const QMap<int, Currency>& Totals);
+void WriteLineRows(const QStringList& Lines, int I, const QMap<int, nk::WideSum>& Totals);
 bool WriteReport08WorkFile(const ReportCall& Request, const QStringList& Lines, const QString& FileName,
                            const QString& Title, const QString& GroupCaption);
 

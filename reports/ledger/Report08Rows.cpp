@@ -8,6 +8,7 @@
 #include "data/CatalogueTree.h"
 #include "platform/CurrencyChecked.h"
 #include "platform/WideSum.h"
+#include "reports/frame/RCommon.h"
 #include "reports/ledger/Report05Rows.h"
 #include "store/Funcs.h"
 #include "store/TypeDef.h"
@@ -18,34 +19,34 @@ namespace {
 constexpr int kRowHeight08Rows = 20;
 
 int GroupOf08Rows(const QString& Line) { return ParseInt(GetTabField(Line, 4)); }
-Currency ValueOf08Rows(const QString& Line) { return Currency::FromDouble(ParseFloat(GetTabField(Line, 5))); }
+nk::WideSum ValueOf08Rows(const QString& Line) { return ReportLineWide(Line, 5); }
 
 // The amount in whole units, as the ranking compares it. Ascending keys round the amount half
 // away from zero; descending keys round 10^14 less the amount that way, which takes a half unit
-// of the amount itself down (100.5 ranks with 100, not with 101).
-int64_t WholeUnits(Currency V, bool Ascending) {
-  constexpr int64_t kUnit = 10000, kHalf = kUnit / 2;
-  const int64_t raw = V.raw;
+// of the amount itself down (100.5 ranks with 100, not with 101). Worked on the exact amount in
+// 128 bits: totals past the amount range rank by their true size, and the range's ends take no
+// half unit past what 64 bits hold.
+__int128 WholeUnits(nk::WideSum V, bool Ascending) {
+  constexpr __int128 kUnit = 10000, kHalf = kUnit / 2;
+  const __int128 raw = V.raw;
   if (Ascending) return raw >= 0 ? (raw + kHalf) / kUnit : -((-raw + kHalf) / kUnit);
   // ceil((raw - half) / unit), in integers.
-  const int64_t n = raw - kHalf;
+  const __int128 n = raw - kHalf;
   return n >= 0 ? (n + kUnit - 1) / kUnit : -((-n) / kUnit);
 }
 
 }  // namespace
 
-QMap<int, Currency> AbcGroupTotals(const QStringList& Lines) {
+QMap<int, nk::WideSum> AbcGroupTotals(const QStringList& Lines) {
   QMap<int, nk::WideSum> exact;  // lines of both signs that pass the range's end and come back sum true
   for (const QString& line : Lines) exact[GroupOf08Rows(line)] += ValueOf08Rows(line);
-  QMap<int, Currency> totals;
-  for (auto it = exact.cbegin(); it != exact.cend(); ++it) totals.insert(it.key(), it.value().Within());
-  return totals;
+  return exact;
 }
 
 QStringList RankLines(QStringList& Lines, bool Ascending, int PanelHeight) {
   struct Keyed {
     int group;
-    int64_t amount;
+    __int128 amount;
     QString line;
   };
   std::vector<Keyed> keyed;
@@ -91,19 +92,19 @@ QString AbcGroupCaption(const QString& Code) {
   return QStringLiteral("計算カテゴリー(支出)");
 }
 
-QString AbcTypeCaption(const QString& Code, Currency GroupTotal) {
-  return AbcGroupCaption(Code) + QStringLiteral("(総額：") + CashFlowAmountText(GroupTotal) + u')';
+QString AbcTypeCaption(const QString& Code, nk::WideSum GroupTotal) {
+  return AbcGroupCaption(Code) + QStringLiteral("(総額：") + CashFlowAmountText(GroupTotal.Within()) + u')';
 }
 
-TColor AbcAmountColor(QChar PageKeyType, QChar PageKeyMode, Currency Value) {
-  if (!(Value < Currency())) return clBlack;
+TColor AbcAmountColor(QChar PageKeyType, QChar PageKeyMode, nk::WideSum Value) {
+  if (!(Value.raw < 0)) return clBlack;
   if (PageKeyType == u'6') return clRed;
   if (PageKeyType == u'7') return clBlue;
   if (PageKeyType == u'9') return PageKeyMode == u'7' ? clBlue : clRed;
   return clBlack;
 }
 
-QString AbcShareText(Currency Value, Currency GroupTotal) {
+QString AbcShareText(nk::WideSum Value, nk::WideSum GroupTotal) {
   if (GroupTotal.IsZero()) return QString();
   return FormatValueZero(QString(), 2, 2, Value.ToExtended() / GroupTotal.ToExtended() * 100, QStringLiteral("n"),
                          QString());

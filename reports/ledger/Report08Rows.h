@@ -18,7 +18,7 @@
 namespace nk::repo {
 
 // The total of every group of Lines, by group number (any number of groups).
-QMap<int, Currency> AbcGroupTotals(const QStringList& Lines);
+QMap<int, nk::WideSum> AbcGroupTotals(const QStringList& Lines);
 // Orders Lines, writes each line's rank into field 6 and returns the page list: the index of the
 // first line of each page, a page holding at most PanelHeight div 20 lines of one group.
 QStringList RankLines(QStringList& Lines, bool Ascending, int PanelHeight);
@@ -27,10 +27,10 @@ QStringList RankLines(QStringList& Lines, bool Ascending, int PanelHeight);
 // the code (and, for a calculated income category, whether it subtracts a member); else empty.
 QString AbcGroupCaption(const QString& Code);
 // The type caption of a page: the group's caption and its total.
-QString AbcTypeCaption(const QString& Code, Currency GroupTotal);
+QString AbcTypeCaption(const QString& Code, nk::WideSum GroupTotal);
 // The colour of a negative amount on a page of PageKeyType / PageKeyMode; black otherwise.
-TColor AbcAmountColor(QChar PageKeyType, QChar PageKeyMode, Currency Value);
+TColor AbcAmountColor(QChar PageKeyType, QChar PageKeyMode, nk::WideSum Value);
 // The share of Value in GroupTotal in percent with two decimals; empty for a zero total.
-QString AbcShareText(Currency Value, Currency GroupTotal);
+QString AbcShareText(nk::WideSum Value, nk::WideSum GroupTotal);
 
 }  // namespace nk::repo

@@ -246,6 +246,60 @@ TEST_F(JournalReadTest, ACarryPastTheRangesEndStaysAtTheEndBeforeTheOpening) {
   EXPECT_EQ(grid_.Cells(5, 2), "1000;" + end);
 }
 
+// A calculation account over an account whose own balance is past the range when the period
+// opens and a card that takes it back: the carried line and the balances after it are the true
+// figures, as without those lines, never worked from the account's balance stopped at the range's
+// end. The register and its pop-up list alike.
+TEST_F(JournalReadTest, ACarryOverAMemberPastTheRangeIsTrue) {
+  const TDateTime d1 = nk::EncodeDate(2024, 3, 1), d2 = nk::EncodeDate(2024, 4, 1);
+  Store(Line("2024/03/05", "1A000001", "7A000001", -1200));
+  form_->ViewerMake(false);
+  ASSERT_GT(Read(rtAct, ".24A100001", "1A000001;2A000007", d1, d2), 0);
+  const QStringList plain = RowCells(1), plainLast = RowCells(grid_.RowCount() - 1);
+  ASSERT_GT(Read(rtPop, ".24A100001", "1A000001;2A000007", d1, d2), 0);
+  const QString plainPop = grid_.Cells(5, 1);
+  for (const char* date : {"2024/02/10", "2024/02/11"}) Store(Line(date, "1A000001", "6A000001", 500000000000000));
+  for (const char* date : {"2024/02/12", "2024/02/13"}) Store(Line(date, "2A000007", "7A000001", -500000000000000));
+  form_->ViewerMake(false);
+  ASSERT_GT(Read(rtAct, ".24A100001", "1A000001;2A000007", d1, d2), 0);
+  EXPECT_EQ(RowCells(1), plain);
+  EXPECT_EQ(RowCells(grid_.RowCount() - 1), plainLast);
+  ASSERT_GT(Read(rtPop, ".24A100001", "1A000001;2A000007", d1, d2), 0);
+  EXPECT_EQ(grid_.Cells(5, 1), plainPop);
+}
+
+// A calculation account over a dollar account whose own balance is past the range (2 × 900
+// trillion dollars before the period) at a rate below one (0.5 yen, 0.6 from March 20): its carry
+// and its rate change are worked from the whole balance, 900 and 180 trillion yen more than
+// without those lines, never from the balance stopped at the range's end (which gave 461 and 92
+// trillion). The pop-up list's carried row and rate-change row; the register's carried row, which
+// holds the change beside a balance truly past the range.
+TEST_F(JournalReadTest, AForeignMemberPastTheRangeIsValuedWhole) {
+  const TDateTime d1 = nk::EncodeDate(2024, 3, 1), d2 = nk::EncodeDate(2024, 4, 1);
+  form_->PutMRate("US", "2015/01/01", 0.5);
+  form_->PutMRate("US", "2024/03/20", 0.6);
+  Store(Line("2024/03/25", "1A000002", "7A000001", -20));
+  // Whole yen of field Field of column Col of the first row of Key; the text when it is none.
+  const auto cell = [&](const char* key, int col, int field) -> QString {
+    for (int r = 1; r < grid_.RowCount(); ++r)
+      if (grid_.Cells(0, r) == QLatin1String(key)) return GetSemicolonField(grid_.Cells(col, r), field);
+    return QStringLiteral("none");
+  };
+  const auto read = [&] {
+    QStringList got;
+    form_->ViewerMake(false);
+    if (Read(rtPop, ".24A100002", "1A000001;1A000002", d1, d2) <= 0) return got;
+    got << cell("SYSLINE1", 5, 1) << cell("SYSLINE3", 5, 1);
+    if (Read(rtAct, ".24A100002", "1A000001;1A000002", d1, d2) <= 0) return got;
+    got << cell("SYSLINE1", 4, 2) << cell("SYSLINE1", 6, 1);
+    return got;
+  };
+  const QStringList plain = read();
+  ASSERT_EQ(plain, QStringList({"1025", "5", "5", "1030"}));
+  for (const char* date : {"2024/02/10", "2024/02/11"}) Store(Line(date, "1A000002", "6A000001", 900'000'000'000'000));
+  EXPECT_EQ(read(), QStringList({"900000000001025", "180000000000005", "180000000000005", "922337203685477.5807"}));
+}
+
 // A calculation account over two accounts that start inside the period: the yen account has a line
 // before its start (its start day set later by hand), the dollar account has none. The dollar
 // opening folds into the first line as ever; the yen opening stands on its own start day, after

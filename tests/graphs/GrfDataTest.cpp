@@ -149,6 +149,23 @@ TEST_F(GraphDataTest, APeriodToTheYear9999GivesTheRowsOfTheDaysThatHoldData) {
   EXPECT_EQ(SumOf(to9999, QStringLiteral("1A0000022021/08/01")), Yen(602));
 }
 
+TEST_F(GraphDataTest, ADollarBalancePastTheRangeIsValuedWhole) {
+  // 2 x 900 trillion dollars at a rate below one (0.5 yen, 0.6 from April 10): the carry and the
+  // rate change are worked from the whole balance (60.20 dollars besides), not from the balance
+  // stopped at the range's end (which gave 461 and 92 trillion).
+  engine_->PutMRate(QStringLiteral("US"), QStringLiteral("2020/03/28"), 0.5);
+  engine_->PutMRate(QStringLiteral("US"), QStringLiteral("2020/04/10"), 0.6);
+  for (const char* date : {"2020/03/29", "2020/03/30"})
+    Store(Line(QString::fromLatin1(date), QStringLiteral("1A000002"), QStringLiteral("6A000001"), 9e14));
+  engine_->ViewerMake(false);
+  before_ = WorkFolderDigest();
+  Request(kAccTrend, QStringLiteral("2020/04/01"), QStringLiteral("2020/04/30"), {Key(QStringLiteral("1A000002"))});
+  RowList rows;
+  ASSERT_TRUE(Build(&rows));
+  EXPECT_EQ(rows, (RowList{{QStringLiteral("1A0000022020/04/01"), Currency::FromInt(900000000000030)},
+                           {QStringLiteral("1A0000022020/04/10"), Currency::FromInt(180000000000006)}}));
+}
+
 TEST_F(GraphDataTest, BrandHoldingIsValuedAtItsPrices) {
   engine_->PutBRate(QStringLiteral("10001"), QStringLiteral("2021/05/01"), 1000);
   engine_->PutBRate(QStringLiteral("10001"), QStringLiteral("2021/06/10"), 1100);

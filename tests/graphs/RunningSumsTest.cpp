@@ -123,5 +123,18 @@ TEST_F(GraphRunningSumsTest, APeriodsLinesSumTrueWhenTheyPassTheRangeAndComeBack
   }
 }
 
+// A key over two accounts carried into the period, one past the range (1,800 trillion) and one
+// owing 900 trillion: the key opens at its true 900 trillion, not at a figure worked from the
+// first account's balance stopped at the range's end (about 22 trillion).
+TEST_F(GraphRunningSumsTest, AKeyCarriedInOverAnAccountPastTheRangeOpensTrue) {
+  ScopedMessageResponder messages;
+  Balances("2024/03/05", {9e14, -9e14});
+  Balances("2024/03/06", {9e14});
+  HandKind(Kind::AccountTrendGraph);
+  Prepare(kAccTrend, {QStringList{Acc(0), QStringLiteral("二つの口座"), Acc(0) + u';' + Acc(1)}}, "2024/04/01", "2024/05/31");
+  EXPECT_EQ(Figures<TGraph01Form>(false, [](const TGraph01Form& f, int p) { return f.Values()[p][0]; }, 2),
+            std::vector<Currency>({T900(), T900()}));
+}
+
 }  // namespace
 }  // namespace nktest

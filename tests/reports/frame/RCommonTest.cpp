@@ -96,9 +96,9 @@ TEST_F(KeyLines, NetAssetBlockFollowsTheLastAssetOrLiabilityTotal) {
   EXPECT_EQ(GetTabField(withCalculation[5], 2), QStringLiteral("計算アカウントの合計"));
 }
 
-// The net assets come from the members' figures where the assets' total is stopped at the
-// range's end (two accounts of 900 trillion and a card of 900 trillion: 900 trillion); where the
-// members do not add up to the total, the total's own figure stays.
+// The net assets come from the class totals exactly as the data step wrote them, also past the
+// range (two accounts of 900 trillion and a card of 900 trillion: 900 trillion), each figure
+// narrowed once where it is written.
 TEST_F(KeyLines, NetAssetsAreExactPastTheRange) {
   request_.SetTitle(nk::TitleOf(nk::ReportKind::AccountTotals));
   AccountList->Assign({QStringLiteral("-11H000000\t資産\t\t1H\tJP"), QStringLiteral(".21A000001\t普通預金\t\t12\tJP"),
@@ -113,8 +113,8 @@ TEST_F(KeyLines, NetAssetsAreExactPastTheRange) {
     const char* cash;    // the second asset's figure
     int64_t net;         // the closing net assets (ten-thousandths of a yen)
   } cases[] = {
-      {"members add up", "922337203685477.5807", "900000000000000", 9'000'000'000'000'000'000},
-      {"members fall short", "922337203685477.5807", "5", INT64_MAX - 9'000'000'000'000'000'000},
+      {"assets past the range", "1800000000000000", "900000000000000", 9'000'000'000'000'000'000},
+      {"assets at the range's end", "922337203685477.5807", "22337203685477.5807", INT64_MAX - 9'000'000'000'000'000'000},
       {"within the range", "900000000000005", "5", 50000},
   };
   for (const auto& c : cases) {

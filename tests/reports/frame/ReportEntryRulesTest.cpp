@@ -189,7 +189,7 @@ TEST_F(ReportRulesTest, SplitEntrySidesAndSigns) {
 
 TEST_F(ReportRulesTest, AccountTotalSignsByClass) {
   // Rows 1..5 (opening, increase, decrease, valuation, closing) all 100.
-  const nk::repo::KeyTotal total = [](const QString& key, Currency& sum) {
+  const nk::repo::KeyTotal total = [](const QString& key, nk::WideSum& sum) {
     sum = Currency::FromInt(100);
     return key.endsWith(u'1') || key.endsWith(u'2') || key.endsWith(u'3') || key.endsWith(u'4') || key.endsWith(u'5');
   };

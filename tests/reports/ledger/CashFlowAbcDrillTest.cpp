@@ -132,7 +132,7 @@ TEST_F(CashFlowAbcDrillTest, AbcClicksListTheirEntriesAndItsFileShowsItsAmounts)
                        Currency listed;
                        ASSERT_TRUE(ClickOpens(f->DetailGrid, 2, r, listed)) << row.KeyNo.toStdString();
                        EXPECT_EQ(listed, SumOf(row.KeyNo)) << row.KeyNo.toStdString();
-                       shown << (row.Value.raw < 0 ? -row.Value : row.Value);
+                       shown << (row.Value.raw < 0 ? -row.Value : row.Value).Within();
                        ++opened;
                      }
                    }

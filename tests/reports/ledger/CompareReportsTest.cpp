@@ -473,7 +473,7 @@ TEST_F(CompareReportTest, PeriodComparisonAgreesWithBothPeriodsAndEachClickLists
                                EXPECT_EQ(row.Value, sumIn(QStringLiteral("2024/02/01"), QStringLiteral("2024/02/29"), code)) << leaf;
                                EXPECT_EQ(row.Value6, sumIn(QStringLiteral("2024/03/01"), QStringLiteral("2024/03/31"), code)) << leaf;
                                for (int col : {1, 2}) {
-                                 const Currency want = col == 1 ? row.Value : row.Value6;
+                                 const Currency want = (col == 1 ? row.Value : row.Value6).Within();
                                  Currency listed;
                                  const bool opened = ClickOpens(f, col, r, listed);
                                  CloseList();

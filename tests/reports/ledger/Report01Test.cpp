@@ -2,7 +2,8 @@
 // line together, the type texts) as tables of cases, then the window over the data step's lines:
 // the yen account's amounts against the journal's sums, and a real click on every amount that
 // can be opened (increase, decrease, valuation, closing; the dollar account's own-currency line
-// too) opening a drill-down list that adds up to it.
+// too) opening a drill-down list that adds up to it; a buy-back whose share of the increase column
+// passes the amount range, its list's running total exact.
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -229,6 +230,125 @@ TEST_F(Report01Test, AmountsEqualTheJournalAndEveryClickOpensAListThatAddsUpToIt
   OnWindow(steps);
   EXPECT_GE(clicked, 6);
   EXPECT_GE(ownClicked, 1);
+}
+
+// A margin sell of 400 billion shares of the yen brand in 証券２, bought back in March with a
+// profit: the buy-back line puts the position's value (at 1,800 a share, 720 trillion) and the
+// settled cash (320 trillion) on the increase side of 証券２, whose position and unsettled cash are
+// members: more than an amount holds, together. A later negative income of 400 trillion on its
+// deposit brings the column back inside the range. The increase cell's list, opened by a click,
+// shows the buy-back's share past the range and runs its total exactly: it ends on the cell's
+// true figure, never on one worked from a share stopped at the range's end.
+TEST_F(Report01Test, ABuyBackPastTheRangeOnOneSideListsItsTrueRunningTotal) {
+  ::TDataForm* const report = ::DataForm;
+  ::DataForm = form_.get();
+  WriteSteps({{"2024/02/05", ttCreSell, "10001", 400'000'000'000.0, 2000, 800'000'000'000'000, 0, 0, true, 301},
+              {"2024/03/15", ttBuyBack, "10001", 400'000'000'000.0, 1000, 400'000'000'000'000, 0, 1, true, 302}});
+  ::DataForm = report;
+  Book(QStringLiteral("2024/03/25"), kDeposit2, QStringLiteral("6A000001"), -400'000'000'000'000, QStringLiteral("戻し"));
+  {
+    ScopedMessageResponder ok;
+    Rebuild();
+  }
+  RequestKeys();
+  {
+    ScopedMessageResponder ok;
+    ASSERT_TRUE(MakeReportTable(*module_, request_, work_));
+  }
+  // The fixture's sale of 38,000 in March, the buy-back's 1,040 trillion, less 400 trillion.
+  const QString trueIncrease = QStringLiteral("640000000038000");
+  Currency cellValue;
+  QStringList shares, running;
+  bool opened = false;
+  std::vector<std::function<void(TReport01Form*)>> steps;
+  for (int page = 0; page < 3; ++page)
+    steps.push_back([&](TReport01Form* f) {
+      if (opened) return;
+      for (int row = 0; row < int(f->ValueList.size()); ++row) {
+        const TAccRow& r = f->ValueList[std::size_t(row)];
+        if (r.Code.mid(2, 8) != u"1A000010" || r.Code.startsWith(u'M') || !f->CanOpen(3, row)) continue;
+        const TRect cell = f->DetailGrid->CellRect(3, row);
+        const QPoint at(cell.Right - 8, (cell.Top + cell.Bottom) / 2);
+        UserMove(f->DetailGrid->viewport(), at);
+        UserClick(f->DetailGrid->viewport(), at);
+        cellValue = r.Value[std::size_t(AccAmountSlot(3, true))];
+        opened = nk::repo::ViewPopForm->isVisible();
+        if (!opened) return;
+        EXPECT_EQ(DrillColumnKind, 0);
+        TFileGrid* g = nk::repo::ViewPopForm->Grid;
+        for (int i = 1; i < g->RowCount(); ++i) {
+          if (g->Cells(0, i).startsWith(u"TOTLINE")) continue;
+          shares << GetSemicolonField(g->Cells(5, i), 1);
+          running << GetSemicolonField(g->Cells(5, i), 2);
+        }
+        const QString dir = qEnvironmentVariable("NK_SCREENSHOT_DIR");
+        if (!dir.isEmpty()) nk::repo::ViewPopForm->grab().save(dir + QStringLiteral("/report01_drill_past_range.png"));
+        UserKey(nk::repo::ViewPopForm->Grid, Qt::Key_Escape);
+        return;
+      }
+      UserKey(f, Qt::Key_PageDown);
+    });
+  OnWindow(steps);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(nk::CurrencyText(cellValue), trueIncrease);
+  // The sale, the buy-back (its share past the range: the range's end, drawn as the marks), the
+  // negative income.
+  EXPECT_EQ(shares, QStringList({"38000", "922337203685477.5807", "-400000000000000"}));
+  ASSERT_EQ(running.size(), 3);
+  EXPECT_EQ(running[1], QStringLiteral("922337203685477.5807"));
+  EXPECT_EQ(running[2], trueIncrease);
+}
+
+// A dollar balance past the amount range, at a rate below one (2 × 900 trillion dollars before
+// the period at 0.5 yen, 0.6 from March 20): the account totals value the whole balance, not its
+// figure stopped at the range's end (which read 461,168,601,842,739 yen as the opening and
+// 92,233,720,368,548 as the valuation). Fields of the work lines: 6 opening, 9 valuation.
+TEST_F(Report01Test, AForeignBalancePastTheRangeIsValuedWhole) {
+  form_->PutMRate("US", "2015/01/01", 0.5);
+  form_->PutMRate("US", "2024/03/20", 0.6);
+  Book(QStringLiteral("2024/02/10"), QStringLiteral("1A000002"), QStringLiteral("6A000001"), 900'000'000'000'000);
+  Book(QStringLiteral("2024/02/11"), QStringLiteral("1A000002"), QStringLiteral("6A000001"), 900'000'000'000'000);
+  {
+    ScopedMessageResponder ok;
+    Rebuild();
+  }
+  RequestKeys();
+  {
+    ScopedMessageResponder ok;
+    ASSERT_TRUE(MakeReportTable(*module_, request_, work_));
+  }
+  const auto field = [&](const QString& code, int n) {
+    for (const QString& l : work_.KeyList)
+      if (GetTabField(l, 1) == code) return GetTabField(l, n);
+    return QStringLiteral("no line ") + code;
+  };
+  // (1,800 trillion + 50.25 dollars) at 0.5; its change to 0.6 on March 20.
+  EXPECT_EQ(field(QStringLiteral(".31A000002"), 6), QStringLiteral("900000000000025"));
+  EXPECT_EQ(field(QStringLiteral(".31A000002"), 9), QStringLiteral("180000000000005"));
+  // With the other assets' openings (101,000 + 54,000 - 54,000) and less the loan's 30 million.
+  EXPECT_EQ(field(QStringLiteral("T11H900000"), 6), QStringLiteral("900000000101025"));
+  EXPECT_EQ(field(QStringLiteral("T09H920000"), 10), QStringLiteral("899999970101025"));
+  // The valuation cell's list, opened by a click, shows the same change.
+  QStringList listed;
+  ASSERT_TRUE(RunOnModal([this] { ShowReport<TReport01Form>(request_, work_, nullptr); },
+                         {[&](QWidget* w) {
+                           auto* f = static_cast<TReport01Form*>(w);
+                           for (int row = 0; row < int(f->ValueList.size()); ++row) {
+                             const TAccRow& r = f->ValueList[std::size_t(row)];
+                             if (r.Code != u".31A000002" || !f->CanOpen(5, row)) continue;
+                             const TRect cell = f->DetailGrid->CellRect(5, row);
+                             const QPoint at(cell.Right - 8, (cell.Top + cell.Bottom) / 2);
+                             UserMove(f->DetailGrid->viewport(), at);
+                             UserClick(f->DetailGrid->viewport(), at);
+                             if (!nk::repo::ViewPopForm->isVisible()) return;
+                             TFileGrid* g = nk::repo::ViewPopForm->Grid;
+                             for (int i = 1; i < g->RowCount(); ++i) listed << g->Cells(0, i) + u'|' + g->Cells(5, i);
+                             UserKey(g, Qt::Key_Escape);
+                             break;
+                           }
+                           UserKey(f, Qt::Key_Escape);
+                         }}));
+  EXPECT_EQ(listed, QStringList({"SYSLINE3|180000000000005;180000000000005"}));
 }
 
 // The work file's text.

@@ -31,7 +31,7 @@ QStringList Order(const QStringList& lines) {
 }
 
 TEST(Report08Ranking, SixGroupsTotalEveryGroup) {
-  const QMap<int, Currency> t = AbcGroupTotals(SixGroups());
+  const QMap<int, nk::WideSum> t = AbcGroupTotals(SixGroups());
   ASSERT_EQ(t.size(), 6) << "more groups than five are kept";
   EXPECT_EQ(t.value(1), Currency::FromInt(1600));
   EXPECT_EQ(t.value(2), Currency::FromInt(-850));
@@ -70,6 +70,25 @@ TEST(Report08Ranking, WholeUnitsDecideTheOrderThenTheCode) {
   QStringList lines = {L("6A000009", 1, "10.4"), L("6A000001", 1, "10.2"), L("6A000005", 1, "-3")};
   RankLines(lines, false, 1000);
   EXPECT_EQ(Order(lines), QStringList({"6A000001#1", "6A000009#2", "6A000005#3"}));
+}
+
+TEST(Report08Ranking, TotalsPastTheAmountRangeRankByTheirTrueSize) {
+  // Two totals past the range (shown as marks) and one at its end: by size, not by code, in both
+  // orders, on either side.
+  struct Case {
+    bool ascending;
+    QStringList order;
+  } cases[] = {
+      {false, {"6A000003#1", "6A000001#2", "6A000002#3", "6A000004#4", "6A000006#5", "6A000005#6"}},
+      {true, {"6A000005#1", "6A000006#2", "6A000004#3", "6A000002#4", "6A000001#5", "6A000003#6"}},
+  };
+  for (const Case& c : cases) {
+    QStringList lines = {L("6A000001", 1, "1000000000000000"), L("6A000002", 1, "922337203685477.5807"),
+                         L("6A000003", 1, "2000000000000000"), L("6A000004", 1, "100"),
+                         L("6A000005", 1, "-2000000000000000"), L("6A000006", 1, "-1000000000000000")};
+    RankLines(lines, c.ascending, 1000);
+    EXPECT_EQ(Order(lines), c.order) << "ascending " << c.ascending;
+  }
 }
 
 TEST(Report08Ranking, HalfUnitsRoundWithTheOrdersKey) {

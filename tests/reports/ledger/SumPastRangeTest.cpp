@@ -14,13 +14,17 @@
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
+#include "common/DrawnTexts.h"
 #include "common/UserInput.h"
+#include "controls/CompoEsControls.h"
 #include "data/AmountRange.h"
 #include "data/LineRecords.h"
+#include "data/RegisterRows.h"
 #include "platform/Cp932.h"
 #include "reports/frame/DrillDownList.h"
 #include "reports/frame/RCommon.h"
 #include "reports/frame/ReportDispatch.h"
+#include "reports/frame/ReportForm.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/ledger/CategoryTree.h"
 #include "reports/ledger/LedgerReports.h"
@@ -107,13 +111,25 @@ class LedgerSumPastRangeTest : public LedgerReportTest, public ::testing::WithPa
     LoadLayout(true);
   }
   // The report of C run through its window (closed with Esc), then its text file's lines.
-  QStringList FileLines(const Case& c) {
+  // Drawn, when given, gets every text the window's pages draw.
+  QStringList FileLines(const Case& c, QStringList* drawn = nullptr) {
     Request(c);
     const std::optional<nk::ReportKind> kind = nk::KindOfTitle(request_.Title);
     if (!kind) return {};
     ScopedMessageResponder messages;
-    if (!RunOnModal([&] { RunReportWindow(*kind, request_, work_); }, {[&](QWidget* w) { UserKey(w, Qt::Key_Escape); }}))
-      return {};
+    const auto look = [&](QWidget* w) {
+      auto* form = qobject_cast<TReportForm*>(w);
+      const QString dir = qEnvironmentVariable("NK_SCREENSHOT_DIR");
+      if (drawn != nullptr && form != nullptr)
+        for (int page = 0; page < form->PageCount; ++page) {
+          for (const DrawnText& t : TextsDrawnBy(form->DetailGrid)) *drawn << t.text;
+          if (!dir.isEmpty())
+            form->grab().save(dir + QStringLiteral("/past_%1_%2.png").arg(ReportLayout.LayoutID).arg(page + 1));
+          UserKey(w, Qt::Key_PageDown);
+        }
+      UserKey(w, Qt::Key_Escape);
+    };
+    if (!RunOnModal([&] { RunReportWindow(*kind, request_, work_); }, {look})) return {};
     const QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("report.txt"));
     QString error;
@@ -278,8 +294,114 @@ TEST_F(LedgerSumPastRangeTest, TheNetAssetsAreTrueWhenTheClassTotalsArePastTheRa
   }
 }
 
-// Amounts as the data step writes them into a report line, read back: the ends of the range and
-// beyond stay on their own side (the number reader's precision aside: the negative end comes
+// Figures worked from totals past the range that come back inside it: the true figure in the
+// window and its text file, never one worked from a total stopped at the range's end. Each row
+// books lines and expects the figure on the file's line Caption (field Field, 0 the
+// last one) to move by exactly `delta` from the same report without them, and the window to draw
+// it (or the marks, where its column cannot hold a figure that wide); `marks` rows expect the
+// range's end in the file (the figure truly past it) and it or the marks in the window.
+// - 1,000 trillion into one asset account and the same onto one loan, in the period or carried in
+//   from before it: the net assets are as without them (the stopped totals read them as 0); with
+//   900 trillion on the loan, 100 trillion more (the stopped account read about 22 trillion more).
+// - Income of 1,000 trillion in both compared periods: the difference is as without them (the
+//   stopped totals made it 0).
+TEST_F(LedgerSumPastRangeTest, FiguresWorkedFromATotalPastTheRangeAreTrue) {
+  struct Booking {
+    const char *date, *acc, *cat;
+    int64_t amount;
+  };
+  constexpr int64_t k500 = 500'000'000'000'000, k900 = 900'000'000'000'000;
+  const std::vector<Booking> bothSides = {{"2024/03/10", "1A000001", "6A000001", k500},
+                                          {"2024/03/11", "1A000001", "6A000001", k500},
+                                          {"2024/03/12", "2A000008", "6A000001", -k500},
+                                          {"2024/03/13", "2A000008", "6A000001", -k500}};
+  const std::vector<Booking> lessLoan = {{"2024/03/10", "1A000001", "6A000001", k500},
+                                         {"2024/03/11", "1A000001", "6A000001", k500},
+                                         {"2024/03/12", "2A000008", "6A000001", -k900}};
+  // The same booked before the period: carried in as each account's own balance.
+  const auto before = [](std::vector<Booking> lines) {
+    for (Booking& b : lines) b.date = "2024/02/20";
+    return lines;
+  };
+  const std::vector<Booking> bothSidesCarried = before(bothSides), lessLoanCarried = before(lessLoan);
+  const std::vector<Booking> twoMonths = {{"2024/02/10", "1A000001", "6A000001", k500},
+                                          {"2024/02/11", "1A000001", "6A000001", k500},
+                                          {"2024/03/10", "1A000001", "6A000001", k500},
+                                          {"2024/03/11", "1A000001", "6A000001", k500}};
+  const struct {
+    const char* what;
+    const Case* report;
+    const std::vector<Booking>* lines;
+    const char* caption;
+    int field;
+    int64_t delta;
+    bool marks;
+  } cases[] = {
+      {"both classes past", &kCases[0], &bothSides, "期末の純資産額", 0, 0, false},
+      {"both classes past", &kCases[0], &bothSides, "当期の純資産増減", 0, 0, false},
+      {"an account past less a loan", &kCases[0], &lessLoan, "期末の純資産額", 0, 100'000'000'000'000, false},
+      {"an account past less a loan", &kCases[0], &lessLoan, "当期の純資産増減", 0, 100'000'000'000'000, false},
+      {"an account past less a loan", &kCases[0], &lessLoan, "資 産 の 合 計", 0, 0, true},
+      {"both classes carried in past", &kCases[0], &bothSidesCarried, "期首の純資産額", 0, 0, false},
+      {"both classes carried in past", &kCases[0], &bothSidesCarried, "期末の純資産額", 0, 0, false},
+      {"an account carried in past less a loan", &kCases[0], &lessLoanCarried, "期首の純資産額", 0, 100'000'000'000'000, false},
+      {"an account carried in past less a loan", &kCases[0], &lessLoanCarried, "資 産 の 合 計", 0, 0, true},
+      {"both periods past", &kCases[4], &twoMonths, "収 入 の 合 計", 4, 0, false},
+      {"both periods past", &kCases[4], &twoMonths, "基本給", 4, 0, false},
+      {"both periods past", &kCases[4], &twoMonths, "収 入 の 合 計", 3, 0, true},
+  };
+  // The figure on the file's line and every text the window drew, with Extra booked.
+  const auto figure = [&](const Case& report, const QString& caption, int field, const std::vector<Booking>& extra,
+                          QStringList& drawn) {
+    TearDown();
+    SetUp();
+    Book(QStringLiteral("2024/02/02"), QStringLiteral("1A000001"), QStringLiteral("6A000001"), 34000);
+    Book(QStringLiteral("2024/03/02"), QStringLiteral("1A000001"), QStringLiteral("6A000001"), 12000);
+    for (const Booking& b : extra)
+      Book(QString::fromLatin1(b.date), QString::fromLatin1(b.acc), QString::fromLatin1(b.cat), b.amount);
+    {
+      ScopedMessageResponder ok;
+      Rebuild();
+    }
+    drawn.clear();
+    const QStringList lines = FileLines(report, &drawn);
+    const auto line = std::find_if(lines.begin(), lines.end(), [&](const QString& t) {
+      return t.section(u'\t', 0, 0).trimmed() == caption;
+    });
+    if (line == lines.end()) return lines.join(u'\n');
+    QStringList fields = line->split(u'\t');
+    if (field > 0) return fields.value(field - 1).trimmed();
+    fields.removeAll(QString());
+    return fields.last().trimmed();
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " " + c.caption);
+    const QString caption = QString::fromUtf8(c.caption);
+    QStringList drawn;
+    const QString past = figure(*c.report, caption, c.field, *c.lines, drawn);
+    if (c.marks) {
+      EXPECT_EQ(past, QStringLiteral("922,337,203,685,478")) << drawn.join(u'|').toStdString();
+      // The window draws the range's end or the marks.
+      const bool shown = std::any_of(drawn.begin(), drawn.end(), [&](const QString& t) {
+        return t == past || (!t.isEmpty() && t.count(u'#') == t.size());
+      });
+      EXPECT_TRUE(shown) << drawn.join(u'|').toStdString();
+      continue;
+    }
+    QStringList drawnPlain;
+    const QString plain = figure(*c.report, caption, c.field, {}, drawnPlain);
+    bool ok = false;
+    const qint64 plainValue = QString(plain).remove(u',').toLongLong(&ok);
+    ASSERT_TRUE(ok) << plain.toStdString();
+    const QString expected = QLocale(QLocale::English).toString(plainValue + c.delta);
+    EXPECT_EQ(past, expected);
+    const QString marks(17, u'#');
+    EXPECT_TRUE(drawn.contains(expected) || (c.delta != 0 && drawn.contains(marks))) << drawn.join(u'|').toStdString();
+  }
+}
+
+// Amounts as the data step writes them into a report line, read back narrowed: the ends of the
+// range and beyond stay on their own side (the number reader's precision aside: the negative end comes
 // back within a ten-thousandth of a yen of its exact value); what is no number reads as 0.
 TEST(ReportLineAmounts, ReadBackWithinTheRangeOnTheirOwnSide) {
   const struct {
@@ -300,9 +422,30 @@ TEST(ReportLineAmounts, ReadBackWithinTheRangeOnTheirOwnSide) {
     const QString line = QStringLiteral(".36A000001\t基本給\t6A000001\t1\t") + QString::fromLatin1(c.text);
     EXPECT_LE(static_cast<__int128>(ReportLineAmount(line, 5).raw) - c.raw, c.within) << c.text;
     EXPECT_GE(static_cast<__int128>(ReportLineAmount(line, 5).raw) - c.raw, -c.within) << c.text;
-    EXPECT_LE(static_cast<__int128>(CatFieldValue(line, 5).raw) - c.raw, c.within) << c.text;
-    EXPECT_GE(static_cast<__int128>(CatFieldValue(line, 5).raw) - c.raw, -c.within) << c.text;
+    EXPECT_LE(static_cast<__int128>(CatFieldValue(line, 5).Within().raw) - c.raw, c.within) << c.text;
+    EXPECT_GE(static_cast<__int128>(CatFieldValue(line, 5).Within().raw) - c.raw, -c.within) << c.text;
   }
+}
+
+// Figures past the range as the data step now writes them into a report line read back exactly,
+// and each ordinary figure in CurrencyText's form as before.
+TEST(ReportLineAmounts, FiguresPastTheRangeReadBackExactly) {
+  constexpr __int128 kEnd = INT64_MAX;
+  const __int128 cases[] = {
+      0, 120000000, -5000, 12345678, kEnd, -kEnd - 1, kEnd + 1, -kEnd - 2,
+      static_cast<__int128>(10'000'000'000'000'000'000ULL) + 5,  // 1,000 trillion and five ten-thousandths
+      -static_cast<__int128>(10'000'000'000'000'000'000ULL) * 7,
+  };
+  for (const __int128 raw : cases) {
+    const nk::WideSum v = nk::WideSum::FromRaw(raw);
+    const QString text = ReportLineText(v);
+    if (!v.Beyond()) EXPECT_EQ(text, nk::CurrencyText(v.Within()));
+    const QString line = QStringLiteral(".36A000001\t基本給\t6A000001\t1\t") + text;
+    EXPECT_TRUE(ReportLineWide(line, 5) == v) << text.toStdString();
+    EXPECT_TRUE(CatFieldValue(line, 5) == v) << text.toStdString();
+  }
+  EXPECT_EQ(ReportLineText(nk::WideSum::FromRaw(static_cast<__int128>(10'000'000'000'000'000'000ULL) + 5)),
+            QStringLiteral("1000000000000000.0005"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, LedgerSumPastRangeTest, ::testing::ValuesIn(kCases),
