@@ -124,9 +124,8 @@ endfunction()
 # was most of a unit's compile time. The first target of a kind makes the header; the others reuse
 # it, as their compile options are the kind's. QTest reads whether Qt Network is linked, so a test
 # program that links it (through the shell) has a header of its own kind. They are system headers
-# only, the same for every file, so no file's meaning changes. The sanitized build keeps plain
-# includes: the fuzz instrumentation differs between its libraries, and a file missing an include
-# of its own is caught there.
+# only, the same for every file, so no file's meaning changes. In the fuzz build the libraries
+# instrumented for the fuzzer have a header of their own kind (tests/fuzz/CMakeLists.txt).
 set(NK_PCH_ENGINE
   <QString> <QStringList> <QByteArray> <QHash> <QMap> <QSet> <QFile> <QFileInfo> <QDir>
   <QTimer> <QProcess> <QRegularExpression> <QElapsedTimer> <QEventLoop> <QPointer>
@@ -162,37 +161,44 @@ function(nk_links target library out)
   set(${out} ${_found} PARENT_SCOPE)
 endfunction()
 
+# nk_pch_holder(<holder> <kind>): the target that makes the kind's header. It links the kind's Qt
+# and test libraries alone: a header made with a program's own definitions would be refused by
+# every other program of the kind.
+function(nk_pch_holder holder kind)
+  if(TARGET ${holder})
+    return()
+  endif()
+  add_library(${holder} OBJECT ${CMAKE_SOURCE_DIR}/cmake/PchHolder.cpp)
+  set_target_properties(${holder} PROPERTIES AUTOMOC OFF)
+  target_link_libraries(${holder} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport)
+  if(kind MATCHES "^test")
+    target_link_libraries(${holder} PRIVATE GTest::gtest GTest::gmock Qt6::Test)
+    target_compile_options(${holder} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0>)
+    target_precompile_headers(${holder} PRIVATE ${NK_PCH_TEST})
+  else()
+    target_precompile_headers(${holder} PRIVATE ${NK_PCH_ENGINE})
+  endif()
+  if(kind STREQUAL "test_network")
+    target_link_libraries(${holder} PRIVATE Qt6::Network)
+  elseif(kind STREQUAL "engine_fuzz")
+    target_compile_options(${holder} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
+endfunction()
+
 function(nk_pch target kind)
   if(NOT NK_PCH)
     return()
   endif()
-  set(_headers ${NK_PCH_ENGINE})
   if(kind STREQUAL "test")
     # QTest names the test program's folder; the one program outside tests/ compiles on its own.
     if(NOT CMAKE_CURRENT_SOURCE_DIR STREQUAL "${CMAKE_SOURCE_DIR}/tests")
       return()
     endif()
-    set(_headers ${NK_PCH_TEST})
     nk_links(${target} Qt6::Network _network)
     if(_network)
       set(kind test_network)
     endif()
   endif()
-  # The header is made by a holder that links the kind's Qt and test libraries alone: a header made with a
-  # program's own definitions would be refused by every other program of the kind.
-  set(_holder nkpch_${kind})
-  if(NOT TARGET ${_holder})
-    add_library(${_holder} OBJECT ${CMAKE_SOURCE_DIR}/cmake/PchHolder.cpp)
-    set_target_properties(${_holder} PROPERTIES AUTOMOC OFF)
-    target_link_libraries(${_holder} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport)
-    if(NOT kind STREQUAL "engine")
-      target_link_libraries(${_holder} PRIVATE GTest::gtest GTest::gmock Qt6::Test)
-      target_compile_options(${_holder} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0>)
-      if(kind STREQUAL "test_network")
-        target_link_libraries(${_holder} PRIVATE Qt6::Network)
-      endif()
-    endif()
-    target_precompile_headers(${_holder} PRIVATE ${_headers})
-  endif()
-  target_precompile_headers(${target} REUSE_FROM ${_holder})
+  nk_pch_holder(nkpch_${kind} ${kind})
+  target_precompile_headers(${target} REUSE_FROM nkpch_${kind})
 endfunction()
