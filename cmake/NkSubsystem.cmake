@@ -80,14 +80,16 @@ function(nk_subsystem target folder)
   endforeach()
   target_link_libraries(${target} PUBLIC ${_deps})
   nk_unity(${target})
+  nk_pch(${target} engine)
 endfunction()
 
-# nk_test_code(<target>): a test program's own code is compiled without optimisation, with full
-# debug information, whatever the build type. Its code sets cases up and checks results; the code
+# nk_test_code(<target>): a test program's own code is compiled without optimisation, whatever the
+# build type. Its code sets cases up and checks results; the code
 # under test is the libraries', compiled as the build type says. Optimising the tests' code would
 # take two thirds of their compile time (the larger part of a whole build) and gain nothing.
 function(nk_test_code target)
   target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0>)
+  nk_pch(${target} test)
 endfunction()
 
 # nk_test(<folder> <libs...>): one GoogleTest executable per test folder.
@@ -114,4 +116,89 @@ function(nk_test folder)
   gtest_discover_tests(${_name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# nk_pch(<target> <kind>): the system and Qt headers most files include, compiled once per kind
+# ("engine" for the libraries and benchmarks, "test" for the test programs' own code, which adds
+# GoogleTest and QTest) and read by every translation unit of the kind's targets: a header's parse
+# was most of a unit's compile time. The first target of a kind makes the header; the others reuse
+# it, as their compile options are the kind's. QTest reads whether Qt Network is linked, so a test
+# program that links it (through the shell) has a header of its own kind. They are system headers
+# only, the same for every file, so no file's meaning changes. In the fuzz build the libraries
+# instrumented for the fuzzer have a header of their own kind (tests/fuzz/CMakeLists.txt).
+set(NK_PCH_ENGINE
+  <QString> <QStringList> <QByteArray> <QHash> <QMap> <QSet> <QFile> <QFileInfo> <QDir>
+  <QTimer> <QProcess> <QRegularExpression> <QElapsedTimer> <QEventLoop> <QPointer>
+  <QApplication> <QWidget> <QDialog> <QLabel> <QPushButton> <QToolButton> <QCheckBox>
+  <QRadioButton> <QLineEdit> <QFrame> <QMenu> <QMenuBar> <QAction> <QScrollBar> <QListWidget>
+  <QPainter> <QImage> <QFontMetrics> <QKeyEvent> <QMouseEvent> <QScreen> <QWindow> <QClipboard>
+  <algorithm> <array> <cmath> <cstdint> <cstring> <functional> <map> <memory> <optional>
+  <string> <utility> <vector>)
+set(NK_PCH_TEST ${NK_PCH_ENGINE} <gtest/gtest.h> <QTest>)
+
+# nk_links(<target> <library> <out>): whether <target> links <library>, directly or through the
+# libraries it links.
+function(nk_links target library out)
+  set(_seen)
+  set(_todo ${target})
+  set(_found FALSE)
+  while(_todo AND NOT _found)
+    list(POP_FRONT _todo _t)
+    if(_t IN_LIST _seen OR NOT TARGET ${_t})
+      continue()
+    endif()
+    list(APPEND _seen ${_t})
+    get_target_property(_libs ${_t} LINK_LIBRARIES)
+    get_target_property(_ilibs ${_t} INTERFACE_LINK_LIBRARIES)
+    foreach(_l IN LISTS _libs _ilibs)
+      if(_l STREQUAL library)
+        set(_found TRUE)
+      elseif(TARGET ${_l})
+        list(APPEND _todo ${_l})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${_found} PARENT_SCOPE)
+endfunction()
+
+# nk_pch_holder(<holder> <kind>): the target that makes the kind's header. It links the kind's Qt
+# and test libraries alone: a header made with a program's own definitions would be refused by
+# every other program of the kind.
+function(nk_pch_holder holder kind)
+  if(TARGET ${holder})
+    return()
+  endif()
+  add_library(${holder} OBJECT ${CMAKE_SOURCE_DIR}/cmake/PchHolder.cpp)
+  set_target_properties(${holder} PROPERTIES AUTOMOC OFF)
+  target_link_libraries(${holder} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport)
+  if(kind MATCHES "^test")
+    target_link_libraries(${holder} PRIVATE GTest::gtest GTest::gmock Qt6::Test)
+    target_compile_options(${holder} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O0>)
+    target_precompile_headers(${holder} PRIVATE ${NK_PCH_TEST})
+  else()
+    target_precompile_headers(${holder} PRIVATE ${NK_PCH_ENGINE})
+  endif()
+  if(kind STREQUAL "test_network")
+    target_link_libraries(${holder} PRIVATE Qt6::Network)
+  elseif(kind STREQUAL "engine_fuzz")
+    target_compile_options(${holder} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
+endfunction()
+
+function(nk_pch target kind)
+  if(NOT NK_PCH)
+    return()
+  endif()
+  if(kind STREQUAL "test")
+    # QTest names the test program's folder; the one program outside tests/ compiles on its own.
+    if(NOT CMAKE_CURRENT_SOURCE_DIR STREQUAL "${CMAKE_SOURCE_DIR}/tests")
+      return()
+    endif()
+    nk_links(${target} Qt6::Network _network)
+    if(_network)
+      set(kind test_network)
+    endif()
+  endif()
+  nk_pch_holder(nkpch_${kind} ${kind})
+  target_precompile_headers(${target} REUSE_FROM nkpch_${kind})
 endfunction()

@@ -1,0 +1,1 @@
+// Compiles the shared precompiled header of its kind (cmake/NkSubsystem.cmake nk_pch).
