@@ -296,7 +296,7 @@ void TReport34Form::GrawInfoGraph(TCanvas& PCanvas, const TRect& Box, const QWid
   const bool hatched = Control != nullptr && PrinterType == 0;
   const long double total = static_cast<long double>(Page_.TotalGValue.raw);
   nk::WideSum exact;  // the sectors' own total, as their boundaries are worked out
-  for (const Currency& v : values) exact += v;
+  for (const nk::WideSum& v : values) exact += v;
   for (size_t k = points.size() - 1; k >= 1; --k) {
     if (!points[k].Drawn) continue;
     // Boundaries rounded to one point are the whole ellipse to the pie rule: right for a sector
