@@ -120,7 +120,7 @@ TEST(CommaText, AControlCharacterIsACharacterOfItsItem) {
 TEST(CommaText, RoundTripsEveryCombinationOfAwkwardItems) {
   const QStringList pieces = {"", "a", " ", "a b", ",", "\"", "\"\"", "x\"", " lead", "trail ", "\t", kFw,
                               QString::fromUtf8("全角　空白"), QString("nul") + QChar(0) + "x", "a,\"b\" c",
-                              "\x01", "a\x1b\x1fb", "\x0b\"x\"", "\x7f"};
+                              "\x01", "a\x1b\x1f" "b", "\x0b\"x\"", "\x7f"};
   int checked = 0;
   for (const QString& p1 : pieces)
     for (const QString& p2 : pieces)
