@@ -1,6 +1,8 @@
 // The register on an X server with a window manager: a calendar or calculator opened from a cell
 // with the editor's button and closed without a choice, by Esc or because another program's
 // window took the focus. Back in the register, typed keys reach the cell's editor without a click.
+// A double click on another line's cell while a cell's pick list is open works there as with no
+// list open.
 #include <QProcess>
 
 #include "controls/CompoEsPopup.h"
@@ -89,6 +91,105 @@ TEST_F(ActualPopupOnXTest, ACellKeepsTheKeysAfterItsPopUpClosedWithoutAChoice) {
     }
     frame_->Edit->setText(shown);  // the line stays as it was when the next cell is clicked
   }
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+}
+
+// The pointer's moves as the register's windows see them: once a later move has come through,
+// every event before it has been read.
+class PointerMoves : public QObject {
+ public:
+  QPoint Last;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseMove && event->spontaneous() && watched->isWindowType())
+      Last = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+    return false;
+  }
+};
+
+// With line A's category list open, a double click on line B's category cell closes the list
+// without a choice and does there what the same double click does with no list open: the editor
+// moves there and the word under the pointer is selected; no list opens and no button stays held.
+// Pressed and released with no pause (a touchpad's double tap) or as a hand clicks.
+TEST_F(ActualPopupOnXTest, ADoubleClickOnAnotherLinesCellWithAListOpenWorksAsWithNone) {
+  if (!OnXServer()) {
+    ExpectPassesOnXServer(QStringLiteral("ActualPopupOnXTest.ADoubleClickOnAnotherLinesCell*"));
+    return;
+  }
+  ScopedMessageResponder boxes;
+  TActData shop = Line(u"2024/05/15"_qs, u"1A000001"_qs, u"7A000001"_qs, -1980);
+  shop.Notes = u"特売 まとめ買い"_qs;
+  Store(shop);
+  Open();
+  int a = -1, b = -1;
+  for (int r = 1; r < frame_->Grid->RowCount(); r += 2) {
+    if (frame_->Grid->Cells(1, r) == u"2024/05/07") a = r;
+    if (frame_->Grid->Cells(1, r) == u"2024/05/15") b = r;
+  }
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  PointerMoves moves;
+  qApp->installEventFilter(&moves);
+  const auto moveTo = [&](QPoint at) {
+    XDoTool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moves.Last == at; }, kWindowWaitMs));
+  };
+  const auto cellAt = [&](int col, int row) {
+    return frame_->Grid->viewport()->mapToGlobal(frame_->Grid->CellRect(col, row).ToQRect().center());
+  };
+  const QPoint off = host_->mapToGlobal(QPoint(host_->width() - 40, 8));  // the field above the register
+  moveTo(off + QPoint(0, 4));
+  struct Outcome {
+    int col = -1, row = -1;  // the editor's cell, or -1 with no editor shown
+    QString selected;
+    bool focus = false;  // the editor has the keys
+  };
+  Outcome withNone[2];  // per kind of click, with no list open
+  for (const bool listOpen : {false, true}) {
+    for (const bool tap : {true, false}) {
+      SCOPED_TRACE(std::string(listOpen ? "category list" : "no list") + (tap ? ", a double tap" : ", by hand"));
+      ASSERT_TRUE(QTest::qWaitForWindowActive(host_.get(), kWindowWaitMs));
+      // The editor on line A's category cell, its list opened with the cell's button.
+      moveTo(cellAt(2, a));
+      XDoTool({"click", "1"});
+      ASSERT_TRUE(QTest::qWaitFor([&] { return frame_->Panel->isVisible() && frame_->EditCol == 2 && frame_->EditRow == a; },
+                                  kWindowWaitMs));
+      if (listOpen) {
+        moveTo(frame_->Btn->mapToGlobal(frame_->Btn->rect().center()));
+        XDoTool({"click", "1"});
+        ASSERT_TRUE(QTest::qWaitFor([] { return OpenPopup() != nullptr && OpenPopup()->isVisible(); }, kWindowWaitMs))
+            << "the list opened";
+      }
+      moveTo(cellAt(2, b) + QPoint(-20, 0));
+      frame_->Edit->ClearTickCount();  // the clicks above count toward no double click here
+      if (tap) {
+        XDoTool({"click", "--repeat", "2", "--delay", "60", "1"});
+      } else {
+        XDoTool({"mousedown", "1", "sleep", "0.05", "mouseup", "1", "sleep", "0.08", "mousedown", "1", "sleep", "0.05",
+                 "mouseup", "1"});
+      }
+      // Every event of the double click has been read once a later pointer move has come through.
+      moveTo(off);
+      QCoreApplication::sendPostedEvents();
+      EXPECT_EQ(OpenPopup(), nullptr) << "no list is open";
+      EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+      const Outcome got{frame_->Panel->isVisible() ? frame_->EditCol : -1, frame_->Panel->isVisible() ? frame_->EditRow : -1,
+                        frame_->Edit->selectedText(), frame_->Edit->hasFocus()};
+      EXPECT_EQ(got.col, 2);
+      EXPECT_EQ(got.row, b);
+      EXPECT_TRUE(got.focus);
+      EXPECT_FALSE(got.selected.isEmpty()) << "a word is selected";
+      Outcome& none = withNone[tap ? 1 : 0];
+      if (!listOpen) {
+        none = got;
+      } else {
+        EXPECT_EQ(got.selected.toStdString(), none.selected.toStdString()) << "as with no list open";
+      }
+      frame_->Edit->deselect();
+    }
+  }
+  qApp->removeEventFilter(&moves);
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
 }
 
