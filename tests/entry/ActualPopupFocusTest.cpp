@@ -108,9 +108,10 @@ class PointerMoves : public QObject {
   }
 };
 
-// With line A's category list open, a double click on line B's category cell closes the list
-// without a choice and does there what the same double click does with no list open: the editor
-// moves there and the word under the pointer is selected; no list opens and no button stays held.
+// With line A's category list open, a double click on line B's category or memo cell closes the
+// list without a choice and does there what the same double click does with no list open: the
+// editor moves there and the word under the pointer is selected; no list opens and no button stays
+// held.
 // Pressed and released with no pause (a touchpad's double tap) or as a hand clicks.
 TEST_F(ActualPopupOnXTest, ADoubleClickOnAnotherLinesCellWithAListOpenWorksAsWithNone) {
   if (!OnXServer()) {
@@ -145,10 +146,13 @@ TEST_F(ActualPopupOnXTest, ADoubleClickOnAnotherLinesCellWithAListOpenWorksAsWit
     QString selected;
     bool focus = false;  // the editor has the keys
   };
-  Outcome withNone[2];  // per kind of click, with no list open
+  Outcome withNone[2][2];  // per cell and kind of click, with no list open
   for (const bool listOpen : {false, true}) {
     for (const bool tap : {true, false}) {
-      SCOPED_TRACE(std::string(listOpen ? "category list" : "no list") + (tap ? ", a double tap" : ", by hand"));
+     for (const int cell : {0, 1}) {  // line B's category cell, its memo cell below it
+      const int row = b + cell;
+      SCOPED_TRACE(std::string(cell == 0 ? "category cell, " : "memo cell, ") + (listOpen ? "category list" : "no list") +
+                   (tap ? ", a double tap" : ", by hand"));
       ASSERT_TRUE(QTest::qWaitForWindowActive(host_.get(), kWindowWaitMs));
       // The editor on line A's category cell, its list opened with the cell's button.
       moveTo(cellAt(2, a));
@@ -161,7 +165,7 @@ TEST_F(ActualPopupOnXTest, ADoubleClickOnAnotherLinesCellWithAListOpenWorksAsWit
         ASSERT_TRUE(QTest::qWaitFor([] { return OpenPopup() != nullptr && OpenPopup()->isVisible(); }, kWindowWaitMs))
             << "the list opened";
       }
-      moveTo(cellAt(2, b) + QPoint(-20, 0));
+      moveTo(cellAt(2, row) + QPoint(-20, 0));
       frame_->Edit->ClearTickCount();  // the clicks above count toward no double click here
       if (tap) {
         XDoTool({"click", "--repeat", "2", "--delay", "60", "1"});
@@ -177,16 +181,17 @@ TEST_F(ActualPopupOnXTest, ADoubleClickOnAnotherLinesCellWithAListOpenWorksAsWit
       const Outcome got{frame_->Panel->isVisible() ? frame_->EditCol : -1, frame_->Panel->isVisible() ? frame_->EditRow : -1,
                         frame_->Edit->selectedText(), frame_->Edit->hasFocus()};
       EXPECT_EQ(got.col, 2);
-      EXPECT_EQ(got.row, b);
+      EXPECT_EQ(got.row, row);
       EXPECT_TRUE(got.focus);
       EXPECT_FALSE(got.selected.isEmpty()) << "a word is selected";
-      Outcome& none = withNone[tap ? 1 : 0];
+      Outcome& none = withNone[cell][tap ? 1 : 0];
       if (!listOpen) {
         none = got;
       } else {
         EXPECT_EQ(got.selected.toStdString(), none.selected.toStdString()) << "as with no list open";
       }
       frame_->Edit->deselect();
+     }
     }
   }
   qApp->removeEventFilter(&moves);
