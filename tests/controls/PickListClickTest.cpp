@@ -635,3 +635,75 @@ TEST(PickListsOnX, ARightClickElsewhereClosesTheListAndOpensThatPlacesMenuOnce) 
 }
 
 }  // namespace
+
+namespace {
+
+// The pick list's own scroll bar, clicked and dragged on the X server: the list stays open, its
+// lines scroll as the bar moves, nothing is chosen and no button stays held.
+TEST(PickListsOnX, ItsOwnScrollBarScrollsTheListAndKeepsItOpen) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("PickListsOnX.ItsOwnScrollBar*"));
+    return;
+  }
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("現金"));
+  window.setGeometry(100, 100, 640, 420);
+  auto* edit = new TEditEs(&window);
+  edit->setGeometry(10, 10, 120, 22);
+  ShowActive(&window);
+  InputCounter counter;
+  qApp->installEventFilter(&counter);
+  QStringList memos;
+  for (int i = 1; i <= 200; ++i) memos << QStringLiteral("メモ%1").arg(i);
+  struct Case {
+    const char* what;
+    std::function<QStringList(QScrollBar*)> input;  // xdotool's arguments, the pointer resting off the bar
+    std::function<bool(int)> scrolled;              // of the bar's value
+  };
+  const auto point = [](QScrollBar* bar, QPoint p) {
+    const QPoint at = bar->mapToGlobal(p);
+    return QStringList{QString::number(at.x()), QString::number(at.y())};
+  };
+  const Case cases[] = {
+      {"down arrow", [&](QScrollBar* bar) { return QStringList{"mousemove", "--sync"} + point(bar, QPoint(8, bar->height() - 8)) + QStringList{"click", "1"}; },
+       [](int v) { return v == 1; }},
+      {"track below the thumb",
+       [&](QScrollBar* bar) { return QStringList{"mousemove", "--sync"} + point(bar, QPoint(8, bar->height() / 2)) + QStringList{"click", "1"}; },
+       [](int v) { return v > 1; }},
+      {"thumb dragged down",
+       [&](QScrollBar* bar) {
+         return QStringList{"mousemove", "--sync"} + point(bar, QPoint(8, 24)) + QStringList{"mousedown", "1", "sleep", "0.06", "mousemove", "--sync"} +
+                point(bar, QPoint(8, 24 + bar->height() / 3)) + QStringList{"sleep", "0.06", "mouseup", "1"};
+       },
+       [](int v) { return v > 1; }},
+  };
+  const QPoint off = window.mapToGlobal(QPoint(400, 300));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShowActive(&window);
+    edit->setFocus();
+    if (counter.LastMove != off) MovePointerTo(counter, off);
+    ExecutePopList(edit, memos, 0, [](QObject*, int) { ADD_FAILURE() << "a choice"; }, nullptr, false);
+    auto* list = qobject_cast<TPopListForm*>(QApplication::activePopupWidget());
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list, nktest::kWindowWaitMs));
+    ASSERT_TRUE(list->Bar->isVisible()) << "the list is longer than the screen";
+    ASSERT_EQ(list->Bar->value(), 0);
+    nktest::XDoTool(c.input(list->Bar));
+    MovePointerTo(counter, list->mapToGlobal(QPoint(list->width() / 2, 4)));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), list) << "the list stays open";
+    EXPECT_TRUE(c.scrolled(list->Bar->value())) << list->Bar->value();
+    EXPECT_EQ(list->Grid->TopRow(), list->Bar->value());
+    EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+    const int value = list->Bar->value();
+    MovePointerTo(counter, off);  // the bar does not go on scrolling
+    EXPECT_EQ(list->Bar->value(), value);
+    nktest::XDoTool({"key", "Escape"});
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, nktest::kWindowWaitMs));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  qApp->removeEventFilter(&counter);
+}
+
+}  // namespace
