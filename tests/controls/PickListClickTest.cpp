@@ -707,3 +707,55 @@ TEST(PickListsOnX, ItsOwnScrollBarScrollsTheListAndKeepsItOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The levelled list's lower strip held and let go on the X server: the list scrolls while it is
+// held and stops when it is let go, stays open, chooses nothing and leaves no button held.
+TEST(PickListsOnX, TheLevelledListsStripScrollsWhileHeldAndStops) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("PickListsOnX.TheLevelledListsStrip*"));
+    return;
+  }
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("現金"));
+  window.setGeometry(100, 100, 640, 420);
+  auto* edit = new TEditEs(&window);
+  edit->setGeometry(10, 10, 120, 22);
+  ShowActive(&window);
+  InputCounter counter;
+  qApp->installEventFilter(&counter);
+  QStringList lines;
+  for (int i = 1; i <= 200; ++i) lines << QStringLiteral(".1A%1\t口座%2").arg(i, 4, 10, QLatin1Char('0')).arg(i);
+  const QPoint off = window.mapToGlobal(QPoint(400, 300));
+  for (const bool tap : {false, true}) {
+    SCOPED_TRACE(tap ? "a tap" : "held for 150 ms");
+    ShowActive(&window);
+    edit->setFocus();
+    if (counter.LastMove != off) MovePointerTo(counter, off);
+    ExecuteLPopList(edit, &lines, 0, [](QObject*, int) { ADD_FAILURE() << "a choice"; }, nullptr, u'0');
+    auto* list = qobject_cast<TLPopListForm*>(QApplication::activePopupWidget());
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list, nktest::kWindowWaitMs));
+    ASSERT_TRUE(list->PaintBox2->isVisible()) << "the list is longer than the screen";
+    const int top = list->Grid->TopRow();
+    const QPoint strip = list->PaintBox2->mapToGlobal(list->PaintBox2->rect().center());
+    const QString x = QString::number(strip.x()), y = QString::number(strip.y());
+    if (tap) nktest::XDoTool({"mousemove", "--sync", x, y, "click", "1"});
+    else nktest::XDoTool({"mousemove", "--sync", x, y, "mousedown", "1", "sleep", "0.15", "mouseup", "1"});
+    MovePointerTo(counter, off);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), list) << "the list stays open";
+    const int scrolled = list->Grid->TopRow();
+    EXPECT_GT(scrolled, top);
+    EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+    MovePointerTo(counter, off + QPoint(0, 10));  // a later turn: the list does not go on scrolling
+    EXPECT_EQ(list->Grid->TopRow(), scrolled);
+    nktest::XDoTool({"key", "Escape"});
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, nktest::kWindowWaitMs));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  qApp->removeEventFilter(&counter);
+}
+
+}  // namespace
