@@ -1,9 +1,11 @@
 // The register on an X server with a window manager: a calendar or calculator opened from a cell
 // with the editor's button and closed without a choice, by Esc or because another program's
 // window took the focus. Back in the register, typed keys reach the cell's editor without a click.
-// A double click on another line's cell while a cell's pick list is open works there as with no
-// list open.
+// A double click or right click on another line while a cell's pick list is open works there as
+// with no list open.
+#include <QMenu>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include "controls/CompoEsPopup.h"
 #include "tests/common/XServer.h"
@@ -192,6 +194,88 @@ TEST_F(ActualPopupOnXTest, ADoubleClickOnAnotherLinesCellWithAListOpenWorksAsWit
       }
       frame_->Edit->deselect();
      }
+    }
+  }
+  qApp->removeEventFilter(&moves);
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+}
+
+// With line A's category list open, a right click on line B's first column closes the list without
+// a choice and opens the line's menu there once, as with no list open; the click's release chooses
+// nothing from it, and once it is closed with Esc no button is held.
+TEST_F(ActualPopupOnXTest, ARightClickOnAnotherLineWithAListOpenOpensItsMenuOnce) {
+  if (!OnXServer()) {
+    ExpectPassesOnXServer(QStringLiteral("ActualPopupOnXTest.ARightClickOnAnotherLine*"));
+    return;
+  }
+  ScopedMessageResponder boxes;
+  Open();
+  int a = -1, b = -1;
+  for (int r = 1; r < frame_->Grid->RowCount(); r += 2) {
+    if (frame_->Grid->Cells(1, r) == u"2024/05/07") a = r;
+    if (frame_->Grid->Cells(1, r) == u"2024/05/18") b = r;
+  }
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  PointerMoves moves;
+  qApp->installEventFilter(&moves);
+  const auto moveTo = [&](QPoint at) {
+    XDoTool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moves.Last == at; }, kWindowWaitMs));
+  };
+  const auto cellAt = [&](int col, int row) {
+    return frame_->Grid->viewport()->mapToGlobal(frame_->Grid->CellRect(col, row).ToQRect().center());
+  };
+  const QPoint off = host_->mapToGlobal(QPoint(host_->width() - 40, 8));
+  moveTo(off + QPoint(0, 4));
+  int shown = 0;
+  QTimer look;
+  look.setInterval(20);
+  QProcess tool;
+  bool stayedOpen = false;
+  const QPoint at = cellAt(0, b);
+  // The menu runs a loop of its own inside the click's handling: it is looked at and closed from a
+  // timer once every event of the click has been read.
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(OpenPopup());
+    if (!menu || !menu->isVisible() || tool.state() != QProcess::NotRunning || stayedOpen) return;
+    ++shown;
+    stayedOpen = true;
+    moveTo(at + QPoint(0, -1));
+    QCoreApplication::sendPostedEvents();
+    stayedOpen = OpenPopup() == menu;
+    XDoTool({"key", "Escape"});
+  });
+  for (const bool listOpen : {false, true}) {
+    for (const bool tap : {true, false}) {
+      SCOPED_TRACE(std::string(listOpen ? "category list" : "no list") + (tap ? ", a tap" : ", released after 60 ms"));
+      ASSERT_TRUE(QTest::qWaitForWindowActive(host_.get(), kWindowWaitMs));
+      moveTo(cellAt(2, a));
+      XDoTool({"click", "1"});
+      ASSERT_TRUE(QTest::qWaitFor([&] { return frame_->Panel->isVisible() && frame_->EditCol == 2 && frame_->EditRow == a; },
+                                  kWindowWaitMs));
+      if (listOpen) {
+        moveTo(frame_->Btn->mapToGlobal(frame_->Btn->rect().center()));
+        XDoTool({"click", "1"});
+        ASSERT_TRUE(QTest::qWaitFor([] { return OpenPopup() != nullptr && OpenPopup()->isVisible(); }, kWindowWaitMs))
+            << "the list opened";
+      }
+      moveTo(at);
+      shown = 0;
+      stayedOpen = false;
+      look.start();
+      tool.start(QStandardPaths::findExecutable(QStringLiteral("xdotool")),
+                 tap ? QStringList{"click", "3"} : QStringList{"mousedown", "3", "sleep", "0.06", "mouseup", "3"});
+      ASSERT_TRUE(tool.waitForStarted(kWindowWaitMs));
+      EXPECT_TRUE(QTest::qWaitFor(
+          [&] { return tool.state() == QProcess::NotRunning && stayedOpen && OpenPopup() == nullptr; }, kWindowWaitMs));
+      look.stop();
+      moveTo(off);
+      QCoreApplication::sendPostedEvents();
+      EXPECT_EQ(shown, 1) << "the line's menu opened once";
+      EXPECT_TRUE(stayedOpen) << "the menu stays open after the click";
+      EXPECT_EQ(OpenPopup(), nullptr);
+      EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
     }
   }
   qApp->removeEventFilter(&moves);
