@@ -110,11 +110,12 @@ class PointerMoves : public QObject {
   }
 };
 
-// With line A's category list open, a double click on line B's category or memo cell closes the
-// list without a choice and does there what the same double click does with no list open: the
-// editor moves there and the word under the pointer is selected; no list opens and no button stays
-// held.
-// Pressed and released with no pause (a touchpad's double tap) or as a hand clicks.
+// With line A's category list open, a double click on a cell of another line closes the list
+// without a choice and does there what the same double click does with no list open: on the
+// category or memo cell the editor moves there and the word under the pointer is selected; on the
+// amount cell the editor moves there too (its second click is the editor's); on an expense's income
+// cell, which takes no entry, no editor stays and the grid has the keys. No list opens and no button
+// stays held. Pressed and released with no pause (a touchpad's double tap) or as a hand clicks.
 TEST_F(ActualPopupOnXTest, ADoubleClickOnAnotherLinesCellWithAListOpenWorksAsWithNone) {
   if (!OnXServer()) {
     ExpectPassesOnXServer(QStringLiteral("ActualPopupOnXTest.ADoubleClickOnAnotherLinesCell*"));
@@ -125,13 +126,15 @@ TEST_F(ActualPopupOnXTest, ADoubleClickOnAnotherLinesCellWithAListOpenWorksAsWit
   shop.Notes = u"特売 まとめ買い"_qs;
   Store(shop);
   Open();
-  int a = -1, b = -1;
+  int a = -1, b = -1, last = -1;
   for (int r = 1; r < frame_->Grid->RowCount(); r += 2) {
     if (frame_->Grid->Cells(1, r) == u"2024/05/07") a = r;
     if (frame_->Grid->Cells(1, r) == u"2024/05/15") b = r;
+    if (frame_->Grid->Cells(1, r) == u"2024/05/25") last = r;
   }
   ASSERT_GT(a, 0);
   ASSERT_GT(b, 0);
+  ASSERT_GT(last, 0);
   PointerMoves moves;
   qApp->installEventFilter(&moves);
   const auto moveTo = [&](QPoint at) {
@@ -143,57 +146,81 @@ TEST_F(ActualPopupOnXTest, ADoubleClickOnAnotherLinesCellWithAListOpenWorksAsWit
   };
   const QPoint off = host_->mapToGlobal(QPoint(host_->width() - 40, 8));  // the field above the register
   moveTo(off + QPoint(0, 4));
+  // The cells clicked lie outside the open list: a click on the list is the list's (the category
+  // list, right of its cell, stands over the account and income columns of the lines near it).
+  struct Cell {
+    const char* what;
+    int col, row;
+    QPoint from;  // where in the cell, from its centre
+    bool editor;  // the cell's editor ends up with the keys, else the grid has them
+    bool word;    // a word is selected in the editor
+  };
+  const Cell cells[] = {
+      {"category cell", 2, b, QPoint(-20, 0), true, true},
+      {"memo cell", 2, b + 1, QPoint(-20, 0), true, true},
+      {"amount cell", 5, b, QPoint(0, 0), true, false},
+      {"empty income cell of an expense", 4, last, QPoint(0, 0), false, false},
+  };
   struct Outcome {
     int col = -1, row = -1;  // the editor's cell, or -1 with no editor shown
     QString selected;
-    bool focus = false;  // the editor has the keys
+    bool focus = false;      // the editor has the keys
+    bool gridKeys = false;   // the grid has the keys
   };
-  Outcome withNone[2][2];  // per cell and kind of click, with no list open
+  Outcome withNone[std::size(cells)][2];  // per cell and kind of click, with no list open
   for (const bool listOpen : {false, true}) {
     for (const bool tap : {true, false}) {
-     for (const int cell : {0, 1}) {  // line B's category cell, its memo cell below it
-      const int row = b + cell;
-      SCOPED_TRACE(std::string(cell == 0 ? "category cell, " : "memo cell, ") + (listOpen ? "category list" : "no list") +
-                   (tap ? ", a double tap" : ", by hand"));
-      ASSERT_TRUE(QTest::qWaitForWindowActive(host_.get(), kWindowWaitMs));
-      // The editor on line A's category cell, its list opened with the cell's button.
-      moveTo(cellAt(2, a));
-      XDoTool({"click", "1"});
-      ASSERT_TRUE(QTest::qWaitFor([&] { return frame_->Panel->isVisible() && frame_->EditCol == 2 && frame_->EditRow == a; },
-                                  kWindowWaitMs));
-      if (listOpen) {
-        moveTo(frame_->Btn->mapToGlobal(frame_->Btn->rect().center()));
+      for (size_t i = 0; i < std::size(cells); ++i) {
+        const Cell& cell = cells[i];
+        SCOPED_TRACE(std::string(cell.what) + (listOpen ? ", category list" : ", no list") +
+                     (tap ? ", a double tap" : ", by hand"));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host_.get(), kWindowWaitMs));
+        // The editor on line A's category cell, its list opened with the cell's button.
+        moveTo(cellAt(2, a));
         XDoTool({"click", "1"});
-        ASSERT_TRUE(QTest::qWaitFor([] { return OpenPopup() != nullptr && OpenPopup()->isVisible(); }, kWindowWaitMs))
-            << "the list opened";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame_->Panel->isVisible() && frame_->EditCol == 2 && frame_->EditRow == a; },
+                                    kWindowWaitMs));
+        if (listOpen) {
+          moveTo(frame_->Btn->mapToGlobal(frame_->Btn->rect().center()));
+          XDoTool({"click", "1"});
+          ASSERT_TRUE(QTest::qWaitFor([] { return OpenPopup() != nullptr && OpenPopup()->isVisible(); }, kWindowWaitMs))
+              << "the list opened";
+        }
+        const QPoint at = cellAt(cell.col, cell.row) + cell.from;
+        if (listOpen) ASSERT_FALSE(OpenPopup()->geometry().contains(at)) << "the cell lies under the list";
+        moveTo(at);
+        frame_->Edit->ClearTickCount();  // the clicks above count toward no double click here
+        if (tap) {
+          XDoTool({"click", "--repeat", "2", "--delay", "60", "1"});
+        } else {
+          XDoTool({"mousedown", "1", "sleep", "0.05", "mouseup", "1", "sleep", "0.08", "mousedown", "1", "sleep", "0.05",
+                   "mouseup", "1"});
+        }
+        // Every event of the double click has been read once a later pointer move has come through.
+        moveTo(off);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(OpenPopup(), nullptr) << "no list is open";
+        EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+        const bool shown = frame_->Panel->isVisible();
+        const Outcome got{shown ? frame_->EditCol : -1, shown ? frame_->EditRow : -1, shown ? frame_->Edit->selectedText() : QString(),
+                          frame_->Edit->hasFocus(), frame_->Grid->hasFocus()};
+        EXPECT_EQ(got.col, cell.editor ? cell.col : -1);
+        EXPECT_EQ(got.row, cell.editor ? cell.row : -1);
+        EXPECT_EQ(got.focus, cell.editor);
+        EXPECT_EQ(got.gridKeys, !cell.editor);
+        if (cell.word) EXPECT_FALSE(got.selected.isEmpty()) << "a word is selected";
+        Outcome& none = withNone[i][tap ? 1 : 0];
+        if (!listOpen) {
+          none = got;
+        } else {
+          EXPECT_EQ(got.col, none.col) << "as with no list open";
+          EXPECT_EQ(got.row, none.row) << "as with no list open";
+          EXPECT_EQ(got.selected.toStdString(), none.selected.toStdString()) << "as with no list open";
+          EXPECT_EQ(got.focus, none.focus) << "as with no list open";
+          EXPECT_EQ(got.gridKeys, none.gridKeys) << "as with no list open";
+        }
+        frame_->Edit->deselect();
       }
-      moveTo(cellAt(2, row) + QPoint(-20, 0));
-      frame_->Edit->ClearTickCount();  // the clicks above count toward no double click here
-      if (tap) {
-        XDoTool({"click", "--repeat", "2", "--delay", "60", "1"});
-      } else {
-        XDoTool({"mousedown", "1", "sleep", "0.05", "mouseup", "1", "sleep", "0.08", "mousedown", "1", "sleep", "0.05",
-                 "mouseup", "1"});
-      }
-      // Every event of the double click has been read once a later pointer move has come through.
-      moveTo(off);
-      QCoreApplication::sendPostedEvents();
-      EXPECT_EQ(OpenPopup(), nullptr) << "no list is open";
-      EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
-      const Outcome got{frame_->Panel->isVisible() ? frame_->EditCol : -1, frame_->Panel->isVisible() ? frame_->EditRow : -1,
-                        frame_->Edit->selectedText(), frame_->Edit->hasFocus()};
-      EXPECT_EQ(got.col, 2);
-      EXPECT_EQ(got.row, row);
-      EXPECT_TRUE(got.focus);
-      EXPECT_FALSE(got.selected.isEmpty()) << "a word is selected";
-      Outcome& none = withNone[cell][tap ? 1 : 0];
-      if (!listOpen) {
-        none = got;
-      } else {
-        EXPECT_EQ(got.selected.toStdString(), none.selected.toStdString()) << "as with no list open";
-      }
-      frame_->Edit->deselect();
-     }
     }
   }
   qApp->removeEventFilter(&moves);
