@@ -3,6 +3,7 @@
 // window took the focus. Back in the register, typed keys reach the cell's editor without a click.
 // A double click or right click on another line while a cell's pick list is open works there as
 // with no list open.
+#include <QMap>
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
@@ -101,11 +102,13 @@ TEST_F(ActualPopupOnXTest, ACellKeepsTheKeysAfterItsPopUpClosedWithoutAChoice) {
 class PointerMoves : public QObject {
  public:
   QPoint Last;
+  QMap<QObject*, int> DoubleClicks;  // double clicks each widget got
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::MouseMove && event->spontaneous() && watched->isWindowType())
       Last = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+    if (event->type() == QEvent::MouseButtonDblClick && !watched->isWindowType()) ++DoubleClicks[watched];
     return false;
   }
 };
@@ -153,13 +156,12 @@ TEST_F(ActualPopupOnXTest, ADoubleClickOnAnotherLinesCellWithAListOpenWorksAsWit
     int col, row;
     QPoint from;  // where in the cell, from its centre
     bool editor;  // the cell's editor ends up with the keys, else the grid has them
-    bool word;    // a word is selected in the editor
   };
   const Cell cells[] = {
-      {"category cell", 2, b, QPoint(-20, 0), true, true},
-      {"memo cell", 2, b + 1, QPoint(-20, 0), true, true},
-      {"amount cell", 5, b, QPoint(0, 0), true, false},
-      {"empty income cell of an expense", 4, last, QPoint(0, 0), false, false},
+      {"category cell", 2, b, QPoint(-20, 0), true},
+      {"memo cell", 2, b + 1, QPoint(-20, 0), true},
+      {"amount cell", 5, b, QPoint(0, 0), true},
+      {"empty income cell of an expense", 4, last, QPoint(0, 0), false},
   };
   struct Outcome {
     int col = -1, row = -1;  // the editor's cell, or -1 with no editor shown
@@ -168,19 +170,25 @@ TEST_F(ActualPopupOnXTest, ADoubleClickOnAnotherLinesCellWithAListOpenWorksAsWit
     bool gridKeys = false;   // the grid has the keys
   };
   Outcome withNone[std::size(cells)][2];  // per cell and kind of click, with no list open
-  for (const bool listOpen : {false, true}) {
+  for (const int list : {0, 1, 2}) {
+    const bool listOpen = list > 0;
     for (const bool tap : {true, false}) {
       for (size_t i = 0; i < std::size(cells); ++i) {
         const Cell& cell = cells[i];
-        SCOPED_TRACE(std::string(cell.what) + (listOpen ? ", category list" : ", no list") +
+        SCOPED_TRACE(std::string(cell.what) + (list == 2 ? ", memo list" : listOpen ? ", category list" : ", no list") +
                      (tap ? ", a double tap" : ", by hand"));
         ASSERT_TRUE(QTest::qWaitForWindowActive(host_.get(), kWindowWaitMs));
         // The editor on line A's category cell, its list opened with the cell's button.
-        moveTo(cellAt(2, a));
+        const int from = list == 2 ? a + 1 : a;
+        moveTo(cellAt(2, from));
         XDoTool({"click", "1"});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return frame_->Panel->isVisible() && frame_->EditCol == 2 && frame_->EditRow == a; },
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame_->Panel->isVisible() && frame_->EditCol == 2 && frame_->EditRow == from; },
                                     kWindowWaitMs));
-        if (listOpen) {
+        if (list == 2) {  // the memo cell has no button: Down opens its list
+          XDoTool({"key", "Down"});
+          ASSERT_TRUE(QTest::qWaitFor([] { return OpenPopup() != nullptr && OpenPopup()->isVisible(); }, kWindowWaitMs))
+              << "the list opened";
+        } else if (listOpen) {
           moveTo(frame_->Btn->mapToGlobal(frame_->Btn->rect().center()));
           XDoTool({"click", "1"});
           ASSERT_TRUE(QTest::qWaitFor([] { return OpenPopup() != nullptr && OpenPopup()->isVisible(); }, kWindowWaitMs))
@@ -190,6 +198,7 @@ TEST_F(ActualPopupOnXTest, ADoubleClickOnAnotherLinesCellWithAListOpenWorksAsWit
         if (listOpen) ASSERT_FALSE(OpenPopup()->geometry().contains(at)) << "the cell lies under the list";
         moveTo(at);
         frame_->Edit->ClearTickCount();  // the clicks above count toward no double click here
+        moves.DoubleClicks.clear();
         if (tap) {
           XDoTool({"click", "--repeat", "2", "--delay", "60", "1"});
         } else {
@@ -208,14 +217,25 @@ TEST_F(ActualPopupOnXTest, ADoubleClickOnAnotherLinesCellWithAListOpenWorksAsWit
         EXPECT_EQ(got.row, cell.editor ? cell.row : -1);
         EXPECT_EQ(got.focus, cell.editor);
         EXPECT_EQ(got.gridKeys, !cell.editor);
-        if (cell.word) EXPECT_FALSE(got.selected.isEmpty()) << "a word is selected";
+        // The double click went to the cell's editor when it stood there by the second press, else to
+        // the grid (a program kept busy paints the cell, and places its editor, only after both
+        // clicks), with no list open as with one: the word under the pointer, or the whole text the
+        // editor starts with.
+        const int toEditor = moves.DoubleClicks.value(frame_->Edit), toGrid = moves.DoubleClicks.value(frame_->Grid->viewport());
+        EXPECT_EQ(toEditor + toGrid, 1) << "one double click reached the register";
+        if (cell.editor && toEditor == 1) {
+          EXPECT_FALSE(got.selected.isEmpty()) << "a word is selected";
+          EXPECT_TRUE(frame_->Edit->text().contains(got.selected)) << "a word is selected";
+          EXPECT_FALSE(got.selected.contains(u' ') || got.selected.contains(u',')) << "one word is selected";
+        } else if (cell.editor) {
+          EXPECT_EQ(got.selected, frame_->Edit->text());
+        }
         Outcome& none = withNone[i][tap ? 1 : 0];
         if (!listOpen) {
           none = got;
         } else {
           EXPECT_EQ(got.col, none.col) << "as with no list open";
           EXPECT_EQ(got.row, none.row) << "as with no list open";
-          EXPECT_EQ(got.selected.toStdString(), none.selected.toStdString()) << "as with no list open";
           EXPECT_EQ(got.focus, none.focus) << "as with no list open";
           EXPECT_EQ(got.gridKeys, none.gridKeys) << "as with no list open";
         }
