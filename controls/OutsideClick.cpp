@@ -224,7 +224,8 @@ class OutsidePress : public QObject {
   // The press given again opened a pop-up (a menu on the right press, a combo box's list): with
   // no list open the press's release goes to it, which holds the mouse from then on. A release
   // already read (or one the window system says has happened) is handed to it; one still to come
-  // reaches it on its own. Either way this watcher's work is done.
+  // reaches it on its own. A release the window system reported but the program has not read yet
+  // is awaited and dropped.
   void PopupShown(QObject* watched) {
     auto* popup = qobject_cast<QWidget*>(watched);
     if (!popup || !popup->isWindow() || popup->windowType() != Qt::Popup || popup == FClosed) return;
@@ -243,6 +244,13 @@ class OutsidePress : public QObject {
         QMouseEvent release(QEvent::MouseButtonRelease, local, local, at, button, Qt::NoButton, modifiers, device);
         QCoreApplication::sendEvent(target->windowHandle(), &release);
       }, Qt::QueuedConnection);
+    }
+    if (!FReleasedEarly && !(HeldMouseButtons() & FButton)) {
+      // The release not read yet may still come, to the closed list's window, which Qt hands on
+      // to the pop-up as a second release (a choice box's list closes on it): it is this press's.
+      FStage = Stage::Released;
+      FPoll.stop();
+      return;
     }
     FStage = Stage::Ended;
     Finish();

@@ -24,6 +24,7 @@
 
 #include "common/UserInput.h"
 #include "common/XServer.h"
+#include "controls/CompoEsCombo.h"
 #include "controls/EditEs.h"
 #include "controls/LPopList.h"
 #include "controls/PopList.h"
@@ -754,6 +755,76 @@ TEST(PickListsOnX, TheLevelledListsStripScrollsWhileHeldAndStops) {
     nktest::XDoTool({"key", "Escape"});
     EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, nktest::kWindowWaitMs));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  qApp->removeEventFilter(&counter);
+}
+
+}  // namespace
+
+namespace {
+
+// A click on a toolbar's choice box while a pick list is open: the list closes without a choice
+// and the box's own list opens and stays open, as with no list open (the click's release keeps it
+// open; a second release would close it at once); nothing is chosen from it.
+TEST(PickListsOnX, AClickOnAChoiceBoxElsewhereOpensItsListThatStaysOpen) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("PickListsOnX.AClickOnAChoiceBoxElsewhere*"));
+    return;
+  }
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("現金"));
+  window.setGeometry(100, 100, 640, 420);
+  auto* edit = new TEditEs(&window);
+  edit->setGeometry(10, 10, 120, 22);
+  auto* combo = new TComboEs(&window);
+  combo->setGeometry(300, 200, 120, 20);
+  combo->SetMenuItems({QStringLiteral("日別"), QStringLiteral("月別"), QStringLiteral("年別")});
+  int chosen = 0;
+  combo->OnSelected = [&](QObject*, int) { ++chosen; };
+  ShowActive(&window);
+  InputCounter counter;
+  qApp->installEventFilter(&counter);
+  const QPoint off = window.mapToGlobal(QPoint(600, 380));
+  const QPoint at = combo->mapToGlobal(QPoint(40, 10));
+  for (int round = 0; round < 6; ++round) {
+    for (const bool list : {false, true}) {
+      for (const bool tap : {true, false}) {
+        SCOPED_TRACE(std::string(list ? "pick list" : "no list") + (tap ? ", a tap" : ", one click") + ", round " +
+                     std::to_string(round));
+        chosen = 0;
+        ShowActive(&window);
+        edit->setFocus();
+        if (counter.LastMove != off) MovePointerTo(counter, off);
+        if (tap) MovePointerTo(counter, at);
+        if (list) OpenPickListOn(edit);
+        QProcess tool;
+        bool looked = false, stayedOpen = false;
+        QTimer look;
+        look.setInterval(20);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+          QWidget* popup = combo->PopupWidget();
+          if (!popup || !popup->isVisible() || tool.state() != QProcess::NotRunning || looked) return;
+          looked = true;
+          MovePointerTo(counter, at + QPoint(0, -1));  // every event of the click has been read
+          QCoreApplication::sendPostedEvents();
+          stayedOpen = combo->PopupWidget() == popup && popup->isVisible();
+          if (stayedOpen) nktest::XDoTool({"key", "Escape"});
+        });
+        look.start();
+        const QString x = QString::number(at.x()), y = QString::number(at.y());
+        tool.start(QStandardPaths::findExecutable(QStringLiteral("xdotool")),
+                   tap ? QStringList{"click", "1"} : QStringList{"mousemove", "--sync", x, y, "click", "1"});
+        ASSERT_TRUE(tool.waitForStarted(nktest::kWindowWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tool.state() == QProcess::NotRunning && looked && combo->PopupWidget() == nullptr; },
+                                    nktest::kWindowWaitMs));
+        look.stop();
+        EXPECT_TRUE(stayedOpen) << "the box's list stays open after the click";
+        EXPECT_EQ(chosen, 0);
+        MovePointerTo(counter, off);
+        EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      }
+    }
   }
   qApp->removeEventFilter(&counter);
 }
