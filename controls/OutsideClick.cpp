@@ -57,6 +57,7 @@ class OutsidePress : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && FReplaying) PopupShown(watched);
     if (FHidePress && event->type() == QEvent::MouseButtonPress && !watched->isWindowType()) {
       FHidePress = false;
       return true;
@@ -203,8 +204,11 @@ class OutsidePress : public QObject {
     FStage = Stage::Pressed;
     // The press may open a window with a loop of its own, in which this watcher may end.
     const QPointer<OutsidePress> self(this);
+    FReplaying = true;
     QCoreApplication::sendEvent(FWindow, &press);
-    if (!self || FStage != Stage::Pressed) return;
+    if (!self) return;
+    FReplaying = false;
+    if (FStage != Stage::Pressed) return;
     if (FReleasedEarly) {
       PressEnded();
       Release();
@@ -215,6 +219,41 @@ class OutsidePress : public QObject {
       return;
     }
     FPoll.start();
+  }
+
+  // The press given again opened a pop-up (a menu on the right press, a combo box's list): with
+  // no list open the press's release goes to it, which holds the mouse from then on. A release
+  // already read (or one the window system says has happened) is handed to it; one still to come
+  // reaches it on its own. A release the window system reported but the program has not read yet
+  // is awaited and dropped.
+  void PopupShown(QObject* watched) {
+    auto* popup = qobject_cast<QWidget*>(watched);
+    if (!popup || !popup->isWindow() || popup->windowType() != Qt::Popup || popup == FClosed) return;
+    if (FStage != Stage::Pressed) return;
+    FReplaying = false;
+    if (FReleasedEarly || !(HeldMouseButtons() & FButton)) {
+      const QPointF at = FReleasedEarly ? FReleaseAt : QCursor::pos();
+      const QPointer<QWidget> target = popup;
+      const Qt::MouseButton button = FButton;
+      const Qt::KeyboardModifiers modifiers = FModifiers;
+      const QPointingDevice* device = FDevice;
+      // After the pop-up is shown, in its loop when it runs one.
+      QMetaObject::invokeMethod(qApp, [target, at, button, modifiers, device] {
+        if (!target || !target->isVisible() || !target->windowHandle()) return;
+        const QPointF local = target->windowHandle()->mapFromGlobal(at);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, local, at, button, Qt::NoButton, modifiers, device);
+        QCoreApplication::sendEvent(target->windowHandle(), &release);
+      }, Qt::QueuedConnection);
+    }
+    if (!FReleasedEarly && !(HeldMouseButtons() & FButton)) {
+      // The release not read yet may still come, to the closed list's window, which Qt hands on
+      // to the pop-up as a second release (a choice box's list closes on it): it is this press's.
+      FStage = Stage::Released;
+      FPoll.stop();
+      return;
+    }
+    FStage = Stage::Ended;
+    Finish();
   }
 
   // Gives the target the press's release; the watcher may end meanwhile (the release's click may
@@ -253,6 +292,7 @@ class OutsidePress : public QObject {
   bool FReleasedEarly = false;  // the release came before the press was given again
   bool FFinished = false;
   bool FReplayed = false;       // the press was given to the target
+  bool FReplaying = false;      // the press is being given to the target
   bool FHidePress = false;      // a double click's second press is going to its window, not its control
   bool FSecond = false;         // the double click's second press has been handed on
   bool FDropDoubleClick = false;  // the third press went on as a press: Qt's double click goes

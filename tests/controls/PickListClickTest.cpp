@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 
 #include "common/UserInput.h"
 #include "common/XServer.h"
+#include "controls/CompoEsCombo.h"
 #include "controls/EditEs.h"
 #include "controls/LPopList.h"
 #include "controls/PopList.h"
@@ -320,12 +322,13 @@ void XDoToolWhileBusy(const QStringList& args) {
   ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
 }
 
-// A click or double click elsewhere while a pick list is open and the program busy: every event
-// waits unread behind the press that closes the list (all of them went to the list's window while
-// it held the pointer). The click still works once and the double click as a double click.
-TEST(PickListsOnX, AClickOrDoubleClickElsewhereWhileBusyWorksThereAsGiven) {
+// A click, double or triple click elsewhere while a pick list is open and the program busy: every
+// event waits unread behind the press that closes the list (all of them went to the list's window
+// while it held the pointer). The click still works once, the double click as a double click and
+// the triple click as a triple click.
+TEST(PickListsOnX, AClickDoubleOrTripleClickElsewhereWhileBusyWorksThereAsGiven) {
   if (!nktest::OnXServer()) {
-    nktest::ExpectPassesOnXServer(QStringLiteral("PickListsOnX.AClickOrDoubleClickElsewhereWhileBusy*"));
+    nktest::ExpectPassesOnXServer(QStringLiteral("PickListsOnX.AClickDoubleOrTripleClickElsewhereWhileBusy*"));
     return;
   }
   QWidget window;
@@ -354,7 +357,7 @@ TEST(PickListsOnX, AClickOrDoubleClickElsewhereWhileBusyWorksThereAsGiven) {
     const char* what;
     QWidget* widget;
     QPoint at;
-    int count;       // 1: a click, 2: a double click
+    int count;       // 1: a click, 2: a double click, 3: a triple click
     int doubleClicks;  // reaching the widget
     std::function<bool()> worked;
   };
@@ -365,6 +368,8 @@ TEST(PickListsOnX, AClickOrDoubleClickElsewhereWhileBusyWorksThereAsGiven) {
        [&] { return words->selectedText() == QStringLiteral("alpha"); }},
       {"a double click on a grid's line", grid->viewport(), QPoint(130, 5 * 20 + 10), 2, 1,
        [&] { return gridOpened == 1 && grid->Row() == 5; }},
+      {"a triple click on a field's text", words, QPoint(20, 12), 3, 1,
+       [&] { return words->selectedText() == QStringLiteral("alpha beta gamma"); }},
   };
   const QPoint off = window.mapToGlobal(QPoint(400, 5));
   nktest::XDoTool({"mousemove", "--sync", QString::number(off.x()), QString::number(off.y())});
@@ -488,6 +493,338 @@ TEST(PickListsOnX, ATripleClickElsewhereSelectsTheWholeText) {
     EXPECT_EQ(words->selectedText(), QStringLiteral("alpha beta gamma"));
     EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  qApp->removeEventFilter(&counter);
+}
+
+}  // namespace
+
+namespace {
+
+// A line whose right press opens its menu, as the register's lines do.
+class MenuLine : public QWidget {
+ public:
+  using QWidget::QWidget;
+  int Opened = 0, Chosen = 0;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() != Qt::RightButton) return;
+    ++Opened;
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("行の切り取り"), [this] { ++Chosen; });
+    menu.addAction(QStringLiteral("行のコピー"), [this] { ++Chosen; });
+    menu.exec(event->globalPosition().toPoint());
+  }
+};
+
+// Counts the menus shown.
+class MenuCounter : public QObject {
+ public:
+  int Shown = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && qobject_cast<QMenu*>(watched)) ++Shown;
+    return false;
+  }
+};
+
+// A right click elsewhere while a pick list is open: the list closes without a choice and the
+// click does there what it does with no list open: the place's menu opens once, at the pointer,
+// and nothing is chosen from it by the click's own release; once the menu is closed no button is
+// held.
+TEST(PickListsOnX, ARightClickElsewhereClosesTheListAndOpensThatPlacesMenuOnce) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("PickListsOnX.ARightClickElsewhere*"));
+    return;
+  }
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("現金"));
+  window.setGeometry(100, 100, 640, 420);
+  auto* edit = new TEditEs(&window);
+  edit->setGeometry(520, 10, 110, 22);
+  auto* words = new TEditEs(&window);
+  words->setGeometry(10, 60, 300, 24);
+  auto* line = new MenuLine(&window);
+  line->setGeometry(10, 200, 300, 40);
+  auto* button = new QPushButton(QStringLiteral("書き出し"), &window);
+  button->setGeometry(10, 300, 100, 28);
+  int clicks = 0;
+  QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+  ShowActive(&window);
+  InputCounter counter;
+  qApp->installEventFilter(&counter);
+  MenuCounter menus;
+  qApp->installEventFilter(&menus);
+  QStringList levelled = {".1A0001\t現金", ".1A0002\t普通預金", ".1A0003\t定期預金"};
+  struct Target {
+    const char* what;
+    QWidget* widget;
+    QPoint at;
+    int menus;  // menus the right click opens there
+  };
+  const Target targets[] = {
+      {"field", words, QPoint(20, 12), 1},
+      {"register's line", line, QPoint(50, 20), 1},
+      {"button", button, button->rect().center(), 0},
+  };
+  const QPoint off = window.mapToGlobal(QPoint(400, 5));
+  enum class Click { Moving, Tap, Slow };
+  for (const int list : {0, 1, 2}) {
+    for (const Click click : {Click::Moving, Click::Tap, Click::Slow}) {
+      for (const Target& t : targets) {
+        SCOPED_TRACE(std::string(t.what) + (list == 0 ? ", no list" : list == 1 ? ", pick list" : ", levelled list") +
+                     (click == Click::Slow ? ", released after 60 ms" : click == Click::Tap ? ", a tap" : ", one click"));
+        words->setText(QStringLiteral("alpha beta gamma"));
+        line->Opened = line->Chosen = 0;
+        clicks = 0;
+        menus.Shown = 0;
+        ShowActive(&window);
+        edit->setFocus();
+        if (counter.LastMove != off) MovePointerTo(counter, off);
+        const QPoint at = t.widget->mapToGlobal(t.at);
+        if (click == Click::Tap) MovePointerTo(counter, at);
+        counter.Presses.clear();
+        counter.Releases.clear();
+        if (list == 1) OpenPickListOn(edit);
+        if (list == 2) {
+          ExecuteLPopList(edit, &levelled, 0, [](QObject*, int) { ADD_FAILURE() << "a choice"; }, nullptr, u'0');
+          ASSERT_TRUE(QTest::qWaitForWindowExposed(QApplication::activePopupWidget(), nktest::kWindowWaitMs));
+        }
+        // A menu runs a loop of its own, inside the click's handling: it is looked at and closed
+        // from a timer, once every event of the click has been read (a later pointer move has
+        // come through).
+        QProcess tool;
+        bool stayedOpen = false;
+        QTimer look;
+        look.setInterval(20);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+          auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+          if (!menu || !menu->isVisible() || tool.state() != QProcess::NotRunning || stayedOpen) return;
+          stayedOpen = true;
+          MovePointerTo(counter, at + QPoint(0, -1));
+          QCoreApplication::sendPostedEvents();
+          stayedOpen = QApplication::activePopupWidget() == menu;
+          nktest::XDoTool({"key", "Escape"});
+        });
+        look.start();
+        const QString x = QString::number(at.x()), y = QString::number(at.y());
+        const QStringList args = click == Click::Tap    ? QStringList{"click", "3"}
+                                 : click == Click::Slow ? QStringList{"mousemove", "--sync", x, y, "mousedown", "3", "sleep", "0.06", "mouseup", "3"}
+                                                        : QStringList{"mousemove", "--sync", x, y, "click", "3"};
+        tool.start(QStandardPaths::findExecutable(QStringLiteral("xdotool")), args);
+        ASSERT_TRUE(tool.waitForStarted(nktest::kWindowWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tool.state() == QProcess::NotRunning && QApplication::activePopupWidget() == nullptr &&
+                                                 (t.menus == 0 || stayedOpen); }, nktest::kWindowWaitMs));
+        look.stop();
+        EXPECT_EQ(stayedOpen, t.menus > 0) << "the menu stays open after the click";
+        MovePointerTo(counter, off);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(menus.Shown, t.menus);
+        EXPECT_EQ(line->Chosen, 0);
+        EXPECT_EQ(clicks, 0);
+        EXPECT_EQ(counter.Presses[t.widget], 1);
+        EXPECT_EQ(counter.Releases[t.widget], t.menus > 0 ? 0 : 1) << "the menu takes the release";
+        EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      }
+    }
+  }
+  qApp->removeEventFilter(&menus);
+  qApp->removeEventFilter(&counter);
+}
+
+}  // namespace
+
+namespace {
+
+// The pick list's own scroll bar, clicked and dragged on the X server: the list stays open, its
+// lines scroll as the bar moves, nothing is chosen and no button stays held.
+TEST(PickListsOnX, ItsOwnScrollBarScrollsTheListAndKeepsItOpen) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("PickListsOnX.ItsOwnScrollBar*"));
+    return;
+  }
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("現金"));
+  window.setGeometry(100, 100, 640, 420);
+  auto* edit = new TEditEs(&window);
+  edit->setGeometry(10, 10, 120, 22);
+  ShowActive(&window);
+  InputCounter counter;
+  qApp->installEventFilter(&counter);
+  QStringList memos;
+  for (int i = 1; i <= 200; ++i) memos << QStringLiteral("メモ%1").arg(i);
+  struct Case {
+    const char* what;
+    std::function<QStringList(QScrollBar*)> input;  // xdotool's arguments, the pointer resting off the bar
+    std::function<bool(int)> scrolled;              // of the bar's value
+  };
+  const auto point = [](QScrollBar* bar, QPoint p) {
+    const QPoint at = bar->mapToGlobal(p);
+    return QStringList{QString::number(at.x()), QString::number(at.y())};
+  };
+  const Case cases[] = {
+      {"down arrow", [&](QScrollBar* bar) { return QStringList{"mousemove", "--sync"} + point(bar, QPoint(8, bar->height() - 8)) + QStringList{"click", "1"}; },
+       [](int v) { return v == 1; }},
+      {"track below the thumb",
+       [&](QScrollBar* bar) { return QStringList{"mousemove", "--sync"} + point(bar, QPoint(8, bar->height() / 2)) + QStringList{"click", "1"}; },
+       [](int v) { return v > 1; }},
+      {"thumb dragged down",
+       [&](QScrollBar* bar) {
+         return QStringList{"mousemove", "--sync"} + point(bar, QPoint(8, 24)) + QStringList{"mousedown", "1", "sleep", "0.06", "mousemove", "--sync"} +
+                point(bar, QPoint(8, 24 + bar->height() / 3)) + QStringList{"sleep", "0.06", "mouseup", "1"};
+       },
+       [](int v) { return v > 1; }},
+  };
+  const QPoint off = window.mapToGlobal(QPoint(400, 300));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShowActive(&window);
+    edit->setFocus();
+    if (counter.LastMove != off) MovePointerTo(counter, off);
+    ExecutePopList(edit, memos, 0, [](QObject*, int) { ADD_FAILURE() << "a choice"; }, nullptr, false);
+    auto* list = qobject_cast<TPopListForm*>(QApplication::activePopupWidget());
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list, nktest::kWindowWaitMs));
+    ASSERT_TRUE(list->Bar->isVisible()) << "the list is longer than the screen";
+    ASSERT_EQ(list->Bar->value(), 0);
+    nktest::XDoTool(c.input(list->Bar));
+    MovePointerTo(counter, list->mapToGlobal(QPoint(list->width() / 2, 4)));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), list) << "the list stays open";
+    EXPECT_TRUE(c.scrolled(list->Bar->value())) << list->Bar->value();
+    EXPECT_EQ(list->Grid->TopRow(), list->Bar->value());
+    EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+    const int value = list->Bar->value();
+    MovePointerTo(counter, off);  // the bar does not go on scrolling
+    EXPECT_EQ(list->Bar->value(), value);
+    nktest::XDoTool({"key", "Escape"});
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, nktest::kWindowWaitMs));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  qApp->removeEventFilter(&counter);
+}
+
+}  // namespace
+
+namespace {
+
+// The levelled list's lower strip held and let go on the X server: the list scrolls while it is
+// held and stops when it is let go, stays open, chooses nothing and leaves no button held.
+TEST(PickListsOnX, TheLevelledListsStripScrollsWhileHeldAndStops) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("PickListsOnX.TheLevelledListsStrip*"));
+    return;
+  }
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("現金"));
+  window.setGeometry(100, 100, 640, 420);
+  auto* edit = new TEditEs(&window);
+  edit->setGeometry(10, 10, 120, 22);
+  ShowActive(&window);
+  InputCounter counter;
+  qApp->installEventFilter(&counter);
+  QStringList lines;
+  for (int i = 1; i <= 200; ++i) lines << QStringLiteral(".1A%1\t口座%2").arg(i, 4, 10, QLatin1Char('0')).arg(i);
+  const QPoint off = window.mapToGlobal(QPoint(400, 300));
+  for (const bool tap : {false, true}) {
+    SCOPED_TRACE(tap ? "a tap" : "held for 150 ms");
+    ShowActive(&window);
+    edit->setFocus();
+    if (counter.LastMove != off) MovePointerTo(counter, off);
+    ExecuteLPopList(edit, &lines, 0, [](QObject*, int) { ADD_FAILURE() << "a choice"; }, nullptr, u'0');
+    auto* list = qobject_cast<TLPopListForm*>(QApplication::activePopupWidget());
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list, nktest::kWindowWaitMs));
+    ASSERT_TRUE(list->PaintBox2->isVisible()) << "the list is longer than the screen";
+    const int top = list->Grid->TopRow();
+    const QPoint strip = list->PaintBox2->mapToGlobal(list->PaintBox2->rect().center());
+    const QString x = QString::number(strip.x()), y = QString::number(strip.y());
+    if (tap) nktest::XDoTool({"mousemove", "--sync", x, y, "click", "1"});
+    else nktest::XDoTool({"mousemove", "--sync", x, y, "mousedown", "1", "sleep", "0.15", "mouseup", "1"});
+    MovePointerTo(counter, off);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), list) << "the list stays open";
+    const int scrolled = list->Grid->TopRow();
+    EXPECT_GT(scrolled, top);
+    EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+    MovePointerTo(counter, off + QPoint(0, 10));  // a later turn: the list does not go on scrolling
+    EXPECT_EQ(list->Grid->TopRow(), scrolled);
+    nktest::XDoTool({"key", "Escape"});
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, nktest::kWindowWaitMs));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  qApp->removeEventFilter(&counter);
+}
+
+}  // namespace
+
+namespace {
+
+// A click on a toolbar's choice box while a pick list is open: the list closes without a choice
+// and the box's own list opens and stays open, as with no list open (the click's release keeps it
+// open; a second release would close it at once); nothing is chosen from it.
+TEST(PickListsOnX, AClickOnAChoiceBoxElsewhereOpensItsListThatStaysOpen) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("PickListsOnX.AClickOnAChoiceBoxElsewhere*"));
+    return;
+  }
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("現金"));
+  window.setGeometry(100, 100, 640, 420);
+  auto* edit = new TEditEs(&window);
+  edit->setGeometry(10, 10, 120, 22);
+  auto* combo = new TComboEs(&window);
+  combo->setGeometry(300, 200, 120, 20);
+  combo->SetMenuItems({QStringLiteral("日別"), QStringLiteral("月別"), QStringLiteral("年別")});
+  int chosen = 0;
+  combo->OnSelected = [&](QObject*, int) { ++chosen; };
+  ShowActive(&window);
+  InputCounter counter;
+  qApp->installEventFilter(&counter);
+  const QPoint off = window.mapToGlobal(QPoint(600, 380));
+  const QPoint at = combo->mapToGlobal(QPoint(40, 10));
+  for (int round = 0; round < 6; ++round) {
+    for (const bool list : {false, true}) {
+      for (const bool tap : {true, false}) {
+        SCOPED_TRACE(std::string(list ? "pick list" : "no list") + (tap ? ", a tap" : ", one click") + ", round " +
+                     std::to_string(round));
+        chosen = 0;
+        ShowActive(&window);
+        edit->setFocus();
+        if (counter.LastMove != off) MovePointerTo(counter, off);
+        if (tap) MovePointerTo(counter, at);
+        if (list) OpenPickListOn(edit);
+        QProcess tool;
+        bool looked = false, stayedOpen = false;
+        QTimer look;
+        look.setInterval(20);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+          QWidget* popup = combo->PopupWidget();
+          if (!popup || !popup->isVisible() || tool.state() != QProcess::NotRunning || looked) return;
+          looked = true;
+          MovePointerTo(counter, at + QPoint(0, -1));  // every event of the click has been read
+          QCoreApplication::sendPostedEvents();
+          stayedOpen = combo->PopupWidget() == popup && popup->isVisible();
+          if (stayedOpen) nktest::XDoTool({"key", "Escape"});
+        });
+        look.start();
+        const QString x = QString::number(at.x()), y = QString::number(at.y());
+        tool.start(QStandardPaths::findExecutable(QStringLiteral("xdotool")),
+                   tap ? QStringList{"click", "1"} : QStringList{"mousemove", "--sync", x, y, "click", "1"});
+        ASSERT_TRUE(tool.waitForStarted(nktest::kWindowWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tool.state() == QProcess::NotRunning && looked && combo->PopupWidget() == nullptr; },
+                                    nktest::kWindowWaitMs));
+        look.stop();
+        EXPECT_TRUE(stayedOpen) << "the box's list stays open after the click";
+        EXPECT_EQ(chosen, 0);
+        MovePointerTo(counter, off);
+        EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      }
+    }
   }
   qApp->removeEventFilter(&counter);
 }

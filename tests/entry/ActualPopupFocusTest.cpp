@@ -1,7 +1,12 @@
 // The register on an X server with a window manager: a calendar or calculator opened from a cell
 // with the editor's button and closed without a choice, by Esc or because another program's
 // window took the focus. Back in the register, typed keys reach the cell's editor without a click.
+// A double click or right click on another line while a cell's pick list is open works there as
+// with no list open.
+#include <QMap>
+#include <QMenu>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include "controls/CompoEsPopup.h"
 #include "tests/common/XServer.h"
@@ -89,6 +94,238 @@ TEST_F(ActualPopupOnXTest, ACellKeepsTheKeysAfterItsPopUpClosedWithoutAChoice) {
     }
     frame_->Edit->setText(shown);  // the line stays as it was when the next cell is clicked
   }
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+}
+
+// The pointer's moves as the register's windows see them: once a later move has come through,
+// every event before it has been read.
+class PointerMoves : public QObject {
+ public:
+  QPoint Last;
+  QMap<QObject*, int> DoubleClicks;  // double clicks each widget got
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseMove && event->spontaneous() && watched->isWindowType())
+      Last = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+    if (event->type() == QEvent::MouseButtonDblClick && !watched->isWindowType()) ++DoubleClicks[watched];
+    return false;
+  }
+};
+
+// With line A's category list open, a double click on a cell of another line closes the list
+// without a choice and does there what the same double click does with no list open: on the
+// category or memo cell the editor moves there and the word under the pointer is selected; on the
+// amount cell the editor moves there too (its second click is the editor's); on an expense's income
+// cell, which takes no entry, no editor stays and the grid has the keys. No list opens and no button
+// stays held. Pressed and released with no pause (a touchpad's double tap) or as a hand clicks.
+TEST_F(ActualPopupOnXTest, ADoubleClickOnAnotherLinesCellWithAListOpenWorksAsWithNone) {
+  if (!OnXServer()) {
+    ExpectPassesOnXServer(QStringLiteral("ActualPopupOnXTest.ADoubleClickOnAnotherLinesCell*"));
+    return;
+  }
+  ScopedMessageResponder boxes;
+  TActData shop = Line(u"2024/05/15"_qs, u"1A000001"_qs, u"7A000001"_qs, -1980);
+  shop.Notes = u"特売 まとめ買い"_qs;
+  Store(shop);
+  Open();
+  int a = -1, b = -1, last = -1;
+  for (int r = 1; r < frame_->Grid->RowCount(); r += 2) {
+    if (frame_->Grid->Cells(1, r) == u"2024/05/07") a = r;
+    if (frame_->Grid->Cells(1, r) == u"2024/05/15") b = r;
+    if (frame_->Grid->Cells(1, r) == u"2024/05/25") last = r;
+  }
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  ASSERT_GT(last, 0);
+  PointerMoves moves;
+  qApp->installEventFilter(&moves);
+  const auto moveTo = [&](QPoint at) {
+    XDoTool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moves.Last == at; }, kWindowWaitMs));
+  };
+  const auto cellAt = [&](int col, int row) {
+    return frame_->Grid->viewport()->mapToGlobal(frame_->Grid->CellRect(col, row).ToQRect().center());
+  };
+  const QPoint off = host_->mapToGlobal(QPoint(host_->width() - 40, 8));  // the field above the register
+  moveTo(off + QPoint(0, 4));
+  // The cells clicked lie outside the open list: a click on the list is the list's (the category
+  // list, right of its cell, stands over the account and income columns of the lines near it).
+  struct Cell {
+    const char* what;
+    int col, row;
+    QPoint from;  // where in the cell, from its centre
+    bool editor;  // the cell's editor ends up with the keys, else the grid has them
+  };
+  const Cell cells[] = {
+      {"category cell", 2, b, QPoint(-20, 0), true},
+      {"memo cell", 2, b + 1, QPoint(-20, 0), true},
+      {"amount cell", 5, b, QPoint(0, 0), true},
+      {"empty income cell of an expense", 4, last, QPoint(0, 0), false},
+  };
+  struct Outcome {
+    int col = -1, row = -1;  // the editor's cell, or -1 with no editor shown
+    QString selected;
+    bool focus = false;      // the editor has the keys
+    bool gridKeys = false;   // the grid has the keys
+  };
+  Outcome withNone[std::size(cells)][2];  // per cell and kind of click, with no list open
+  for (const int list : {0, 1, 2}) {
+    const bool listOpen = list > 0;
+    for (const bool tap : {true, false}) {
+      for (size_t i = 0; i < std::size(cells); ++i) {
+        const Cell& cell = cells[i];
+        SCOPED_TRACE(std::string(cell.what) + (list == 2 ? ", memo list" : listOpen ? ", category list" : ", no list") +
+                     (tap ? ", a double tap" : ", by hand"));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host_.get(), kWindowWaitMs));
+        // The editor on line A's category cell, its list opened with the cell's button.
+        const int from = list == 2 ? a + 1 : a;
+        moveTo(cellAt(2, from));
+        XDoTool({"click", "1"});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame_->Panel->isVisible() && frame_->EditCol == 2 && frame_->EditRow == from; },
+                                    kWindowWaitMs));
+        if (list == 2) {  // the memo cell has no button: Down opens its list
+          XDoTool({"key", "Down"});
+          ASSERT_TRUE(QTest::qWaitFor([] { return OpenPopup() != nullptr && OpenPopup()->isVisible(); }, kWindowWaitMs))
+              << "the list opened";
+        } else if (listOpen) {
+          moveTo(frame_->Btn->mapToGlobal(frame_->Btn->rect().center()));
+          XDoTool({"click", "1"});
+          ASSERT_TRUE(QTest::qWaitFor([] { return OpenPopup() != nullptr && OpenPopup()->isVisible(); }, kWindowWaitMs))
+              << "the list opened";
+        }
+        const QPoint at = cellAt(cell.col, cell.row) + cell.from;
+        if (listOpen) ASSERT_FALSE(OpenPopup()->geometry().contains(at)) << "the cell lies under the list";
+        moveTo(at);
+        frame_->Edit->ClearTickCount();  // the clicks above count toward no double click here
+        moves.DoubleClicks.clear();
+        if (tap) {
+          XDoTool({"click", "--repeat", "2", "--delay", "60", "1"});
+        } else {
+          XDoTool({"mousedown", "1", "sleep", "0.05", "mouseup", "1", "sleep", "0.08", "mousedown", "1", "sleep", "0.05",
+                   "mouseup", "1"});
+        }
+        // Every event of the double click has been read once a later pointer move has come through.
+        moveTo(off);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(OpenPopup(), nullptr) << "no list is open";
+        EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+        const bool shown = frame_->Panel->isVisible();
+        const Outcome got{shown ? frame_->EditCol : -1, shown ? frame_->EditRow : -1, shown ? frame_->Edit->selectedText() : QString(),
+                          frame_->Edit->hasFocus(), frame_->Grid->hasFocus()};
+        EXPECT_EQ(got.col, cell.editor ? cell.col : -1);
+        EXPECT_EQ(got.row, cell.editor ? cell.row : -1);
+        EXPECT_EQ(got.focus, cell.editor);
+        EXPECT_EQ(got.gridKeys, !cell.editor);
+        // The double click went to the cell's editor when it stood there by the second press, else to
+        // the grid (a program kept busy paints the cell, and places its editor, only after both
+        // clicks), with no list open as with one: the word under the pointer, or the whole text the
+        // editor starts with.
+        const int toEditor = moves.DoubleClicks.value(frame_->Edit), toGrid = moves.DoubleClicks.value(frame_->Grid->viewport());
+        EXPECT_EQ(toEditor + toGrid, 1) << "one double click reached the register";
+        if (cell.editor && toEditor == 1) {
+          EXPECT_FALSE(got.selected.isEmpty()) << "a word is selected";
+          EXPECT_TRUE(frame_->Edit->text().contains(got.selected)) << "a word is selected";
+          EXPECT_FALSE(got.selected.contains(u' ') || got.selected.contains(u',')) << "one word is selected";
+        } else if (cell.editor) {
+          EXPECT_EQ(got.selected, frame_->Edit->text());
+        }
+        Outcome& none = withNone[i][tap ? 1 : 0];
+        if (!listOpen) {
+          none = got;
+        } else {
+          EXPECT_EQ(got.col, none.col) << "as with no list open";
+          EXPECT_EQ(got.row, none.row) << "as with no list open";
+          EXPECT_EQ(got.focus, none.focus) << "as with no list open";
+          EXPECT_EQ(got.gridKeys, none.gridKeys) << "as with no list open";
+        }
+        frame_->Edit->deselect();
+      }
+    }
+  }
+  qApp->removeEventFilter(&moves);
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+}
+
+// With line A's category list open, a right click on line B's first column closes the list without
+// a choice and opens the line's menu there once, as with no list open; the click's release chooses
+// nothing from it, and once it is closed with Esc no button is held.
+TEST_F(ActualPopupOnXTest, ARightClickOnAnotherLineWithAListOpenOpensItsMenuOnce) {
+  if (!OnXServer()) {
+    ExpectPassesOnXServer(QStringLiteral("ActualPopupOnXTest.ARightClickOnAnotherLine*"));
+    return;
+  }
+  ScopedMessageResponder boxes;
+  Open();
+  int a = -1, b = -1;
+  for (int r = 1; r < frame_->Grid->RowCount(); r += 2) {
+    if (frame_->Grid->Cells(1, r) == u"2024/05/07") a = r;
+    if (frame_->Grid->Cells(1, r) == u"2024/05/18") b = r;
+  }
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  PointerMoves moves;
+  qApp->installEventFilter(&moves);
+  const auto moveTo = [&](QPoint at) {
+    XDoTool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moves.Last == at; }, kWindowWaitMs));
+  };
+  const auto cellAt = [&](int col, int row) {
+    return frame_->Grid->viewport()->mapToGlobal(frame_->Grid->CellRect(col, row).ToQRect().center());
+  };
+  const QPoint off = host_->mapToGlobal(QPoint(host_->width() - 40, 8));
+  moveTo(off + QPoint(0, 4));
+  int shown = 0;
+  QTimer look;
+  look.setInterval(20);
+  QProcess tool;
+  bool stayedOpen = false;
+  const QPoint at = cellAt(0, b);
+  // The menu runs a loop of its own inside the click's handling: it is looked at and closed from a
+  // timer once every event of the click has been read.
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(OpenPopup());
+    if (!menu || !menu->isVisible() || tool.state() != QProcess::NotRunning || stayedOpen) return;
+    ++shown;
+    stayedOpen = true;
+    moveTo(at + QPoint(0, -1));
+    QCoreApplication::sendPostedEvents();
+    stayedOpen = OpenPopup() == menu;
+    XDoTool({"key", "Escape"});
+  });
+  for (const bool listOpen : {false, true}) {
+    for (const bool tap : {true, false}) {
+      SCOPED_TRACE(std::string(listOpen ? "category list" : "no list") + (tap ? ", a tap" : ", released after 60 ms"));
+      ASSERT_TRUE(QTest::qWaitForWindowActive(host_.get(), kWindowWaitMs));
+      moveTo(cellAt(2, a));
+      XDoTool({"click", "1"});
+      ASSERT_TRUE(QTest::qWaitFor([&] { return frame_->Panel->isVisible() && frame_->EditCol == 2 && frame_->EditRow == a; },
+                                  kWindowWaitMs));
+      if (listOpen) {
+        moveTo(frame_->Btn->mapToGlobal(frame_->Btn->rect().center()));
+        XDoTool({"click", "1"});
+        ASSERT_TRUE(QTest::qWaitFor([] { return OpenPopup() != nullptr && OpenPopup()->isVisible(); }, kWindowWaitMs))
+            << "the list opened";
+      }
+      moveTo(at);
+      shown = 0;
+      stayedOpen = false;
+      look.start();
+      tool.start(QStandardPaths::findExecutable(QStringLiteral("xdotool")),
+                 tap ? QStringList{"click", "3"} : QStringList{"mousedown", "3", "sleep", "0.06", "mouseup", "3"});
+      ASSERT_TRUE(tool.waitForStarted(kWindowWaitMs));
+      EXPECT_TRUE(QTest::qWaitFor(
+          [&] { return tool.state() == QProcess::NotRunning && stayedOpen && OpenPopup() == nullptr; }, kWindowWaitMs));
+      look.stop();
+      moveTo(off);
+      QCoreApplication::sendPostedEvents();
+      EXPECT_EQ(shown, 1) << "the line's menu opened once";
+      EXPECT_TRUE(stayedOpen) << "the menu stays open after the click";
+      EXPECT_EQ(OpenPopup(), nullptr);
+      EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+    }
+  }
+  qApp->removeEventFilter(&moves);
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
 }
 
