@@ -144,7 +144,8 @@ TEST_F(DiaryWindowTest, OnTheXServerTheStoredSizeStaysOpenAfterOpen) {
       }
       nktest::XDoTool({QStringLiteral("getwindowgeometry"), QString::number(w->winId())});
       InLoop([&] { QTest::keyClick(w->DiaryMemo, Qt::Key_Escape); });
-      ASSERT_TRUE(TDiaryForm::Windows().isEmpty());
+      // The window goes once the event loop has deleted it: on a busy machine after this returns.
+      ASSERT_TRUE(QTest::qWaitFor([] { return TDiaryForm::Windows().isEmpty(); }, nktest::kWindowWaitMs));
       nk::MemIniFile ini(UserPath + "Nokaru6.ini");
       const QStringList stored = ini.ReadString("FORM", "DiaryBounds", "").split(u',');
       const QString size = stored.value(2) + u'x' + stored.value(3);
