@@ -130,25 +130,9 @@ int ReadAgurippaFileAt(const QString& FileName, TDateTime Today, DLLeftOut* Left
   Block block = Block::None;
   int lineInBlock = 0;
   QString account;
-  // The last entry read, written once a further line shows it was not the file's last: the last
-  // line of a block that never ends, without its line end, is a file cut off between two
-  // characters ("12" of "1200"), which reads as a whole line.
-  std::optional<QStringList> held;
-  bool lastEnded = true;  // the last line read had its line end
-  int lastFault = -1;     // the fault the last line read was left out for
-  const auto release = [&] {
-    if (held) out.Line(*held);
-    held.reset();
-  };
-  const auto leaveOut = [&](DLLineFault fault) {
-    lastFault = static_cast<int>(fault);
-    ++leftOut[lastFault];
-    return true;
-  };
+  TDLHeldLine held(out, leftOut);
   const auto visit = [&](const QString& raw) {
-    lastEnded = !ReadTextLastLineEnd().isEmpty();
-    lastFault = -1;
-    release();
+    held.Next(!ReadTextLastLineEnd().isEmpty());
     const QStringList fields = StatementFields(raw);
     const auto field = [&](int n) { return n <= fields.size() ? fields[n - 1] : QString(); };
     // The signature and block marks are found by their first word, as a blank has always ended it.
@@ -188,11 +172,11 @@ int ReadAgurippaFileAt(const QString& FileName, TDateTime Today, DLLeftOut* Left
     // A stray quote would move the amounts into other fields (a withdrawal read as a deposit);
     // one after the fields an entry reads moves none of them.
     const int moved = CommaQuoteMovesFrom(raw, /*blankSeparates=*/false);
-    if (moved >= 0 && moved < (block == Block::Card ? 9 : 5)) return leaveOut(DLLineFault::BadQuote);
+    if (moved >= 0 && moved < (block == Block::Card ? 9 : 5)) return held.LeaveOut(DLLineFault::BadQuote);
     // An entry without a date or an amount is left out and counted, not skipped unseen: no line of
     // a user's file is dropped without a word. A line of empty fields is no entry.
     if (TrimSpaces(field(1)).isEmpty())
-      return TrimSpaces(fields.join(QString())).isEmpty() || leaveOut(DLLineFault::NoDate);
+      return TrimSpaces(fields.join(QString())).isEmpty() || held.LeaveOut(DLLineFault::NoDate);
     QString withdrawalText = DLAmountField(field(5));
     bool withdrawn = DLAmountGiven(field(5));
     const auto readsWhole = [](const QString& t) { return ImportAmountFits(t) && ImportAmountReadWhole(t); };
@@ -208,26 +192,19 @@ int ReadAgurippaFileAt(const QString& FileName, TDateTime Today, DLLeftOut* Left
       withdrawalText = DLAmountField(field(7));  // too large or not read whole: the import refuses it
       withdrawn = true;
     }
-    if (!DLAmountGiven(field(3)) && !withdrawn) return leaveOut(DLLineFault::NoAmount);
+    if (!DLAmountGiven(field(3)) && !withdrawn) return held.LeaveOut(DLLineFault::NoAmount);
     const QString date = EntryDate(field(1), Today);
     QStringList line{date, TrimSpaces(field(2)), account, DLAmountField(field(3)),
                      withdrawalText, QString(), block == Block::Card ? QStringLiteral("21") : QStringLiteral("12")};
     if (block == Block::Card) line << PayDate(field(9), date, Today);
-    held = line;
+    held.Hold(line);
     ++result;
     return true;
   };
   bool cut = false;
   const bool whole = ForEachTextRecord(FileName, TRecordQuotes::Comma, visit, Progress, &cut, UnclosedLine);
-  // Cut off, the entry is told as cut whatever else it lacks: one cut before its amount is no
-  // entry without an amount in the file.
-  if (whole && (held || lastFault >= 0) && block != Block::None && !lastEnded) {
-    if (held) --result;
-    else --leftOut[lastFault];
-    held.reset();
-    ++leftOut[static_cast<int>(DLLineFault::Unended)];
-  }
-  release();
+  if (whole && block != Block::None && held.TakeBackCut()) --result;
+  held.Release();
   out.Close();
   if (!whole) return kDLReadStopped;
   if (cut) ++leftOut[static_cast<int>(DLLineFault::CutLine)];

@@ -26,6 +26,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 #include "platform/Currency.h"
 
@@ -107,6 +108,48 @@ constexpr int kDLLineFaults = static_cast<int>(DLLineFault::Unended) + 1;
 using DLLeftOut = std::array<int, kDLLineFaults>;
 // The message of lines left out, one line per fault that occurred; empty when none was.
 QString DLLeftOutMessage(const DLLeftOut& LeftOut);
+// The last line of data a parser read, written once a further line shows it was not the file's
+// last: the last line of a block that never ends, without its line end, is a file cut off between
+// two characters ("12" of "1200"), which reads as a whole line.
+class TDLHeldLine {
+ public:
+  TDLHeldLine(TDLFileWriter& Out, DLLeftOut& LeftOut) : out_(Out), leftOut_(LeftOut) {}
+  // A further line was read (LineEnded: with its line end): the line held is written.
+  void Next(bool LineEnded) {
+    lastEnded_ = LineEnded;
+    lastFault_ = -1;
+    Release();
+  }
+  void Hold(QStringList Line) { held_ = std::move(Line); }
+  // The line just read is left out for Fault; always true (a parser's visit goes on).
+  bool LeaveOut(DLLineFault Fault) {
+    lastFault_ = static_cast<int>(Fault);
+    ++leftOut_[lastFault_];
+    return true;
+  }
+  // At the file's end inside a block: a last line without its line end is told as cut, whatever
+  // else it lacks (a line cut before its amount is no line without an amount in the file). True
+  // when the line taken back was held, so the parser counts one line less.
+  bool TakeBackCut() {
+    if ((!held_ && lastFault_ < 0) || lastEnded_) return false;
+    const bool wasHeld = held_.has_value();
+    if (!wasHeld) --leftOut_[lastFault_];
+    held_.reset();
+    ++leftOut_[static_cast<int>(DLLineFault::Unended)];
+    return wasHeld;
+  }
+  void Release() {
+    if (held_) out_.Line(*held_);
+    held_.reset();
+  }
+
+ private:
+  TDLFileWriter& out_;
+  DLLeftOut& leftOut_;
+  std::optional<QStringList> held_;
+  bool lastEnded_ = true;  // the last line read had its line end
+  int lastFault_ = -1;     // the fault the last line read was left out for
+};
 struct DLLine {
   DLLineFault fault = DLLineFault::None;
   QString date;         // "yyyy/mm/dd"

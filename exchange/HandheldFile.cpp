@@ -33,25 +33,9 @@ int ReadHandheldFile(const QString& FileName, QString& DataVersion, QString& Use
   }
   bool inBlock = false;
   bool stopped = false;  // stopped by Progress, not by the file
-  // The last line of data read, written once a further line shows it was not the file's last:
-  // the last line of a block that never ends, without its line end, is a file cut off between two
-  // characters ("12" of "1200"), which reads as a whole line.
-  std::optional<QStringList> held;
-  bool lastEnded = true;  // the last line read had its line end
-  int lastFault = -1;     // the fault the last line read was left out for
-  const auto release = [&] {
-    if (held) out.Line(*held);
-    held.reset();
-  };
-  const auto leaveOut = [&](nk::DLLineFault fault) {
-    lastFault = static_cast<int>(fault);
-    ++leftOut[lastFault];
-    return true;
-  };
+  nk::TDLHeldLine held(out, leftOut);
   const auto visit = [&](const QString& raw) {
-    lastEnded = !ReadTextLastLineEnd().isEmpty();
-    lastFault = -1;
-    release();
+    held.Next(!ReadTextLastLineEnd().isEmpty());
     const QString line = TrimSpaces(raw);
     const QString upper = line.toUpper();
     if (!inBlock) {
@@ -80,15 +64,15 @@ int ReadHandheldFile(const QString& FileName, QString& DataVersion, QString& Use
     const QString date = TrimSpaces(field(1));
     // A line of the block that is left out is counted, so the window can say so; a blank line is
     // no line of data.
-    if (date.isEmpty()) return line.isEmpty() || leaveOut(nk::DLLineFault::NoDate);
+    if (date.isEmpty()) return line.isEmpty() || held.LeaveOut(nk::DLLineFault::NoDate);
     // The file quotes nothing, so a last read field that opens a quote and never closes it is what
     // a spreadsheet writes around a line break: this half would be read cut. Left out and told (its
     // rest, a line without amounts, is told too).
     if (fields.size() <= 6 && fields.last().startsWith(u'"') && fields.last().count(u'"') % 2 == 1)
-      return leaveOut(nk::DLLineFault::BadQuote);
-    if (!nk::DLAmountGiven(field(4)) && !nk::DLAmountGiven(field(5))) return leaveOut(nk::DLLineFault::NoAmount);
-    held = QStringList{date, TrimSpaces(field(2)), TrimSpaces(field(3)), nk::DLAmountField(field(4)),
-                       nk::DLAmountField(field(5)), TrimSpaces(field(6))};
+      return held.LeaveOut(nk::DLLineFault::BadQuote);
+    if (!nk::DLAmountGiven(field(4)) && !nk::DLAmountGiven(field(5))) return held.LeaveOut(nk::DLLineFault::NoAmount);
+    held.Hold(QStringList{date, TrimSpaces(field(2)), TrimSpaces(field(3)), nk::DLAmountField(field(4)),
+                       nk::DLAmountField(field(5)), TrimSpaces(field(6))});
     ++result;
     return true;
   };
@@ -99,15 +83,8 @@ int ReadHandheldFile(const QString& FileName, QString& DataVersion, QString& Use
                         return !stopped;
                       },
                       &cut);
-  // Cut off, the line is told as cut whatever else it lacks: a line cut before its amount is no
-  // line without an amount in the file.
-  if ((held || lastFault >= 0) && inBlock && !lastEnded && !stopped) {
-    if (held) --result;
-    else --leftOut[lastFault];
-    held.reset();
-    ++leftOut[static_cast<int>(nk::DLLineFault::Unended)];
-  }
-  release();
+  if (inBlock && !stopped && held.TakeBackCut()) --result;
+  held.Release();
   out.Close();
   if (cut && inBlock) ++leftOut[static_cast<int>(nk::DLLineFault::CutLine)];  // a line of the block
   if (LeftOut) *LeftOut = leftOut;
