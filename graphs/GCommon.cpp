@@ -418,7 +418,7 @@ void DrawPeriodSlots(TCanvas& Canvas, const TRect& Plot, int Width, int Periods,
   QString text;
   int drawnLine = std::numeric_limits<int>::min();
   for (int p = 0; p < Periods; ++p) {
-    const int left = x(p), right = x(p + 1);
+    const int right = x(p + 1);
     // Over a long period many slots share a pixel: their edge lines fall on one line already
     // drawn, and a label clipped to a slot of no width shows nothing. Only what shows is drawn
     // (thousands of slots otherwise took seconds a paint); wider slots draw as they always did.

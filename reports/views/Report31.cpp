@@ -234,7 +234,7 @@ void TReport31Form::DrawNameCell(TCanvas& PCanvas, const QString& Line, const TR
     }
   }
   PCanvas.Font.Size = GFontSize;
-  PCanvas.Font.Style = BigRow(Line) ? fsBold : 0;
+  PCanvas.Font.Style = BigRow(Line) ? static_cast<unsigned>(fsBold) : 0u;
   // Every name is black, calculation headings too: they stand on the light grey of level 1.
   PCanvas.Font.Color = clBlack;
   PageDrawText(PCanvas, GetTabField(Line, 2), TRect{markX + 4, PRect.Top, nameRight, PRect.Bottom}, kLine, Control);
