@@ -1,5 +1,5 @@
-// Reading the journal into the register of a brand holding (quantities) and valuing a holding by
-// its prices in a register of amounts.
+// Reading the journal into the register of a brand holding (quantities), valuing a holding by its
+// prices in a register of amounts, and a closed margin position's unsettled cash in a yen register.
 #include "tests/data/JournalReadHelpers.h"
 #include "tests/data/TradeFixture.h"
 

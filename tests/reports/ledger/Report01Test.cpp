@@ -3,7 +3,8 @@
 // the yen account's amounts against the journal's sums, and a real click on every amount that
 // can be opened (increase, decrease, valuation, closing; the dollar account's own-currency line
 // too) opening a drill-down list that adds up to it; a buy-back whose share of the increase column
-// passes the amount range, its list's running total exact.
+// passes the amount range, its list's running total exact; positions closed in the dollar and
+// the yen investment account moving their unsettled cash once, at the day's rate.
 #include <map>
 
 #include <QCheckBox>
