@@ -507,10 +507,13 @@ struct TReader {
         QString cash = L.AccNo;
         if (cash.size() > 1) cash[1] = u'S';
         if (Contained(cash)) {
-          Currency a = (t == ttBuyBack || t == ttSellBack) ? v
+          const bool closing = t == ttBuyBack || t == ttSellBack;
+          Currency a = closing                               ? v
                        : (t == ttPossSell || t == ttCreSell) ? L.IValue
                                                              : -L.IValue;
-          if (Mode == 0) a = ToBaseValue(nk::CachedAccMType(L.AccNo), L.JDate, a);
+          // v is already in the base currency in mode 0: converting it again multiplied a dollar
+          // account's buy-back cash by the rate twice (28,000 yen shown as 3,920,000).
+          if (Mode == 0 && !closing) a = ToBaseValue(nk::CachedAccMType(L.AccNo), L.JDate, a);
           BySign(a, In, Out);
           BySign(L.BCount, Increase, Decrease);
         }
