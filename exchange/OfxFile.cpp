@@ -16,6 +16,7 @@
 #include "platform/Cp932.h"
 #include "platform/Exception.h"
 #include "store/Common.h"
+#include "store/CommonIni.h"
 #include "store/FileDef.h"
 #include "store/Funcs.h"
 #include "store/TypeDef.h"
@@ -295,10 +296,12 @@ QString BankItem(QString item) {
 }
 
 // Bank code -> name: the first line of the code that has a name field (lines after the heading).
+// The lines are comma text as a spreadsheet writes it: a quoted name (one holding a comma) is
+// the text inside its quotes, and a quote not closed on its line ends with the line.
 QHash<QString, QString> BankNames(const QStringList& BankList) {
   QHash<QString, QString> names;
   for (qsizetype i = 1; i < BankList.size(); ++i) {
-    const QStringList items = BankList[i].split(u',');
+    const QStringList items = nk::SplitCommaText(BankList[i], false);
     if (items.size() < 2) continue;
     const QString code = BankItem(items[0]);
     if (!names.contains(code)) names.insert(code, BankItem(items[1]));

@@ -213,6 +213,12 @@ void TCalendarForm::ShowMonth() {
   CalDate = nk::JumpCalendarDate(CalDate);
   const TDateTime first = nk::StartOfTheMonth(CalDate);
   CalLabel->setText(QStringLiteral("%1年%2月").arg(nk::YearOf(first)).arg(nk::MonthOf(first)));
+  // Greyed in the first and last month held: a click there would show the same month again.
+  const bool atFirst = first <= nk::FirstHeldDay(), atLast = nk::IncMonth(first, 1) >= nk::NoHeldDay();
+  PrevYearBtn->setEnabled(!atFirst);
+  PrevMonthBtn->setEnabled(!atFirst);
+  NextMonthBtn->setEnabled(!atLast);
+  NextYearBtn->setEnabled(!atLast);
   const int days = nk::DaysInAMonth(nk::YearOf(first), nk::MonthOf(first));
   DiaryTitle.fill(QString());
   // The month's titles in one opening of the table.

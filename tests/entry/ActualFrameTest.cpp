@@ -147,6 +147,45 @@ TEST_F(ActualFrameTest, ADayNoCalendarHasIsRefusedAsNoDate) {
   }
 }
 
+// The dates at the ends of the days the register holds, typed and left with Enter or Tab: a day
+// no calendar has or none is refused as no date, a day before 1980 or from 2100 on with its own
+// words; nothing is stored and the register stays on the line.
+TEST_F(ActualFrameTest, ADayOutsideTheHeldDaysIsRefusedInItsOwnWords) {
+  const QString noDate = u"日付を入力してください。"_qs, early = u"1980年より前の日付は登録できません。"_qs,
+                late = u"2100年以降の日付は登録できません。"_qs;
+  struct Case {
+    const char* date;
+    const QString& message;
+  };
+  const Case cases[] = {{"2026/02/30", noDate}, {"", noDate},        {"1979/12/31", early},
+                        {"2100/01/01", late},   {"9999/12/31", late}};
+  TabAsTheMainWindowRoutesIt tab(host_.get(), frame_);
+  for (const Case& c : cases)
+    for (int leave : {int(Qt::Key_Return), int(Qt::Key_Tab)}) {
+      SCOPED_TRACE(std::string(c.date) + (leave == Qt::Key_Tab ? ", Tab" : ", Enter"));
+      ScopedMessageResponder boxes;
+      Open();
+      const int top = frame_->Grid->RowCount() - 2;
+      Run({
+          [&] {
+            Press(Qt::Key_Delete);
+            Type(QString::fromLatin1(c.date));
+            if (leave == Qt::Key_Tab) UserKey(frame_->Edit, Qt::Key_Tab);
+            else Press(Qt::Key_Return);
+          },
+          [&] { Press(Qt::Key_Return); },
+          [&] { Press(Qt::Key_Return); },
+          [&] { Type(u"1000"_qs); UserClick(frame_->CloseBtn); },
+      });
+      EXPECT_EQ(boxes.Texts(), QStringList{c.message});
+      EXPECT_EQ(FrameType, ftActual);
+      EXPECT_EQ(frame_->Grid->Row(), top);
+      EXPECT_EQ(frame_->Grid->Col(), 1);
+      EXPECT_EQ(StoredAmounts().size(), 6);
+      Run({[&] { Press(Qt::Key_Escape); }, [&] { Press(Qt::Key_Escape); }});
+    }
+}
+
 TEST_F(ActualFrameTest, LineChangedBeforeTheFocusLeftIsStoredOnClose) {
   ScopedMessageResponder boxes;
   Open();

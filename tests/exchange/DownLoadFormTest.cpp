@@ -842,6 +842,69 @@ TEST_F(DownLoadFormTest, DamagedBankListGivesTheCodeOrNamesTheList) {
   }
 }
 
+// The bank list beside the program through the bad lines other imports are tried with: each
+// bank whose line holds a code and a name gives its name to the statement's account; a line that
+// is no bank's line (a broken quote's second half, a heading repeated) names nothing, and the
+// banks after it keep theirs; the list's encoding is read from its bytes; nothing stops the import.
+TEST_F(DownLoadFormTest, BankListLinesGiveTheirNamesWhateverTheLinesAround) {
+  QByteArray statement = "OFXHEADER:100\r\nDATA:OFXSGML\r\nENCODING:UTF-8\r\n\r\n<OFX>\r\n";
+  for (const char* bank : {"0001", "0005", "0009"})
+    statement += QByteArray("<BANKACCTFROM>\r\n<BANKID>") + bank + "\r\n<ACCTID>555\r\n</BANKACCTFROM>\r\n"
+                 "<STMTTRN>\r\n<DTPOSTED>20240402\r\n<TRNAMT>-1000\r\n<NAME>電気\r\n</STMTTRN>\r\n";
+  statement += "</OFX>\r\n";
+  const QString head = QStringLiteral("銀行コード,銀行名\r\n");
+  const QString three = QStringLiteral("0001,みずほ銀行\r\n0005,三菱ＵＦＪ銀行\r\n0009,三井住友銀行\r\n");
+  const QString million(1000000, QChar(u'長'));
+  const QStringList named = {"みずほ銀行(555)", "三菱ＵＦＪ銀行(555)", "三井住友銀行(555)"};
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    QStringList accounts;  // the account text of the statement's three lines
+  } cases[] = {
+      {"Shift_JIS", nk::ToAnsi(head + three), named},
+      {"UTF-8 with a mark", "\xEF\xBB\xBF" + (head + three).toUtf8(), named},
+      {"UTF-8 without a mark", (head + three).toUtf8(), named},
+      {"lines ending in LF alone", nk::ToAnsi(head + three).replace("\r\n", "\n"), named},
+      {"a line dated before 1980 among them",
+       nk::ToAnsi(head + QStringLiteral("1979/12/31,古い日付\r\n") + three), named},
+      {"full-width digits in a code",
+       nk::ToAnsi(head + QStringLiteral("０００１,全角の銀行\r\n0005,三菱ＵＦＪ銀行\r\n0009,三井住友銀行\r\n")),
+       {"(0001 , 555)", named[1], named[2]}},
+      {"a quoted name broken over two lines",
+       nk::ToAnsi(head + QStringLiteral("0001,\"みずほ\r\n銀行\"\r\n0005,三菱ＵＦＪ銀行\r\n0009,三井住友銀行\r\n")),
+       {"みずほ(555)", named[1], named[2]}},
+      {"a name of a million characters",
+       nk::ToAnsi(head + QStringLiteral("0001,") + million + QStringLiteral("\r\n0005,三菱ＵＦＪ銀行\r\n0009,三井住友銀行\r\n")),
+       {QString(40, QChar(u'長')), named[1], named[2]}},
+      {"a quoted name holding a comma",
+       nk::ToAnsi(head + QStringLiteral("0001,\"みずほ,銀行\",本店\r\n0005,三菱ＵＦＪ銀行\r\n0009,三井住友銀行\r\n")),
+       {"みずほ,銀行(555)", named[1], named[2]}},
+      {"control characters", nk::ToAnsi(head + QStringLiteral("0001,みずほ\x01銀行\x1f\r\n\x02") + three.mid(12)),
+       named},
+      {"a last line cut without its line end", nk::ToAnsi(head + three).chopped(2), named},
+      {"an empty file", QByteArray(" ").chopped(1), {"(0001 , 555)", "(0005 , 555)", "(0009 , 555)"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResourcePath = nktest::MakeScratchSubdir(QStringLiteral("banklines%1").arg(n++)) + "/";
+    ASSERT_TRUE(nktest::WriteAllBytes(ResourcePath + "Bank.lst", c.bytes));
+    chosen_ = WriteFile(QStringLiteral("banklines-statement%1").arg(n), "april.OFX", statement);
+    TDownLoadForm form(nullptr);
+    QStringList messages, accounts;
+    nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+      messages << m.text;
+      return mrOk;
+    });
+    RunModal(&form, {[&] { UserClick(form.OpenBtn); },
+                     [&] {
+                       for (int r = 1; r < form.Grid()->RowCount(); ++r) accounts << form.Grid()->Cells(3, r).left(40);
+                     }});
+    EXPECT_EQ(messages, QStringList());
+    EXPECT_EQ(accounts, c.accounts);
+  }
+}
+
 // Every transaction of a statement that is not loaded is counted with its reason: dates that
 // are no dates, an amount of 0, an amount that is no number, one beyond the range, and blocks
 // that the next one cut short. A stray closing tag repeats nothing, a NUL inside a name is

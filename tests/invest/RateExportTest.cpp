@@ -120,6 +120,61 @@ TEST_F(RateExportTest, AFolderThatCannotBeRememberedIsReported) {
   QDir(settings).removeRecursively();
 }
 
+// The period's dates typed at the ends of the days held and past them, left with Tab or Enter,
+// then the write button clicked where it is enabled: a day no calendar has or none leaves its
+// field empty and nothing is written; 1979/12/31 to 9999/12/31 takes every rate the data set holds, a period
+// from 2100 none; the file names only the days held.
+TEST_F(RateExportTest, DatesTypedAtAndPastTheEndsWriteOnlyTheRatesHeld) {
+  const QByteArray all = "2024/04/30\t180.25\r\n2024/05/01\t151.25\r\n2024/05/10\t160.25\r\n2024/05/20\t170.25\r\n"
+                         "2024/05/21\t171.25\r\n";
+  struct Case {
+    const char* from;
+    const char* to;
+    bool written;
+    QByteArray bytes;
+  } cases[] = {
+      {"1979/12/31", "9999/12/31", true, all},  {"1980/01/01", "2099/12/31", true, all},
+      {"2100/01/01", "9999/12/31", true, ""},   {"2026/02/30", "2099/12/31", false, ""},
+      {"1980/01/01", "2026/02/30", false, ""},  {"1980/01/01", "", false, ""},
+  };
+  int n = 0;
+  for (const Case& c : cases)
+    for (int leave : {int(Qt::Key_Tab), int(Qt::Key_Return)}) {
+      SCOPED_TRACE(std::string(c.from) + " to " + c.to + (leave == Qt::Key_Tab ? ", Tab" : ", Enter"));
+      nktest::ScopedMessageResponder answers;
+      chosen_ = dir_ + QStringLiteral("/ends%1").arg(n++);
+      filter_ = 1;
+      QString from, to;
+      WhenShown<TRateExportForm>([&](TRateExportForm& f) {
+        TypeDate(f.DateEdit1, QString::fromLatin1(c.from));
+        QApplication::setActiveWindow(&f);
+        f.DateEdit2->setFocus();
+        f.DateEdit2->selectAll();
+        QTest::keyClick(f.DateEdit2, Qt::Key_Delete);
+        QTest::keyClicks(f.DateEdit2, QString::fromLatin1(c.to));
+        QTest::keyClick(f.DateEdit2, Qt::Key(leave));
+        if (f.isVisible()) {
+          from = f.DateEdit1->text();
+          to = f.DateEdit2->text();
+          if (f.OKBtn->isEnabled()) Click(f.OKBtn);
+        }
+        if (f.isVisible()) Click(f.CancelBtn);
+      });
+      const int result = ExecuteRateExport("Viewer", rtMType, "EU");
+      EXPECT_EQ(result == mrOk, c.written);
+      EXPECT_EQ(QFile::exists(chosen_ + ".TXT"), c.written);
+      if (c.written) {
+        EXPECT_EQ(nktest::ReadAllBytes(chosen_ + ".TXT"), c.bytes);
+      } else {
+        // The field left empty, never a text that is no day.
+        EXPECT_TRUE(from.isEmpty() || nk::TextToDate(from) > 0) << from.toStdString();
+        EXPECT_TRUE(to.isEmpty() || nk::TextToDate(to) > 0) << to.toStdString();
+        EXPECT_TRUE(from.isEmpty() || to.isEmpty());
+      }
+      for (const QString& text : answers.Texts()) EXPECT_FALSE(text.contains(u"エラー")) << text.toStdString();
+    }
+}
+
 TEST_F(RateExportTest, AStartAfterTheEndWritesNoValueRows) {
   nktest::ScopedMessageResponder answers;
   EXPECT_EQ(Export("2024/05/20", "2024/05/01", dir_ + "/none", 1), mrOk);

@@ -385,8 +385,9 @@ TEST_F(RateDialogTest, NoticeReportsTheTickedBox) {
 namespace {
 
 // The date cell takes held days only: a day before 1980 (which would be the rate of every day
-// from 1980 on), one from 2100 on (2100/01/01 among them, once dropped without a word), typed or
-// pasted, is refused with the date message and the editor stays on it; nothing of it is stored.
+// from 1980 on), one from 2100 on (2100/01/01 among them, once dropped without a word, and the
+// calendar's last day), typed or pasted, or a day no calendar has, is refused with the date
+// message and the editor stays on it; nothing of it is stored.
 TEST_F(RateDialogTest, TheDateCellRefusesADayOutsideTheDaysHeld) {
   struct Case {
     const char* name;
@@ -399,6 +400,8 @@ TEST_F(RateDialogTest, TheDateCellRefusesADayOutsideTheDaysHeld) {
       {"the first day of 2100", "2100/01/01", false, "2100年以降の日付は登録できません。"},
       {"a day in 2100", "2100/05/05", false, "2100年以降の日付は登録できません。"},
       {"a day in 2100, pasted", "2100/05/05", true, "2100年以降の日付は登録できません。"},
+      {"the last day of the calendar", "9999/12/31", false, "2100年以降の日付は登録できません。"},
+      {"a day no calendar has", "2026/02/30", false, "「2026/02/30」は正しい日付ではありません。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -431,6 +431,45 @@ TEST_F(TradingTest, LeavingTheDateRebuildsTheTablesAndAnotherKindClearsTheSplit)
 
 namespace {
 
+// The trade's date typed and left with Enter or Tab, then OK: a day no calendar has or none, a
+// day before 1980 or from 2100 on (also 9999/12/31) is refused in the program's words with the
+// window open; nothing is handed back for storing.
+TEST_F(TradingTest, ADateOutsideTheDaysHeldIsRefusedWithTheWindowOpen) {
+  struct Case {
+    const char* typed;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"2026/02/30", "日付を指定してください。"},
+      {"", "日付を指定してください。"},
+      {"1979/12/31", "1980年より前の日付は登録できません。"},
+      {"2100/01/01", "2100年以降の日付は登録できません。"},
+      {"9999/12/31", "2100年以降の日付は登録できません。"},
+  };
+  for (const Case& c : cases)
+    for (int leave : {int(Qt::Key_Return), int(Qt::Key_Tab)}) {
+      SCOPED_TRACE(std::string(c.typed) + (leave == Qt::Key_Tab ? ", Tab" : ", Enter"));
+      nktest::ScopedMessageResponder answers;
+      bool open = false;
+      WhenShown<TTradingForm>([&](TTradingForm& f) {
+        TypeText(f.CountEdit, "100");
+        TypeText(f.BRateEdit, "1000");
+        f.DateEdit->setFocus();
+        f.DateEdit->selectAll();
+        QTest::keyClick(f.DateEdit, Qt::Key_Delete);
+        TypeText(f.DateEdit, c.typed);
+        QTest::keyClick(f.DateEdit, Qt::Key(leave));
+        if (f.isVisible()) Click(f.OKBtn);
+        open = f.isVisible();
+        if (f.isVisible()) Click(f.CancelBtn);
+      });
+      TTradeData d = NewTrade(ttBuy, "20002");
+      EXPECT_EQ(ExecuteTrading("000000000000", d), mrCancel);
+      EXPECT_TRUE(open);
+      EXPECT_EQ(answers.Texts(), QStringList{QString::fromUtf8(c.refusal)});
+    }
+}
+
 TEST_F(TradingTest, ANewBrandMadeFromTheBrandPickListIsChosenAndStored) {
   nktest::ScopedMessageResponder answers;
   QString brandText, typeText;

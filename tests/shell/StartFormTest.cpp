@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include <functional>
 
@@ -303,6 +304,59 @@ TEST_F(ShellDataSetTest, GuidePagesRefuseMissingAndOutOfRangeEntries) {
   f.PrevBtnClick(f.PrevBtn);
   EXPECT_EQ(f.ActivePage(), f.Panel2);
   EXPECT_EQ(f.NextBtn->text(), QStringLiteral("次へ"));
+}
+
+// The account page's start date typed with the keys and left with Enter or Tab, then 次へ
+// clicked: a day no calendar has or none, a day before 1980 or from 2100 on (also 9999/12/31) is
+// refused in the guide's words and the page stays; the first and last days held are taken.
+TEST_F(ShellDataSetTest, TheStartDateTypedWithTheKeysIsTakenOrRefused) {
+  struct Case {
+    const char* date;
+    const char* message;  // empty: the page is left
+  };
+  const Case cases[] = {
+      {"2026/02/30", "開始日付を入力してください。"},
+      {"", "開始日付を入力してください。"},
+      {"1979/12/31", "開始日付は、1980年より前の日付は設定できません。"},
+      {"2100/01/01", "開始日付は、2100年以降の日付は設定できません。"},
+      {"9999/12/31", "開始日付は、2100年以降の日付は設定できません。"},
+      {"1980/01/01", ""},
+      {"2099/12/31", ""},
+  };
+  for (const Case& c : cases)
+    for (int leave : {int(Qt::Key_Return), int(Qt::Key_Tab)}) {
+      SCOPED_TRACE(std::string(c.date) + (leave == Qt::Key_Tab ? ", Tab" : ", Enter"));
+      nktest::ScopedMessageResponder answers;
+      TStartForm f;
+      f.SetStartType(3);
+      QWidget* page = nullptr;
+      QString shown;
+      nktest::RunModal(&f, {[&] {
+                              f.NextBtnClick(f.NextBtn);
+                              f.UserNameEdit->setText(QStringLiteral("花子"));
+                              f.NextBtnClick(f.NextBtn);
+                              ASSERT_EQ(f.ActivePage(), f.Panel2);
+                              f.NameEdit->setText(QStringLiteral("財布"));
+                              f.DateEdit->setFocus();
+                              f.DateEdit->selectAll();
+                              nktest::UserKey(f.DateEdit, Qt::Key_Delete);
+                              QTest::keyClicks(f.DateEdit, QString::fromLatin1(c.date));
+                              nktest::UserKey(f.DateEdit, leave);
+                            },
+                            [&] {
+                              if (f.ActivePage() == f.Panel2) nktest::UserClick(f.NextBtn);
+                              page = f.ActivePage();
+                              shown = f.DateEdit->text();
+                            }});
+      if (*c.message) {
+        EXPECT_EQ(page, f.Panel2);
+        EXPECT_EQ(answers.Texts().value(0), QString::fromUtf8(c.message));
+      } else {
+        EXPECT_EQ(page, f.Panel3);
+        EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+        EXPECT_EQ(shown, QString::fromLatin1(c.date));
+      }
+    }
 }
 
 TEST_F(ShellDataSetTest, TemplateListShowsTheChosenTemplate) {

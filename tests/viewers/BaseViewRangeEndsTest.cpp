@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "BaseViewFixture.h"
+#include "YearMonthSettings.h"
 #include "common/UserInput.h"
 #include "viewers/BaseViewCalls.h"
 #include "viewers/GridSlide.h"
@@ -12,6 +13,19 @@
 namespace {
 
 using nktest::ParsedDate;
+
+// A unit of the viewer's columns and where its walks to the ends start.
+struct EndsUnit {
+  const char* name;
+  int unit;           // 1 days of a month, 2 days of a week, 3 months, 4 quarters, 5 halves, 6 years
+  const char* late;   // a date a few presses before the end
+  const char* early;  // a date a few presses after the start
+};
+const EndsUnit kEndsUnits[] = {
+    {"day columns", 1, "2099/11/10", "1980/02/10"},   {"week columns", 2, "2099/12/10", "1980/01/20"},
+    {"month columns", 3, "2098/06/01", "1981/06/01"}, {"quarter columns", 4, "2099/06/01", "1980/06/01"},
+    {"half-year columns", 5, "2099/06/01", "1980/06/01"}, {"year columns", 6, "2099/06/01", "1980/06/01"},
+};
 
 class BaseViewRangeEndsTest : public BaseViewFrameTest {
  protected:
@@ -25,6 +39,7 @@ class BaseViewRangeEndsTest : public BaseViewFrameTest {
     SystemStartDate = ParsedDate("2023/04/01");
     StartMonthOfYear = 1;
     StartDayOfMonth = 1;
+    MonthOfStartDay = QStringLiteral("Current");
     nk::ResetBaseViewCalls();
     BaseViewFrameTest::TearDown();
   }
@@ -44,24 +59,13 @@ class BaseViewRangeEndsTest : public BaseViewFrameTest {
   void Press(QToolButton* button) {
     Run([&] { nktest::UserClick(button); });
   }
+  void WalkToBothEnds(const EndsUnit& u, int width);
 };
 
-// Every unit, width, first month of the fiscal year and first day of the month: the next button
-// walks forward until the view holds 2099/12/31 and stops there greyed, never showing a view of
-// 2100 alone; the previous button walks back until the view holds 1980/01/01, never showing a
-// view of 1979 alone.
-TEST_F(BaseViewRangeEndsTest, NextStopsAtThePeriodHoldingTheLastDayAndPreviousAtTheFirst) {
-  struct Unit {
-    const char* name;
-    int unit;           // 1 days of a month, 2 days of a week, 3 months, 4 quarters, 5 halves, 6 years
-    const char* late;   // a date a few presses before the end
-    const char* early;  // a date a few presses after the start
-  };
-  const Unit units[] = {
-      {"day columns", 1, "2099/11/10", "1980/02/10"},   {"week columns", 2, "2099/12/10", "1980/01/20"},
-      {"month columns", 3, "2098/06/01", "1981/06/01"}, {"quarter columns", 4, "2099/06/01", "1980/06/01"},
-      {"half-year columns", 5, "2099/06/01", "1980/06/01"}, {"year columns", 6, "2099/06/01", "1980/06/01"},
-  };
+// With the settings in force, in U at Width: the next button walks forward until the view holds
+// 2099/12/31 and stops there greyed, never showing a view of 2100 alone; the previous button
+// walks back until the view holds 1980/01/01, never showing a view of 1979 alone.
+void BaseViewRangeEndsTest::WalkToBothEnds(const EndsUnit& u, int width) {
   const TDateTime lastDay = ParsedDate("2099/12/31"), firstDay = ParsedDate("1980/01/01");
   // The period column (grid column) holding Day, or 0 when the columns do not reach it.
   const auto gridColHolding = [](TDateTime Day) {
@@ -71,7 +75,58 @@ TEST_F(BaseViewRangeEndsTest, NextStopsAtThePeriodHoldingTheLastDayAndPreviousAt
   };
   // The period columns the window shows whole.
   const auto shownCols = [&] { return frame->LeftColMax > 2 ? ColSize + 2 - frame->LeftColMax : ColSize; };
-  for (const Unit& u : units)
+  ShowAt(u.unit, width, u.late);
+  // The long units show every year from the first: start a few columns before the last.
+  if (u.unit >= 4) {
+    frame->AccGrid->SetLeftCol(std::max(2, frame->LeftColMax - 6));
+    frame->CatGrid->SetLeftCol(frame->AccGrid->LeftCol());
+    frame->UpdateDateButtons();
+  }
+  int presses = 0;
+  for (; frame->NextDateBtn->isEnabled() && presses < 80; ++presses) {
+    const TDateTime before = FirstShown();
+    Press(frame->NextDateBtn);
+    ASSERT_GT(FirstShown(), before) << "press " << presses + 1 << " from " << nk::DateToText(before).toStdString();
+    ASSERT_LE(FirstShown(), lastDay) << "press " << presses + 1;
+    ASSERT_LT(ViewDate, lastDay + 1) << "press " << presses + 1;
+  }
+  EXPECT_GT(presses, 0);
+  EXPECT_FALSE(frame->NextDateBtn->isEnabled());
+  // The view holds 2099/12/31 as its last whole column (or from the first column, when
+  // the window shows more than the year's columns), and another press changes nothing.
+  const int holding = gridColHolding(lastDay);
+  ASSERT_GT(holding, 0);
+  const int left = frame->AccGrid->LeftCol();
+  EXPECT_EQ(left, std::clamp(holding - shownCols() + 1, 2, std::max(2, frame->LeftColMax)))
+      << "left column shows " << nk::DateToText(FirstShown()).toStdString();
+  EXPECT_LE(left, holding);
+  const TDateTime end = FirstShown();
+  Press(frame->NextDateBtn);
+  EXPECT_EQ(FirstShown(), end);
+  EXPECT_FALSE(frame->NextDateBtn->isEnabled());
+
+  ShowAt(u.unit, width, u.early);
+  presses = 0;
+  for (; frame->PrevDateBtn->isEnabled() && presses < 80; ++presses) {
+    const TDateTime before = FirstShown();
+    Press(frame->PrevDateBtn);
+    ASSERT_LT(FirstShown(), before) << "press " << presses + 1 << " from " << nk::DateToText(before).toStdString();
+  }
+  EXPECT_FALSE(frame->PrevDateBtn->isEnabled());
+  EXPECT_LE(ColDates[0], SystemStartDate);
+  // The view's left column holds 1980/01/01 (the first column, when it begins on it).
+  const int first = gridColHolding(firstDay);
+  ASSERT_GT(first, 0);
+  EXPECT_EQ(frame->AccGrid->LeftCol(), std::min(first, std::max(2, frame->LeftColMax)))
+      << "left column shows " << nk::DateToText(FirstShown()).toStdString();
+  const TDateTime start = FirstShown();
+  Press(frame->PrevDateBtn);
+  EXPECT_EQ(FirstShown(), start);
+}
+
+// Every unit and width, years from January, April and October, months from the 1st and 25th.
+TEST_F(BaseViewRangeEndsTest, NextStopsAtThePeriodHoldingTheLastDayAndPreviousAtTheFirst) {
+  for (const EndsUnit& u : kEndsUnits)
     for (int width : {420, 1100, 1600})
       for (int startMonth : {1, 4, 10})
         for (int startDay : {1, 25}) {
@@ -79,52 +134,23 @@ TEST_F(BaseViewRangeEndsTest, NextStopsAtThePeriodHoldingTheLastDayAndPreviousAt
                        std::to_string(startMonth) + ", months from day " + std::to_string(startDay));
           StartMonthOfYear = startMonth;
           StartDayOfMonth = startDay;
-          ShowAt(u.unit, width, u.late);
-          // The long units show every year from the first: start a few columns before the last.
-          if (u.unit >= 4) {
-            frame->AccGrid->SetLeftCol(std::max(2, frame->LeftColMax - 6));
-            frame->CatGrid->SetLeftCol(frame->AccGrid->LeftCol());
-            frame->UpdateDateButtons();
-          }
-          int presses = 0;
-          for (; frame->NextDateBtn->isEnabled() && presses < 80; ++presses) {
-            const TDateTime before = FirstShown();
-            Press(frame->NextDateBtn);
-            ASSERT_GT(FirstShown(), before) << "press " << presses + 1 << " from " << nk::DateToText(before).toStdString();
-          }
-          EXPECT_GT(presses, 0);
-          EXPECT_FALSE(frame->NextDateBtn->isEnabled());
-          // The view holds 2099/12/31 as its last whole column (or from the first column, when
-          // the window shows more than the year's columns), and another press changes nothing.
-          const int holding = gridColHolding(lastDay);
-          ASSERT_GT(holding, 0);
-          const int left = frame->AccGrid->LeftCol();
-          EXPECT_EQ(left, std::clamp(holding - shownCols() + 1, 2, std::max(2, frame->LeftColMax)))
-              << "left column shows " << nk::DateToText(FirstShown()).toStdString();
-          EXPECT_LE(left, holding);
-          const TDateTime end = FirstShown();
-          Press(frame->NextDateBtn);
-          EXPECT_EQ(FirstShown(), end);
-          EXPECT_FALSE(frame->NextDateBtn->isEnabled());
-
-          ShowAt(u.unit, width, u.early);
-          presses = 0;
-          for (; frame->PrevDateBtn->isEnabled() && presses < 80; ++presses) {
-            const TDateTime before = FirstShown();
-            Press(frame->PrevDateBtn);
-            ASSERT_LT(FirstShown(), before) << "press " << presses + 1 << " from " << nk::DateToText(before).toStdString();
-          }
-          EXPECT_FALSE(frame->PrevDateBtn->isEnabled());
-          EXPECT_LE(ColDates[0], SystemStartDate);
-          // The view's left column holds 1980/01/01 (the first column, when it begins on it).
-          const int first = gridColHolding(firstDay);
-          ASSERT_GT(first, 0);
-          EXPECT_EQ(frame->AccGrid->LeftCol(), std::min(first, std::max(2, frame->LeftColMax)))
-              << "left column shows " << nk::DateToText(FirstShown()).toStdString();
-          const TDateTime start = FirstShown();
-          Press(frame->PrevDateBtn);
-          EXPECT_EQ(FirstShown(), start);
+          WalkToBothEnds(u, width);
         }
+}
+
+// Every setting of the year and month the start form offers, in every unit, narrow or wide.
+TEST_F(BaseViewRangeEndsTest, EveryYearAndMonthSettingStopsAtTheEnds) {
+  for (const nktest::YearMonthSetting& set : nktest::YearMonthSettings()) {
+    StartMonthOfYear = set.startMonth;
+    StartDayOfMonth = set.startDay;
+    MonthOfStartDay = set.namedNext ? QStringLiteral("Next") : QStringLiteral("Current");
+    const int width = (set.startMonth + set.startDay) % 2 ? 420 : 1600;
+    for (const EndsUnit& u : kEndsUnits) {
+      SCOPED_TRACE(std::string(u.name) + ", " + std::to_string(width) + " pixels, " + set.Name());
+      WalkToBothEnds(u, width);
+      if (HasFatalFailure()) return;
+    }
+  }
 }
 
 // The menu of the next button: at the last period its items are greyed, and 翌年 with the

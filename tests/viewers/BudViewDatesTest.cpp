@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "BudViewFixture.h"
+#include "YearMonthSettings.h"
 #include "common/Steps.h"
 #include "platform/DateTime.h"
 
@@ -281,6 +282,83 @@ TEST_F(BudViewDatesTest, TheYearViewStopsGoingBackAtTheMonthHolding1980January) 
   const int group = std::max(frame->FColSizeS, 1);
   EXPECT_EQ(g->LeftCol(), std::min(2 + 9 * group, std::max(frame->LeftColMax, 2)));
   EXPECT_EQ(frame->DateL[std::size_t(frame->GetColIndex(g->LeftCol()) - 1)] <= D("1980/01/01"), true);
+}
+
+}  // namespace
+
+namespace {
+
+// Every setting of the year and month the start form offers, in every unit, narrow or wide: the next button walks to the view whose last whole period holds 2099/12/31
+// and greys there, never on a view of 2100 alone; the previous button walks back to the view
+// whose first period holds 1980/01/01, never a view of 1979 alone.
+TEST_F(BudViewDatesTest, EveryYearAndMonthSettingStopsAtTheEnds) {
+  nk::GridSlides().On = false;
+  SystemStartDate = D("1980/01/01");
+  nk::ViewerServices().LastDataDate = [] { return D("2099/12/31"); };
+  const TDateTime lastDay = D("2099/12/31"), firstDay = D("1980/01/01");
+  struct Unit {
+    const char* name;
+    int unit;
+    const char* late;
+    const char* early;
+  };
+  const Unit units[] = {{"months", duYearly, "2098/06/01", "1981/06/01"},
+                        {"quarters", duQuarter, "2099/06/01", "1980/06/01"},
+                        {"half-years", duHalfYear, "2099/06/01", "1980/06/01"},
+                        {"years", duAllYear, "2099/06/01", "1980/06/01"}};
+  // The index of the period holding Day, or -1.
+  const auto periodHolding = [&](TDateTime Day) {
+    for (int k = 0; k < frame->FColSize; ++k)
+      if (frame->DateL[std::size_t(k)] <= Day && Day < frame->DateL[std::size_t(k + 1)]) return k;
+    return -1;
+  };
+  TGridEs* g = frame->BudGrid;
+  const auto firstShown = [&] { return frame->DateL[std::size_t(frame->GetColIndex(g->LeftCol()) - 1)]; };
+  const auto press = [&](QWidget* button) { Run([&] { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5)); }); };
+  for (const nktest::YearMonthSetting& set : nktest::YearMonthSettings()) {
+    StartMonthOfYear = set.startMonth;
+    StartDayOfMonth = set.startDay;
+    MonthOfStartDay = set.namedNext ? QStringLiteral("Next") : QStringLiteral("Current");
+    const int width = (set.startMonth + set.startDay) % 2 ? 420 : 1600;
+    for (const Unit& u : units) {
+      SCOPED_TRACE(std::string(u.name) + ", " + std::to_string(width) + " pixels, " + set.Name());
+      frame->resize(width, 520);
+      ViewDate = D(u.late);
+      Open(u.unit);
+      if (u.unit != duYearly) g->SetLeftCol(std::max(frame->LeftColMax - 4 * std::max(frame->FColSizeS, 1), 2));
+      int presses = 0;
+      for (; frame->NextDateBtn->isEnabled() && presses < 40; ++presses) {
+        const TDateTime before = firstShown();
+        press(frame->NextDateBtn);
+        ASSERT_GT(firstShown(), before) << "press " << presses + 1;
+        ASSERT_LE(firstShown(), lastDay) << "press " << presses + 1;
+        ASSERT_LT(ViewDate, lastDay + 1) << "press " << presses + 1;
+      }
+      EXPECT_FALSE(frame->NextDateBtn->isEnabled());
+      ASSERT_GE(periodHolding(lastDay), 0);
+      EXPECT_EQ(g->LeftCol(), LeftHoldingTheLastDay()) << "left column shows " << nk::DateToText(firstShown()).toStdString();
+      const TDateTime end = firstShown();
+      press(frame->NextDateBtn);
+      EXPECT_EQ(firstShown(), end);
+
+      ViewDate = D(u.early);
+      Open(u.unit);
+      g->SetLeftCol(std::min(2 + 4 * std::max(frame->FColSizeS, 1), std::max(frame->LeftColMax, 2)));
+      presses = 0;
+      for (; frame->PrevDateBtn->isEnabled() && presses < 40; ++presses) {
+        const TDateTime before = firstShown();
+        press(frame->PrevDateBtn);
+        ASSERT_LT(firstShown(), before) << "press " << presses + 1;
+      }
+      EXPECT_FALSE(frame->PrevDateBtn->isEnabled());
+      const int first = periodHolding(firstDay);
+      ASSERT_GE(first, 0);
+      const int group = std::max(frame->FColSizeS, 1);
+      EXPECT_EQ(g->LeftCol(), std::min(2 + first * group, std::max(frame->LeftColMax, 2)))
+          << "left column shows " << nk::DateToText(firstShown()).toStdString();
+      if (HasFatalFailure()) return;
+    }
+  }
 }
 
 }  // namespace

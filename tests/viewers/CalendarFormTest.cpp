@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "DiaryFixture.h"
 #include "common/DateText.h"
@@ -92,6 +93,49 @@ TEST_F(CalendarTest, KeysAndTypedDatesShowTheirMonth) {
                                "2099年12月 2099/12/31", "31"}));
   EXPECT_EQ(result, 2);  // cancelled: the date field's value comes back all the same
   EXPECT_EQ(date, ParsedDate("2099/12/31"));
+}
+
+// The month and year buttons, clicked: forward they walk to 2099年12月 and grey there, back to
+// 1980年1月 and grey there; the month shown never leaves the days held, and a greyed button
+// moves nothing.
+TEST_F(CalendarTest, StepButtonsStopGreyedAtTheFirstAndLastMonthHeld) {
+  struct Case {
+    const char* from;
+    bool forward;
+    bool byYear;
+    const char* stop;  // the label where the button greys
+  };
+  const Case cases[] = {
+      {"2098/03/31", true, false, "2099年12月"},  {"2097/07/15", true, true, "2099年12月"},
+      {"1981/02/28", false, false, "1980年1月"},  {"1982/06/30", false, true, "1980年1月"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + (c.forward ? " forward" : " back") + (c.byYear ? " by year" : " by month"));
+    TDateTime date = ParsedDate(c.from);
+    QStringList labels;
+    bool greyed = false, sameAfter = false, otherGreyed = true;
+    Run(date, [&](TCalendarForm* f) {
+      QToolButton* b = c.forward ? (c.byYear ? f->NextYearBtn : f->NextMonthBtn) : (c.byYear ? f->PrevYearBtn : f->PrevMonthBtn);
+      for (int presses = 0; b->isEnabled() && presses < 40; ++presses) {
+        QTest::mouseClick(b, Qt::LeftButton);
+        labels << f->CalLabel->text();
+      }
+      greyed = !b->isEnabled();
+      const QString before = f->DateEdit->text();
+      QTest::mouseClick(b, Qt::LeftButton);
+      sameAfter = f->DateEdit->text() == before;
+      // The buttons of the other way stay enabled.
+      QToolButton* back1 = c.forward ? f->PrevMonthBtn : f->NextMonthBtn;
+      QToolButton* back2 = c.forward ? f->PrevYearBtn : f->NextYearBtn;
+      otherGreyed = !back1->isEnabled() || !back2->isEnabled();
+    });
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_EQ(labels.last(), QString::fromUtf8(c.stop));
+    EXPECT_EQ(labels.count(QString::fromUtf8(c.stop)), 1) << labels.join(u' ').toStdString();
+    EXPECT_TRUE(greyed);
+    EXPECT_TRUE(sameAfter);
+    EXPECT_FALSE(otherGreyed);
+  }
 }
 
 TEST_F(CalendarTest, MonthStartingOnSaturdayUsesSixRowsAndEnterJumps) {

@@ -368,6 +368,59 @@ TEST_F(DiaryWindowTest, TheDayButtonsAndTheDateFieldKeepToTheDaysHeld) {
 namespace nktest {
 namespace {
 
+// Dates typed into the diary's date field and left with Enter or Tab: a day held opens that day
+// (the text typed before stored with its own day); a day before 1980 or from 2100 on (also
+// 9999/12/31) is refused in the program's words; a day no calendar has, or none, brings back the
+// day shown, as an emptied field does. Each time the window stays on its day with the text typed,
+// and no text is stored for another day.
+TEST_F(DiaryWindowTest, EveryDateTypedIsOpenedOrRefusedInTheProgramsWords) {
+  struct Case {
+    const char* typed;
+    bool opens;           // the typed day opens
+    const char* refusal;  // the message, if any
+  };
+  const Case cases[] = {
+      {"2026/02/30", false, ""},
+      {"", false, ""},
+      {"1979/12/31", false, "1980年より前の日付は登録できません。"},
+      {"2100/01/01", false, "2100年以降の日付は登録できません。"},
+      {"9999/12/31", false, "2100年以降の日付は登録できません。"},
+      {"1980/01/01", true, ""},
+      {"2099/12/31", true, ""},
+  };
+  int n = 0;
+  for (const Case& c : cases)
+    for (int leave : {int(Qt::Key_Return), int(Qt::Key_Tab)}) {
+      SCOPED_TRACE(std::string(c.typed) + (leave == Qt::Key_Tab ? ", Tab" : ", Enter"));
+      ScopedMessageResponder answers;
+      const QString day = QStringLiteral("2026/03/%1").arg(++n, 2, 10, QChar(u'0'));
+      InLoop([&] { ExecuteDiary(nullptr, ParsedDate(day.toLatin1().constData())); });
+      ASSERT_EQ(TDiaryForm::Windows().size(), 1);
+      TDiaryForm* w = TDiaryForm::Windows().first();
+      const QString text = QStringLiteral("日記%1").arg(n);
+      InLoop([&] {
+        TypeText(w->DiaryMemo, text);
+        w->DateEdit->setFocus();
+        w->DateEdit->selectAll();
+        UserKey(w->DateEdit, Qt::Key_Delete);
+        TypeText(w->DateEdit, QString::fromLatin1(c.typed));
+        UserKey(w->DateEdit, leave);
+      });
+      if (!c.opens) {
+        EXPECT_EQ(answers.Texts(), *c.refusal ? QStringList{QString::fromUtf8(c.refusal)} : QStringList());
+        EXPECT_EQ(w->DateEdit->text(), day);
+        EXPECT_EQ(w->DiaryMemo->toPlainText(), text);
+        InLoop([&] { UserClick(w->NextDayBtn); });
+      } else {
+        EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+        EXPECT_EQ(w->DateEdit->text(), QString::fromLatin1(c.typed));
+      }
+      EXPECT_EQ(Lines(day), QStringList{text});
+      if (*c.typed && !c.opens) EXPECT_TRUE(Lines(QString::fromLatin1(c.typed)).isEmpty());
+      for (TDiaryForm* d : TDiaryForm::Windows()) delete d;
+    }
+}
+
 // A day picked from the calendar of the date button loads as a typed one does, also while the
 // memo has the focus (the button takes none): the memo's text stays with its own day, and a
 // picked day outside the days held is refused with the date message.
