@@ -213,6 +213,7 @@ void TRateImportForm::ReadFile(const QString& path, const QString& initialFolder
   bool cut = false;  // the last line stopped inside a character and was left out
   int lineNo = 0;
   int unclosedLine = 0;  // the first comma line whose quote did not close on it
+  nk::TUnendedLastLine unended;  // a last line without its line end
   grid->BeginUpdate();
   try {
     if (failure.isEmpty())
@@ -244,8 +245,9 @@ void TRateImportForm::ReadFile(const QString& path, const QString& initialFolder
             refused = answer != mrYes;
             return !refused;
           },
-          {}, &cut, &unclosedLine);
+          {}, &cut, &unclosedLine, &unended);
     if (cut) ++leftOut[static_cast<int>(nk::RateLineLeftOut::CutLine)];
+    if (unended.leftOut) ++leftOut[static_cast<int>(nk::RateLineLeftOut::ShortLast)];
   } catch (const Exception& e) {
     failure = e.Message();
   } catch (const std::bad_alloc&) {
@@ -266,6 +268,8 @@ void TRateImportForm::ReadFile(const QString& path, const QString& initialFolder
   const QString leftOutNote = nk::RateLeftOutMessage(leftOut, ValueTitle(RateType));
   if (!leftOutNote.isEmpty()) ShowInfoMessage(leftOutNote);
   if (unclosedLine > 0) ShowInfoMessage(nk::UnclosedQuoteNote(unclosedLine));
+  // A last line left out is named with the other lines left out; one kept is told on its own.
+  if (unended.line > 0 && !unended.leftOut) ShowInfoMessage(nk::UnendedLastLineNote(unended));
   if (refused) {
     // The rows read so far stay in sight; nothing of this file can be imported.
     RateFrame->SetBarSize();
