@@ -44,12 +44,12 @@ int ReadAnserWebFileAt(const QString& FileName, TDateTime Today, DLLeftOut* Left
   const int thisYear = YearOf(Today), thisMonth = MonthOf(Today);
   QString account;
   const auto statementLine = [](const QString& line) { return line.section(u'\t', 0, 0) == QStringLiteral("明細"); };
-  bool lastStatement = false;  // the last line read was a statement line
+  bool lastWritten = false;  // the last line read was a statement line, written
   const auto visit = [&](const QString& line) {
+    lastWritten = false;
     const QStringList fields = line.split(u'\t');
     const auto field = [&](int n) { return n <= fields.size() ? fields[n - 1] : QString(); };
-    lastStatement = field(1) == QStringLiteral("明細");
-    if (!lastStatement) return true;
+    if (field(1) != QStringLiteral("明細")) return true;
     const QString kind = field(13);
     const bool deposit = kind.contains(QStringLiteral("入金"));
     if (!deposit && !kind.contains(QStringLiteral("出金")) && !kind.contains(QStringLiteral("支払"))) return true;
@@ -94,6 +94,7 @@ int ReadAnserWebFileAt(const QString& FileName, TDateTime Today, DLLeftOut* Left
     const QString text = DLAmountField(field(20));
     out.Line({FormatDateText(date), TrimSpaces(field(22)), TrimSpaces(account), deposit ? text : QStringLiteral("0"),
               deposit ? QStringLiteral("0") : text});
+    lastWritten = true;
     ++result;
     return true;
   };
@@ -103,8 +104,9 @@ int ReadAnserWebFileAt(const QString& FileName, TDateTime Today, DLLeftOut* Left
   out.Close();
   if (!whole) return kDLReadStopped;
   if (cut) ++leftOut[static_cast<int>(DLLineFault::CutLine)];
-  // Only a statement line is worth a word: the others are never read.
-  if (unended.leftOut ? !statementLine(unended.text) : !lastStatement) unended = {};
+  // Only a statement line is worth a word: the others are never read, and one left out for another
+  // fault is named with it.
+  if (unended.leftOut ? !statementLine(unended.text) : !lastWritten) unended = {};
   if (unended.leftOut) leave(DLLineFault::ShortLast);
   if (Unended) *Unended = std::move(unended);
   if (LeftOut) *LeftOut = leftOut;
