@@ -592,6 +592,8 @@ TEST_F(BadLinesTest, EveryImportTellsALastLineWithoutItsLineEnd) {
                             : end == End::CutQuoted       ? QString::fromUtf8(f.quoteWords)
                                                           : QString::fromUtf8(f.leftOutWords);
       EXPECT_TRUE(all.contains(words)) << words.toStdString() << " not in " << all.toStdString();
+      // A line not read is never said to be read.
+      if (!kept) EXPECT_FALSE(all.contains(mayBeCut)) << all.toStdString();
     }
 }
 
