@@ -437,11 +437,12 @@ bool TActImportForm::LoadFile(const QString& Path) {
   nk::ProgBarOfferCancel();
   bool lastLineCut = false;  // the file's last line stopped inside a character and was left out
   int unclosedLine = 0;      // the line of a quote that never closed
+  nk::TUnendedLastLine unended;  // a last line without its line end
   QString failure;           // the file could not be read
   try {
     RawLines = nk::ReadImportLines(
         Path, [total](qint64 read) { return !ProgBarStep(QString(), static_cast<int>(std::min<qint64>(read, total)), true); },
-        &lastLineCut, &unclosedLine);
+        &lastLineCut, &unclosedLine, &unended);
   } catch (const std::bad_alloc&) {
     QStringList().swap(RawLines);
     failure = nk::OutOfMemoryReadMessage();
@@ -470,6 +471,7 @@ bool TActImportForm::LoadFile(const QString& Path) {
   }
   if (lastLineCut) ShowInfoMessage(nk::CutLastLineNote());
   if (unclosedLine > 0) ShowInfoMessage(nk::UnclosedQuoteNote(unclosedLine));
+  if (unended.line > 0) ShowInfoMessage(nk::UnendedLastLineNote(unended));
   // A file without data keeps its name on show: the user sees which file had nothing to take.
   if (ImportColCount == 0) {
     ShowInfoMessage(QStringLiteral("ファイルに有効なデータがありませんでした。"));

@@ -92,8 +92,10 @@ QStringList SplitImportLine(const QString& Line, bool Csv, int Count) {
 }
 
 QStringList ReadImportLines(const QString& FileName, const std::function<bool(qint64)>& Progress, bool* LastLineCut,
-                            int* UnclosedLine) {
+                            int* UnclosedLine, TUnendedLastLine* Unended) {
   QStringList lines;
+  // Judged on every read, also where no one asks: the lines read again for storing are those shown.
+  TUnendedLastLine unended;
   ForEachTextRecord(
       FileName, IsCsvImportFile(FileName) ? TRecordQuotes::Comma : TRecordQuotes::Tab,
       [&lines](QString& line) {
@@ -107,7 +109,8 @@ QStringList ReadImportLines(const QString& FileName, const std::function<bool(qi
         if (!IsBlankImportLine(line)) lines << std::move(line);
         return true;
       },
-      Progress, LastLineCut, UnclosedLine);
+      Progress, LastLineCut, UnclosedLine, &unended);
+  if (Unended) *Unended = std::move(unended);
   return lines;
 }
 

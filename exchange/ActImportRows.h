@@ -29,6 +29,8 @@ class TConvertList;
 
 namespace nk {
 
+struct TUnendedLastLine;
+
 constexpr int kImportMaxCols = 30;
 
 // The roles of the mapping grid in their default order, and the role of an unused column.
@@ -52,9 +54,12 @@ bool IsCsvImportFile(const QString& FileName);
 // then; when it returns false the reading stops and the lines read so far are returned.
 // LastLineCut (when given): the file's last line stopped inside a character and was left out.
 // UnclosedLine (when given): the first comma line whose quote did not close on it, 0 when none
-// (UnclosedQuoteNote).
+// (UnclosedQuoteNote). A last line without its line end and with fewer cells than the file's other
+// lines is left out (TUnendedLastLine); Unended (when given) says what was found of such a line
+// (UnendedLastLineNote).
 QStringList ReadImportLines(const QString& FileName, const std::function<bool(qint64)>& Progress = {},
-                            bool* LastLineCut = nullptr, int* UnclosedLine = nullptr);
+                            bool* LastLineCut = nullptr, int* UnclosedLine = nullptr,
+                            TUnendedLastLine* Unended = nullptr);
 // What the window says of such a last line.
 QString CutLastLineNote();
 

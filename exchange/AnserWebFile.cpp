@@ -10,8 +10,9 @@
 #include "store/FuncsDate.h"
 #include "store/TextFileLines.h"
 
-int ReadAnserWebFile(const QString& FileName, nk::DLLeftOut* LeftOut, const std::function<bool(qint64)>& Progress) {
-  return nk::ReadAnserWebFileAt(FileName, nk::Today(), LeftOut, Progress);
+int ReadAnserWebFile(const QString& FileName, nk::DLLeftOut* LeftOut, const std::function<bool(qint64)>& Progress,
+                     nk::TUnendedLastLine* Unended) {
+  return nk::ReadAnserWebFileAt(FileName, nk::Today(), LeftOut, Progress, Unended);
 }
 
 namespace nk {
@@ -29,7 +30,8 @@ int DayField(const QString& Text) {
 }  // namespace
 
 int ReadAnserWebFileAt(const QString& FileName, TDateTime Today, DLLeftOut* LeftOut,
-                       const std::function<bool(qint64)>& Progress) {
+                       const std::function<bool(qint64)>& Progress, TUnendedLastLine* Unended) {
+  if (Unended) *Unended = {};
   DLLeftOut leftOut{};
   const auto leave = [&](DLLineFault fault) { ++leftOut[static_cast<int>(fault)]; };
   TDLFileWriter out;
@@ -41,7 +43,10 @@ int ReadAnserWebFileAt(const QString& FileName, TDateTime Today, DLLeftOut* Left
   int result = 0;
   const int thisYear = YearOf(Today), thisMonth = MonthOf(Today);
   QString account;
+  const auto statementLine = [](const QString& line) { return line.section(u'\t', 0, 0) == QStringLiteral("明細"); };
+  bool lastWritten = false;  // the last line read was a statement line, written
   const auto visit = [&](const QString& line) {
+    lastWritten = false;
     const QStringList fields = line.split(u'\t');
     const auto field = [&](int n) { return n <= fields.size() ? fields[n - 1] : QString(); };
     if (field(1) != QStringLiteral("明細")) return true;
@@ -89,14 +94,21 @@ int ReadAnserWebFileAt(const QString& FileName, TDateTime Today, DLLeftOut* Left
     const QString text = DLAmountField(field(20));
     out.Line({FormatDateText(date), TrimSpaces(field(22)), TrimSpaces(account), deposit ? text : QStringLiteral("0"),
               deposit ? QStringLiteral("0") : text});
+    lastWritten = true;
     ++result;
     return true;
   };
   bool cut = false;
-  const bool whole = ForEachTextLine(FileName, visit, Progress, &cut);
+  TUnendedLastLine unended;  // a last line without its line end, as the statement has no end mark
+  const bool whole = ForEachTextLine(FileName, visit, Progress, &cut, &unended);
   out.Close();
   if (!whole) return kDLReadStopped;
   if (cut) ++leftOut[static_cast<int>(DLLineFault::CutLine)];
+  // Only a statement line is worth a word: the others are never read, and one left out for another
+  // fault is named with it.
+  if (unended.leftOut ? !statementLine(unended.text) : !lastWritten) unended = {};
+  if (unended.leftOut) leave(DLLineFault::ShortLast);
+  if (Unended) *Unended = std::move(unended);
   if (LeftOut) *LeftOut = leftOut;
   return result;
 }

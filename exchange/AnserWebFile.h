@@ -13,17 +13,21 @@
 
 #include "exchange/DLFile.h"
 #include "platform/DateTime.h"
+#include "store/TextFileLines.h"
 
 // Writes the statement lines into DLFile.TXT (date, description, account name, deposit,
 // withdrawal); a line's year is this year, or last year when its month lies after the current
 // month. Returns the lines written, or -1 when the file does not exist. Progress, when given,
 // gets the bytes read now and then; when it returns false the reading stops and the result is
-// nk::kDLReadStopped.
+// nk::kDLReadStopped. A last statement line without its line end is read when it has the fields
+// of the file's other lines, and left out (DLLineFault::ShortLast) when it has fewer; Unended
+// (when given) is set for it either way (store/TextFileLines.h UnendedLastLineNote), and left
+// empty when the file's last line is no statement line.
 int ReadAnserWebFile(const QString& FileName, nk::DLLeftOut* LeftOut = nullptr,
-                     const std::function<bool(qint64)>& Progress = {});
+                     const std::function<bool(qint64)>& Progress = {}, nk::TUnendedLastLine* Unended = nullptr);
 
 namespace nk {
 // The same with the given day as today.
 int ReadAnserWebFileAt(const QString& FileName, TDateTime Today, DLLeftOut* LeftOut = nullptr,
-                       const std::function<bool(qint64)>& Progress = {});
+                       const std::function<bool(qint64)>& Progress = {}, TUnendedLastLine* Unended = nullptr);
 }  // namespace nk

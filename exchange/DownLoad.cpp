@@ -343,6 +343,7 @@ void TDownLoadForm::OpenBtnClick() {
 bool TDownLoadForm::RunParser(const QString& Path, QString& Version, QString& User) {
   const QString ext = QFileInfo(Path).suffix().toUpper();
   ParserLeftOut = {};
+  ParserUnended = {};
   OfxReading = {};
   QString notKind;
   int unclosedLine = 0;  // the line of a quote that never closed (comma text)
@@ -354,7 +355,7 @@ bool TDownLoadForm::RunParser(const QString& Path, QString& Version, QString& Us
     parse = [&](const auto& progress) { return ReadOfxFile(Path, &ParserLeftOut, progress, &OfxReading); };
     notKind = QStringLiteral("指定したファイルはMoney電子明細データファイルではありません。");
   } else if (ext == QLatin1String("API")) {
-    parse = [&](const auto& progress) { return ReadAnserWebFile(Path, &ParserLeftOut, progress); };
+    parse = [&](const auto& progress) { return ReadAnserWebFile(Path, &ParserLeftOut, progress, &ParserUnended); };
     notKind = QStringLiteral("指定したファイルはAnserWeb明細データファイルではありません。");
   } else {
     parse = [&](const auto& progress) { return ReadAgurippaFile(Path, &ParserLeftOut, progress, &unclosedLine); };
@@ -573,7 +574,9 @@ void TDownLoadForm::LoadIntermediateFile(const QString& Version, const QString& 
 
   // Rows before their account's start date are left out only by their cleared check mark: said
   // with the refused lines, in one message.
-  QStringList notes{nk::DLLeftOutMessage(refusedBy), nk::StartDateNote(beforeStart)};
+  // A last line read without its line end is told with them (one left out is among the refused).
+  QStringList notes{nk::DLLeftOutMessage(refusedBy), nk::StartDateNote(beforeStart),
+                    ParserUnended.leftOut ? QString() : nk::UnendedLastLineNote(ParserUnended)};
   notes.removeAll(QString());
   if (!notes.isEmpty()) ShowInfoMessage(notes.join(QStringLiteral("\r\r")));
   if (rows == 0) {

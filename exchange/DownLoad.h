@@ -27,6 +27,7 @@
 #include "platform/Currency.h"
 #include "platform/DrawGrid.h"
 #include "store/FileDef.h"
+#include "store/TextFileLines.h"
 
 class QCheckBox;
 class QLabel;
@@ -157,6 +158,7 @@ class TDownLoadForm : public QDialog {
 
   QStringList PopupLines;
   nk::DLLeftOut ParserLeftOut{};  // transactions the last parser run left out, by their fault
+  nk::TUnendedLastLine ParserUnended;  // the statement's last line, read without its line end
   TTextEncodingUsed OfxReading;   // how the last OFX statement read was decoded
   QString StartFolder;  // the folder the open dialog started in
 };

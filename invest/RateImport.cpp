@@ -213,6 +213,8 @@ void TRateImportForm::ReadFile(const QString& path, const QString& initialFolder
   bool cut = false;  // the last line stopped inside a character and was left out
   int lineNo = 0;
   int unclosedLine = 0;  // the first comma line whose quote did not close on it
+  nk::TUnendedLastLine unended;  // a last line without its line end
+  bool lastTaken = false;        // the last line read became a row
   grid->BeginUpdate();
   try {
     if (failure.isEmpty())
@@ -222,6 +224,7 @@ void TRateImportForm::ReadFile(const QString& path, const QString& initialFolder
             ++lineNo;
             if (ProgBarStep(QStringLiteral(" %1 / %2").arg(lineNo).arg(lines), lineNo, true)) return false;
             const nk::RateFileLine line = nk::ReadRateFileLine(text, csv);
+            lastTaken = false;
             if (line.blank) return true;
             if (line.leftOut != nk::RateLineLeftOut::None) {
               ++leftOut[static_cast<int>(line.leftOut)];
@@ -234,7 +237,8 @@ void TRateImportForm::ReadFile(const QString& path, const QString& initialFolder
             // taken: as a rate or price it would turn every converted or valued amount to the other sign.
             else if (!(line.value > 0))
               question = ValueTitle(RateType) + ask;
-            if (question.isEmpty()) {
+            lastTaken = question.isEmpty();
+            if (lastTaken) {
               AppendRow(FormatDateText(line.date), line.text);
               return true;
             }
@@ -244,8 +248,9 @@ void TRateImportForm::ReadFile(const QString& path, const QString& initialFolder
             refused = answer != mrYes;
             return !refused;
           },
-          {}, &cut, &unclosedLine);
+          {}, &cut, &unclosedLine, &unended);
     if (cut) ++leftOut[static_cast<int>(nk::RateLineLeftOut::CutLine)];
+    if (unended.leftOut) ++leftOut[static_cast<int>(nk::RateLineLeftOut::ShortLast)];
   } catch (const Exception& e) {
     failure = e.Message();
   } catch (const std::bad_alloc&) {
@@ -266,6 +271,9 @@ void TRateImportForm::ReadFile(const QString& path, const QString& initialFolder
   const QString leftOutNote = nk::RateLeftOutMessage(leftOut, ValueTitle(RateType));
   if (!leftOutNote.isEmpty()) ShowInfoMessage(leftOutNote);
   if (unclosedLine > 0) ShowInfoMessage(nk::UnclosedQuoteNote(unclosedLine));
+  // A last line left out is named with the other lines left out; one that became a row is told on
+  // its own (one asked about was named by its question).
+  if (unended.line > 0 && !unended.leftOut && lastTaken && !refused) ShowInfoMessage(nk::UnendedLastLineNote(unended));
   if (refused) {
     // The rows read so far stay in sight; nothing of this file can be imported.
     RateFrame->SetBarSize();

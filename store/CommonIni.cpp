@@ -114,6 +114,38 @@ int CommaQuoteMovesFrom(QStringView text, bool blankSeparates) {
   return -1;
 }
 
+int CommaItemCount(QStringView text, bool blankSeparates) {
+  // The walk of SplitCommaText, item by item.
+  const auto isSeparator = ItemSeparator(blankSeparates);
+  const qsizetype n = text.size();
+  qsizetype i = 0;
+  int items = 0;
+  while (i < n && isSeparator(text[i])) ++i;
+  while (i < n) {
+    ++items;
+    if (text[i] == u'"') {
+      for (++i; i < n; ++i) {
+        if (text[i] != u'"') continue;
+        if (i + 1 < n && text[i + 1] == u'"') {
+          ++i;
+          continue;
+        }
+        i = BlanksAfterQuote(text, i + 1, isSeparator);
+        break;
+      }
+    } else {
+      while (i < n && text[i] != u',' && !isSeparator(text[i])) ++i;
+    }
+    while (i < n && isSeparator(text[i])) ++i;
+    if (i < n && text[i] == u',') {
+      if (i + 1 == n) ++items;
+      ++i;
+      while (i < n && isSeparator(text[i])) ++i;
+    }
+  }
+  return items;
+}
+
 QString JoinCommaText(const QStringList& items) {
   if (items.size() == 1 && items[0].isEmpty()) return QStringLiteral("\"\"");
   QString out;

@@ -40,6 +40,8 @@ bool CommaQuotesEndItems(QStringView text, bool blankSeparates = true);
 // an import that reads only the first fields of a line need not refuse a line whose stray quote
 // stands after them.
 int CommaQuoteMovesFrom(QStringView text, bool blankSeparates = true);
+// The number of items SplitCommaText gives, counted without building them.
+int CommaItemCount(QStringView text, bool blankSeparates = true);
 // Items -> one comma-text line.
 QString JoinCommaText(const QStringList& items);
 

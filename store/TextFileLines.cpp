@@ -1,5 +1,6 @@
 #include "store/TextFileLines.h"
 
+#include "store/CommonIni.h"
 #include "store/FileDef.h"
 
 #include <vector>
@@ -79,11 +80,63 @@ class QuoteScan {
   bool cellStart_ = true;
 };
 
+// The one rule for a last line without its line end (TUnendedLastLine): each non-blank line read
+// is shown to it; it keeps the fewest cells of the lines that ended, and judges the one that did not.
+class UnendedJudge {
+ public:
+  UnendedJudge(TUnendedLastLine* Out, TRecordQuotes Quotes) : out_(Out), quotes_(Quotes) {
+    if (out_) *out_ = {};
+  }
+  // False: the line is left out.
+  bool Keep(const QString& Text, bool Ended, int LineNo) {
+    if (!out_ || Blank(Text)) return true;
+    const int cells = quotes_ == TRecordQuotes::Comma ? CommaItemCount(Text, /*blankSeparates=*/false)
+                                                      : static_cast<int>(Text.count(u'\t')) + 1;
+    if (Ended) {
+      if (fewest_ < 0 || cells < fewest_) fewest_ = cells;
+      return true;
+    }
+    if (fewest_ < 0) return true;  // the file's only line: nothing to judge it by
+    out_->line = LineNo;
+    out_->leftOut = cells < fewest_;
+    if (out_->leftOut) out_->text = Text;
+    return !out_->leftOut;
+  }
+
+ private:
+  // As the imports take a blank line: nothing but characters U+0000 .. U+0020.
+  static bool Blank(const QString& Text) {
+    for (QChar c : Text)
+      if (c.unicode() > 0x20) return false;
+    return true;
+  }
+  TUnendedLastLine* out_;
+  TRecordQuotes quotes_;
+  int fewest_ = -1;
+};
+
 }  // namespace
 
+QString UnendedLastLineNote(const TUnendedLastLine& Last) {
+  if (Last.line <= 0) return {};
+  if (Last.leftOut)
+    return QStringLiteral("ファイルの最後の行（%1 行目）は改行で終わっておらず、ほかの行より項目が少ないため、"
+                          "途中で切れているものとして読み込みませんでした。\r\r"
+                          "ファイルが最後まで保存されているか確かめてください。")
+        .arg(Last.line);
+  return QStringLiteral("ファイルの最後の行（%1 行目）が改行で終わっていません。ファイルが途中で切れている場合は、"
+                        "この行の金額やメモが欠けていることがあります。\r\r"
+                        "この行は読み込みました。内容を確かめてから取り込んでください。")
+      .arg(Last.line);
+}
+
+QString UnendedLastLineKind() { return QStringLiteral("　　最後の行が改行の前で切れている（項目が足りない）："); }
+
 bool ForEachTextRecord(const QString& FileName, TRecordQuotes Quotes, const std::function<bool(QString&)>& Visit,
-                       const std::function<bool(qint64)>& Progress, bool* LastLineCut, int* UnclosedLine) {
+                       const std::function<bool(qint64)>& Progress, bool* LastLineCut, int* UnclosedLine,
+                       TUnendedLastLine* Unended) {
   if (UnclosedLine) *UnclosedLine = 0;
+  UnendedJudge judge(Unended, Quotes);
   // How the file's records end, learnt from the first one: a lone LF inside quotes stays in its
   // cell only where records end with CR LF (a spreadsheet's file).
   enum class Ends { Unknown, CrLf, Other } ends = Ends::Unknown;
@@ -97,7 +150,8 @@ bool ForEachTextRecord(const QString& FileName, TRecordQuotes Quotes, const std:
   QuoteScan scan(Quotes);
   // A line handed over as a record of its own. A comma cell opened by a quote it leaves open runs
   // to the line's end with the cells after it: the first such line is named.
-  const auto alone = [&](QString& text, bool quoteOpen, int no) {
+  const auto alone = [&](QString& text, bool quoteOpen, int no, bool ended) {
+    if (!judge.Keep(text, ended, no)) return true;
     if (quoteOpen && Quotes == TRecordQuotes::Comma && UnclosedLine && *UnclosedLine == 0) *UnclosedLine = no;
     return Visit(text);
   };
@@ -105,7 +159,7 @@ bool ForEachTextRecord(const QString& FileName, TRecordQuotes Quotes, const std:
   // The held lines did not make one record: the first, whose quote did not close on its line,
   // ends with it; the others are read again from the start of a record.
   const auto split = [&](std::vector<Line>& lines) {
-    if (!alone(lines.front().text, true, lines.front().no)) return false;
+    if (!alone(lines.front().text, true, lines.front().no, true)) return false;
     for (size_t i = 1; i < lines.size(); ++i)
       if (!take(std::move(lines[i]))) return false;
     return true;
@@ -120,7 +174,7 @@ bool ForEachTextRecord(const QString& FileName, TRecordQuotes Quotes, const std:
         return true;
       }
       if (ends == Ends::Unknown && !l.end.isEmpty()) ends = l.end == u"\r\n" ? Ends::CrLf : Ends::Other;
-      return alone(l.text, state != QuoteScan::Closed, l.no);
+      return alone(l.text, state != QuoteScan::Closed, l.no, !l.end.isEmpty());
     }
     scan.Feed(open.back().end);
     const QuoteScan::State state = scan.Feed(l.text);
@@ -134,8 +188,10 @@ bool ForEachTextRecord(const QString& FileName, TRecordQuotes Quotes, const std:
       QString record;
       for (const Line& h : open) record += h.text + h.end;
       record += l.text;
+      const int first = open.front().no;
       open.clear();
       ends = Ends::CrLf;
+      if (!judge.Keep(record, !l.end.isEmpty(), first)) return true;
       return Visit(record);
     }
     std::vector<Line> lines;
@@ -164,9 +220,11 @@ QString UnclosedQuoteNote(int Line) {
 }
 
 bool ForEachTextLine(const QString& FileName, const std::function<bool(QString&)>& Visit,
-                     const std::function<bool(qint64)>& Progress, bool* LastLineCut) {
+                     const std::function<bool(qint64)>& Progress, bool* LastLineCut, TUnendedLastLine* Unended) {
   ReadTextScope scope;
   if (LastLineCut) *LastLineCut = false;
+  UnendedJudge judge(Unended, TRecordQuotes::Tab);
+  int lineNo = 0;
   OpenReadText(FileName, true);
   qint64 told = 0;
   QString line;
@@ -176,7 +234,8 @@ bool ForEachTextLine(const QString& FileName, const std::function<bool(QString&)
       if (LastLineCut) *LastLineCut = true;
       continue;
     }
-    if (!Visit(line)) return false;
+    ++lineNo;
+    if (judge.Keep(line, !ReadTextLastLineEnd().isEmpty(), lineNo) && !Visit(line)) return false;
     if (!Progress) continue;
     const qint64 read = ReadTextPosition();
     if (read - told < kProgressBytes) continue;

@@ -9,6 +9,24 @@
 
 namespace nk {
 
+// What a reader found of a file's last line that has no line end. A text file has no end mark:
+// a file cut off between two characters ends so ("5" of "544"), and so does many a good file.
+// Judged against the file's other non-blank lines, by its cells (TAB, and for comma text the comma
+// outside quotes, as the imports split them): with as many cells as the fewest of them, it reads
+// as a whole line and is handed over, and the import says it may be cut; with fewer, it is cut for
+// certain and is left out. A file whose only line it is has nothing to judge it by: handed over
+// without a word.
+struct TUnendedLastLine {
+  int line = 0;          // its number, counted from 1 over every line of the file; 0: nothing to say
+  bool leftOut = false;  // it had fewer cells than the file's other lines and was not handed over
+  QString text;          // the line left out, as read
+};
+
+// What an import says of such a line (Last.line > 0): kept and to be checked, or left out.
+QString UnendedLastLineNote(const TUnendedLastLine& Last);
+// The line of an import's list of lines left out, for one left out so.
+QString UnendedLastLineKind();
+
 // Reads FileName in stream mode (the encoding of its mark or of its bytes; lines end at CR LF,
 // LF or a lone CR) and hands each line to Visit, which may take it over (move from it). Every
 // 256 KiB or so of the file Progress gets the bytes read so far. Either returning false stops the
@@ -17,9 +35,11 @@ namespace nk {
 // A last line that stops inside a character (a file cut off while it was written) is never
 // handed to Visit: it would read as another text or number than was written ("12" of a UTF-16
 // file cut inside its "2" reads "1"). LastLineCut (when given) is set when that happened, so the
-// import can tell the line it left out.
+// import can tell the line it left out. Unended (when given): a last line without its line end,
+// its cells split at every TAB (TUnendedLastLine).
 bool ForEachTextLine(const QString& FileName, const std::function<bool(QString&)>& Visit,
-                     const std::function<bool(qint64)>& Progress = {}, bool* LastLineCut = nullptr);
+                     const std::function<bool(qint64)>& Progress = {}, bool* LastLineCut = nullptr,
+                     TUnendedLastLine* Unended = nullptr);
 
 // How the cells of a user's comma or tab text are quoted. A double quote that starts a cell opens
 // a text that runs to its closing quote (two quotes inside stand for one). A spreadsheet keeps a
@@ -42,10 +62,12 @@ QString UnclosedQuoteNote(int Line);
 // line, and the lines after it are read from the start of a record again: no line is left out or
 // joined otherwise. UnclosedLine (when given) is set to the first comma line whose quote stayed
 // open at its end (its cells after the quote read as one), 0 when none; a tab cell keeps its
-// quotes as text, so an open one changes nothing and is not named.
+// quotes as text, so an open one changes nothing and is not named. Unended (when given): a last
+// record without its line end, its cells as Quotes splits them (TUnendedLastLine; its line is the
+// record's first).
 bool ForEachTextRecord(const QString& FileName, TRecordQuotes Quotes, const std::function<bool(QString&)>& Visit,
                        const std::function<bool(qint64)>& Progress = {}, bool* LastLineCut = nullptr,
-                       int* UnclosedLine = nullptr);
+                       int* UnclosedLine = nullptr, TUnendedLastLine* Unended = nullptr);
 
 // What an import says after reading a user's file without a byte-order mark that reads as
 // more than one code page, or as none without a replacement character (Reading: as

@@ -4,7 +4,7 @@
 // would read only in part, days and months no calendar has, years outside 1980 to 2099, amounts
 // past the range, a negative zero, a blank line, a missing and an extra field, a quoted line
 // break, a stray quote, a NUL, other control characters inside a text and blanks after a closing
-// quote.
+// quote; the last line of a form without an end mark written without its line end.
 // Every window shows the good lines and only them, each as the file has it, and tells each line
 // it left out with its reason; none stops the read.
 #include <gtest/gtest.h>
@@ -481,6 +481,119 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
         keptDays << (QByteArray(k.name).contains("budget") ? d.mid(5, 2) : d.right(5)) + u'|' + row.section(u'|', 1);
       }
       EXPECT_EQ(shownDays, keptDays) << all.toStdString();
+    }
+}
+
+// The last line of a file without an end mark (the text import, AnserWeb, the rate and price
+// import), written with its line end, without it, cut inside its amount ("5" of "544"), cut inside
+// its quoted text, and without its last field. Every import reads a last line that has all its
+// fields, says that it had no line end and may be cut, and leaves out and names one with fewer
+// fields than the file's other lines; a file that ends with its line end gets no word of it.
+TEST_F(BadLinesTest, EveryImportTellsALastLineWithoutItsLineEnd) {
+  struct Form {
+    const char* name;
+    const char* fileName;
+    std::function<QStringList(const BadLine&)> fields;  // the line's fields, the amount plain
+    QChar sep;
+    int text;    // the field of the text, -1 none
+    int amount;  // the field of the amount
+    std::function<QStringList()> read;
+    const char* leftOutWords;  // how it names a last line left out for its fewer fields
+    const char* quoteWords;    // a form that quotes nothing and leaves out a text opening a quote it never closes
+  };
+  const char* textLeftOut = "ファイルの最後の行（3 行目）は改行で終わっておらず、ほかの行より項目が少ないため";
+  const char* listLeftOut = "最後の行が改行の前で切れている（項目が足りない）：1件";
+  const Form forms[] = {
+      {"text import, journal", "lines.txt",
+       [](const BadLine& l) { return QStringList{Date(l), "食費", "普通預金", "", Amount(l), l.text}; }, u'\t', 5, 4,
+       TextImport(amActual), textLeftOut, nullptr},
+      {"text import, journal, comma text", "lines.csv",
+       [](const BadLine& l) { return QStringList{Date(l), "食費", "普通預金", "", Amount(l), l.text}; }, u',', 5, 4,
+       TextImport(amActual), textLeftOut, nullptr},
+      {"text import, budget", "budget.txt",
+       [](const BadLine& l) { return QStringList{Date(l).left(7), "食費", "", Amount(l), l.text}; }, u'\t', 4, 3,
+       TextImport(amBudget), textLeftOut, nullptr},
+      {"AnserWeb statement", "bank.API",
+       [](const BadLine& l) {
+         QStringList f(22);
+         f[0] = "明細", f[6] = "銀行", f[12] = "出金";
+         const QStringList ymd = Date(l).split(u'/');
+         f[15] = ymd.value(1), f[16] = ymd.value(2), f[17] = "0", f[18] = "0";
+         f[19] = Amount(l), f[21] = l.text;
+         return f;
+       },
+       u'\t', 21, 19, Statement(4), listLeftOut, "引用符が正しく閉じられていない：1件"},
+      {"currency rate import", "rates.txt", [](const BadLine& l) { return QStringList{Date(l), Amount(l)}; }, u'\t', -1, 1,
+       RateImport(rtMType), listLeftOut, nullptr},
+      {"brand price import", "prices.csv", [](const BadLine& l) { return QStringList{Date(l), Amount(l)}; }, u',', -1, 1,
+       RateImport(rtBrand), listLeftOut, nullptr},
+  };
+  enum class End { Ended, Unended, CutAmount, CutQuoted, FewerFields };
+  const BadLine lines[] = {{"2025/03/10", "1200", QStringLiteral("昼食"), Reason::Kept},
+                           {"2025/03/11", "800", QStringLiteral("夕食"), Reason::Kept},
+                           {"2025/03/12", "544", QStringLiteral("買い物"), Reason::Kept}};
+  const QString mayBeCut = QStringLiteral("ファイルの最後の行（3 行目）が改行で終わっていません");
+  int n = 0;
+  for (const Form& f : forms)
+    for (const End end : {End::Ended, End::Unended, End::CutAmount, End::CutQuoted, End::FewerFields}) {
+      if (end == End::CutQuoted && f.text < 0) continue;
+      SCOPED_TRACE(std::string(f.name) + ", ending " + std::to_string(int(end)));
+      QStringList out;
+      for (const BadLine& l : lines) out << f.fields(l).join(f.sep);
+      QStringList last = f.fields(lines[2]);
+      // What the last line keeps, and whether the import reads it.
+      bool kept = true;
+      QString amount = "544";
+      switch (end) {
+        case End::Ended:
+        case End::Unended: break;
+        case End::CutAmount:
+          last = last.mid(0, f.amount + 1);
+          last.last() = amount = "5";
+          kept = f.amount == f.fields(lines[2]).size() - 1;
+          break;
+        case End::CutQuoted:
+          last[f.text] = QStringLiteral("\"買い");
+          kept = f.quoteWords == nullptr;
+          break;
+        case End::FewerFields:
+          last.removeLast();
+          kept = false;
+          break;
+      }
+      out.last() = last.join(f.sep);
+      QString text = out.join(QStringLiteral("\r\n"));
+      if (end == End::Ended) text += "\r\n";
+      chosen_ = nktest::MakeScratchSubdir(QStringLiteral("unended-%1").arg(++n)) + "/" + f.fileName;
+      ASSERT_TRUE(nktest::WriteAllBytes(chosen_, nk::ToAnsi(text)));
+      QStringList told;
+      nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+        told << m.text;
+        return m.type == mtConfirmation ? mrYes : mrOk;
+      });
+      const QStringList shown = f.read();
+      const QString all = told.join(u'\n');
+
+      QStringList expected{"03/10|1200", "03/11|800"};
+      if (kept) expected << "03/12|" + amount;
+      QStringList days;
+      for (const QString& row : shown) {
+        const QString d = row.section(u'|', 0, 0);
+        // The budget import shows months: each row's month and amount.
+        days << (d.size() == 7 ? "03/" + QString::number(10 + days.size()) : d.right(5)) + u'|' + row.section(u'|', 1);
+      }
+      EXPECT_EQ(days, expected) << all.toStdString();
+      if (end == End::Ended) {
+        EXPECT_FALSE(all.contains(QStringLiteral("改行で終わって")) || all.contains(QStringLiteral("改行の前で切れている")))
+            << all.toStdString();
+        continue;
+      }
+      const QString words = kept                          ? mayBeCut
+                            : end == End::CutQuoted       ? QString::fromUtf8(f.quoteWords)
+                                                          : QString::fromUtf8(f.leftOutWords);
+      EXPECT_TRUE(all.contains(words)) << words.toStdString() << " not in " << all.toStdString();
+      // A line not read is never said to be read.
+      if (!kept) EXPECT_FALSE(all.contains(mayBeCut)) << all.toStdString();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "exchange/ActImportRows.h"
 #include "platform/DateTime.h"
 #include "platform/Exception.h"
+#include "store/CommonIni.h"
 #include "store/FuncsDate.h"
 #include "store/TypeDef.h"
 
@@ -30,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const QString& line : lines) {
     NKFUZZ_CHECK(!line.contains(QChar(u'\0')) && !nk::IsBlankImportLine(line));
     count = std::max(count, nk::CountImportCells(line, csv));
+    // The count by which a last line without its line end is judged is the split's.
+    if (csv) NKFUZZ_CHECK(nk::CommaItemCount(line, false) == nk::SplitCommaText(line, false).size());
   }
   count = std::min(count, nk::kImportMaxCols);
   const nk::ImportColumns cols = nk::ImportColumnsOf(nk::ImportRoleNames(mode).mid(0, count), mode);

@@ -48,7 +48,10 @@ TEST(CommaText, ReadsWithTheSplittingRules) {
       {"", {}},
       {kFw + "a", {kFw + "a"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(nk::SplitCommaText(c.line), c.items) << c.line.toStdString();
+  for (const Case& c : cases) {
+    EXPECT_EQ(nk::SplitCommaText(c.line), c.items) << c.line.toStdString();
+    EXPECT_EQ(nk::CommaItemCount(c.line), c.items.size()) << c.line.toStdString();
+  }
 }
 
 // A quoted item whose closing quote is followed by more than separators before the next comma
@@ -93,7 +96,10 @@ TEST(CommaText, KeepsTheColumnsAfterBlanksThatFollowAQuote) {
       {"a ,b", {"a ", "b"}},            // an unquoted item keeps its blanks
       {" \"a\",b", {" \"a\"", "b"}},   // a blank before the quote makes it a character
   };
-  for (const Case& c : cases) EXPECT_EQ(nk::SplitCommaText(c.line, false), c.items) << c.line.toStdString();
+  for (const Case& c : cases) {
+    EXPECT_EQ(nk::SplitCommaText(c.line, false), c.items) << c.line.toStdString();
+    EXPECT_EQ(nk::CommaItemCount(c.line, false), c.items.size()) << c.line.toStdString();
+  }
 }
 
 // In a file from outside, a control character other than the tab is a character of its item (the
@@ -111,6 +117,7 @@ TEST(CommaText, AControlCharacterIsACharacterOfItsItem) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(nk::SplitCommaText(c.line, false), c.items) << c.line.toStdString();
+    EXPECT_EQ(nk::CommaItemCount(c.line, false), c.items.size()) << c.line.toStdString();
     EXPECT_EQ(nk::CommaQuoteMovesFrom(c.line, false), c.movesFrom) << c.line.toStdString();
   }
 }
