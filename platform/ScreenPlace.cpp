@@ -173,4 +173,12 @@ void KeepFrameOnScreen(QWidget* window) {
   new FrameKeeper(window);
 }
 
+void RestorePlace(QWidget* window, const QRect& stored) {
+  const QWindow* handle = window->windowHandle();
+  const bool shown = window->isVisible() && handle != nullptr;
+  const QSize minimum = window->minimumSize().expandedTo(kUsableWindowMinimum);
+  window->setGeometry(PlaceOnCurrentScreens(stored, stored, minimum, shown ? handle->frameMargins() : QMargins()));
+  if (!shown) KeepFrameOnScreen(window);
+}
+
 }  // namespace nk
