@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "graphs/GrfGlobals.h"
+#include "platform/ScreenPlace.h"
 #include "print/Printer.h"
 
 namespace nkgrf {
@@ -36,7 +37,7 @@ void RestoreFormBounds(QWidget* form) {
     return;
   }
   form->setWindowState(form->windowState() & ~Qt::WindowMaximized);
-  if (p.bounds.isValid()) form->setGeometry(p.bounds);
+  if (p.bounds.isValid()) nk::RestorePlace(form, p.bounds);
 }
 
 TPreviewForm::TPreviewForm(QWidget* parent, const QRect& Bounds, const QString& DocumentName)

@@ -33,7 +33,8 @@ struct SavedPlacement {
 };
 SavedPlacement& SavedFormPlacement();
 void SaveFormBounds(const QWidget* form);
-// Puts the window where the last SaveFormBounds found its form; nothing when none was saved.
+// Puts the window where the last SaveFormBounds found its form, brought onto the screens as they
+// are now (nk::RestorePlace); nothing when none was saved.
 void RestoreFormBounds(QWidget* form);
 
 class TPreviewForm : public nk::TPreviewWindow {

@@ -173,4 +173,17 @@ void KeepFrameOnScreen(QWidget* window) {
   new FrameKeeper(window);
 }
 
+void RestorePlace(QWidget* window, const QRect& stored) {
+  const QWindow* handle = window->windowHandle();
+  const bool shown = window->isVisible() && handle != nullptr;
+  const QSize minimum = window->minimumSize().expandedTo(kUsableWindowMinimum);
+  // A place held in this session is a size the user had: one larger than the screens now hold is
+  // shrunk onto them rather than taken for no value.
+  QRect fallback = stored;
+  if (const std::vector<ScreenArea> screens = CurrentScreenAreas(); !screens.empty())
+    fallback.setSize(stored.size().boundedTo(screens.front().Work.size()));
+  window->setGeometry(PlaceOnCurrentScreens(stored, fallback, minimum, shown ? handle->frameMargins() : QMargins()));
+  if (!shown) KeepFrameOnScreen(window);
+}
+
 }  // namespace nk

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ScreenPlace.h"
 #include "print/PagePanels.h"
 #include "print/Printer.h"
 #include "reports/frame/RCommon.h"
@@ -55,7 +56,7 @@ void SaveFormBounds(const QWidget* Form) {
 void RestoreFormBounds(QWidget* Form) {
   Form->setWindowState(SavedWindowState);
   if (!IsNormal(SavedWindowState)) return;
-  Form->setGeometry(SavedBounds.Left, SavedBounds.Top, SavedBounds.Width(), SavedBounds.Height());
+  nk::RestorePlace(Form, QRect(SavedBounds.Left, SavedBounds.Top, SavedBounds.Width(), SavedBounds.Height()));
   Form->setWindowState(Qt::WindowNoState);
 }
 

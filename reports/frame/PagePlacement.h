@@ -35,7 +35,8 @@ extern TRect SavedBounds;
 
 // Remembers Form's state and, when it is normal, its bounds.
 void SaveFormBounds(const QWidget* Form);
-// Applies the remembered state and, when it is normal, the remembered bounds.
+// Applies the remembered state and, when it is normal, the remembered bounds brought onto the
+// screens as they are now (nk::RestorePlace).
 void RestoreFormBounds(QWidget* Form);
 
 // Column positions of a page Width screen pixels wide, by ReportLayout and ReportCharWidth.

@@ -104,6 +104,17 @@ TEST_F(Gallery, WindowsOfTheirOwn) {
   catcher_->Pause(false);
 }
 
+// Today's status in a month whose one expense holds nearly all of the total (a flat's down
+// payment beside the month's food and bills, each thinner than a pixel of the pie).
+TEST_F(Gallery, StatusOfOneLargeExpense) {
+  OpenHousehold();
+  Prepare();
+  Store(Day(0, 5), bank_, expense_[1], -48000000, QStringLiteral("0000000"), QStringLiteral("マンション購入（頭金・諸費用）"));
+  DataForm->ViewerMake(false);
+  nk::MainFormServices().FrameReshow();
+  TakeStatus(QStringLiteral("household_one_large_expense"));
+}
+
 // The views over a large generated data set, shown by year.
 TEST_F(Gallery, LargeSet) {
   const QString big = qEnvironmentVariable("NK_GALLERY_BIG");
@@ -123,3 +134,4 @@ TEST_F(Gallery, LargeSet) {
 
 }  // namespace
 }  // namespace nktest
+

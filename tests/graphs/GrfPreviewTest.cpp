@@ -20,7 +20,9 @@
 #include "store/DataLifecycle.h"
 #include "store/TypeDef.h"
 #include "tests/common/TestSupport.h"
+#include "tests/common/RestoredPlace.h"
 #include "tests/common/UserInput.h"
+#include "tests/common/XServer.h"
 #include "tests/reports/frame/PdfPrinterFixture.h"
 
 using namespace nkgrf;
@@ -183,6 +185,12 @@ class GrfPreviewTest : public ::testing::Test {
     return out;
   }
 
+  // The graph window's place kept and given to a preview or back to the window.
+  static nktest::PlaceKeeper Keeper() {
+    return {[](const QWidget& w) { SaveFormBounds(&w); }, [](QWidget* w) { RestoreFormBounds(w); },
+            [] { return std::unique_ptr<QWidget>(std::make_unique<TPreviewForm>(nullptr, kRequestBounds)); }};
+  }
+
   void Grab(QWidget* w, const QString& name) {
     const QString dir = qEnvironmentVariable("NK_SCREENSHOT_DIR");
     if (!dir.isEmpty()) w->grab().save(dir + u'/' + name);
@@ -274,6 +282,24 @@ TEST_F(GrfPreviewTest, TheLayoutButtonGoesBackToTheGraphWhereThePreviewWas) {
                      {[&](QWidget*) { nktest::UserClick(form.FormBtn); }});
   EXPECT_EQ(result, mrRetry);
   EXPECT_TRUE(SavedFormPlacement().valid);
+}
+
+// The graph window and its preview take each other's place; the screens may have changed since.
+// The preview opens maximised unless the window it replaces was not.
+TEST_F(GrfPreviewTest, AKeptPlaceTheScreensNoLongerHoldComesBackOnThem) {
+  nktest::ExpectKeptPlacesComeBackOnTheScreen(Keeper());
+}
+
+// With a window manager's frame (title bar and borders) on a real X server.
+TEST_F(GrfPreviewTest, OnTheXServerAKeptPlaceComesBackWithItsWholeFrameOnTheScreen) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("GrfPreviewTest.OnTheXServer*"));
+    return;
+  }
+  // Plain windows: the frame the window manager gives them is what counts here.
+  nktest::PlaceKeeper plain = Keeper();
+  plain.unshown = nullptr;
+  nktest::ExpectKeptPlacesComeBackOnTheScreen(plain);
 }
 
 TEST_F(GrfPreviewTest, MarginsAndTheFittedSheetFollowTheWindowSize) {

@@ -15,6 +15,8 @@
 #include "reports/frame/RCommon.h"
 #include "reports/frame/ReportLayout.h"
 #include "reports/frame/TypeDef.h"
+#include "tests/common/RestoredPlace.h"
+#include "tests/common/XServer.h"
 
 using namespace nk::repo;
 
@@ -216,6 +218,22 @@ TEST_F(PagesTest, MaximisedPlacementOnlyMaximises) {
   RestoreFormBounds(&third);
   EXPECT_FALSE(third.windowState() & Qt::WindowMaximized);
   EXPECT_EQ(third.geometry(), QRect(100, 110, 300, 200));
+}
+
+// The report window and its preview take each other's place; the screens may have changed since.
+TEST_F(PagesTest, AKeptPlaceTheScreensNoLongerHoldComesBackOnThem) {
+  nktest::ExpectKeptPlacesComeBackOnTheScreen(
+      {[](const QWidget& w) { SaveFormBounds(&w); }, [](QWidget* w) { RestoreFormBounds(w); }, nullptr});
+}
+
+// With a window manager's frame (title bar and borders) on a real X server.
+TEST_F(PagesTest, OnTheXServerAKeptPlaceComesBackWithItsWholeFrameOnTheScreen) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("PagesTest.OnTheXServer*"));
+    return;
+  }
+  nktest::ExpectKeptPlacesComeBackOnTheScreen(
+      {[](const QWidget& w) { SaveFormBounds(&w); }, [](QWidget* w) { RestoreFormBounds(w); }, nullptr});
 }
 
 TEST_F(PagesTest, ButtonHints) {

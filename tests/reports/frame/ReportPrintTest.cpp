@@ -429,7 +429,7 @@ TEST_F(ReportPrintTest, TheBackButtonReturnsToTheWindowAtItsPlaceAndPage) {
       [&] { RunReportForm(form); },
       {[&](QWidget* w) {
          w->setWindowState(Qt::WindowNoState);
-         w->setGeometry(40, 50, 820, 640);
+         w->setGeometry(40, 50, 700, 640);  // on the test screen of 800 x 800
        },
        [&](QWidget*) { nktest::UserClick(form.SpeedButton7); },  // the last page, 6
        [&](QWidget*) { nktest::UserClick(form.SpeedButton5); },  // page 5
