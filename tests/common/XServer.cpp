@@ -14,6 +14,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 #include "common/UserInput.h"
 
@@ -72,6 +77,54 @@ void ExpectPassesOnXServer(const QString& filter) {
     if (!p->waitForFinished(10000)) p->kill();
     p->waitForFinished(10000);
   }
+}
+
+namespace {
+
+// The top-left of `window`'s own area on the root window as the server has it, asked each time.
+bool PlaceOnServer(const QWidget* window, QPoint& place) {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (connection == nullptr || window->windowHandle() == nullptr) return false;
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+      connection, xcb_translate_coordinates(connection, xcb_window_t(window->winId()), screen->root, 0, 0), nullptr);
+  if (reply == nullptr) return false;
+  place = QPoint(reply->dst_x, reply->dst_y);
+  std::free(reply);
+  return true;
+}
+
+// Whether the server's keyboard focus is `window`'s own X window, asked each time.
+bool FocusOnServer(const QWidget* window) {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (connection == nullptr || window->windowHandle() == nullptr) return false;
+  xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+  if (reply == nullptr) return false;
+  const bool ours = reply->focus == xcb_window_t(window->winId());
+  std::free(reply);
+  return ours;
+}
+
+}  // namespace
+
+bool WaitForActiveOnServer(const QWidget* widget) {
+  const QWidget* window = widget->window();
+  if (!OnXServer()) return QTest::qWaitForWindowActive(const_cast<QWidget*>(window), kWindowWaitMs);
+  // The focus event the server sent before its answer is read in the turn after it.
+  const bool focused = QTest::qWaitFor([&] { return FocusOnServer(window); }, kWindowWaitMs);
+  QCoreApplication::processEvents();
+  return focused && QTest::qWaitFor([&] { return window->isActiveWindow() && FocusOnServer(window); }, kWindowWaitMs) &&
+         WaitForPlaceOnServer(window);
+}
+
+bool WaitForPlaceOnServer(const QWidget* widget) {
+  const QWidget* window = widget->window();
+  if (!OnXServer()) return true;  // no window manager: the place is the one asked
+  QPoint onServer;
+  return QTest::qWaitFor([&] { return PlaceOnServer(window, onServer) && onServer == window->mapToGlobal(QPoint(0, 0)); },
+                         kWindowWaitMs);
 }
 
 void XDoTool(const QStringList& args) {

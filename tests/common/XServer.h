@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 namespace nktest {
 
 // Whether this test program runs on the xcb platform (the run that RunOnXServer starts).
@@ -16,6 +18,20 @@ bool OnXServer();
 // Starts the X server and the window manager, runs this test program there with `filter` as its
 // gtest filter, and checks (as a gtest expectation) that every test it selects passes.
 void ExpectPassesOnXServer(const QString& filter);
+
+// Waits until the X server has `window` (a shown top-level) where the program takes it to be. A
+// window manager places a window as it maps it, and makes a move the program asks for some time
+// later, while Qt takes the asked place at once: a point worked out with mapToGlobal before the
+// server agrees is not where the pointer lands, and a window moved under a resting pointer sends
+// a crossing, not a move. Returns whether they agreed in time (at once off the X server).
+bool WaitForPlaceOnServer(const QWidget* window);
+
+// Waits until `window` (a shown top-level) is active as the X server has it, not only as Qt has it:
+// the server's keyboard focus is in it, the program has read that focus, and the server has the
+// window where the program takes it to be. Qt may take a window for active before the window
+// manager has given it the focus; that focus, coming later, then lands in the middle of what the
+// test does next (it closes a pop-up just opened). Returns whether it came in time.
+bool WaitForActiveOnServer(const QWidget* window);
 
 // Runs xdotool with `args` (real input through the X server) while this program's loop turns,
 // and checks that it succeeded.

@@ -56,7 +56,8 @@ void ShowActive(QWidget* w) {
   w->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w, nktest::kWindowWaitMs));
   ASSERT_TRUE(QTest::qWaitFor([w] { return !w->windowHandle()->frameMargins().isNull(); }, nktest::kWindowWaitMs));
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w, nktest::kWindowWaitMs));
+  // Active as the server has it: the window manager's focus, coming later, would close a list just opened.
+  ASSERT_TRUE(nktest::WaitForActiveOnServer(w));
 }
 
 // The pointer moved to At on the server, and its move seen by the program.

@@ -45,7 +45,9 @@ void ShowWithTheKeysInTheField(QWidget& window, TEditEs* field) {
   field->setGeometry(10, 50, 120, 22);
   window.show();
   window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, nktest::kWindowWaitMs));
+  // Active as the server has it: the window manager's focus, coming after the pop-up opened, would
+  // close it.
+  ASSERT_TRUE(nktest::WaitForActiveOnServer(&window));
   field->setFocus();
   ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, nktest::kWindowWaitMs));
 }
@@ -80,7 +82,7 @@ TEST(PopupFocusOnX, APopUpClosedByAnotherProgramLeavesTheKeysWithItsField) {
         << program.readAllStandardError().toStdString();
     // The user comes back to the program through the window manager and types.
     nktest::XDoTool({"windowactivate", "--sync", QString::number(window.winId())});
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, nktest::kWindowWaitMs));
+    ASSERT_TRUE(nktest::WaitForActiveOnServer(&window));
     field->clear();
     nktest::XDoTool({"key", "7"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return field->text() == QStringLiteral("7"); }, nktest::kWindowWaitMs))
@@ -177,7 +179,7 @@ TEST(PopupFocusOnX, EscAfterAPopUpReachesTheWindowOnlyWhenPressedAgain) {
     field->setGeometry(10, 50, 120, 22);
     window->show();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), nktest::kWindowWaitMs));
+    ASSERT_TRUE(nktest::WaitForActiveOnServer(window.get()));
     field->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, nktest::kWindowWaitMs));
     bool popupShown = false;

@@ -39,7 +39,7 @@ class GraphHintsOnXTest : public InvGraphFixture {
   void PointOntoTheLetters(const QString& name, QWidget* graph, TScreenHint* hint, const QPoint& start, const std::function<bool(const QPoint&)>& keeps) {
     // Left where the window manager placed it: a move now would land after the pointer's.
     window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), kWindowWaitMs));
+    ASSERT_TRUE(WaitForActiveOnServer(window_.get()));
     Heard heard;
     heard.graph = graph;
     qApp->installEventFilter(&heard);

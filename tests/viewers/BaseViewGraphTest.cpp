@@ -77,12 +77,12 @@ TEST_F(BaseViewGraphTest, TheTipShowsOnlyOverTheWindowInFrontAndGoesWithTheView)
   other.setGeometry(frame->window()->geometry().translated(40, 40));
   other.show();
   other.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&other, nktest::kWindowWaitMs));
+  ASSERT_TRUE(nktest::WaitForActiveOnServer(&other));
   Run([&] { nktest::UserMove(graph, GraphPoint(0)); });
   EXPECT_FALSE(tip->isVisible()) << "over the window in front";
   other.hide();
   frame->window()->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(frame->window(), nktest::kWindowWaitMs));
+  ASSERT_TRUE(nktest::WaitForActiveOnServer(frame->window()));
   Run([&] { nktest::UserMove(graph, GraphPoint(1)); });
   ASSERT_TRUE(tip->isVisible());
   Run([&] { frame->hide(); });
@@ -100,7 +100,7 @@ TEST_F(BaseViewGraphTest, KeysTypedWhileTheTipShowsGoToTheViewer) {
   QWidget* graph = frame->AccGraphPaintBox;
   nk::GraphTipBox* tip = frame->AccGraphTip;
   frame->window()->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(frame->window(), nktest::kWindowWaitMs));
+  ASSERT_TRUE(nktest::WaitForActiveOnServer(frame->window()));
   const auto pointer = [](const QPoint& at) { nktest::XDoTool({"mousemove", QString::number(at.x()), QString::number(at.y())}); };
   const int bank = GridRowOf("1A000002", false), card = GridRowOf("2A000007", false);
   const TRect cell = frame->AccGrid->CellRect(0, bank);
@@ -139,7 +139,7 @@ TEST_F(BaseViewGraphTest, TheTipStaysAsThePointerStepsOntoItAndRests) {
   heard.panel = frame->AccGraphPanel;
   qApp->installEventFilter(&heard);
   frame->window()->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(frame->window(), nktest::kWindowWaitMs));
+  ASSERT_TRUE(nktest::WaitForActiveOnServer(frame->window()));
   QPoint at = graph->mapToGlobal(GraphPoint(1));
   for (int step = 0; step < 4; ++step) {
     SCOPED_TRACE(step);
@@ -249,7 +249,7 @@ TEST_F(BaseViewGraphTest, TheTipPassesTheViewersEdgeButNotTheScreens) {
   // Under a window manager the window is placed as it is mapped: the pointer's place on the screen
   // is read once the window is up and active.
   frame->window()->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(frame->window(), nktest::kWindowWaitMs));
+  ASSERT_TRUE(nktest::WaitForActiveOnServer(frame->window()));
   // On a screen the pointer itself goes there: the server tells the window where its pointer
   // really is, and a move made up by the program alone may be followed by the server's leave.
   const auto pointAt = [&](const QPoint& at) {
@@ -272,8 +272,10 @@ TEST_F(BaseViewGraphTest, TheTipPassesTheViewersEdgeButNotTheScreens) {
   const QPoint end(graph->width() - 3, graph->height() / 2);
   ASSERT_GT(frame->GraphPosToDate(end.x()), 0);
   frame->window()->move(frame->window()->pos() + QPoint(screen.right() - graph->mapToGlobal(end).x(), 0));
-  // Under a window manager the window lands there once the server has moved it.
+  // Under a window manager the window lands there once the server has moved it: the pointer goes
+  // there only then (moved under a resting pointer, the window gets a crossing and no move).
   ASSERT_TRUE(QTest::qWaitFor([&] { return graph->mapToGlobal(end).x() == screen.right(); }, nktest::kWindowWaitMs));
+  ASSERT_TRUE(nktest::WaitForPlaceOnServer(frame->window()));
   pointAt(end);
   ASSERT_TRUE(tip->isVisible());
   EXPECT_EQ(tip->geometry().topLeft(), QPoint(screen.right() - nk::GraphTipBox::kWidth, graph->mapToGlobal(end).y() + 1));

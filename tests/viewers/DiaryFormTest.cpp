@@ -143,6 +143,9 @@ TEST_F(DiaryWindowTest, OnTheXServerTheStoredSizeStaysOpenAfterOpen) {
             << w->width() << "x" << w->height();
       }
       nktest::XDoTool({QStringLiteral("getwindowgeometry"), QString::number(w->winId())});
+      // Esc is the window's shortcut, which only an active window takes: the window manager's
+      // activation may come after the window is framed.
+      ASSERT_TRUE(nktest::WaitForActiveOnServer(w));
       InLoop([&] { QTest::keyClick(w->DiaryMemo, Qt::Key_Escape); });
       // The window goes once the event loop has deleted it: on a busy machine after this returns.
       ASSERT_TRUE(QTest::qWaitFor([] { return TDiaryForm::Windows().isEmpty(); }, nktest::kWindowWaitMs));

@@ -102,7 +102,7 @@ TEST(HintsOnX, TheWindowBeneathKeepsThePointerOverAHintsLetters) {
     window->move(100, 100);
     window->show();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), nktest::kWindowWaitMs));
+    ASSERT_TRUE(nktest::WaitForActiveOnServer(window.get()));
 
     // Onto the window, a few pixels apart each time so that the server sends a move.
     const QPoint start = window->mapToGlobal(QPoint(200 + step++ % 3, 200));
