@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "controls/CompoEsCalc.h"
+#include "controls/CompoEsControls.h"
 #include "controls/EditGrid.h"
 #include "controls/FileGrid.h"
 #include "tests/common/TestSupport.h"

@@ -25,6 +25,7 @@
 #include "tests/invest/InvestDialogFixture.h"
 #include "common/UserInput.h"
 #include "common/XServer.h"
+#include "common/FieldPopupsOnX.h"
 
 namespace {
 
@@ -584,6 +585,91 @@ TEST_F(RateDialogTest, KeysTypedAfterAStoringEnterAreNeverDropped) {
   EXPECT_EQ(editorText, "142");
   EXPECT_TRUE(stillOpen);
   EXPECT_EQ(answers.Texts(), QStringList{"「142」は正しい日付ではありません。"});
+}
+
+}  // namespace
+
+namespace {
+
+// On a real window system, the calendar of a new row's date and the calculator of its rate, each
+// opened by the cell's button or by Down, also while the key's pick list is open, and answered by
+// a choice, Esc or a click outside: the editor stays on its cell, a choice goes into the cell and
+// is stored by OK, and the key typed next goes into the cell.
+TEST_F(RateDialogTest, TheCellsCalendarAndCalculatorOnAWindowSystem) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("RateDialogTest.TheCellsCalendarAndCalculatorOnAWindowSystem"));
+    return;
+  }
+  nk::CreateSharedPopups();
+  const std::pair<const char*, nktest::PopupAnswer> answers[] = {{"a choice", nktest::PopupAnswer::Choose},
+                                                                 {"Esc", nktest::PopupAnswer::Esc},
+                                                                 {"a click outside", nktest::PopupAnswer::ClickOutside}};
+  int caseNo = 0;
+  for (const bool calendar : {false, true}) {
+    for (const nktest::FieldPopupCase& o : nktest::kFieldPopupOpenings) {
+      for (const auto& [answerName, answer] : answers) {
+        // A day of its own for each case, after every rate stored by the cases before.
+        const TDateTime day = D(2024, 6, 1) + caseNo++;
+        const QString dayText = FormatDateText(QStringLiteral("yyyy/mm/dd"), day);
+        const QString nextDayText = FormatDateText(QStringLiteral("yyyy/mm/dd"), day + 1);
+        SCOPED_TRACE(std::string(calendar ? "the date's calendar, " : "the rate's calculator, ") + o.name + ", " + answerName);
+        const int col = calendar ? 0 : 1;
+        const bool chosen = answer == nktest::PopupAnswer::Choose;
+        QString cell, typed;
+        bool stood = true, onCell = false, buttonUp = false;
+        const std::function<void(TRateForm&)> Drive = [&](TRateForm& f) {
+          f.activateWindow();
+          ASSERT_TRUE(QTest::qWaitForWindowActive(&f, nktest::kWindowWaitMs));
+          TFileGrid* g = f.RateFrame->Grid;
+          const int row = g->RowCount() - 1;
+          if (!calendar) g->SetCells(1, row, "100");
+          // The cell clicked into, as the user does.
+          const TRect r = g->CellRect(col, row);
+          const QPoint cellAt = g->viewport()->mapToGlobal(QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+          nktest::XDoTool({"mousemove", "--sync", QString::number(cellAt.x()), QString::number(cellAt.y()), "click", "1"});
+          TEditEs* e = f.RateFrame->Edit;
+          ASSERT_TRUE(QTest::qWaitFor([&] { return f.RateFrame->EditorShown() && e->hasFocus(); }, nktest::kWindowWaitMs));
+          nktest::FieldPopupPlace place;
+          place.button = f.RateFrame->Btn;
+          place.outside = f.mapToGlobal(QPoint(f.width() - 20, f.height() / 2));
+          place.rest = f.mapToGlobal(QPoint(f.width() - 20, 40));
+          place.openList = [&] {
+            const QPoint at = f.KeyBtn->mapToGlobal(f.KeyBtn->rect().center());
+            nktest::XDoTool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+          };
+          place.popup = [&]() -> QWidget* {
+            QWidget* form = calendar ? static_cast<QWidget*>(CalendarPopup->Form()) : static_cast<QWidget*>(CalcPopup->Form());
+            return form && form->isVisible() ? form : nullptr;
+          };
+          place.whileOpen = [&] {
+            stood = f.RateFrame->EditorShown() && f.RateFrame->EditCol() == col && f.RateFrame->EditRow() == row;
+          };
+          nktest::DriveFieldPopup(place, o, answer, calendar ? QStringList{"Right", "Return"} : QStringList{"5", "equal", "Return"});
+          cell = g->Cells(col, row);
+          buttonUp = !f.RateFrame->Btn->isDown() && QGuiApplication::mouseButtons() == Qt::NoButton;
+          nktest::XDoTool({"key", "7"});
+          QTest::qWaitFor([&] { return e->isVisible() && e->hasFocus() && e->text().contains(u'7'); }, nktest::kWindowWaitMs);
+          typed = e->isVisible() && e->hasFocus() ? e->text() : QString();
+          onCell = f.RateFrame->EditCol() == col && f.RateFrame->EditRow() == row;
+        };
+        WhenShown<TRateForm>([&](TRateForm& f) {
+          [&] { Drive(f); }();
+          // Closed whatever happened above, so that a failure ends the case.
+          f.RateFrame->DiscardEditor();
+          if (!calendar && chosen) Click(f.OKBtn);
+          if (f.isVisible()) Click(f.CancelBtn);
+        });
+        EXPECT_EQ(ExecuteRate("Viewer", rtMType, "EU", day), !calendar && chosen ? mrOk : mrCancel);
+        EXPECT_TRUE(stood) << "the editor left its cell while the pop-up was open";
+        if (calendar) EXPECT_EQ(cell, chosen ? nextDayText : dayText);
+        else EXPECT_EQ(ParseFloat(cell), chosen ? 5 : 100) << cell.toStdString();
+        EXPECT_TRUE(typed.contains(u'7')) << "the key after the pop-up went elsewhere: " << typed.toStdString();
+        EXPECT_TRUE(onCell);
+        EXPECT_TRUE(buttonUp) << "a button is left held";
+        if (!calendar && chosen) EXPECT_DOUBLE_EQ(form_->GetMRate("EU", dayText), 5) << "stored by OK";
+      }
+    }
+  }
 }
 
 }  // namespace

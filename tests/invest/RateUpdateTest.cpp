@@ -22,6 +22,10 @@
 #include "invest/RateUpdate.h"
 #include "store/Funcs.h"
 #include "tests/common/UserInput.h"
+#include "common/FieldPopupsOnX.h"
+#include "common/XServer.h"
+#include "controls/PopList.h"
+#include <QTest>
 #include "tests/invest/InvestDialogFixture.h"
 
 namespace {
@@ -423,6 +427,50 @@ TEST_F(RateUpdateTest, TheStepButtonsStopAtTheFirstAndTheLastDay) {
   });
   ExecuteRateUpdate("Viewer", rtMType);
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+}
+
+// On the X server, the kind's choice box: a click, a tap or a press held 60 ms opens its list,
+// which stays open, with no list open and with another window's pick list open; the kind chosen
+// with the mouse is taken once.
+TEST_F(RateUpdateTest, OnTheXServerTheKindsChoiceBoxOpensItsListAndTakesOneChoice) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("RateUpdateTest.OnTheXServerTheKindsChoiceBox*"));
+    return;
+  }
+  QWidget other;
+  other.setWindowTitle(QStringLiteral("出納帳"));
+  other.setGeometry(700, 500, 300, 200);
+  auto* field = new TEditEs(&other);
+  field->setGeometry(10, 10, 120, 22);
+  other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other, nktest::kWindowWaitMs));
+  int chosen = 0;
+  WhenShown<TRateUpdateForm>([&](TRateUpdateForm& f) {
+    const auto kindChosen = f.RateTypeCombo->OnSelected;
+    f.RateTypeCombo->OnSelected = [&, kindChosen](QObject* s, int i) {
+      ++chosen;
+      kindChosen(s, i);
+    };
+    const QPoint rest = f.mapToGlobal(QPoint(f.width() - 20, 40));
+    for (const nktest::FieldPopupCase& c : nktest::kFieldPopupOpenings) {
+      if (c.open == nktest::PopupOpen::Down) continue;  // a choice box opens by the mouse
+      SCOPED_TRACE(c.name);
+      f.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&f, nktest::kWindowWaitMs));
+      f.RateTypeCombo->SetItemIndex(0);
+      nktest::ExpectChoiceBoxOpensAndTakesOneChoice(
+          f.RateTypeCombo, c, rest,
+          [&] {
+            ExecutePopList(field, {"円", "ドル", "ユーロ"}, 0, [](QObject*, int) { ADD_FAILURE() << "a choice from the list"; },
+                           nullptr, false);
+          },
+          chosen);
+      EXPECT_EQ(f.RateTypeCombo->ItemIndex(), 1) << "the brands' prices chosen";
+    }
+    Click(f.CancelBtn);
+  });
+  ExecuteRateUpdate("Viewer", rtMType);
+  EXPECT_EQ(chosen, 4);
 }
 
 }  // namespace
