@@ -22,6 +22,7 @@ class ViewPopForeignCashTest : public BaseViewFrameTest {
  protected:
   void SetUp() override {
     BaseViewFrameTest::SetUp();
+    savedUser_ = UserPath;
     UserPath = nktest::MakeScratchSubdir("baseview_cash") + "/";
     MTypeList->Assign(QStringList{QStringLiteral("JP\t円\t￥\t0\tJPY"), QStringLiteral("US\t米ドル\t$\t2\tUSD")});
     BrandList->KeyPos = 1;
@@ -62,6 +63,12 @@ class ViewPopForeignCashTest : public BaseViewFrameTest {
     trade("000004020000", "2024/03/15", ttBuyBack, 1500, 150, "000004010000");
     form->ViewerMake(false);
   }
+  void TearDown() override {
+    BaseViewFrameTest::TearDown();
+    UserPath = savedUser_;
+    BrandList->Clear();
+  }
+  QString savedUser_;
 };
 
 TEST_F(ViewPopForeignCashTest, TheBuyBacksCashMovesOnceAtTheDaysRate) {
