@@ -46,6 +46,7 @@ inline void ExpectKeptPlacesComeBackOnTheScreen(const PlaceKeeper& keeper) {
     Back back;
   } cases[] = {
       {"on the screen", QRect(work.left() + 100, work.top() + 120, 400, 300), Same},
+      {"smaller than a window from a settings file may open", QRect(work.left() + 100, work.top() + 120, 160, 90), Same},
       {"on a screen right of this one that is gone", QRect(work.right() + 400, work.top() + 100, 400, 300), Moved},
       {"below the screen", QRect(work.left() + 100, work.bottom() + 500, 400, 300), Moved},
       {"title bar above the screen", QRect(work.left() + 100, work.top() - 280, 400, 300), Moved},
