@@ -176,9 +176,10 @@ void KeepFrameOnScreen(QWidget* window) {
 void RestorePlace(QWidget* window, const QRect& stored) {
   const QWindow* handle = window->windowHandle();
   const bool shown = window->isVisible() && handle != nullptr;
-  const QSize minimum = window->minimumSize().expandedTo(kUsableWindowMinimum);
-  // A place held in this session is a size the user had: one larger than the screens now hold is
-  // shrunk onto them rather than taken for no value.
+  // A place held in this session is a size the user had: it is kept however small (only the
+  // window's own minimum holds), and one larger than the screens now hold is shrunk onto them
+  // rather than taken for no value.
+  const QSize minimum = window->minimumSize();
   QRect fallback = stored;
   if (const std::vector<ScreenArea> screens = CurrentScreenAreas(); !screens.empty())
     fallback.setSize(stored.size().boundedTo(screens.front().Work.size()));

@@ -50,9 +50,10 @@ QMargins ShownWindowFrame();
 void KeepFrameOnScreen(QWidget* window);
 
 // Puts `window` back at `stored`, a normal place a window of the program had earlier in the
-// session, by the same rule: the screens may have changed since. A shown window counts its own
-// frame; one not shown yet the frame of the program's shown windows, and it is kept with its
-// frame on the screen as it first shows.
+// session, by the same rule: the screens may have changed since. Its size is the user's: kept
+// however small, and shrunk onto the screens (at its place, not a default size) when larger than
+// they hold. A shown window counts its own frame; one not shown yet the frame of the program's
+// shown windows, and it is kept with its frame on the screen as it first shows.
 void RestorePlace(QWidget* window, const QRect& stored);
 
 }  // namespace nk

@@ -25,7 +25,8 @@ struct PlaceKeeper {
 
 // Each kept place restored onto a window before it shows and onto one already shown (beside a
 // shown window, as the preview opens over its report): the whole frame lies on the primary work
-// area, and a place and size the screen holds are kept as they were.
+// area, a place and size the screen holds are kept as they were, a place off the screen keeps its
+// size, and one larger than the screens fills the work area rather than taking a default size.
 inline void ExpectKeptPlacesComeBackOnTheScreen(const PlaceKeeper& keeper) {
   const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
   QWidget beside;
@@ -33,17 +34,26 @@ inline void ExpectKeptPlacesComeBackOnTheScreen(const PlaceKeeper& keeper) {
   beside.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&beside, kWindowWaitMs));
   (void)QTest::qWaitFor([&] { return beside.frameGeometry() != beside.geometry(); }, kWindowWaitMs);
+  // How the kept place comes back.
+  enum Back {
+    Same,   // the screen holds it as it is
+    Moved,  // moved onto the screen, its size kept
+    Fills,  // shrunk onto the work area at its place, frame and all (not a default size)
+  };
   const struct {
     const char* what;
     QRect kept;
-    bool stays;  // the screen holds it as it is
+    Back back;
   } cases[] = {
-      {"on the screen", QRect(work.left() + 100, work.top() + 120, 400, 300), true},
-      {"on a screen right of this one that is gone", QRect(work.right() + 400, work.top() + 100, 400, 300), false},
-      {"below the screen", QRect(work.left() + 100, work.bottom() + 500, 400, 300), false},
-      {"title bar above the screen", QRect(work.left() + 100, work.top() - 280, 400, 300), false},
-      {"left of the screen", QRect(work.left() - 1000, work.top() + 100, 400, 300), false},
-      {"the screen's whole size at its corner", QRect(work.left(), work.top(), work.width(), work.height()), false},
+      {"on the screen", QRect(work.left() + 100, work.top() + 120, 400, 300), Same},
+      {"smaller than a window from a settings file may open", QRect(work.left() + 100, work.top() + 120, 160, 90), Same},
+      {"on a screen right of this one that is gone", QRect(work.right() + 400, work.top() + 100, 400, 300), Moved},
+      {"below the screen", QRect(work.left() + 100, work.bottom() + 500, 400, 300), Moved},
+      {"title bar above the screen", QRect(work.left() + 100, work.top() - 280, 400, 300), Moved},
+      {"left of the screen", QRect(work.left() - 1000, work.top() + 100, 400, 300), Moved},
+      {"the screen's whole size at its corner", QRect(work.left(), work.top(), work.width(), work.height()), Fills},
+      {"larger than the screens hold (a screen gone or made smaller)",
+       QRect(work.left() + 40, work.top() + 30, work.width() + 400, work.height() + 300), Fills},
   };
   for (const bool shown : {false, true}) {
     for (const auto& c : cases) {
@@ -68,8 +78,11 @@ inline void ExpectKeptPlacesComeBackOnTheScreen(const PlaceKeeper& keeper) {
           kWindowWaitMs);
       const QRect f = w->frameGeometry();
       EXPECT_TRUE(whole) << f.x() << "," << f.y() << " " << f.width() << "x" << f.height();
-      if (c.stays) EXPECT_EQ(w->geometry(), c.kept);
-      else EXPECT_LE(w->width(), c.kept.width());
+      switch (c.back) {
+        case Same: EXPECT_EQ(w->geometry(), c.kept); break;
+        case Moved: EXPECT_EQ(w->size(), c.kept.size()); break;
+        case Fills: EXPECT_EQ(f.size(), work.size()) << f.width() << "x" << f.height(); break;
+      }
       w->hide();
     }
   }

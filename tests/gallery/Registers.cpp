@@ -162,10 +162,8 @@ TEST_F(RegisterGallery, BrandHoldingFromItsStart) {
   }
   DataForm->ViewerMake(false);
   nk::MainFormServices().FrameReshow();
-  if (TActualFrame* reg = OpenFromViewer(QStringLiteral("任天堂"), month)) {
-    Take(QStringLiteral("household_brand_register"));
-    RightClick(reg->Grid, 1, 1, QStringLiteral("household_brand_register_opening_line"));
-  }
+  // (The opening line is a system line: it offers no line menu to show.)
+  if (OpenFromViewer(QStringLiteral("任天堂"), month) != nullptr) Take(QStringLiteral("household_brand_register"));
   Leave();
 }
 
