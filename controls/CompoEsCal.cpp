@@ -31,16 +31,16 @@ int MonthIndex(TDateTime date) {
   return year * 12 + month - 1;
 }
 
-// A blue triangle glyph (`kind` -2/-1/+1/+2: double or single, pointing left or right) centred
-// in r.
-void DrawGlyph(TCanvas& c, const QRect& r, int kind) {
+// A triangle glyph (`kind` -2/-1/+1/+2: double or single, pointing left or right) centred in r,
+// in `color`.
+void DrawGlyph(TCanvas& c, const QRect& r, int kind, TColor color) {
   const int pointers = std::abs(kind);
   const int dir = kind < 0 ? -1 : 1;
   const int width = 4 * pointers;
   int x = r.center().x() - width / 2 + (dir > 0 ? 0 : 1);
   const int cy = r.center().y();
-  c.Pen.Color = clBlue;
-  c.Brush.Color = clBlue;
+  c.Pen.Color = color;
+  c.Brush.Color = color;
   c.Brush.Style = bsSolid;
   for (int i = 0; i < pointers; ++i, x += 4) {
     if (dir < 0)
@@ -50,13 +50,19 @@ void DrawGlyph(TCanvas& c, const QRect& r, int kind) {
   }
 }
 
-// A caption takes the calendar window's font size (its FontSize), in "MS UI Gothic".
-void DrawCalButton(TCanvas& c, const CalButton& b, bool down, int fontSize) {
+// A caption takes the calendar window's font size (its FontSize), in "MS UI Gothic". A greyed
+// button's glyph is drawn as a disabled button's: shadow over highlight, one pixel apart.
+void DrawCalButton(TCanvas& c, const CalButton& b, bool down, int fontSize, bool enabled = true) {
   DrawButtonFace(c, TRect::FromQRect(b.Rect), down);
   QRect inner = b.Rect;
   if (down) inner.translate(1, 1);
   if (b.Glyph != 0) {
-    DrawGlyph(c, inner, b.Glyph);
+    if (enabled) {
+      DrawGlyph(c, inner, b.Glyph, clBlue);
+    } else {
+      DrawGlyph(c, inner.translated(1, 1), b.Glyph, clBtnHighlight);
+      DrawGlyph(c, inner, b.Glyph, clBtnShadow);
+    }
     return;
   }
   c.Font = TFont{"MS UI Gothic", fontSize, 0, b.Teal ? clTeal : clBtnText};
@@ -107,6 +113,8 @@ TDateTime ClampCalendarMonth(TDateTime month) {
 }
 
 TDateTime MoveMonth(TDateTime month, int months) { return ClampCalendarMonth(IncMonth(StartOfTheMonth(month), months)); }
+
+bool InCalendarRange(TDateTime date) { return DateOf(date) >= CalendarFirstDate() && DateOf(date) <= CalendarLastDate(); }
 
 // ---- DayGrid -----------------------------------------------------------------------------
 
@@ -237,6 +245,18 @@ TColor DayCalForm::CellTextColor(int col, int row) const {
 
 int DayCalForm::ButtonAt(const QPoint& pos) const { return ButtonIndexAt(FButtons, ButtonCount, pos); }
 
+// Greyed in the first and last month the calendar shows: a click there would show the same
+// month again (the date clamped to its end).
+bool DayCalForm::ButtonEnabled(int button) const {
+  switch (button) {
+    case PrevYear:
+    case PrevMonth: return FGrid.Month() > CalendarFirstDate();
+    case NextMonth:
+    case NextYear: return FGrid.Month() < StartOfTheMonth(CalendarLastDate());
+    default: return true;
+  }
+}
+
 void DayCalForm::paintEvent(QPaintEvent*) {
   TCanvas c(this);
   const int w = width();
@@ -278,7 +298,7 @@ void DayCalForm::paintEvent(QPaintEvent*) {
   }
 
   DrawRaisedBorder(c, w, h);
-  for (int i = 0; i < ButtonCount; ++i) DrawCalButton(c, FButtons[i], FHeld == i, FFontSize);
+  for (int i = 0; i < ButtonCount; ++i) DrawCalButton(c, FButtons[i], FHeld == i, FFontSize, ButtonEnabled(i));
 }
 
 void DayCalForm::keyPressEvent(QKeyEvent* event) {
@@ -306,6 +326,7 @@ void DayCalForm::keyPressEvent(QKeyEvent* event) {
 
 void DayCalForm::PopupMouseDown(const QPoint& pos) {
   FHeld = ButtonAt(pos);
+  if (FHeld >= 0 && !ButtonEnabled(FHeld)) FHeld = -1;
   if (FHeld >= 0) update();
 }
 
@@ -316,6 +337,7 @@ void DayCalForm::PopupMouseUp(const QPoint& pos) {
   }
   static constexpr int kMonths[] = {-12, -1, 1, 12};
   const int button = ButtonAt(pos);
+  if (button >= 0 && !ButtonEnabled(button)) return;
   if (button >= PrevYear && button <= NextYear) {
     DrawMonth(MoveDayByButton(FDate, FGrid.Month(), kMonths[button]));
     return;
@@ -331,6 +353,9 @@ void DayCalForm::PopupMouseUp(const QPoint& pos) {
   int col, row;
   if (!FLayout.CellAt(pos, col, row)) return;
   const TDateTime date = FGrid.DateAt(col, row);
+  // A silver day before 1900/01/01 or after 2099/12/31 stands beside the first or last month
+  // only: the calendar holds no such day, so it is not chosen.
+  if (!InCalendarRange(date)) return;
   const qint64 now = TickCount();
   if (date == FDate && now - FLastClick < kDoubleClickMs) {
     Finish(true);
@@ -365,6 +390,16 @@ void MonthCalForm::SetMonth(TDateTime month) {
 
 int MonthCalForm::ButtonAt(const QPoint& pos) const { return ButtonIndexAt(FButtons, ButtonCount, pos); }
 
+// Greyed in the first and last year the calendar shows: a click there would show the same year
+// again.
+bool MonthCalForm::ButtonEnabled(int button) const {
+  switch (button) {
+    case PrevYear: return YearOf(FMonth) > YearOf(CalendarFirstDate());
+    case NextYear: return YearOf(FMonth) < YearOf(CalendarLastDate());
+    default: return true;
+  }
+}
+
 void MonthCalForm::paintEvent(QPaintEvent*) {
   TCanvas c(this);
   const int w = width();
@@ -394,7 +429,7 @@ void MonthCalForm::paintEvent(QPaintEvent*) {
   }
 
   DrawRaisedBorder(c, w, h);
-  for (int i = 0; i < ButtonCount; ++i) DrawCalButton(c, FButtons[i], FHeld == i, FFontSize);
+  for (int i = 0; i < ButtonCount; ++i) DrawCalButton(c, FButtons[i], FHeld == i, FFontSize, ButtonEnabled(i));
 }
 
 void MonthCalForm::keyPressEvent(QKeyEvent* event) {
@@ -412,6 +447,7 @@ void MonthCalForm::keyPressEvent(QKeyEvent* event) {
 
 void MonthCalForm::PopupMouseDown(const QPoint& pos) {
   FHeld = ButtonAt(pos);
+  if (FHeld >= 0 && !ButtonEnabled(FHeld)) FHeld = -1;
   if (FHeld >= 0) update();
 }
 
@@ -420,7 +456,9 @@ void MonthCalForm::PopupMouseUp(const QPoint& pos) {
     FHeld = -1;
     update();
   }
-  switch (ButtonAt(pos)) {
+  const int button = ButtonAt(pos);
+  if (button >= 0 && !ButtonEnabled(button)) return;
+  switch (button) {
     case PrevYear: SetMonth(MoveMonth(FMonth, -12)); return;
     case NextYear: SetMonth(MoveMonth(FMonth, 12)); return;
     case ThisMonth: SetMonth(nk::Today()); return;

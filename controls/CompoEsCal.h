@@ -71,8 +71,9 @@ class DayGrid {
   int FLeading = 0;
 };
 
-// A date clamped to the range the calendars show.
+// A date clamped to the range the calendars show, and whether a date lies in it.
 TDateTime ClampCalendarDate(TDateTime date);
+bool InCalendarRange(TDateTime date);
 
 // Result of a key or button move of the day calendar.
 struct DayMove {
@@ -152,6 +153,8 @@ class DayCalForm : public PopupForm {
   const DayGrid& Grid() const { return FGrid; }
   const DayCalLayout& Layout() const { return FLayout; }
   QRect ButtonRect(int button) const { return FButtons[button].Rect; }
+  // False for a button drawn greyed, which a click leaves alone.
+  bool ButtonEnabled(int button) const;
   // "*" for a holiday, a blank otherwise, one per cell (row x 7 + column).
   const QString& HolidayTable() const { return FHTable; }
   // Colour of a cell's day number: silver outside the month, red on Sundays and holidays, blue
@@ -193,6 +196,8 @@ class MonthCalForm : public PopupForm {
   TDateTime Month() const { return FMonth; }
   const MonthCalLayout& Layout() const { return FLayout; }
   QRect ButtonRect(int button) const { return FButtons[button].Rect; }
+  // False for a button drawn greyed, which a click leaves alone.
+  bool ButtonEnabled(int button) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

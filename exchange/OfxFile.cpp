@@ -297,11 +297,15 @@ QString BankItem(QString item) {
 
 // Bank code -> name: the first line of the code that has a name field (lines after the heading).
 // The lines are comma text as a spreadsheet writes it: a quoted name (one holding a comma) is
-// the text inside its quotes, and a quote not closed on its line ends with the line.
+// the text inside its quotes, and a quote not closed on its line ends with the line. Only the
+// comma separates: the control characters (a tab among them) are taken out before the split, as
+// from the items, so a tab inside a name does not cut it.
 QHash<QString, QString> BankNames(const QStringList& BankList) {
   QHash<QString, QString> names;
   for (qsizetype i = 1; i < BankList.size(); ++i) {
-    const QStringList items = nk::SplitCommaText(BankList[i], false);
+    QString line = BankList[i];
+    line.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    const QStringList items = nk::SplitCommaText(line, false);
     if (items.size() < 2) continue;
     const QString code = BankItem(items[0]);
     if (!names.contains(code)) names.insert(code, BankItem(items[1]));

@@ -170,6 +170,80 @@ TEST(DayCalFormTest, DatesAreClampedToTheCalendarRange) {
   EXPECT_EQ(CalText(g.Date()), "1900/01/01");
 }
 
+// Whether a button of a rendered calendar shows its glyph in blue (enabled) rather than greyed.
+bool GlyphIsBlue(QWidget& form, const QRect& r) {
+  const QImage image = form.grab().toImage();
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      if (image.pixel(x, y) == qRgb(0, 0, 255)) return true;
+  return false;
+}
+
+// The month and year buttons clicked in the first and last month the calendar shows (and the
+// month calendar's in the first and last year): greyed, a click leaves the month and the day
+// alone, and the buttons of the other way still move. A silver day of 1899 or 2100 beside those
+// months is not chosen, clicked once or twice.
+TEST(DayCalFormTest, StepButtonsStopGreyedAtTheCalendarsEnds) {
+  using B = nk::DayCalForm;
+  struct Case {
+    const char* name;
+    TDateTime from;
+    int button;
+    const char* after;  // the day selected after the click
+    bool greyed;
+  } cases[] = {
+      {"next month in the last month", CalDate(2099, 12, 15), B::NextMonth, "2099/12/15", true},
+      {"next year in the last month", CalDate(2099, 12, 15), B::NextYear, "2099/12/15", true},
+      {"previous month in the last month", CalDate(2099, 12, 15), B::PrevMonth, "2099/11/15", false},
+      {"next year in the last year's May", CalDate(2099, 5, 15), B::NextYear, "2099/12/31", false},
+      {"previous month in the first month", CalDate(1900, 1, 15), B::PrevMonth, "1900/01/15", true},
+      {"previous year in the first month", CalDate(1900, 1, 15), B::PrevYear, "1900/01/15", true},
+      {"next month in the first month", CalDate(1900, 1, 15), B::NextMonth, "1900/02/15", false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    nk::DayCalForm f = MakeDayForm(k.from);
+    EXPECT_EQ(GlyphIsBlue(f, f.ButtonRect(k.button)), !k.greyed);
+    QTest::mouseClick(&f, Qt::LeftButton, {}, f.ButtonRect(k.button).center());
+    EXPECT_EQ(CalText(f.Date()), k.after);
+    EXPECT_FALSE(f.IsFinished());
+  }
+  // The silver days outside the calendar: 2100/01/01 … beside December 2099, 1899/12/31 before
+  // January 1900.
+  for (TDateTime outside : {CalDate(2100, 1, 1), CalDate(2100, 1, 7), CalDate(1899, 12, 31)}) {
+    SCOPED_TRACE(CalText(outside));
+    nk::DayCalForm f = MakeDayForm(outside < CalDate(1900, 1, 1) ? CalDate(1900, 1, 15) : CalDate(2099, 12, 15));
+    int col, row;
+    f.Grid().CellOf(outside, col, row);
+    ASSERT_EQ(f.Grid().DateAt(col, row), outside);
+    const QPoint cell = f.Layout().CellRect(col, row).center();
+    QTest::mouseClick(&f, Qt::LeftButton, {}, cell);
+    QTest::mouseClick(&f, Qt::LeftButton, {}, cell);
+    EXPECT_FALSE(f.IsFinished());
+    EXPECT_NE(CalText(f.Date()), CalText(outside));
+  }
+
+  struct MonthCase {
+    const char* name;
+    TDateTime from;
+    int button;
+    const char* after;
+    bool greyed;
+  } months[] = {
+      {"next year in the last year", CalDate(2099, 5, 1), nk::MonthCalForm::NextYear, "2099/05/01", true},
+      {"previous year in the last year", CalDate(2099, 5, 1), nk::MonthCalForm::PrevYear, "2098/05/01", false},
+      {"previous year in the first year", CalDate(1900, 5, 1), nk::MonthCalForm::PrevYear, "1900/05/01", true},
+      {"next year in the first year", CalDate(1900, 5, 1), nk::MonthCalForm::NextYear, "1901/05/01", false},
+  };
+  for (const MonthCase& k : months) {
+    SCOPED_TRACE(k.name);
+    nk::MonthCalForm f(k.from, R"(yyyy"年")", 12, nk::MonthCalLayout{});
+    EXPECT_EQ(GlyphIsBlue(f, f.ButtonRect(k.button)), !k.greyed);
+    QTest::mouseClick(&f, Qt::LeftButton, {}, f.ButtonRect(k.button).center());
+    EXPECT_EQ(CalText(f.Month()), k.after);
+  }
+}
+
 TEST(DayCalFormTest, HolidaysAreRed) {
   // May 2019: 3rd (Fri) and 4th (Sat) and 5th (Sun) are holidays, the 6th is the substitute.
   nk::DayCalForm f = MakeDayForm(CalDate(2019, 5, 20));

@@ -881,6 +881,8 @@ TEST_F(DownLoadFormTest, BankListLinesGiveTheirNamesWhateverTheLinesAround) {
        {"みずほ,銀行(555)", named[1], named[2]}},
       {"control characters", nk::ToAnsi(head + QStringLiteral("0001,みずほ\x01銀行\x1f\r\n\x02") + three.mid(12)),
        named},
+      {"tabs inside a name and before a comma",
+       nk::ToAnsi(head + QStringLiteral("0001\t,みずほ\t銀行\r\n0005,\t三菱ＵＦＪ\t銀行\t\r\n0009,三井住友銀行\r\n")), named},
       {"a last line cut without its line end", nk::ToAnsi(head + three).chopped(2), named},
       {"an empty file", QByteArray(" ").chopped(1), {"(0001 , 555)", "(0005 , 555)", "(0009 , 555)"}},
   };

@@ -395,6 +395,81 @@ TEST_F(LoanFormTest, DatesAreCheckedInOrderAndTheWindowStaysOnTheOffendingCell) 
   }
 }
 
+// The same dates typed into the schedule's date cell with the keys and left with Enter or Tab,
+// then OK clicked: each is refused in the program's words, the window open on the date cell; a
+// day held typed after it is taken and stored.
+TEST_F(LoanFormTest, DatesTypedWithTheKeysAreRefusedAtOkOnTheirCell) {
+  struct Case {
+    const char* typed;
+    const char* message;
+  } cases[] = {
+      {"", "日付を入力してください。"},
+      {"1979/12/31", "返済日は1980年より前の日付は登録できません。"},
+      {"2100/01/01", "返済日は2100年以降の日付は登録できません。"},
+      {"9999/12/31", "返済日は2100年以降の日付は登録できません。"},
+      {"2026/02/30", "「2026/02/30」は正しい日付ではありません。"},
+      {"2019/12/01", "返済日はローン借入日： 2019/12/27 より前の日付は登録できません。"},
+      {"2020/04/01", "返済日は前後の返済日を超えることはできません。"},
+  };
+  for (const Case& c : cases)
+    for (int leave : {int(Qt::Key_Return), int(Qt::Key_Tab)}) {
+      SCOPED_TRACE(std::string("\"") + c.typed + (leave == Qt::Key_Tab ? "\", Tab" : "\", Enter"));
+      ReleaseLoan();
+      QStringList shown;
+      ScopedMessageResponder responder([&](const nk::MessageRecord& m) {
+        shown << m.text;
+        return static_cast<int>(m.type == mtConfirmation ? mrYes : mrOk);
+      });
+      int col = -1, row = -1;
+      bool open = false, onGrid = false;
+      QString stored;
+      const int result = Run(emAdd, EqualPrincipal().Text(), [&](TLoanForm& f) {
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f, nktest::kWindowWaitMs));
+        TFileGrid* g = f.Grid();
+        // The date typed over the cell's text, where the keys go: the first time into the
+        // cell placed for it, then where the refusal left the keys.
+        const auto typeDate = [&](const QString& text, bool place) {
+          if (place) {
+            g->setFocus();
+            g->MoveTo(1, 3);
+            QApplication::processEvents();
+            f.LoanFrame->PlaceEditor();
+            ASSERT_TRUE(f.LoanFrame->EditorShown());
+          }
+          UserKey(&f, Qt::Key_Home);
+          UserKey(&f, Qt::Key_End, Qt::ShiftModifier);
+          UserKey(&f, Qt::Key_Delete);
+          for (QChar ch : text) UserKeyText(&f, QString(ch));
+          UserKey(&f, leave);
+          QApplication::processEvents();
+        };
+        typeDate(QString::fromUtf8(c.typed), true);
+        UserClick(f.OKBtn);
+        QApplication::processEvents();
+        open = f.isVisible();
+        if (!open) return;
+        col = g->Col();
+        row = g->Row();
+        const QWidget* focus = QApplication::focusWidget();
+        onGrid = focus != nullptr && (focus == g || g->isAncestorOf(focus));
+        // Mended with a day held, the schedule is taken.
+        typeDate(QStringLiteral("2020/02/27"), false);
+        stored = g->Cells(1, 3);
+        UserClick(f.OKBtn);
+        QApplication::processEvents();
+        if (f.isVisible()) Click(f.CancelBtn);
+      });
+      EXPECT_TRUE(open);
+      EXPECT_TRUE(shown.contains(QString::fromUtf8(c.message))) << shown.join(" | ").toStdString();
+      EXPECT_EQ(col, 1);
+      EXPECT_EQ(row, 3);
+      EXPECT_TRUE(onGrid);
+      EXPECT_EQ(stored, "2020/02/27");
+      EXPECT_EQ(result, mrOk) << shown.join(" | ").toStdString();
+    }
+}
+
 TEST_F(LoanFormTest, UnbalancedScheduleIsRefusedAtOk) {
   ScopedMessageResponder responder(mrYes);
   const int result = Run(emAdd, EqualPrincipal().Text(), [](TLoanForm& f) {

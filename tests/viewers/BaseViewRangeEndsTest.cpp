@@ -4,7 +4,10 @@
 // other way; and the date header's diary buttons open no day outside them.
 #include <QMenu>
 
+#include <cctype>
+
 #include "BaseViewFixture.h"
+#include "PaintsLeftOut.h"
 #include "YearMonthSettings.h"
 #include "common/UserInput.h"
 #include "viewers/BaseViewCalls.h"
@@ -138,20 +141,34 @@ TEST_F(BaseViewRangeEndsTest, NextStopsAtThePeriodHoldingTheLastDayAndPreviousAt
         }
 }
 
-// Every setting of the year and month the start form offers, in every unit, narrow or wide.
-TEST_F(BaseViewRangeEndsTest, EveryYearAndMonthSettingStopsAtTheEnds) {
+// Every setting of the year and month the start form offers, narrow or wide, one unit of
+// columns a test (so the units run side by side). The buttons are pressed with the mouse as
+// above, but the frame is not painted: painting took most of a walk's time and decides nothing
+// the buttons do, and the test above walks every unit painted.
+class BaseViewEveryYearAndMonthSetting : public BaseViewRangeEndsTest,
+                                         public ::testing::WithParamInterface<EndsUnit> {};
+
+TEST_P(BaseViewEveryYearAndMonthSetting, StopsAtTheEnds) {
+  const EndsUnit& u = GetParam();
+  const nktest::PaintsLeftOut unpainted;
   for (const nktest::YearMonthSetting& set : nktest::YearMonthSettings()) {
     StartMonthOfYear = set.startMonth;
     StartDayOfMonth = set.startDay;
     MonthOfStartDay = set.namedNext ? QStringLiteral("Next") : QStringLiteral("Current");
     const int width = (set.startMonth + set.startDay) % 2 ? 420 : 1600;
-    for (const EndsUnit& u : kEndsUnits) {
-      SCOPED_TRACE(std::string(u.name) + ", " + std::to_string(width) + " pixels, " + set.Name());
-      WalkToBothEnds(u, width);
-      if (HasFatalFailure()) return;
-    }
+    SCOPED_TRACE(std::string(u.name) + ", " + std::to_string(width) + " pixels, " + set.Name());
+    WalkToBothEnds(u, width);
+    if (HasFatalFailure()) return;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Units, BaseViewEveryYearAndMonthSetting, ::testing::ValuesIn(kEndsUnits),
+                         [](const ::testing::TestParamInfo<EndsUnit>& info) {
+                           std::string name;
+                           for (const char* c = info.param.name; *c; ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           return name;
+                         });
 
 // The menu of the next button: at the last period its items are greyed, and 翌年 with the
 // columns still sliding moves nothing backwards.

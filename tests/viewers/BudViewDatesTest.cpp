@@ -3,7 +3,10 @@
 // the unit keeps.
 #include <QMenu>
 
+#include <optional>
+
 #include "BudViewFixture.h"
+#include "PaintsLeftOut.h"
 #include "YearMonthSettings.h"
 #include "common/Steps.h"
 #include "platform/DateTime.h"
@@ -288,24 +291,32 @@ TEST_F(BudViewDatesTest, TheYearViewStopsGoingBackAtTheMonthHolding1980January) 
 
 namespace {
 
-// Every setting of the year and month the start form offers, in every unit, narrow or wide: the next button walks to the view whose last whole period holds 2099/12/31
+// A unit of the budget viewer's columns and where its walks to the ends start.
+struct BudEndsUnit {
+  const char* name;
+  int unit;
+  const char* late;
+  const char* early;
+};
+const BudEndsUnit kBudEndsUnits[] = {{"months", duYearly, "2098/06/01", "1981/06/01"},
+                                     {"quarters", duQuarter, "2099/06/01", "1980/06/01"},
+                                     {"halfyears", duHalfYear, "2099/06/01", "1980/06/01"},
+                                     {"years", duAllYear, "2099/06/01", "1980/06/01"}};
+
+// One unit a test, so the units run side by side.
+class BudViewEveryYearAndMonthSetting : public BudViewDatesTest, public ::testing::WithParamInterface<BudEndsUnit> {};
+
+// Every setting of the year and month the start form offers, narrow or wide: the next button walks to the view whose last whole period holds 2099/12/31
 // and greys there, never on a view of 2100 alone; the previous button walks back to the view
-// whose first period holds 1980/01/01, never a view of 1979 alone.
-TEST_F(BudViewDatesTest, EveryYearAndMonthSettingStopsAtTheEnds) {
+// whose first period holds 1980/01/01, never a view of 1979 alone. The buttons are pressed with
+// the mouse; the frame is painted through the first setting's walks only: painting took most of
+// a walk's time and decides nothing the buttons do.
+TEST_P(BudViewEveryYearAndMonthSetting, StopsAtTheEnds) {
+  const BudEndsUnit& u = GetParam();
   nk::GridSlides().On = false;
   SystemStartDate = D("1980/01/01");
   nk::ViewerServices().LastDataDate = [] { return D("2099/12/31"); };
   const TDateTime lastDay = D("2099/12/31"), firstDay = D("1980/01/01");
-  struct Unit {
-    const char* name;
-    int unit;
-    const char* late;
-    const char* early;
-  };
-  const Unit units[] = {{"months", duYearly, "2098/06/01", "1981/06/01"},
-                        {"quarters", duQuarter, "2099/06/01", "1980/06/01"},
-                        {"half-years", duHalfYear, "2099/06/01", "1980/06/01"},
-                        {"years", duAllYear, "2099/06/01", "1980/06/01"}};
   // The index of the period holding Day, or -1.
   const auto periodHolding = [&](TDateTime Day) {
     for (int k = 0; k < frame->FColSize; ++k)
@@ -315,12 +326,15 @@ TEST_F(BudViewDatesTest, EveryYearAndMonthSettingStopsAtTheEnds) {
   TGridEs* g = frame->BudGrid;
   const auto firstShown = [&] { return frame->DateL[std::size_t(frame->GetColIndex(g->LeftCol()) - 1)]; };
   const auto press = [&](QWidget* button) { Run([&] { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5)); }); };
-  for (const nktest::YearMonthSetting& set : nktest::YearMonthSettings()) {
+  const std::vector<nktest::YearMonthSetting> settings = nktest::YearMonthSettings();
+  std::optional<nktest::PaintsLeftOut> unpainted;
+  for (const nktest::YearMonthSetting& set : settings) {
+    if (&set != &settings.front() && !unpainted) unpainted.emplace();
     StartMonthOfYear = set.startMonth;
     StartDayOfMonth = set.startDay;
     MonthOfStartDay = set.namedNext ? QStringLiteral("Next") : QStringLiteral("Current");
     const int width = (set.startMonth + set.startDay) % 2 ? 420 : 1600;
-    for (const Unit& u : units) {
+    {
       SCOPED_TRACE(std::string(u.name) + ", " + std::to_string(width) + " pixels, " + set.Name());
       frame->resize(width, 520);
       ViewDate = D(u.late);
@@ -360,5 +374,8 @@ TEST_F(BudViewDatesTest, EveryYearAndMonthSettingStopsAtTheEnds) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Units, BudViewEveryYearAndMonthSetting, ::testing::ValuesIn(kBudEndsUnits),
+                         [](const ::testing::TestParamInfo<BudEndsUnit>& info) { return std::string(info.param.name); });
 
 }  // namespace
