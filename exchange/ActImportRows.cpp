@@ -94,8 +94,6 @@ QStringList SplitImportLine(const QString& Line, bool Csv, int Count) {
 QStringList ReadImportLines(const QString& FileName, const std::function<bool(qint64)>& Progress, bool* LastLineCut,
                             int* UnclosedLine, TUnendedLastLine* Unended) {
   QStringList lines;
-  // Judged on every read, also where no one asks: the lines read again for storing are those shown.
-  TUnendedLastLine unended;
   ForEachTextRecord(
       FileName, IsCsvImportFile(FileName) ? TRecordQuotes::Comma : TRecordQuotes::Tab,
       [&lines](QString& line) {
@@ -109,8 +107,7 @@ QStringList ReadImportLines(const QString& FileName, const std::function<bool(qi
         if (!IsBlankImportLine(line)) lines << std::move(line);
         return true;
       },
-      Progress, LastLineCut, UnclosedLine, &unended);
-  if (Unended) *Unended = std::move(unended);
+      Progress, LastLineCut, UnclosedLine, Unended);
   return lines;
 }
 

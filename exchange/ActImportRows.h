@@ -54,9 +54,8 @@ bool IsCsvImportFile(const QString& FileName);
 // then; when it returns false the reading stops and the lines read so far are returned.
 // LastLineCut (when given): the file's last line stopped inside a character and was left out.
 // UnclosedLine (when given): the first comma line whose quote did not close on it, 0 when none
-// (UnclosedQuoteNote). A last line without its line end and with fewer cells than the file's other
-// lines is left out (TUnendedLastLine); Unended (when given) says what was found of such a line
-// (UnendedLastLineNote).
+// (UnclosedQuoteNote). Unended (when given) says what was found of a last line without its line
+// end (TUnendedLastLine, UnendedLastLineNote); the line is read as any other.
 QStringList ReadImportLines(const QString& FileName, const std::function<bool(qint64)>& Progress = {},
                             bool* LastLineCut = nullptr, int* UnclosedLine = nullptr,
                             TUnendedLastLine* Unended = nullptr);

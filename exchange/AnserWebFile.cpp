@@ -43,7 +43,6 @@ int ReadAnserWebFileAt(const QString& FileName, TDateTime Today, DLLeftOut* Left
   int result = 0;
   const int thisYear = YearOf(Today), thisMonth = MonthOf(Today);
   QString account;
-  const auto statementLine = [](const QString& line) { return line.section(u'\t', 0, 0) == QStringLiteral("明細"); };
   bool lastWritten = false;  // the last line read was a statement line, written
   const auto visit = [&](const QString& line) {
     lastWritten = false;
@@ -104,10 +103,9 @@ int ReadAnserWebFileAt(const QString& FileName, TDateTime Today, DLLeftOut* Left
   out.Close();
   if (!whole) return kDLReadStopped;
   if (cut) ++leftOut[static_cast<int>(DLLineFault::CutLine)];
-  // Only a statement line is worth a word: the others are never read, and one left out for another
-  // fault is named with it.
-  if (unended.leftOut ? !statementLine(unended.text) : !lastWritten) unended = {};
-  if (unended.leftOut) leave(DLLineFault::ShortLast);
+  // Only a statement line written is worth a word: the others are never read, and one left out
+  // for its fault is named with it.
+  if (!lastWritten) unended = {};
   if (Unended) *Unended = std::move(unended);
   if (LeftOut) *LeftOut = leftOut;
   return result;

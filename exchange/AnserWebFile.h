@@ -19,10 +19,9 @@
 // withdrawal); a line's year is this year, or last year when its month lies after the current
 // month. Returns the lines written, or -1 when the file does not exist. Progress, when given,
 // gets the bytes read now and then; when it returns false the reading stops and the result is
-// nk::kDLReadStopped. A last statement line without its line end is read when it has the fields
-// of the file's other lines, and left out (DLLineFault::ShortLast) when it has fewer; Unended
-// (when given) is set for it either way (store/TextFileLines.h UnendedLastLineNote), and left
-// empty when the file's last line is no statement line.
+// nk::kDLReadStopped. Unended (when given) is set when the file's last line, without its line
+// end, was written as a statement line (store/TextFileLines.h UnendedLastLineNote), and left
+// empty otherwise.
 int ReadAnserWebFile(const QString& FileName, nk::DLLeftOut* LeftOut = nullptr,
                      const std::function<bool(qint64)>& Progress = {}, nk::TUnendedLastLine* Unended = nullptr);
 

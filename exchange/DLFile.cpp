@@ -11,7 +11,6 @@
 #include "exchange/ActImportRows.h"
 #include "store/FileDef.h"
 #include "store/ImportRules.h"
-#include "store/TextFileLines.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/TypeDef.h"
@@ -80,15 +79,13 @@ QString DLLeftOutMessage(const DLLeftOut& LeftOut) {
       {DLLineFault::Unclosed, u"　　明細の終わり（</STMTTRN>）がない："},
       {DLLineFault::BadQuote, u"　　引用符が正しく閉じられていない："},
       {DLLineFault::CutLine, u"　　最後の行が文字の途中で切れている："},
-      {DLLineFault::Unended, u"　　最後の行がファイルの終わりの印の前で切れている："},
-      {DLLineFault::ShortLast, nullptr}};
+      {DLLineFault::Unended, u"　　最後の行がファイルの終わりの印の前で切れている："}};
   std::vector<std::pair<QString, int>> kinds;
   // A date that is no date counts as a missing one.
   kinds.emplace_back(QString::fromUtf16(kFaultTexts[0].second),
                      LeftOut[static_cast<int>(DLLineFault::NoDate)] + LeftOut[static_cast<int>(DLLineFault::BadDate)]);
   for (std::size_t i = 1; i < std::size(kFaultTexts); ++i)
-    kinds.emplace_back(kFaultTexts[i].second ? QString::fromUtf16(kFaultTexts[i].second) : UnendedLastLineKind(),
-                       LeftOut[static_cast<int>(kFaultTexts[i].first)]);
+    kinds.emplace_back(QString::fromUtf16(kFaultTexts[i].second), LeftOut[static_cast<int>(kFaultTexts[i].first)]);
   return LeftOutLinesMessage(kinds);
 }
 

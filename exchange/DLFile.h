@@ -102,10 +102,8 @@ enum class DLLineFault {
   CutLine,      // the file's last line, stopping inside a character (a file cut off)
   Unended,      // the file's last line, a line of a block whose end mark never came, without its
                 // line end: a file cut off between two characters ("12" of "1200")
-  ShortLast,    // the file's last line in a form without an end mark, without its line end and
-                // with fewer fields than the file's other lines (store/TextFileLines.h TUnendedLastLine)
 };
-constexpr int kDLLineFaults = static_cast<int>(DLLineFault::ShortLast) + 1;
+constexpr int kDLLineFaults = static_cast<int>(DLLineFault::Unended) + 1;
 // Transactions a parser left out, counted by their fault (DLLineFault as index).
 using DLLeftOut = std::array<int, kDLLineFaults>;
 // The message of lines left out, one line per fault that occurred; empty when none was.

@@ -574,9 +574,9 @@ void TDownLoadForm::LoadIntermediateFile(const QString& Version, const QString& 
 
   // Rows before their account's start date are left out only by their cleared check mark: said
   // with the refused lines, in one message.
-  // A last line read without its line end is told with them (one left out is among the refused).
+  // A last line read without its line end is told with them.
   QStringList notes{nk::DLLeftOutMessage(refusedBy), nk::StartDateNote(beforeStart),
-                    ParserUnended.leftOut ? QString() : nk::UnendedLastLineNote(ParserUnended)};
+                    nk::UnendedLastLineNote(ParserUnended)};
   notes.removeAll(QString());
   if (!notes.isEmpty()) ShowInfoMessage(notes.join(QStringLiteral("\r\r")));
   if (rows == 0) {

@@ -25,14 +25,10 @@ const QString kSystem = QStringLiteral("SYSTEM");
 QStringList ReadRateFileLines(const QString& path) {
   QStringList lines;
   const TRecordQuotes quotes = path.toUpper().endsWith(QStringLiteral(".CSV")) ? TRecordQuotes::Comma : TRecordQuotes::Tab;
-  TUnendedLastLine unended;  // a cut last line is left out as the import leaves it out
-  ForEachTextRecord(
-      path, quotes,
-      [&lines](QString& line) {
-        lines << std::move(line);
-        return true;
-      },
-      {}, nullptr, nullptr, &unended);
+  ForEachTextRecord(path, quotes, [&lines](QString& line) {
+    lines << std::move(line);
+    return true;
+  });
   return lines;
 }
 
@@ -77,8 +73,7 @@ RateFileLine ReadRateFileLine(const QString& line, bool csv) {
 QString RateLeftOutMessage(const int (&Counts)[kRateLineLeftOutKinds], const QString& Value) {
   Q_UNUSED(Value);
   return LeftOutLinesMessage({{QStringLiteral("　　引用符が正しく閉じられていない："), Counts[int(RateLineLeftOut::BadQuote)]},
-                              {QStringLiteral("　　最後の行が文字の途中で切れている："), Counts[int(RateLineLeftOut::CutLine)]},
-                              {UnendedLastLineKind(), Counts[int(RateLineLeftOut::ShortLast)]}});
+                              {QStringLiteral("　　最後の行が文字の途中で切れている："), Counts[int(RateLineLeftOut::CutLine)]}});
 }
 
 QString RateImportFilter() { return QStringLiteral("ﾃｷｽﾄ ﾀﾌﾞ区切り(*.TXT)|*.txt|CSV ｶﾝﾏ区切り(*.CSV)|*.csv"); }

@@ -22,10 +22,8 @@ enum class RateLineLeftOut {
   BadQuote,   // a comma text line whose quoted cell closes before the cell ends, so its date or
               // value would be read from another cell
   CutLine,    // the file's last line, stopping inside a character (a file cut off)
-  ShortLast,  // the file's last line, without its line end and with fewer cells than the other
-              // lines (a file cut off between two characters; store/TextFileLines.h TUnendedLastLine)
 };
-constexpr int kRateLineLeftOutKinds = 4;
+constexpr int kRateLineLeftOutKinds = 3;
 
 // One line of a rate file as the import reads it.
 struct RateFileLine {
@@ -44,8 +42,7 @@ struct RateFileLine {
 constexpr double kRateValueLimit = 1e13;
 
 // Reads every line of the file (a lone LF inside a quoted cell of a CR LF file stays in its line;
-// comma quotes for a .CSV file; a last line left out as the import leaves it out, TUnendedLastLine);
-// raises (platform/Exception.h) when it cannot be read.
+// comma quotes for a .CSV file); raises (platform/Exception.h) when it cannot be read.
 QStringList ReadRateFileLines(const QString& path);
 // The date and value of one line; csv selects the comma-separated form. Dates and values are
 // read by the imports' rules (store/ImportRules.h): whole, and dates from 1980 on.

@@ -250,7 +250,6 @@ void TRateImportForm::ReadFile(const QString& path, const QString& initialFolder
           },
           {}, &cut, &unclosedLine, &unended);
     if (cut) ++leftOut[static_cast<int>(nk::RateLineLeftOut::CutLine)];
-    if (unended.leftOut) ++leftOut[static_cast<int>(nk::RateLineLeftOut::ShortLast)];
   } catch (const Exception& e) {
     failure = e.Message();
   } catch (const std::bad_alloc&) {
@@ -271,9 +270,8 @@ void TRateImportForm::ReadFile(const QString& path, const QString& initialFolder
   const QString leftOutNote = nk::RateLeftOutMessage(leftOut, ValueTitle(RateType));
   if (!leftOutNote.isEmpty()) ShowInfoMessage(leftOutNote);
   if (unclosedLine > 0) ShowInfoMessage(nk::UnclosedQuoteNote(unclosedLine));
-  // A last line left out is named with the other lines left out; one that became a row is told on
-  // its own (one asked about was named by its question).
-  if (unended.line > 0 && !unended.leftOut && lastTaken && !refused) ShowInfoMessage(nk::UnendedLastLineNote(unended));
+  // A last line that became a row is told; one left out or asked about was named so.
+  if (unended.line > 0 && lastTaken && !refused) ShowInfoMessage(nk::UnendedLastLineNote(unended));
   if (refused) {
     // The rows read so far stay in sight; nothing of this file can be imported.
     RateFrame->SetBarSize();

@@ -87,20 +87,18 @@ class UnendedJudge {
   UnendedJudge(TUnendedLastLine* Out, TRecordQuotes Quotes) : out_(Out), quotes_(Quotes) {
     if (out_) *out_ = {};
   }
-  // False: the line is left out.
-  bool Keep(const QString& Text, bool Ended, int LineNo) {
-    if (!out_ || Blank(Text)) return true;
+  // Set before the line is handed over, so a reader's visit can tell it.
+  void See(const QString& Text, bool Ended, int LineNo) {
+    if (!out_ || Blank(Text)) return;
     const int cells = quotes_ == TRecordQuotes::Comma ? CommaItemCount(Text, /*blankSeparates=*/false)
                                                       : static_cast<int>(Text.count(u'\t')) + 1;
     if (Ended) {
       if (fewest_ < 0 || cells < fewest_) fewest_ = cells;
-      return true;
+      return;
     }
-    if (fewest_ < 0) return true;  // the file's only line: nothing to judge it by
+    if (fewest_ < 0) return;  // the file's only line: nothing to judge it by
     out_->line = LineNo;
-    out_->leftOut = cells < fewest_;
-    if (out_->leftOut) out_->text = Text;
-    return !out_->leftOut;
+    out_->shorter = cells < fewest_;
   }
 
  private:
@@ -119,18 +117,13 @@ class UnendedJudge {
 
 QString UnendedLastLineNote(const TUnendedLastLine& Last) {
   if (Last.line <= 0) return {};
-  if (Last.leftOut)
-    return QStringLiteral("ファイルの最後の行（%1 行目）は改行で終わっておらず、ほかの行より項目が少ないため、"
-                          "途中で切れているものとして読み込みませんでした。\r\r"
-                          "ファイルが最後まで保存されているか確かめてください。")
-        .arg(Last.line);
-  return QStringLiteral("ファイルの最後の行（%1 行目）が改行で終わっていません。ファイルが途中で切れている場合は、"
-                        "この行の金額やメモが欠けていることがあります。\r\r"
-                        "この行は読み込みました。内容を確かめてから取り込んでください。")
-      .arg(Last.line);
+  const QString head = Last.shorter
+                           ? QStringLiteral("ファイルの最後の行（%1 行目）が改行で終わっておらず、ほかの行より項目が少なくなっています。")
+                           : QStringLiteral("ファイルの最後の行（%1 行目）が改行で終わっていません。");
+  return head.arg(Last.line) +
+         QStringLiteral("ファイルが途中で切れている場合は、この行の終わりが欠けていることがあります。\r\r"
+                        "この行は読み込みました。内容を確かめてから取り込んでください。");
 }
-
-QString UnendedLastLineKind() { return QStringLiteral("　　最後の行が改行の前で切れている（項目が足りない）："); }
 
 bool ForEachTextRecord(const QString& FileName, TRecordQuotes Quotes, const std::function<bool(QString&)>& Visit,
                        const std::function<bool(qint64)>& Progress, bool* LastLineCut, int* UnclosedLine,
@@ -151,7 +144,7 @@ bool ForEachTextRecord(const QString& FileName, TRecordQuotes Quotes, const std:
   // A line handed over as a record of its own. A comma cell opened by a quote it leaves open runs
   // to the line's end with the cells after it: the first such line is named.
   const auto alone = [&](QString& text, bool quoteOpen, int no, bool ended) {
-    if (!judge.Keep(text, ended, no)) return true;
+    judge.See(text, ended, no);
     if (quoteOpen && Quotes == TRecordQuotes::Comma && UnclosedLine && *UnclosedLine == 0) *UnclosedLine = no;
     return Visit(text);
   };
@@ -191,7 +184,7 @@ bool ForEachTextRecord(const QString& FileName, TRecordQuotes Quotes, const std:
       const int first = open.front().no;
       open.clear();
       ends = Ends::CrLf;
-      if (!judge.Keep(record, !l.end.isEmpty(), first)) return true;
+      judge.See(record, !l.end.isEmpty(), first);
       return Visit(record);
     }
     std::vector<Line> lines;
@@ -235,7 +228,8 @@ bool ForEachTextLine(const QString& FileName, const std::function<bool(QString&)
       continue;
     }
     ++lineNo;
-    if (judge.Keep(line, !ReadTextLastLineEnd().isEmpty(), lineNo) && !Visit(line)) return false;
+    judge.See(line, !ReadTextLastLineEnd().isEmpty(), lineNo);
+    if (!Visit(line)) return false;
     if (!Progress) continue;
     const qint64 read = ReadTextPosition();
     if (read - told < kProgressBytes) continue;

@@ -11,21 +11,19 @@ namespace nk {
 
 // What a reader found of a file's last line that has no line end. A text file has no end mark:
 // a file cut off between two characters ends so ("5" of "544"), and so does many a good file.
-// Judged against the file's other non-blank lines, by its cells (TAB, and for comma text the comma
-// outside quotes, as the imports split them): with as many cells as the fewest of them, it reads
-// as a whole line and is handed over, and the import says it may be cut; with fewer, it is cut for
-// certain and is left out. A file whose only line it is has nothing to judge it by: handed over
+// The line is handed over as any other (the import's own checks take or leave it) and the import
+// that took it says it may be cut. Its cells (TAB, and for comma text the comma outside quotes,
+// as the imports split them) are counted against the file's other non-blank lines: fewer than the
+// fewest of them is said too, yet is no proof of a cut, as a spreadsheet or a bank leaves a line's
+// trailing empty cells off. A file whose only line it is has nothing to judge it by: handed over
 // without a word.
 struct TUnendedLastLine {
   int line = 0;          // its number, counted from 1 over every line of the file; 0: nothing to say
-  bool leftOut = false;  // it had fewer cells than the file's other lines and was not handed over
-  QString text;          // the line left out, as read
+  bool shorter = false;  // it has fewer cells than every other non-blank line
 };
 
-// What an import says of such a line (Last.line > 0): kept and to be checked, or left out.
+// What an import says of such a line it took (Last.line > 0).
 QString UnendedLastLineNote(const TUnendedLastLine& Last);
-// The line of an import's list of lines left out, for one left out so.
-QString UnendedLastLineKind();
 
 // Reads FileName in stream mode (the encoding of its mark or of its bytes; lines end at CR LF,
 // LF or a lone CR) and hands each line to Visit, which may take it over (move from it). Every

@@ -107,11 +107,7 @@ TEST(ActImportRows, BreaksInsideQuotedCells) {
   };
   for (const auto& c : cases) {
     const QString path = nktest::MakeScratchSubdir(QStringLiteral("quotes")) + "/" + c.file;
-    // A last line without its line end and shorter than the others is left out as cut (the last
-    // line's own tests): here each file ends with its line end.
-    QString text = QString::fromUtf8(c.text);
-    if (!text.endsWith(u'\n')) text += QStringLiteral("\r\n");
-    ASSERT_TRUE(nktest::WriteAllBytes(path, nk::ToAnsi(text)));
+    ASSERT_TRUE(nktest::WriteAllBytes(path, nk::ToAnsi(QString::fromUtf8(c.text))));
     int unclosed = -1;
     EXPECT_EQ(nk::ReadImportLines(path, {}, nullptr, &unclosed), c.lines) << c.name;
     EXPECT_EQ(unclosed, c.unclosed) << c.name;
@@ -161,7 +157,7 @@ TEST(ActImportRows, QuoteClosedInsideACellOfARole) {
 TEST(ActImportRows, NulCharacters) {
   const QString path = nktest::MakeScratchSubdir(QStringLiteral("nul")) + "/data.csv";
   using namespace std::string_view_literals;
-  const std::u16string_view raw = u"2024/05/01,\0食費\0,500\r\n\0\0\r\n\0\"a\0b\",c\0\r\n"sv;
+  const std::u16string_view raw = u"2024/05/01,\0食費\0,500\r\n\0\0\r\n\0\"a\0b\",c\0"sv;
   const QString text = QString::fromUtf16(raw.data(), qsizetype(raw.size()));
   const QStringList expected{QStringLiteral("2024/05/01,\x7f食費\x7f,500"), QStringLiteral("\x7f\"a\x7f" "b\",c\x7f")};
   for (const QByteArray& bytes : {nk::ToAnsi(text), QByteArray("\xEF\xBB\xBF") + text.toUtf8(),

@@ -486,9 +486,10 @@ TEST_F(BadLinesTest, EveryImportShowsTheGoodLinesAndTellsTheRest) {
 
 // The last line of a file without an end mark (the text import, AnserWeb, the rate and price
 // import), written with its line end, without it, cut inside its amount ("5" of "544"), cut inside
-// its quoted text, and without its last field. Every import reads a last line that has all its
-// fields, says that it had no line end and may be cut, and leaves out and names one with fewer
-// fields than the file's other lines; a file that ends with its line end gets no word of it.
+// its quoted text, and without its last field. Every import reads such a last line as it reads
+// any other, with its own checks, and says of one it read that it had no line end and may be cut:
+// a good last line may lack a trailing field (a spreadsheet leaves empty cells off), so having
+// fewer fields leaves none out; a file that ends with its line end gets no word of it.
 TEST_F(BadLinesTest, EveryImportTellsALastLineWithoutItsLineEnd) {
   struct Form {
     const char* name;
@@ -498,21 +499,21 @@ TEST_F(BadLinesTest, EveryImportTellsALastLineWithoutItsLineEnd) {
     int text;    // the field of the text, -1 none
     int amount;  // the field of the amount
     std::function<QStringList()> read;
-    const char* leftOutWords;  // how it names a last line left out for its fewer fields
+    const char* valueWords;    // how its own checks name a line without its value
     const char* quoteWords;    // a form that quotes nothing and leaves out a text opening a quote it never closes
   };
-  const char* textLeftOut = "ファイルの最後の行（3 行目）は改行で終わっておらず、ほかの行より項目が少ないため";
-  const char* listLeftOut = "最後の行が改行の前で切れている（項目が足りない）：1件";
+  const char* noRate = "通貨レートが登録されていないデータがあります。";
+  const char* noPrice = "相場価格が登録されていないデータがあります。";
   const Form forms[] = {
       {"text import, journal", "lines.txt",
        [](const BadLine& l) { return QStringList{Date(l), "食費", "普通預金", "", Amount(l), l.text}; }, u'\t', 5, 4,
-       TextImport(amActual), textLeftOut, nullptr},
+       TextImport(amActual), nullptr, nullptr},
       {"text import, journal, comma text", "lines.csv",
        [](const BadLine& l) { return QStringList{Date(l), "食費", "普通預金", "", Amount(l), l.text}; }, u',', 5, 4,
-       TextImport(amActual), textLeftOut, nullptr},
+       TextImport(amActual), nullptr, nullptr},
       {"text import, budget", "budget.txt",
        [](const BadLine& l) { return QStringList{Date(l).left(7), "食費", "", Amount(l), l.text}; }, u'\t', 4, 3,
-       TextImport(amBudget), textLeftOut, nullptr},
+       TextImport(amBudget), nullptr, nullptr},
       {"AnserWeb statement", "bank.API",
        [](const BadLine& l) {
          QStringList f(22);
@@ -522,17 +523,18 @@ TEST_F(BadLinesTest, EveryImportTellsALastLineWithoutItsLineEnd) {
          f[19] = Amount(l), f[21] = l.text;
          return f;
        },
-       u'\t', 21, 19, Statement(4), listLeftOut, "引用符が正しく閉じられていない：1件"},
+       u'\t', 21, 19, Statement(4), nullptr, "引用符が正しく閉じられていない：1件"},
       {"currency rate import", "rates.txt", [](const BadLine& l) { return QStringList{Date(l), Amount(l)}; }, u'\t', -1, 1,
-       RateImport(rtMType), listLeftOut, nullptr},
+       RateImport(rtMType), noRate, nullptr},
       {"brand price import", "prices.csv", [](const BadLine& l) { return QStringList{Date(l), Amount(l)}; }, u',', -1, 1,
-       RateImport(rtBrand), listLeftOut, nullptr},
+       RateImport(rtBrand), noPrice, nullptr},
   };
   enum class End { Ended, Unended, CutAmount, CutQuoted, FewerFields };
   const BadLine lines[] = {{"2025/03/10", "1200", QStringLiteral("昼食"), Reason::Kept},
                            {"2025/03/11", "800", QStringLiteral("夕食"), Reason::Kept},
                            {"2025/03/12", "544", QStringLiteral("買い物"), Reason::Kept}};
-  const QString mayBeCut = QStringLiteral("ファイルの最後の行（3 行目）が改行で終わっていません");
+  const QString mayBeCut = QStringLiteral("ファイルの最後の行（3 行目）が改行で終わって");
+  const QString read = QStringLiteral("この行は読み込みました。");
   int n = 0;
   for (const Form& f : forms)
     for (const End end : {End::Ended, End::Unended, End::CutAmount, End::CutQuoted, End::FewerFields}) {
@@ -550,7 +552,6 @@ TEST_F(BadLinesTest, EveryImportTellsALastLineWithoutItsLineEnd) {
         case End::CutAmount:
           last = last.mid(0, f.amount + 1);
           last.last() = amount = "5";
-          kept = f.amount == f.fields(lines[2]).size() - 1;
           break;
         case End::CutQuoted:
           last[f.text] = QStringLiteral("\"買い");
@@ -558,7 +559,7 @@ TEST_F(BadLinesTest, EveryImportTellsALastLineWithoutItsLineEnd) {
           break;
         case End::FewerFields:
           last.removeLast();
-          kept = false;
+          kept = f.text >= 0;  // without its text; a rate line without its value
           break;
       }
       out.last() = last.join(f.sep);
@@ -584,16 +585,17 @@ TEST_F(BadLinesTest, EveryImportTellsALastLineWithoutItsLineEnd) {
       }
       EXPECT_EQ(days, expected) << all.toStdString();
       if (end == End::Ended) {
-        EXPECT_FALSE(all.contains(QStringLiteral("改行で終わって")) || all.contains(QStringLiteral("改行の前で切れている")))
+        EXPECT_FALSE(all.contains(QStringLiteral("改行で終わって")))
             << all.toStdString();
         continue;
       }
-      const QString words = kept                          ? mayBeCut
-                            : end == End::CutQuoted       ? QString::fromUtf8(f.quoteWords)
-                                                          : QString::fromUtf8(f.leftOutWords);
+      const QString words = kept                    ? mayBeCut
+                            : end == End::CutQuoted ? QString::fromUtf8(f.quoteWords)
+                                                    : QString::fromUtf8(f.valueWords);
       EXPECT_TRUE(all.contains(words)) << words.toStdString() << " not in " << all.toStdString();
+      if (kept) EXPECT_TRUE(all.contains(read)) << all.toStdString();
       // A line not read is never said to be read.
-      if (!kept) EXPECT_FALSE(all.contains(mayBeCut)) << all.toStdString();
+      if (!kept) EXPECT_FALSE(all.contains(mayBeCut) || all.contains(read)) << all.toStdString();
     }
 }
 

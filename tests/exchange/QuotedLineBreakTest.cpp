@@ -73,9 +73,7 @@ TEST_F(QuotedLineBreakTest, EveryTextImportKeepsABreakInsideQuotesInItsRecord) {
        [] { return ImportRows(amActual, 7); }, {"2025/03/10|\"朝2025/03/12\"", "2025/03/11|夕食"}},
       {"budget import, CSV", "budget.csv", "2025/03,食費,,30000,\"月初\x01\x01予定\"\n2025/04,食費,,28000,",
        [] { return ImportRows(amBudget, 5); }, {"2025/03|月初予定", "2025/04|"}},
-      // Its last line, a cell shorter than the first, ends with its line end: without it, it would
-      // be left out as cut.
-      {"rate import, CSV", "rates.csv", "2025/03/10,150,\"注記\x01" "2025/03/12,999\"\n2025/03/11,151\n", [] { return RateRows(); },
+      {"rate import, CSV", "rates.csv", "2025/03/10,150,\"注記\x01" "2025/03/12,999\"\n2025/03/11,151", [] { return RateRows(); },
        {"2025/03/10|150", "2025/03/11|151"}},
   };
   int n = 0;

@@ -143,7 +143,8 @@ TEST(TextRecords, FileEndsAndEncodingsReadAsTheirLines) {
 namespace {
 
 // A file's last line without its line end, judged by its cells against the file's other lines,
-// as every reader of comma and tab text and of statements without an end mark reads it.
+// as every reader of comma and tab text and of statements without an end mark reads it: always
+// handed over (a good last line may lack a spreadsheet's trailing empty cells), and named.
 TEST(TextRecords, ALastLineWithoutItsLineEndIsJudgedByTheCellsOfTheOtherLines) {
   using Q = nk::TRecordQuotes;
   struct Case {
@@ -152,24 +153,24 @@ TEST(TextRecords, ALastLineWithoutItsLineEndIsJudgedByTheCellsOfTheOtherLines) {
     const char* text;     // written as UTF-8 with a byte-order mark, exactly as given
     QStringList records;  // what the reader hands over
     int line;             // the line named, 0 for none
-    bool leftOut;
+    bool shorter;         // it has fewer cells than every other line
   };
   const Case cases[] = {
       {"ended", Q::Comma, "a,b,c\r\nd,e,f\r\n", {"a,b,c", "d,e,f"}, 0, false},
       {"whole without its end", Q::Comma, "a,b,c\r\nd,e,544", {"a,b,c", "d,e,544"}, 2, false},
       {"cut inside its last cell", Q::Comma, "a,b,c\r\nd,e,5", {"a,b,c", "d,e,5"}, 2, false},
-      {"a cell short", Q::Comma, "a,b,c\r\nd,e", {"a,b,c"}, 2, true},
-      {"a comma cut before its empty cell", Q::Comma, "a,b,\r\nd,e", {"a,b,"}, 2, true},
-      {"a quoted comma is no cell", Q::Comma, "a,b,c\r\n\"d,e\",f", {"a,b,c"}, 2, true},
+      {"a cell short", Q::Comma, "a,b,c\r\nd,e", {"a,b,c", "d,e"}, 2, true},
+      {"a comma cut before its empty cell", Q::Comma, "a,b,\r\nd,e", {"a,b,", "d,e"}, 2, true},
+      {"a quoted comma is no cell", Q::Comma, "a,b,c\r\n\"d,e\",f", {"a,b,c", "\"d,e\",f"}, 2, true},
       {"cut inside a quoted cell", Q::Comma, "a,b,\"c\"\r\nd,e,\"f", {"a,b,\"c\"", "d,e,\"f"}, 2, false},
-      {"cut inside a quoted cell before the last", Q::Comma, "a,\"b\",c\r\nd,\"e", {"a,\"b\",c"}, 2, true},
+      {"cut inside a quoted cell before the last", Q::Comma, "a,\"b\",c\r\nd,\"e", {"a,\"b\",c", "d,\"e"}, 2, true},
       {"a spreadsheet break in the last record", Q::Comma, "a,b,c\r\nd,\"e\nf\",g", {"a,b,c", "d,\"e\nf\",g"}, 2, false},
-      {"a spreadsheet break in a short last record", Q::Comma, "a,b,c\r\nd,\"e\nf\"", {"a,b,c"}, 2, true},
+      {"a spreadsheet break in a short last record", Q::Comma, "a,b,c\r\nd,\"e\nf\"", {"a,b,c", "d,\"e\nf\""}, 2, true},
       {"fewer than the fewest other line only", Q::Comma, "title\r\na,b,c\r\nd,e", {"title", "a,b,c", "d,e"}, 3, false},
-      {"blank lines around the others", Q::Comma, "\r\na,b\r\n \r\nc", {"", "a,b", " "}, 4, true},
+      {"blank lines around the others", Q::Comma, "\r\na,b\r\n \r\nc", {"", "a,b", " ", "c"}, 4, true},
       {"the only line", Q::Comma, "a", {"a"}, 0, false},
       {"a blank last line", Q::Comma, "a,b\r\n  ", {"a,b", "  "}, 0, false},
-      {"tab cells", Q::Tab, "a\tb\tc\r\nd\te", {"a\tb\tc"}, 2, true},
+      {"tab cells", Q::Tab, "a\tb\tc\r\nd\te", {"a\tb\tc", "d\te"}, 2, true},
       {"a tab cell keeps its quote", Q::Tab, "a\tb\r\n\"c\td", {"a\tb", "\"c\td"}, 2, false},
       {"LF lines", Q::Tab, "a\tb\nc\td", {"a\tb", "c\td"}, 2, false},
   };
@@ -190,7 +191,7 @@ TEST(TextRecords, ALastLineWithoutItsLineEndIsJudgedByTheCellsOfTheOtherLines) {
         {}, nullptr, nullptr, &last));
     EXPECT_EQ(records, c.records);
     EXPECT_EQ(last.line, c.line);
-    EXPECT_EQ(last.leftOut, c.leftOut);
+    EXPECT_EQ(last.shorter, c.shorter);
     // The line reader (a statement's tab fields) judges the same lines alike.
     if (c.quotes == Q::Tab) {
       QStringList lines;
@@ -204,6 +205,7 @@ TEST(TextRecords, ALastLineWithoutItsLineEndIsJudgedByTheCellsOfTheOtherLines) {
           {}, nullptr, &byLine);
       EXPECT_EQ(lines, c.records);
       EXPECT_EQ(byLine.line, c.line);
+      EXPECT_EQ(byLine.shorter, c.shorter);
     }
     if (c.line > 0) EXPECT_TRUE(nk::UnendedLastLineNote(last).contains(QStringLiteral("（%1 行目）").arg(c.line)));
   }
