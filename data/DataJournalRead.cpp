@@ -507,11 +507,14 @@ struct TReader {
         QString cash = L.AccNo;
         if (cash.size() > 1) cash[1] = u'S';
         if (Contained(cash)) {
-          const Currency own = (t == ttBuyBack || t == ttSellBack) ? v
+          const bool closing = t == ttBuyBack || t == ttSellBack;
+          const Currency own = closing                               ? v
                                : (t == ttPossSell || t == ttCreSell) ? L.IValue
                                                                      : -L.IValue;
           nk::WideSum a = own;
-          if (Mode == 0) a = ToBaseValueWide(nk::CachedAccMType(L.AccNo), L.JDate, own);
+          // v is already in the base currency in mode 0: converting it again multiplied a dollar
+          // account's buy-back cash by the rate twice (28,000 yen shown as 3,920,000).
+          if (Mode == 0 && !closing) a = ToBaseValueWide(nk::CachedAccMType(L.AccNo), L.JDate, own);
           BySign(a, In, Out);
           BySign(L.BCount, Increase, Decrease);
         }

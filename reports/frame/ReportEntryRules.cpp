@@ -164,11 +164,14 @@ TEntrySplit SplitEntry(LedgerGrouping Kind, const QString& KeyCode, const QStrin
       QString cash = L.AccNo;
       if (cash.size() > 1) cash[1] = u'S';
       if (member(cash)) {
-        const Currency own = (L.TRType == ttBuyBack || L.TRType == ttSellBack) ? Amount
+        const bool closing = L.TRType == ttBuyBack || L.TRType == ttSellBack;
+        const Currency own = closing                                             ? Amount
                              : (L.TRType == ttPossSell || L.TRType == ttCreSell) ? L.IValue
-                                                                                : nk::SaturatedNeg(L.IValue);
+                                                                                 : nk::SaturatedNeg(L.IValue);
         nk::WideSum x = own;
-        if (Mode == 0) x = ToBaseValueWide(nk::CachedAccMType(L.AccNo), L.JDate, own);
+        // Amount is already in the base currency in mode 0: converting it again multiplied a
+        // dollar account's buy-back cash by the rate twice (28,000 yen shown as 3,920,000).
+        if (Mode == 0 && !closing) x = ToBaseValueWide(nk::CachedAccMType(L.AccNo), L.JDate, own);
         BySign(x, s);
         CountBySign(L.BCount, s);
       }

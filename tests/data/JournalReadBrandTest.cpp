@@ -1,5 +1,5 @@
-// Reading the journal into the register of a brand holding (quantities) and valuing a holding by
-// its prices in a register of amounts.
+// Reading the journal into the register of a brand holding (quantities), valuing a holding by its
+// prices in a register of amounts, and a closed margin position's unsettled cash in a yen register.
 #include "tests/data/JournalReadHelpers.h"
 #include "tests/data/TradeFixture.h"
 
@@ -158,6 +158,66 @@ TEST_F(JournalReadBrandTest, HoldingInAnAmountRegisterIsValuedByItsPrices) {
                                       "132000;132000"}));
   EXPECT_EQ(grid_.Cells(0, 3), sell);
   EXPECT_EQ(grid_.Cells(6, 3), "-4800;" + nk::CurrencyText(last));
+}
+
+// Margin positions closed in the dollar investment account and in the yen one, read through a
+// calculation account over the unsettled cash (a register in yen, as 純資産's): sold short on
+// 2024/02/05 and bought back on 2024/03/15; bought on 2024/04/02 and sold back on 2024/04/20; a
+// dollar is 150 yen, 140 from 2024/03/10, 160 from 2024/04/10. The list's in and out totals are
+// the cash each trade moved at the day's rate, and with the carry and the valuation they end on
+// the list's last balance. (The closing's cash was converted a second time: 3,920,000 for 28,000.)
+TEST_F(JournalReadBrandTest, AClosedPositionMovesItsUnsettledCashOnceInAYenRegister) {
+  form_->PutMRate("US", "2024/03/10", 140);
+  form_->PutMRate("US", "2024/04/10", 160);
+  MRateCacheClear();
+  const auto No = [](int n) { return QStringLiteral("%1").arg(n, 8, 10, QChar(u'0')) + QStringLiteral("0000"); };
+  const auto position = [&](const QString& acc, int first, double price, int64_t dollars) {
+    const int64_t amount = acc == kDeposit ? dollars : dollars * 100;  // the yen account: a hundredfold
+    Write(No(first), Trade("2024/02/05", ttCreSell, "10001", 10, 2000, amount, acc));
+    TTradeData back = Trade("2024/03/15", ttBuyBack, "10001", 10, price, amount * 3 / 4, acc);
+    back.RActNo = No(first);
+    Write(No(first + 1), back);
+    Write(No(first + 2), Trade("2024/04/02", ttCreBuy, "10001", 10, 2000, amount, acc));
+    back = Trade("2024/04/20", ttSellBack, "10001", 10, price, amount * 5 / 4, acc);
+    back.RActNo = No(first + 2);
+    Write(No(first + 3), back);
+  };
+  position(kDeposit, 401, 1500, 200);
+  position(kDeposit2, 411, 1500, 200);
+  form_->ViewerMake(false);
+  struct Case {
+    const char* what;
+    const char* cash;
+    TDateTime d1, d2;
+    QString in, out;
+  } cases[] = {
+      // $200 settled by the buy-back at 140 yen.
+      {"dollar buy-back", "1S400003", nk::EncodeDate(2024, 3, 1), nk::EncodeDate(2024, 4, 1), "0", "28000"},
+      {"yen buy-back", "1S400010", nk::EncodeDate(2024, 3, 1), nk::EncodeDate(2024, 4, 1), "0", "20000"},
+      // $200 owed by the buy at 140 yen, paid out by the sell-back at 160.
+      {"dollar sell-back", "1S400003", nk::EncodeDate(2024, 4, 1), nk::EncodeDate(2024, 5, 1), "32000", "28000"},
+      {"yen sell-back", "1S400010", nk::EncodeDate(2024, 4, 1), nk::EncodeDate(2024, 5, 1), "20000", "20000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int rows = Read(rtPop, ".24A100002", QLatin1String(c.cash), c.d1, c.d2);
+    ASSERT_GE(rows, 2);
+    const auto amount = [](const QString& text) { return Currency::FromDouble(double(ParseFloat(text))); };
+    nk::WideSum worked;  // the carry, in less out, valuation gains less losses
+    QString last, moved;
+    for (int r = 1; r <= rows; ++r) {
+      const QString key = grid_.Cells(0, r);
+      if (key == u"SYSLINE1") worked += amount(GetSemicolonField(grid_.Cells(5, r), 1));
+      if (key == u"TOTLINE1") moved = grid_.Cells(4, r) + u' ' + grid_.Cells(5, r);
+      if (key == u"TOTLINE1" || key == u"TOTLINE3") {
+        worked += amount(grid_.Cells(4, r));
+        worked -= amount(grid_.Cells(5, r));
+      }
+      if (!key.startsWith(u"TOTLINE")) last = GetSemicolonField(grid_.Cells(5, r), 2);
+    }
+    EXPECT_EQ(moved, c.in + u' ' + c.out) << Dump().join(u'\n').toStdString();
+    EXPECT_EQ(nk::CurrencyText(worked.Within()), last) << Dump().join(u'\n').toStdString();
+  }
 }
 
 // What a line moves on its account in the drill-down and ledger totals: its amount, but for a

@@ -3,7 +3,10 @@
 // the yen account's amounts against the journal's sums, and a real click on every amount that
 // can be opened (increase, decrease, valuation, closing; the dollar account's own-currency line
 // too) opening a drill-down list that adds up to it; a buy-back whose share of the increase column
-// passes the amount range, its list's running total exact.
+// passes the amount range, its list's running total exact; positions closed in the dollar and
+// the yen investment account moving their unsettled cash once, at the day's rate.
+#include <map>
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -579,6 +582,95 @@ TEST_F(Report01Test, ByTypeTheFoldersShowNoEmptyBrackets) {
           << f->ValueList[r].AName.toStdString();
     }
   }});
+}
+
+// Margin positions closed in the dollar investment account 証券 and in the yen one 証券２: sold
+// short on 2024/02/05 and bought back on 2024/03/15; bought on 2024/04/02 and sold back on
+// 2024/04/20; a dollar is 150 yen, 140 from 2024/03/10, 160 from 2024/04/10. Each closing moves
+// its unsettled cash once, at the day's rate: the row of 未決済金 and the account's own row add up
+// from opening to closing, and the list behind the moved cell, opened by a click, adds up to it.
+// (The buy-back's cash was converted into yen a second time: a decrease of 3,920,000 for 28,000.)
+TEST_F(Report01Test, AClosedPositionMovesItsUnsettledCashOnceAtTheDaysRate) {
+  form_->PutMRate("US", "2024/03/10", 140);
+  form_->PutMRate("US", "2024/04/10", 160);
+  ::TDataForm* const report = ::DataForm;
+  ::DataForm = form_.get();
+  WriteSteps({{"2024/02/05", ttCreSell, "10001", 10, 2000, 200, 0, 0, false, 401},
+              {"2024/03/15", ttBuyBack, "10001", 10, 1500, 150, 0, 1, false, 402},
+              {"2024/02/05", ttCreSell, "10001", 10, 2000, 20000, 0, 0, true, 403},
+              {"2024/03/15", ttBuyBack, "10001", 10, 1500, 15000, 0, 3, true, 404},
+              {"2024/04/02", ttCreBuy, "10001", 10, 2000, 200, 0, 0, false, 405},
+              {"2024/04/20", ttSellBack, "10001", 10, 2500, 250, 0, 5, false, 406},
+              {"2024/04/02", ttCreBuy, "10001", 10, 2000, 20000, 0, 0, true, 407},
+              {"2024/04/20", ttSellBack, "10001", 10, 2500, 25000, 0, 7, true, 408}});
+  ::DataForm = report;
+  {
+    ScopedMessageResponder ok;
+    Rebuild();
+  }
+  struct Case {
+    const char* what;
+    const char* date1;
+    const char* date2;
+    const char* account;  // the investment account's own row
+    const char* cash;     // its unsettled cash
+    int64_t increase, decrease;
+    int column;  // the moved cell clicked: 3 increase, 4 decrease
+  } cases[] = {
+      // $200 of cash settled by the buy-back at 140 yen.
+      {"dollar buy-back", "2024/03/01", "2024/03/31", "-21A000003", ".31S400003", 0, 28000, 4},
+      {"yen buy-back", "2024/03/01", "2024/03/31", "-21A000010", ".31S400010", 0, 20000, 4},
+      // $200 owed by the buy at 140 yen, paid out by the sell-back at 160.
+      {"dollar sell-back", "2024/04/01", "2024/04/30", "-21A000003", ".31S400003", 32000, 28000, 3},
+      {"yen sell-back", "2024/04/01", "2024/04/30", "-21A000010", ".31S400010", 20000, 20000, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    request_.Date1 = QLatin1String(c.date1);
+    request_.Date2 = QLatin1String(c.date2);
+    RequestKeys();
+    {
+      ScopedMessageResponder ok;
+      ASSERT_TRUE(MakeReportTable(*module_, request_, work_));
+    }
+    // A drill-down list for this report, as the menu makes one for each.
+    scope.reset();
+    scope = std::make_unique<ViewPopScope>(host, request_, work_);
+    std::map<QString, TAccRow> rows;
+    Currency listed;
+    bool opened = false;
+    std::vector<std::function<void(TReport01Form*)>> steps;
+    for (int page = 0; page < 3; ++page)
+      steps.push_back([&](TReport01Form* f) {
+        for (int row = 0; row < int(f->ValueList.size()); ++row) {
+          const TAccRow& r = f->ValueList[std::size_t(row)];
+          if (r.Code != QLatin1String(c.account) && r.Code != QLatin1String(c.cash)) continue;
+          rows[r.Code] = r;
+          if (r.Code != QLatin1String(c.cash) || opened || !f->CanOpen(c.column, row)) continue;
+          const TRect cell = f->DetailGrid->CellRect(c.column, row);
+          const QPoint at(cell.Right - 8, (cell.Top + cell.Bottom) / 2);
+          UserMove(f->DetailGrid->viewport(), at);
+          UserClick(f->DetailGrid->viewport(), at);
+          opened = nk::repo::ViewPopForm->isVisible();
+          if (!opened) continue;
+          listed = ListedSum();
+          UserKey(nk::repo::ViewPopForm->Grid, Qt::Key_Escape);
+        }
+        UserKey(f, Qt::Key_PageDown);
+      });
+    OnWindow(steps);
+    ASSERT_EQ(rows.count(QLatin1String(c.cash)), 1u);
+    ASSERT_EQ(rows.count(QLatin1String(c.account)), 1u);
+    const TAccRow& cash = rows[QLatin1String(c.cash)];
+    EXPECT_EQ(nk::CurrencyText(cash.Value[1]), QString::number(c.increase));
+    EXPECT_EQ(nk::CurrencyText(cash.Value[2]), QString::number(c.decrease));
+    // Opening + increase - decrease + valuation = closing, the balance the register holds.
+    for (const auto& [code, r] : rows)
+      EXPECT_EQ(nk::CurrencyText((r.Value[0] + r.Value[1] - r.Value[2] + r.Value[3]).Within()), nk::CurrencyText(r.Value[4]))
+          << code.toStdString();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(nk::CurrencyText(listed), QString::number(c.column == 3 ? c.increase : c.decrease));
+  }
 }
 
 }  // namespace
