@@ -59,15 +59,11 @@ struct Converter {
   QString brand;  // a brand holding counts units of this brand
   QString mtype;  // else the account's currency (an empty code: the base currency)
 
-  Currency operator()(Currency running, const QString& date) const {
-    if (running.IsZero()) return {};
-    if (!brand.isEmpty()) return GetBrandBaseValue(brand, date, running.ToDouble());
-    return ToBaseValue(mtype, date, running);
-  }
-  // The sum converted, kept whole: a sum that fits as an amount as above unless its value passes
-  // the range (a holding's quantity at its price, a foreign balance at its rate); one beyond it
-  // stays as it is in the base currency and is valued whole otherwise (its folders may come back
-  // inside the range); only a sum whose true value is lost stays stopped at the range's end.
+  // The sum converted, kept whole: a holding's quantity at its price, any other balance from the
+  // account's currency, also where that value passes the range (a sum that fits converts to the
+  // very amount the amount conversion gives); one beyond it stays as it is in the base currency and
+  // is valued whole otherwise (its folders may come back inside the range); only a sum whose true
+  // value is lost stays stopped at the range's end.
   TViewSum operator()(const TViewSum& running, const QString& date) const {
     if (running.Lost) return TViewSum::Stopped(running.Negative());
     if (running.Sum.IsZero()) return {};
