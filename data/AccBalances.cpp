@@ -151,32 +151,42 @@ void AddMemberCarry(TDataForm& Form, const QString& AccNo, const QString& Row, T
   Records.Add(MakeAccBalance(AccNo, Row, value, BCount), opening, lines);
 }
 
-Currency AccBalanceValue(const TAccData& E, int Mode, const QString& LineMType, const QString& Day, bool* Brand,
-                         bool* Valued) {
+namespace {
+
+// A record's value on Day from its balance (Value, or the whole balance where Value stopped),
+// kept whole: a brand holding's quantity times its price, or a foreign balance in the base
+// currency, past the amount range stays exact until a reader narrows it where it shows it.
+WideSum ValuedWhole(const TAccData& E, const WideSum& Balance, int Mode, const QString& LineMType, const QString& Day,
+                    bool* Brand, bool* Valued) {
   const bool brand = IsBrandCode(E.AccNo);
   if (Brand) *Brand = brand;
   if (Valued) *Valued = true;
-  if (Mode == 0 && brand) return GetBrandBaseValue(E.Brand, Day, E.Value.ToDouble());
-  if (Mode == 0 && !IsBaseMType(E.MType)) return ToBaseValue(E.MType, Day, E.Value);
-  if (Mode == 2 && brand) return GetBrandMTypeValue(LineMType, E.Brand, Day, E.Value.ToDouble());
+  // A brand's value is worked from its quantity as a floating count, as for any holding.
+  const auto count = [&] { return Balance.Beyond() ? Balance.ToDouble() : E.Value.ToDouble(); };
+  if (Mode == 0 && brand) return GetBrandBaseValueWide(E.Brand, Day, count());
+  if (Mode == 0 && !IsBaseMType(E.MType)) return ToBaseValueWide(E.MType, Day, Balance);
+  if (Mode == 2 && brand) return GetBrandMTypeValueWide(LineMType, E.Brand, Day, count());
   if (Valued) *Valued = false;
-  return E.Value;
+  return Balance;
+}
+
+}  // namespace
+
+Currency AccBalanceValue(const TAccData& E, int Mode, const QString& LineMType, const QString& Day, bool* Brand,
+                         bool* Valued) {
+  return AccBalanceValueWide(E, Mode, LineMType, Day, Brand, Valued).Within();
+}
+
+WideSum AccBalanceValueWide(const TAccData& E, int Mode, const QString& LineMType, const QString& Day, bool* Brand,
+                            bool* Valued) {
+  return ValuedWhole(E, E.Value, Mode, LineMType, Day, Brand, Valued);
 }
 
 WideSum AccBalanceValueExact(const AccBalances& Records, size_t Index, int Mode, const QString& LineMType,
                              const QString& Day, bool* Brand, bool* Valued) {
   const TAccData& e = Records.Records()[Index];
   const WideSum balance = Records.Balance(Index);
-  if (!balance.Beyond()) [[likely]] return AccBalanceValue(e, Mode, LineMType, Day, Brand, Valued);
-  const bool brand = IsBrandCode(e.AccNo);
-  if (Brand) *Brand = brand;
-  if (Valued) *Valued = true;
-  // A brand's value is worked from its quantity as a floating count, as for any holding.
-  if (Mode == 0 && brand) return GetBrandBaseValue(e.Brand, Day, balance.ToDouble());
-  if (Mode == 0 && !IsBaseMType(e.MType)) return ToBaseValueWide(e.MType, Day, balance);
-  if (Mode == 2 && brand) return GetBrandMTypeValue(LineMType, e.Brand, Day, balance.ToDouble());
-  if (Valued) *Valued = false;
-  return balance;
+  return ValuedWhole(e, balance.Beyond() ? balance : WideSum(e.Value), Mode, LineMType, Day, Brand, Valued);
 }
 
 bool AccBalanceRevalued(const TAccData& E, int Mode) {

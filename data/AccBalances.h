@@ -92,6 +92,10 @@ void AddMemberCarry(TDataForm& Form, const QString& AccNo, const QString& Row, T
 // applied (false: Value as it stands).
 Currency AccBalanceValue(const TAccData& Record, int Mode, const QString& LineMType, const QString& Day,
                          bool* Brand = nullptr, bool* Valued = nullptr);
+// The same kept whole: a value past the amount range (a brand's quantity times its price, a
+// foreign balance converted) stays exact, for a reader that sums it and narrows once.
+WideSum AccBalanceValueWide(const TAccData& Record, int Mode, const QString& LineMType, const QString& Day,
+                            bool* Brand = nullptr, bool* Valued = nullptr);
 // The same for record Index of Records from its exact balance: a balance past the amount range
 // (its Value stopped) is valued whole, and the value kept exact, for a reader that sums it.
 WideSum AccBalanceValueExact(const AccBalances& Records, size_t Index, int Mode, const QString& LineMType,

@@ -371,8 +371,8 @@ struct TReader {
   }
 
   // An entry's value on a day, in the register currency; Brand says whether it is a brand value.
-  Currency EntryValue(const TAccData& E, const QString& Day, bool* Brand = nullptr, bool* Valued = nullptr) const {
-    return nk::AccBalanceValue(E, Mode, RegMType, Day, Brand, Valued);
+  nk::WideSum EntryValue(const TAccData& E, const QString& Day, bool* Brand = nullptr, bool* Valued = nullptr) const {
+    return nk::AccBalanceValueWide(E, Mode, RegMType, Day, Brand, Valued);
   }
   // The same for record Index exactly: a balance that is not valued is the record's whole
   // balance, also past the range, where its Value stopped.
@@ -425,8 +425,8 @@ struct TReader {
           // already, each from its own date.
           TAccData opening = e;
           opening.Value = Entries.Open(i);
-          const Currency v = EntryValue(opening, d);
-          if (v.raw == 0) continue;
+          const nk::WideSum v = EntryValue(opening, d);
+          if (v.IsZero()) continue;
           if (ReadType == rtPop) {
             AddSysAmount(QStringLiteral("SYSLINE2"), d, QStringLiteral("<開始残高>"), e.AccNo, v);
           } else if (Entries.HeldBeforeOpening(i) && EarlierRowsWritten()) {
@@ -464,7 +464,7 @@ struct TReader {
 
   bool Contained(const QString& code) const { return !code.isEmpty() && ObjRec.KeyNoStr.contains(code); }
 
-  static void BySign(Currency a, nk::WideSum& in, nk::WideSum& out) { (a.raw >= 0 ? in : out) += a; }
+  static void BySign(const nk::WideSum& a, nk::WideSum& in, nk::WideSum& out) { (a.raw >= 0 ? in : out) += a; }
   static void BySign(double q, double& inc, double& dec) { (q >= 0 ? inc : dec) += q; }
 
   // This line's share of the totals of the drill-down list.
@@ -473,13 +473,13 @@ struct TReader {
       if (Contained(L.AccNo)) {
         if (Contained(L.CatNo) && IsTradeMain(L) && (L.TRType == ttBuyBack || L.TRType == ttSellBack)) {
           const double t = (-L.CValue).ToDouble();
-          const Currency a = Mode == 0 ? GetBrandBaseValue(L.Brand, L.JDate, t)
-                                       : GetBrandMTypeValue(nk::CachedAccMType(L.AccNo), L.Brand, L.JDate, t);
+          const nk::WideSum a = Mode == 0 ? GetBrandBaseValueWide(L.Brand, L.JDate, t)
+                                          : GetBrandMTypeValueWide(nk::CachedAccMType(L.AccNo), L.Brand, L.JDate, t);
           BySign(a, In, Out);
           // The quantity goes where it goes in every neighbouring case: by its sign.
           BySign(L.BCount, Increase, Decrease);
         } else {
-          const Currency a = AccountSideAmount(L, Mode, Code.mid(1, 2) == u"A4");
+          const nk::WideSum a = AccountSideAmountWide(L, Mode, Code.mid(1, 2) == u"A4");
           if (L.CatNo.startsWith(u'6')) In += a;
           else if (L.CatNo.startsWith(u'7')) Out += a;
           else BySign(a, In, Out);
@@ -490,13 +490,13 @@ struct TReader {
       }
       if (Contained(L.CatNo)) {
         if (L.ActType.at(4) != u'0') {
-          Currency a = L.CValue.raw != 0 ? L.CValue : -L.AValue;
-          if (Mode == 0) a = ToBaseValue(nk::CachedAccMType(L.CatNo), L.JDate, a);
+          nk::WideSum a = L.CValue.raw != 0 ? L.CValue : -L.AValue;
+          if (Mode == 0) a = ToBaseValueWide(nk::CachedAccMType(L.CatNo), L.JDate, a);
           BySign(a, In, Out);
         } else if (L.CValue.raw != 0) {
-          Currency a = L.CValue;
-          if (Mode == 0) a = GetBrandBaseValue(L.Brand, L.JDate, a.ToDouble());
-          else if (!BrandRegister) a = GetBrandMTypeValue(nk::CachedAccMType(L.AccNo), L.Brand, L.JDate, a.ToDouble());
+          nk::WideSum a = L.CValue;
+          if (Mode == 0) a = GetBrandBaseValueWide(L.Brand, L.JDate, L.CValue.ToDouble());
+          else if (!BrandRegister) a = GetBrandMTypeValueWide(nk::CachedAccMType(L.AccNo), L.Brand, L.JDate, L.CValue.ToDouble());
           BySign(a, In, Out);
           BySign(L.BCount, Increase, Decrease);
         }
@@ -508,12 +508,13 @@ struct TReader {
         if (cash.size() > 1) cash[1] = u'S';
         if (Contained(cash)) {
           const bool closing = t == ttBuyBack || t == ttSellBack;
-          Currency a = closing                               ? v
-                       : (t == ttPossSell || t == ttCreSell) ? L.IValue
-                                                             : -L.IValue;
+          const Currency own = closing                               ? v
+                               : (t == ttPossSell || t == ttCreSell) ? L.IValue
+                                                                     : -L.IValue;
+          nk::WideSum a = own;
           // v is already in the base currency in mode 0: converting it again multiplied a dollar
           // account's buy-back cash by the rate twice (28,000 yen shown as 3,920,000).
-          if (Mode == 0 && !closing) a = ToBaseValue(nk::CachedAccMType(L.AccNo), L.JDate, a);
+          if (Mode == 0 && !closing) a = ToBaseValueWide(nk::CachedAccMType(L.AccNo), L.JDate, own);
           BySign(a, In, Out);
           BySign(L.BCount, Increase, Decrease);
         }

@@ -209,7 +209,7 @@ Integer TDataForm::ActualSearchRead(TFileGrid* ActGrid, const TSearchInfo& Searc
         steppedDate = line.JDate;
       }
       if (!IsActSearchMatch(line, SearchInfo, codes)) continue;
-      total += ToBaseValue(GetAccMType(line.AccNo), line.JDate, line.AValue);
+      total += ToBaseValueWide(GetAccMType(line.AccNo), line.JDate, line.AValue);
       ++count;
       ActGridSetLine(ActGrid, row, actNo, line.JDate, line.CatNo, line.AccNo, AmountsItem(line), InvestItem(line),
                      JoinSemicolonFields(CurrencyText(line.AValue), CurrencyText(total.Within())),

@@ -12,6 +12,7 @@
 #include "data/CatalogueTree.h"
 #include "data/CatalogueTrees.h"
 #include "data/LineRecords.h"
+#include "platform/CurrencyChecked.h"
 #include "platform/WideSum.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
@@ -32,10 +33,15 @@ QString BrandMTypeMoneyConvert(const QString& Brand) {
   return m;
 }
 
-// Count units at the brand's price, in the brand's own currency, before any rounding.
-Currency BrandOwnValue(const QString& Brand, const QString& SDate, double Count) {
+// Count units at the brand's price, in the brand's own currency, to the ten-thousandth, whole.
+nk::WideSum BrandOwnValue(const QString& Brand, const QString& SDate, double Count) {
   const double price = BRateOf(Brand, SDate);
-  return Currency::FromDouble(static_cast<long double>(Count) * (price / GetBrandUnit(Brand)));
+  return WideOfFloat(static_cast<long double>(Count) * (price / GetBrandUnit(Brand)));
+}
+
+// X rounded to Decimals as RoundedMoneyConvert rounds it, whole.
+nk::WideSum RoundedWide(int Decimals, long double X) {
+  return WideOfFloat(RoundValue(static_cast<uint8_t>(std::max(Decimals, 0)), 0, X));
 }
 
 }  // namespace
@@ -64,8 +70,22 @@ Currency ToBaseValue(const QString& MType, const QString& SDate, Currency Value)
   return ToBaseValueOf(IsBaseMType(MType), MType, SDate, Value);
 }
 
+nk::WideSum WideOfFloat(long double X) {
+  const long double scaled = X * Currency::kScale;
+  const long double whole = scaled < 0 ? std::ceil(scaled - 0.5L) : std::floor(scaled + 0.5L);
+  // 2^126: far past the amount range, and held by 128 bits with room for the sums it goes into.
+  constexpr long double kBeyond = 85070591730234615865843651857942052864.0L;
+  if (!(whole < kBeyond && whole > -kBeyond)) return {};  // NaN fails both
+  return nk::WideSum::FromRaw(static_cast<__int128>(whole));
+}
+
 nk::WideSum ToBaseValueWide(const QString& MType, const QString& SDate, nk::WideSum Value) {
-  if (!Value.Beyond()) [[likely]] return ToBaseValue(MType, SDate, Value.Within());
+  if (!Value.Beyond()) [[likely]] {
+    // The amount's own conversion where its value fits; only one that reaches the range's end is
+    // worked again whole (a rate above one takes an amount past it).
+    const Currency c = ToBaseValue(MType, SDate, Value.Within());
+    if (!nk::AtRangeEnd(c)) [[likely]] return c;
+  }
   const bool base = IsBaseMType(MType);
   if (base && BaseMTypeDecimals >= 0 && BaseMTypeDecimals <= 4) {
     static constexpr int64_t kUnit[] = {10000, 1000, 100, 10, 1};
@@ -73,10 +93,7 @@ nk::WideSum ToBaseValueWide(const QString& MType, const QString& SDate, nk::Wide
   }
   long double x = Value.ToExtended();
   if (!base) x *= MRateOf(MType, SDate);
-  // Rounded as ToBaseValue rounds, to the nearest ten-thousandth as Currency::FromDouble takes it.
-  const long double rounded = RoundValue(static_cast<uint8_t>(std::max(BaseMTypeDecimals, 0)), 0, x) * Currency::kScale;
-  if (!std::isfinite(rounded)) return {};
-  return nk::WideSum::FromRaw(static_cast<__int128>(std::roundl(rounded)));
+  return RoundedWide(BaseMTypeDecimals, x);
 }
 
 Currency ConvertMTypeValue(const QString& FromMType, const QString& ToMType, const QString& SDate, Currency Value) {
@@ -89,6 +106,23 @@ Currency ConvertMTypeValue(const QString& FromMType, const QString& ToMType, con
     }
   }
   return RoundedMoneyConvert(GetMTypeDecimals(ToMType), x);
+}
+
+nk::WideSum ConvertMTypeValueWide(const QString& FromMType, const QString& ToMType, const QString& SDate,
+                                  nk::WideSum Value) {
+  if (!Value.Beyond()) [[likely]] {
+    const Currency c = ConvertMTypeValue(FromMType, ToMType, SDate, Value.Within());
+    if (!nk::AtRangeEnd(c)) [[likely]] return c;
+  }
+  long double x = Value.ToExtended();
+  if (FromMType != ToMType) {
+    if (!IsBaseMType(FromMType)) x *= MRateOf(FromMType, SDate);
+    if (!IsBaseMType(ToMType)) {
+      const double r = MRateOf(ToMType, SDate);
+      x = r == 0 ? 0 : x / r;
+    }
+  }
+  return RoundedWide(GetMTypeDecimals(ToMType), x);
 }
 
 double GetBrandUnit(const QString& Brand, const QString& BUnit) {
@@ -105,31 +139,46 @@ double GetBrandUnit(const QString& Brand, const QString& BUnit) {
   }
 }
 
+nk::WideSum GetBrandBaseValueWide(const QString& Brand, const QString& SDate, double Count) {
+  return ToBaseValueWide(BrandMTypeMoneyConvert(Brand), SDate, BrandOwnValue(Brand, SDate, Count));
+}
+
+nk::WideSum GetBrandMTypeValueWide(const QString& MType, const QString& Brand, const QString& SDate, double Count) {
+  return ConvertMTypeValueWide(BrandMTypeMoneyConvert(Brand), MType, SDate, BrandOwnValue(Brand, SDate, Count));
+}
+
 Currency GetBrandBaseValue(const QString& Brand, const QString& SDate, double Count) {
-  return ToBaseValue(BrandMTypeMoneyConvert(Brand), SDate, BrandOwnValue(Brand, SDate, Count));
+  return GetBrandBaseValueWide(Brand, SDate, Count).Within();
 }
 
 Currency GetBrandMTypeValue(const QString& MType, const QString& Brand, const QString& SDate, double Count) {
-  return ConvertMTypeValue(BrandMTypeMoneyConvert(Brand), MType, SDate, BrandOwnValue(Brand, SDate, Count));
+  return GetBrandMTypeValueWide(MType, Brand, SDate, Count).Within();
 }
 
 namespace {
 
 Currency AmountMoneyConvert(const QString& Text) { return Currency::FromDouble(ParseFloat(Text)); }
 
-Currency LeafStartValue(const QString& Row) {
+// Kept whole: a holding or foreign opening whose value is past the range, summed with others.
+nk::WideSum LeafStartValue(const QString& Row) {
   const QString date = GetTabField(Row, 6);
   if (IsBrandRow(Row)) {
     QString brand;
     GetAccBrand(nk::RowCode(Row), Row, brand);
-    return GetBrandBaseValue(brand, date, static_cast<double>(ParseFloat(GetTabField(Row, 7))));
+    return GetBrandBaseValueWide(brand, date, static_cast<double>(ParseFloat(GetTabField(Row, 7))));
   }
-  return ToBaseValue(GetTabField(Row, 5), date, AmountMoneyConvert(GetTabField(Row, 7)));
+  return ToBaseValueWide(GetTabField(Row, 5), date, AmountMoneyConvert(GetTabField(Row, 7)));
 }
+
+nk::WideSum AccInfoStartValueWide(const QString& Row);
 
 }  // namespace
 
-Currency GetAccInfoStartValue(const QString& Row) {
+Currency GetAccInfoStartValue(const QString& Row) { return AccInfoStartValueWide(Row).Within(); }
+
+namespace {
+
+nk::WideSum AccInfoStartValueWide(const QString& Row) {
   QString invRow, invCode;
   int index = -1;
   FindInvestAccRow(nk::RowCode(Row), invRow, index, invCode);
@@ -155,24 +204,27 @@ Currency GetAccInfoStartValue(const QString& Row) {
       const QString hrow = nk::RowOfCode(*AccountList, holding);
       if (hrow.isEmpty() || !(nk::RowLevel(hrow) > nk::RowLevel(Row))) continue;
     }
-    const Currency brandValue = GetBrandBaseValue(brand, start, quantity);
-    const Currency amount = ToBaseValue(mtype, start, AmountMoneyConvert(fields[base + 6]));
-    if (tr == ttPossSell) total += nk::WideSum(amount) - brandValue;
-    else if (tr == ttPossBuy) total += nk::WideSum(brandValue) - amount;
+    const nk::WideSum brandValue = GetBrandBaseValueWide(brand, start, quantity);
+    const nk::WideSum amount = ToBaseValueWide(mtype, start, AmountMoneyConvert(fields[base + 6]));
+    if (tr == ttPossSell) total += amount - brandValue;
+    else if (tr == ttPossBuy) total += brandValue - amount;
     else total += brandValue;
   }
-  return total.Within();
+  return total;
 }
 
+}  // namespace
+
 Currency GetAccStartValue(const QString& Row, TDateTime Date) {
-  if (IsLeafAccRow(Row)) return LeafStartValue(Row);
+  if (IsLeafAccRow(Row)) return LeafStartValue(Row).Within();
   const QString code = nk::RowCode(Row);
   const QChar cls = nk::CodeClass(code), kind = nk::CodeKind(code);
   const bool balance = cls == u'1' || cls == u'2';
   if (balance && kind == u'A')
-    return (ToBaseValue(GetTabField(Row, 5), GetTabField(Row, 6), AmountMoneyConvert(GetTabField(Row, 7))) + GetAccInfoStartValue(Row))
+    return (ToBaseValueWide(GetTabField(Row, 5), GetTabField(Row, 6), AmountMoneyConvert(GetTabField(Row, 7))) +
+            AccInfoStartValueWide(Row))
         .Within();
-  if (balance && kind == u'I') return GetAccInfoStartValue(Row);
+  if (balance && kind == u'I') return AccInfoStartValueWide(Row).Within();
   if (cls == u'4' || kind == u'F' || kind == u'H') {
     if (!AccountList) return {};
     const QString members = GetCalcMembers(*AccountList, code);
@@ -355,6 +407,10 @@ unsigned SideRules(const SideLine& l, SideCode (&Codes)[5], Currency (&Values)[5
 }  // namespace nk
 
 Currency AccountSideAmount(const TActData& Line, int Mode, bool A4Key) {
+  return AccountSideAmountWide(Line, Mode, A4Key).Within();
+}
+
+nk::WideSum AccountSideAmountWide(const TActData& Line, int Mode, bool A4Key) {
   Currency a = Line.AValue;
   if (!A4Key && !Line.CatNo.startsWith(u'7') && IsBrandCode(Line.CatNo) && Line.TRType == ttReDis) {
     a = -Line.BValue;
@@ -364,8 +420,8 @@ Currency AccountSideAmount(const TActData& Line, int Mode, bool A4Key) {
     if (brandMType != accMType) a = ConvertMTypeValue(brandMType, accMType, Line.JDate, a);
   }
   if (Mode == 0)
-    a = IsBrandCode(Line.AccNo) ? GetBrandBaseValue(Line.Brand, Line.JDate, a.ToDouble())
-                                : ToBaseValue(nk::CachedAccMType(Line.AccNo), Line.JDate, a);
+    return IsBrandCode(Line.AccNo) ? GetBrandBaseValueWide(Line.Brand, Line.JDate, a.ToDouble())
+                                   : ToBaseValueWide(nk::CachedAccMType(Line.AccNo), Line.JDate, a);
   return a;
 }
 

@@ -11,18 +11,30 @@
 
 // Value in the base currency at the rate of MType in force on SDate ("yyyy/mm/dd").
 Currency ToBaseValue(const QString& MType, const QString& SDate, Currency Value);
-// The same for a value that may lie past the amount range (a balance summed exactly), valued
-// whole and kept exact: for a reader that narrows it once, where it shows it.
+// The same for a value that may lie past the amount range (a balance summed exactly), or whose
+// value in the base currency does, valued whole and kept exact: for a reader that narrows it once,
+// where it shows it.
 nk::WideSum ToBaseValueWide(const QString& MType, const QString& SDate, nk::WideSum Value);
 // Value from one currency into another at SDate; 0 when the target's rate is 0. Rounded to the
 // target's decimals even when the two currencies are the same.
 Currency ConvertMTypeValue(const QString& FromMType, const QString& ToMType, const QString& SDate, Currency Value);
+// The same taken whole: a value, or its conversion, past the amount range is kept exact.
+nk::WideSum ConvertMTypeValueWide(const QString& FromMType, const QString& ToMType, const QString& SDate,
+                                  nk::WideSum Value);
 // Price unit of a brand: 1, 100, 1000 or 10000. An empty BUnit takes the brand row's unit for an
 // investment fund (key "2...") and 1 for any other brand.
 double GetBrandUnit(const QString& Brand, const QString& BUnit = QString());
 // Value of Count units of a brand at SDate, in the base currency or in MType.
 Currency GetBrandBaseValue(const QString& Brand, const QString& SDate, double Count);
 Currency GetBrandMTypeValue(const QString& MType, const QString& Brand, const QString& SDate, double Count);
+// The same valued whole: a holding whose quantity times its price (or its conversion) lies past the
+// amount range is kept exact, for a reader that sums it with other holdings and narrows once, where
+// it shows the figure. The two above are these narrowed.
+nk::WideSum GetBrandBaseValueWide(const QString& Brand, const QString& SDate, double Count);
+nk::WideSum GetBrandMTypeValueWide(const QString& MType, const QString& Brand, const QString& SDate, double Count);
+// A floating figure as a whole ten-thousandth count, halves away from zero as Currency::FromDouble
+// takes them, with nothing lost past the amount range; not a number, or past what 128 bits hold, 0.
+nk::WideSum WideOfFloat(long double X);
 
 // Opening value of an account-list row in the base currency; for a calculation, folder or
 // header row the sum of its leaf members that start before Date.
@@ -40,6 +52,9 @@ bool GetActSideValue(int Side, const TActData& Line, QString& Code, Currency& Va
 // brand code other than a "7" one), outside the totals of an "A4" key (A4Key), moves the brand's
 // value, -BValue, converted from the brand's into the account's currency.
 Currency AccountSideAmount(const TActData& Line, int Mode, bool A4Key);
+// The same kept whole: a brand's quantity at its price, or a foreign amount in the base currency,
+// past the amount range stays exact for the sums it goes into.
+nk::WideSum AccountSideAmountWide(const TActData& Line, int Mode, bool A4Key);
 
 namespace nk {
 

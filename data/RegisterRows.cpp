@@ -474,7 +474,7 @@ Integer ActGridAddFixLines(TFileGrid* Grid, Integer Row, const QStringList& Date
   const QString mtype = GetAccMType(AccNo);
   const QString e;
   for (const QString& date : DateGrid) {
-    balance += ToBaseValue(mtype, date, AValue);
+    balance += ToBaseValueWide(mtype, date, AValue);
     ++lineNo;
     ActGridSetLine(Grid, Row, QStringLiteral("000000000000"), date, CatNo, AccNo,
                    JoinSemicolonFields(nk::CurrencyText(AValue), nk::CurrencyText(CValue)), e,

@@ -59,10 +59,11 @@ QString Text(TDateTime date) { return nk::KeyDateText(date); }
 nk::WideSum TDataForm::MemberValue(const MemberBalance& Entry, const QString& Date) const {
   // A balance past the range (Data's stopped) is valued whole.
   const bool whole = Entry.Exact.Beyond();
+  // A holding whose quantity times its price, or a foreign balance whose value in the base
+  // currency, is past the range is kept whole too.
   if (Entry.Brand)
-    return GetBrandBaseValue(Entry.Data.Brand, Date, whole ? Entry.Exact.ToDouble() : Entry.Data.Value.ToDouble());
-  if (Entry.Foreign)
-    return whole ? ToBaseValueWide(Entry.Data.MType, Date, Entry.Exact) : ToBaseValue(Entry.Data.MType, Date, Entry.Data.Value);
+    return GetBrandBaseValueWide(Entry.Data.Brand, Date, whole ? Entry.Exact.ToDouble() : Entry.Data.Value.ToDouble());
+  if (Entry.Foreign) return ToBaseValueWide(Entry.Data.MType, Date, whole ? Entry.Exact : nk::WideSum(Entry.Data.Value));
   return Entry.Exact;
 }
 
@@ -279,9 +280,9 @@ Currency TDataForm::LineAmount(const KeyBuild& Key, const TActData& Line, bool& 
     if (!GetActSideValue(side, line, code, amount) || !Key.Members.contains(code)) continue;
     if (IsBrandCode(code)) {
       brandSide = true;
-      sum += GetBrandBaseValue(line.Brand, line.JDate, amount.ToDouble());
+      sum += GetBrandBaseValueWide(line.Brand, line.JDate, amount.ToDouble());
     } else {
-      sum += ToBaseValue(nk::CachedAccMType(code), line.JDate, amount);
+      sum += ToBaseValueWide(nk::CachedAccMType(code), line.JDate, amount);
     }
   }
   return brandSide ? sum.Within() : value;

@@ -36,36 +36,24 @@ namespace {
 // comes back whole.
 TViewSum FieldValue(const QString& row, int field) { return nk::ViewSumOfText(GetTabField(row, field)); }
 
-// The row's value converted into the base currency at date d: a brand holding's quantity at
-// the brand's value, any other balance from the account's currency.
-Currency BaseValueOf(const QString& row, Currency balance, TDateTime d);
-
-// The same of a balance taken whole: one past the range in the base currency stays whole; one past
-// it in another currency or in a brand's quantity has no true value here (its conversion takes an
-// amount) and reads as lost, the mark.
+// The row's balance taken whole, converted into the base currency at date d: a brand holding's
+// quantity at the brand's value, any other balance from the account's currency, kept whole past
+// the amount range too. Only a balance stopped at the range's end has lost its true value: it
+// stays at the end (the mark), as the money viewer keeps it.
 TViewSum BaseValueOf(const QString& row, const nk::WideSum& balance, TDateTime d) {
-  if (!balance.Beyond()) return BaseValueOf(row, balance.Within(), d);
-  if (!IsBrandRow(row) && IsBaseMType(GetAccMType(nk::RowCode(row)))) {
-    TViewSum whole;
-    whole.Sum = balance;
-    return whole;
-  }
-  return TViewSum::Stopped(balance.raw < 0);
-}
-
-Currency BaseValueOf(const QString& row, Currency balance, TDateTime d) {
   if (balance.IsZero()) return {};
-  // A balance stopped at the range's end has lost its true value: converted it would read as a
-  // plain figure, so it stays at the end (the mark), as the money viewer keeps it.
-  if (nk::AtRangeEnd(balance)) return balance;
+  if (!balance.Beyond() && nk::AtRangeEnd(balance.Within())) return TViewSum(balance.Within());
   const QString code = nk::RowCode(row);
   const QString date = nk::KeyDateText(d);
+  TViewSum value;
   if (IsBrandRow(row)) {
     QString brand;
     GetAccBrand(code, row, brand);
-    return GetBrandBaseValue(brand, date, balance.ToDouble());
+    value.Sum = GetBrandBaseValueWide(brand, date, balance.Beyond() ? balance.ToDouble() : balance.Within().ToDouble());
+  } else {
+    value.Sum = ToBaseValueWide(GetAccMType(code), date, balance);
   }
-  return ToBaseValue(GetAccMType(code), date, balance);
+  return value;
 }
 
 }  // namespace
@@ -97,6 +85,8 @@ const std::vector<int>& InfoPostings::RowsOf(const QString& Code) {
 void InfoPostings::Post(const QString& Code, Currency Value, bool Amount) { Add(Code, TViewSum(Value), Amount); }
 
 void InfoPostings::Post(const QString& Code, const TViewSum& Value) { Add(Code, Value, false); }
+
+void InfoPostings::Post(const QString& Code, const TViewSum& Value, bool Amount) { Add(Code, Value, Amount); }
 
 void InfoPostings::Add(const QString& Code, const TViewSum& Value, bool Amount) {
   const std::vector<int>& rows = RowsOf(Code);
@@ -248,19 +238,18 @@ void TDataForm::InfoViewAccDisp(TDateTime PDate1, TDateTime PDate2, TStringListE
     const TDateTime accStart = ParseDate(GetTabField(row, 6));
     TDateTime start = 0;
     QString label;
-    Currency carry = GetAccCarry(code, start, PDate1, PDate2 + 1, label, row);
-    Currency opening;
-    if (label == QLatin1String("<開始残高>")) {
-      opening = BaseValueOf(row, carry, accStart);
-      carry = {};
-    } else {
-      carry = BaseValueOf(row, carry, PDate1 - 1);
-    }
-    const Currency end = BaseValueOf(row, GetAccCarry(code, start, PDate2 + 1, PDate2 + 2, label, row), PDate2);
-    const auto flag = [](Currency v) { return v.IsZero() ? QStringLiteral("1") : QStringLiteral("2"); };
-    if (!carry.IsZero() || accStart <= PDate1) nk::PostInfoValue(AccList, code, 5, 6, carry, flag(carry));
-    if (!end.IsZero() || accStart <= PDate2) nk::PostInfoValue(AccList, code, 7, 8, end, flag(end));
-    if (!opening.IsZero() || (accStart >= PDate1 && accStart <= PDate2))
-      nk::PostInfoValue(AccList, code, 9, 10, opening, flag(opening));
+    // Balances taken whole and valued whole: a holding or a foreign balance whose value is past
+    // the range keeps its true figure for the sums made from it.
+    const nk::WideSum carried = GetAccCarryWide(code, start, PDate1, PDate2 + 1, label, row);
+    TViewSum carry, opening;
+    if (label == QLatin1String("<開始残高>")) opening = BaseValueOf(row, carried, accStart);
+    else carry = BaseValueOf(row, carried, PDate1 - 1);
+    const TViewSum end = BaseValueOf(row, GetAccCarryWide(code, start, PDate2 + 1, PDate2 + 2, label, row), PDate2);
+    const auto post = [&](int FlagField, const TViewSum& v) {
+      nk::InfoPostings(AccList, FlagField, FlagField + 1).Post(code, v, !v.Sum.IsZero());
+    };
+    if (!carry.Sum.IsZero() || accStart <= PDate1) post(5, carry);
+    if (!end.Sum.IsZero() || accStart <= PDate2) post(7, end);
+    if (!opening.Sum.IsZero() || (accStart >= PDate1 && accStart <= PDate2)) post(9, opening);
   }
 }

@@ -59,18 +59,24 @@ struct Converter {
   QString brand;  // a brand holding counts units of this brand
   QString mtype;  // else the account's currency (an empty code: the base currency)
 
-  Currency operator()(Currency running, const QString& date) const {
-    if (running.IsZero()) return {};
-    if (!brand.isEmpty()) return GetBrandBaseValue(brand, date, running.ToDouble());
-    return ToBaseValue(mtype, date, running);
-  }
-  // The sum converted: a sum that fits as an amount as above; one beyond it stays as it is in
-  // the base currency (its folders may come back inside the range), and is otherwise stopped at
-  // the range's end on its side.
+  // The sum converted, kept whole: a holding's quantity at its price, any other balance from the
+  // account's currency, also where that value passes the range (a sum that fits converts to the
+  // very amount the amount conversion gives); one beyond it stays as it is in the base currency and
+  // is valued whole otherwise (its folders may come back inside the range); only a sum whose true
+  // value is lost stays stopped at the range's end.
   TViewSum operator()(const TViewSum& running, const QString& date) const {
-    if (!running.Beyond()) return (*this)(running.Shown(), date);
-    if (brand.isEmpty() && !running.Lost && IsBaseMType(mtype)) return running;
-    return TViewSum::Stopped(running.Negative());
+    if (running.Lost) return TViewSum::Stopped(running.Negative());
+    if (running.Sum.IsZero()) return {};
+    const bool beyond = running.Sum.Beyond();
+    TViewSum value;
+    if (!brand.isEmpty()) {
+      value.Sum = GetBrandBaseValueWide(brand, date, beyond ? running.Sum.ToDouble() : running.Shown().ToDouble());
+    } else if (beyond && IsBaseMType(mtype)) {
+      return running;
+    } else {
+      value.Sum = ToBaseValueWide(mtype, date, running.Sum);
+    }
+    return value;
   }
 };
 

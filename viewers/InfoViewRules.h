@@ -101,6 +101,8 @@ class InfoPostings {
   // A sum read from the viewer table (flag "1"): one whose true value is not known makes every
   // row it reaches read the range's end, the mark of a figure that cannot be shown.
   void Post(const QString& Code, const TViewSum& Value);
+  // A sum kept whole (flag "2" when Amount, else "1").
+  void Post(const QString& Code, const TViewSum& Value, bool Amount);
   void Flush();
 
  private:

@@ -10,6 +10,7 @@
 #include "data/MoneyText.h"
 #include "data/ReportKind.h"
 #include "data/ReportRequest.h"
+#include "platform/AmountFit.h"
 #include "platform/Color.h"
 #include "platform/CurrencyChecked.h"
 #include "platform/Gdi.h"
@@ -107,8 +108,10 @@ void GetBrandReportValueText(const ReportCall& Request, uint8_t Side, const QStr
   // The quantity's value: its magnitude, as the quantity itself is shown.
   const QString date = Request.PeriodEndValuation ? Request.Date2 : ActData.JDate;
   const auto dec = uint8_t(BaseMTypeDecimals);
-  Text = FormatValue(dec, dec, kThousands, GetBrandBaseValue(ActData.Brand, date, std::fabs(count)).ToExtended(),
-                     QString());
+  // Narrowed once, here: a value past the range shows the marks (and is told), never the range's end.
+  bool stopped = false;
+  const Currency value = GetBrandBaseValueWide(ActData.Brand, date, std::fabs(count)).Within(stopped);
+  Text = stopped ? nk::AmountOverflowText() : FormatValue(dec, dec, kThousands, value.ToExtended(), QString());
 }
 
 void GetCreditValueText(const ReportCall& Request, uint8_t Side, const QString& /*Key*/, const TActData& ActData,
@@ -119,14 +122,18 @@ void GetCreditValueText(const ReportCall& Request, uint8_t Side, const QString& 
     BaseValueText(Request, ActData.JDate, cell.mtype, Text, cell.value);
 }
 
-Currency GetBrandOwnValue(const QString& Brand, const QString& Date, double Quantity) {
+nk::WideSum GetBrandOwnValueWide(const QString& Brand, const QString& Date, double Quantity) {
   const double rate = DataForm != nullptr ? DataForm->GetBRate(Brand, Date) : 0;
   const double unit = GetBrandUnit(Brand);
   const long double price = unit == 0 ? 0 : static_cast<long double>(rate) / unit;
   QString mtype;
   GetBrandMType(Brand, mtype);
   const auto dec = uint8_t(GetMTypeDecimals(mtype));
-  return Currency::FromDouble(RoundValue(dec, dec, static_cast<long double>(Quantity) * price));
+  return WideOfFloat(RoundValue(dec, dec, static_cast<long double>(Quantity) * price));
+}
+
+Currency GetBrandOwnValue(const QString& Brand, const QString& Date, double Quantity) {
+  return GetBrandOwnValueWide(Brand, Date, Quantity).Within();
 }
 
 bool GetObjRecValue(const ReportCall& Request, const TObjRec& ObjRec, int Mode, TActData& ActData, Currency& Value) {

@@ -54,6 +54,8 @@ void GetCreditValueText(const ReportCall& Request, uint8_t Side, const QString& 
                         QString& Text, TFont* Font, QString& MType);
 // Value of Quantity units of Brand at Date ("yyyy/mm/dd") in the brand's own currency.
 Currency GetBrandOwnValue(const QString& Brand, const QString& Date, double Quantity);
+// The same kept whole, past the amount range too, for a reader that sums it and narrows once.
+nk::WideSum GetBrandOwnValueWide(const QString& Brand, const QString& Date, double Quantity);
 // The amount with which a journal line counts for the codes of ObjRec (the program's rule; Mode
 // 0 converts account amounts into the base currency); in the account totals a brand row with
 // Mode 1 or higher counts in its brand's own currency.

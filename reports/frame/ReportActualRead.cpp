@@ -162,8 +162,8 @@ struct PopReader {
       // The opening balance alone: the member's lines before its start are in its balance already.
       TAccData opening = e;
       opening.Value = records.Open(i);
-      const Currency v = ReportBalanceValue(kind, opening, mode, mtype, valueDate);
-      if (v.raw != 0) ValueLine(v, e.AccNo, QStringLiteral("<開始残高>"), today, QStringLiteral("SYSLINE2"));
+      const nk::WideSum v = ReportBalanceWide(kind, opening, mode, mtype, valueDate);
+      if (!v.IsZero()) ValueLine(v, e.AccNo, QStringLiteral("<開始残高>"), today, QStringLiteral("SYSLINE2"));
     }
   }
 };

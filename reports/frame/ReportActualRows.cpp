@@ -101,7 +101,7 @@ class Pass {
   void Post(const TActData& Line);
   void Closing();
 
-  Currency MemberValue(const KeyState& k, const TAccData& e, const QString& day) const;
+  nk::WideSum MemberValue(const KeyState& k, const TAccData& e, const QString& day) const;
   void AddValueLine(KeyState& k, nk::WideSum v, const QString& name, const QString& actNo, const QString& keyNo,
                     const QString& date);
   void AddCountLine(KeyState& k, double q, const QString& name, const QString& actNo, const QString& keyNo,
@@ -132,8 +132,8 @@ class Pass {
   bool everyDay_ = false;
 };
 
-Currency Pass::MemberValue(const KeyState& k, const TAccData& e, const QString& day) const {
-  return ReportBalanceValue(kind_, e, k.mode, k.mtype, day);
+nk::WideSum Pass::MemberValue(const KeyState& k, const TAccData& e, const QString& day) const {
+  return ReportBalanceWide(kind_, e, k.mode, k.mtype, day);
 }
 
 void Pass::AddValueLine(KeyState& k, nk::WideSum v, const QString& name, const QString& actNo, const QString& keyNo,
@@ -257,8 +257,8 @@ void Pass::ValueDay(Group& g, KeyState& k, const QString& prev, const QString& t
     // The opening balance alone: the member's lines before its start are in its balance already.
     TAccData opening = e;
     opening.Value = g.records.Open(i);
-    const Currency v = MemberValue(k, opening, valueDate);
-    if (v.raw == 0 && kind_ != LedgerGrouping::AccountDetail) continue;
+    const nk::WideSum v = MemberValue(k, opening, valueDate);
+    if (v.IsZero() && kind_ != LedgerGrouping::AccountDetail) continue;
     if (kind_ == LedgerGrouping::AccountDetail && k.code.startsWith(u'4') && !e.AccNo.startsWith(u'4')) {
       // A calculated account shows the openings of calculated members only; the others still
       // enter its balance.

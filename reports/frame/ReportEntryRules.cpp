@@ -63,9 +63,10 @@ bool OwnCurrencyBrand(LedgerGrouping Kind, const TAccData& E, int Mode) {
 
 }  // namespace
 
-Currency ReportBalanceValue(LedgerGrouping Kind, const TAccData& E, int Mode, const QString& MType, const QString& Day) {
-  if (OwnCurrencyBrand(Kind, E, Mode)) return GetBrandOwnValue(E.Brand, Day, E.Value.ToDouble());
-  return nk::AccBalanceValue(E, Mode, MType, Day);
+nk::WideSum ReportBalanceWide(LedgerGrouping Kind, const TAccData& E, int Mode, const QString& MType,
+                              const QString& Day) {
+  if (OwnCurrencyBrand(Kind, E, Mode)) return GetBrandOwnValueWide(E.Brand, Day, E.Value.ToDouble());
+  return nk::AccBalanceValueWide(E, Mode, MType, Day);
 }
 
 namespace {
@@ -82,7 +83,7 @@ double HeldCount(const nk::AccBalances& Records, size_t Index) {
 nk::WideSum ReportBalanceExact(LedgerGrouping Kind, const nk::AccBalances& Records, size_t Index, int Mode,
                                const QString& MType, const QString& Day) {
   const TAccData& e = Records.Records()[Index];
-  if (OwnCurrencyBrand(Kind, e, Mode)) return GetBrandOwnValue(e.Brand, Day, HeldCount(Records, Index));
+  if (OwnCurrencyBrand(Kind, e, Mode)) return GetBrandOwnValueWide(e.Brand, Day, HeldCount(Records, Index));
   return nk::AccBalanceValueExact(Records, Index, Mode, MType, Day);
 }
 
@@ -94,7 +95,7 @@ nk::WideSum ReportBalanceChange(LedgerGrouping Kind, const nk::AccBalances& Reco
   if (E.Value.raw == 0) return {};
   if (OwnCurrencyBrand(Kind, E, Mode)) {
     const double count = HeldCount(Records, Index);
-    return GetBrandOwnValue(E.Brand, Today, count) - GetBrandOwnValue(E.Brand, Prev, count);
+    return GetBrandOwnValueWide(E.Brand, Today, count) - GetBrandOwnValueWide(E.Brand, Prev, count);
   }
   if (!nk::AccBalanceRevalued(E, Mode)) return {};
   // From the whole balance: one past the range stopped in Value.
@@ -104,7 +105,7 @@ nk::WideSum ReportBalanceChange(LedgerGrouping Kind, const nk::AccBalances& Reco
 
 namespace {
 
-void BySign(Currency v, TEntrySplit& s) { (v.raw >= 0 ? s.In : s.Out) += v; }
+void BySign(const nk::WideSum& v, TEntrySplit& s) { (v.raw >= 0 ? s.In : s.Out) += v; }
 void CountBySign(double q, TEntrySplit& s) { (q >= 0 ? s.CountIn : s.CountOut) += q; }
 
 bool IsPositionTrade(TTRType t) {
@@ -126,15 +127,15 @@ TEntrySplit SplitEntry(LedgerGrouping Kind, const QString& KeyCode, const QStrin
     if (accMember) {
       if (catMember && trade && (L.TRType == ttBuyBack || L.TRType == ttSellBack)) {
         const double q = (nk::SaturatedNeg(L.CValue)).ToDouble();
-        Currency x = Mode == 0 ? GetBrandBaseValue(L.Brand, L.JDate, q)
-                               : GetBrandMTypeValue(nk::CachedAccMType(L.AccNo), L.Brand, L.JDate, q);
-        if (ownCurrencyRule && IsBrandCode(L.CatNo)) x = GetBrandOwnValue(L.Brand, L.JDate, q);
+        nk::WideSum x = Mode == 0 ? GetBrandBaseValueWide(L.Brand, L.JDate, q)
+                                  : GetBrandMTypeValueWide(nk::CachedAccMType(L.AccNo), L.Brand, L.JDate, q);
+        if (ownCurrencyRule && IsBrandCode(L.CatNo)) x = GetBrandOwnValueWide(L.Brand, L.JDate, q);
         BySign(x, s);
         // The quantity moves like every other line's: by its sign, apart from the money sums.
         CountBySign(L.BCount, s);
       } else {
-        Currency x = AccountSideAmount(L, Mode, KeyCode.mid(3, 2) == u"A4");
-        if (ownCurrencyRule && IsBrandCode(L.AccNo)) x = GetBrandOwnValue(L.Brand, L.JDate, L.AValue.ToDouble());
+        nk::WideSum x = AccountSideAmountWide(L, Mode, KeyCode.mid(3, 2) == u"A4");
+        if (ownCurrencyRule && IsBrandCode(L.AccNo)) x = GetBrandOwnValueWide(L.Brand, L.JDate, L.AValue.ToDouble());
         if (L.CatNo.startsWith(u'6')) s.In += x;
         else if (L.CatNo.startsWith(u'7')) s.Out += x;
         else BySign(x, s);
@@ -145,15 +146,16 @@ TEntrySplit SplitEntry(LedgerGrouping Kind, const QString& KeyCode, const QStrin
     }
     if (catMember) {
       if (IsMoveAct(L.ActType, false)) {
-        Currency x = L.CValue.raw != 0 ? L.CValue : nk::SaturatedNeg(L.AValue);
-        if (Mode == 0) x = ToBaseValue(nk::CachedAccMType(L.CatNo), L.JDate, x);
+        const Currency own = L.CValue.raw != 0 ? L.CValue : nk::SaturatedNeg(L.AValue);
+        nk::WideSum x = own;
+        if (Mode == 0) x = ToBaseValueWide(nk::CachedAccMType(L.CatNo), L.JDate, own);
         BySign(x, s);
       } else if (L.CValue.raw != 0) {
         const double q = L.CValue.ToDouble();
-        Currency x = L.CValue;
-        if (Mode == 0) x = GetBrandBaseValue(L.Brand, L.JDate, q);
-        else if (!IsBrandCode(KeyCode.mid(2, 8))) x = GetBrandMTypeValue(nk::CachedAccMType(L.AccNo), L.Brand, L.JDate, q);
-        if (ownCurrencyRule && IsBrandCode(L.CatNo)) x = GetBrandOwnValue(L.Brand, L.JDate, q);
+        nk::WideSum x = L.CValue;
+        if (Mode == 0) x = GetBrandBaseValueWide(L.Brand, L.JDate, q);
+        else if (!IsBrandCode(KeyCode.mid(2, 8))) x = GetBrandMTypeValueWide(nk::CachedAccMType(L.AccNo), L.Brand, L.JDate, q);
+        if (ownCurrencyRule && IsBrandCode(L.CatNo)) x = GetBrandOwnValueWide(L.Brand, L.JDate, q);
         BySign(x, s);
         CountBySign(L.BCount, s);
       }
@@ -163,12 +165,13 @@ TEntrySplit SplitEntry(LedgerGrouping Kind, const QString& KeyCode, const QStrin
       if (cash.size() > 1) cash[1] = u'S';
       if (member(cash)) {
         const bool closing = L.TRType == ttBuyBack || L.TRType == ttSellBack;
-        Currency x = closing                                             ? Amount
-                     : (L.TRType == ttPossSell || L.TRType == ttCreSell) ? L.IValue
-                                                                         : nk::SaturatedNeg(L.IValue);
+        const Currency own = closing                                             ? Amount
+                             : (L.TRType == ttPossSell || L.TRType == ttCreSell) ? L.IValue
+                                                                                 : nk::SaturatedNeg(L.IValue);
+        nk::WideSum x = own;
         // Amount is already in the base currency in mode 0: converting it again multiplied a
         // dollar account's buy-back cash by the rate twice (28,000 yen shown as 3,920,000).
-        if (Mode == 0 && !closing) x = ToBaseValue(nk::CachedAccMType(L.AccNo), L.JDate, x);
+        if (Mode == 0 && !closing) x = ToBaseValueWide(nk::CachedAccMType(L.AccNo), L.JDate, own);
         BySign(x, s);
         CountBySign(L.BCount, s);
       }

@@ -53,8 +53,10 @@ bool ReportActCheck(const ReportCall& Request, const ReportWork& Work, TReadType
 
 // A member balance record's value on Day in a key's currency mode (data/AccBalances.h), where,
 // in a report of grouping Kind, the account totals' own-currency copies (Mode above 0) value a brand holding whose brand is in
-// another currency in the brand's own currency.
-Currency ReportBalanceValue(LedgerGrouping Kind, const TAccData& Record, int Mode, const QString& MType, const QString& Day);
+// another currency in the brand's own currency; kept whole, a value past the amount range exact
+// until it is shown.
+nk::WideSum ReportBalanceWide(LedgerGrouping Kind, const TAccData& Record, int Mode, const QString& MType,
+                              const QString& Day);
 // The same for record Index of Records, exactly: a balance that is not valued is the record's
 // whole balance, also past the range (its Value stopped), for the totals summed from it.
 nk::WideSum ReportBalanceExact(LedgerGrouping Kind, const nk::AccBalances& Records, size_t Index, int Mode,

@@ -3,6 +3,7 @@
 #include "tests/data/JournalReadHelpers.h"
 
 #include "data/MoneyConvert.h"
+#include "store/OutsideAmountText.h"
 #include "store/Funcs.h"
 
 namespace nktest {
@@ -298,6 +299,42 @@ TEST_F(JournalReadTest, AForeignMemberPastTheRangeIsValuedWhole) {
   ASSERT_EQ(plain, QStringList({"1025", "5", "5", "1030"}));
   for (const char* date : {"2024/02/10", "2024/02/11"}) Store(Line(date, "1A000002", "6A000001", 900'000'000'000'000));
   EXPECT_EQ(read(), QStringList({"900000000001025", "180000000000005", "180000000000005", "922337203685477.5807"}));
+}
+
+// A calculation account over a dollar account whose balance fits but whose yen value does not
+// (10 trillion dollars at 150 yen, 1,500 trillion) and a yen account taken 900 trillion below zero:
+// the dollar balance is valued whole, so the carried balance, back inside the range, is the true
+// figure (600 trillion more than without those lines) in the pop-up list, and a rate change to 151
+// moves it by the true 10 trillion; the register's carried row, which holds the change, 610
+// trillion more (a figure worked from the dollar value stopped at the range's end would not be).
+TEST_F(JournalReadTest, AForeignMemberWhoseValueIsPastTheRangeIsValuedWhole) {
+  constexpr int64_t T = 1000000000000LL;
+  const TDateTime d1 = nk::EncodeDate(2024, 3, 1), d2 = nk::EncodeDate(2024, 4, 1);
+  form_->PutMRate("US", "2015/01/01", 150);
+  form_->PutMRate("US", "2024/03/20", 151);
+  Store(Line("2024/03/25", "1A000002", "7A000001", -20));
+  const auto cell = [&](const char* key, int col, int field) -> QString {
+    for (int r = 1; r < grid_.RowCount(); ++r)
+      if (grid_.Cells(0, r) == QLatin1String(key)) return GetSemicolonField(grid_.Cells(col, r), field);
+    return QStringLiteral("none");
+  };
+  const auto read = [&] {
+    QStringList got;
+    form_->ViewerMake(false);
+    if (Read(rtPop, ".24A100002", "1A000001;1A000002", d1, d2) <= 0) return got;
+    got << cell("SYSLINE1", 5, 1) << cell("SYSLINE3", 5, 1);
+    if (Read(rtAct, ".24A100002", "1A000001;1A000002", d1, d2) <= 0) return got;
+    got << cell("SYSLINE1", 6, 1);
+    return got;
+  };
+  const QStringList plain = read();
+  ASSERT_EQ(plain.size(), 3);
+  const auto plus = [](const QString& figure, int64_t added) {
+    return nk::CurrencyText((nk::OutsideAmountText(figure) + Currency::FromInt(added)).Within());
+  };
+  Store(Line("2024/02/10", "1A000002", "6A000001", 10 * T));
+  Store(Line("2024/02/11", "1A000001", "7A000001", -900 * T));
+  EXPECT_EQ(read(), QStringList({plus(plain[0], 600 * T), plus(plain[1], 10 * T), plus(plain[2], 610 * T)}));
 }
 
 // A calculation account over two accounts that start inside the period: the yen account has a line

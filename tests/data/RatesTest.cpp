@@ -6,7 +6,9 @@
 
 #include "common/TestSupport.h"
 #include "controls/TStringListEs.h"
+#include "data/CatalogueAccess.h"
 #include "data/MoneyConvert.h"
+#include "platform/CurrencyChecked.h"
 #include "store/Data.h"
 #include "store/FuncsDate.h"
 #include "store/TypeDef.h"
@@ -187,6 +189,65 @@ TEST_F(RatesTest, RateChangeLeavesTheViewerTableAsARebuildWould) {
   EXPECT_EQ(posted.at("12024/02/016A000001"), Currency::FromInt(1500).raw);
   form->ViewerMake(false);
   EXPECT_EQ(read(), posted);
+}
+
+// The conversions kept whole give, for every value that fits, the very amount the amount
+// conversions give: a holding's quantity at its price rounded to the ten-thousandth first, then
+// converted and rounded to the target's decimals; half-yen ties, fractional prices and negative
+// quantities included.
+TEST_F(RatesTest, ValuesKeptWholeRoundAsTheAmountConversionsWhereTheyFit) {
+  MakeList(BrandList, 1, 5,
+           {"10001|トヨタ|7203|1|JP|1|1|", "10002|アップル|AAPL|1|US|1|1|", "20001|ファンド||1|JP|1|3|"});
+  BRateCache.assign(3, {});
+  Store("US2024/01/01", 149.35);
+  Store("US2024/03/01", 150.5);
+  Store("EU2024/01/01", 161.07);
+  form->PutBRate("10001", "2024/01/01", 1234.5);
+  form->PutBRate("10001", "2024/03/01", 2802.25);
+  form->PutBRate("10002", "2024/01/01", 187.37);
+  form->PutBRate("10002", "2024/03/01", 0.0333);
+  form->PutBRate("20001", "2024/01/01", 10234);
+  form->PutBRate("20001", "2024/03/01", 9999.5);
+  const double counts[] = {1, 3, 0.5, -0.5, -3, 7.77, 0.0001, -0.0001, 2.5e-5, 1.0 / 3, 123456.789, -98765.4321,
+                           1e9, 3e10, 0.2, 0.6, 1.5, 2.5, -2.5, 12345678.9};
+  const char* brands[] = {"10001", "10002", "20001"};
+  const char* dates[] = {"2024/02/01", "2024/03/15"};
+  const char* targets[] = {"JP", "US", "EU", "XX"};
+  for (const char* d : dates) {
+    for (const char* b : brands) {
+      const QString brand = QString::fromLatin1(b);
+      QString own;
+      GetBrandMType(brand, own);
+      for (double q : counts) {
+        // The brand's own value as the amount conversions take it.
+        const Currency ownValue =
+            Currency::FromDouble(static_cast<long double>(q) * (form->GetBRate(brand, d) / GetBrandUnit(brand)));
+        const Currency base = ToBaseValue(own, d, ownValue);
+        EXPECT_EQ(GetBrandBaseValueWide(brand, d, q), nk::WideSum(base)) << b << " " << d << " " << q;
+        EXPECT_EQ(GetBrandBaseValue(brand, d, q), base) << b << " " << d << " " << q;
+        for (const char* t : targets) {
+          const Currency converted = ConvertMTypeValue(own, t, d, ownValue);
+          EXPECT_EQ(GetBrandMTypeValueWide(t, brand, d, q), nk::WideSum(converted)) << b << " " << t << " " << q;
+          EXPECT_EQ(GetBrandMTypeValue(t, brand, d, q), converted) << b << " " << t << " " << q;
+        }
+      }
+    }
+    const int64_t raws[] = {5000, -5000, 15000, -15000, 1, -1, 4999, 5001, 33333, 123456789, -987654321,
+                            900000000000000LL * 10000, -900000000000000LL * 10000 + 5000};
+    for (int64_t r : raws) {
+      const Currency a = Currency::FromRaw(r);
+      for (const char* m : targets) {
+        // Only a conversion that reaches the range's end is worked whole (and differs, on purpose).
+        const Currency base = ToBaseValue(m, d, a);
+        if (!nk::AtRangeEnd(base)) EXPECT_EQ(ToBaseValueWide(m, d, a), nk::WideSum(base)) << m << " " << r;
+        for (const char* t : targets) {
+          const Currency converted = ConvertMTypeValue(m, t, d, a);
+          if (!nk::AtRangeEnd(converted))
+            EXPECT_EQ(ConvertMTypeValueWide(m, t, d, a), nk::WideSum(converted)) << m << t << r;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -183,6 +183,29 @@ TEST_F(GraphDataTest, BrandHoldingIsValuedAtItsPrices) {
   EXPECT_EQ(rows, (RowList{{QStringLiteral("1A5000042021/06/01"), Yen(110000)}}));
 }
 
+// 100 shares priced 20 trillion yen (2,000 trillion) in a calculated account with a card owing
+// 1,800 trillion: the holding is valued whole, so the account's carried balance is its true
+// figure, 200 trillion more than with the shares at 1,000 yen and no such debts (on main the
+// holding stopped at the range's end first).
+TEST_F(GraphDataTest, ABrandHoldingWhoseValueIsPastTheRangeIsValuedWhole) {
+  constexpr double T = 1e12;
+  engine_->PutBRate(QStringLiteral("10001"), QStringLiteral("2021/05/01"), 1000);
+  const QList<QStringList> keys = {Key(QStringLiteral("4A100001"), QStringLiteral("1A500004;2A000007"))};
+  const auto carried = [&] {
+    engine_->ViewerMake(false);
+    before_ = WorkFolderDigest();
+    Request(kAccTrend, QStringLiteral("2021/06/01"), QStringLiteral("2021/06/30"), keys);
+    RowList rows;
+    EXPECT_TRUE(Build(&rows));
+    return SumOf(rows, QStringLiteral("4A1000012021/06/01"));
+  };
+  const Currency plain = carried();
+  engine_->PutBRate(QStringLiteral("10001"), QStringLiteral("2021/05/01"), 20 * T);
+  for (const char* date : {"2021/05/10", "2021/05/11"})
+    Store(Line(QString::fromLatin1(date), QStringLiteral("2A000007"), QStringLiteral("7A000002"), -900 * T));
+  EXPECT_EQ(carried(), (plain + Yen(2000 * T - 100000 - 1800 * T)).Within());
+}
+
 TEST_F(GraphDataTest, CategoryTrendSumsThePeriodAndFiltersByGroup) {
   const QList<QStringList> keys = {Key(QStringLiteral("6A000001")), Key(QStringLiteral("7A000001")),
                                    Key(QStringLiteral("7A000002")),

@@ -30,6 +30,7 @@
 #include "data/CataloguePickLists.h"
 #include "data/CatalogueTrees.h"
 #include "data/Journal.h"
+#include "data/LineRecords.h"
 #include "data/RegisterRows.h"
 #include "data/ReportRequest.h"
 #include "data/Catalogue.h"
@@ -614,6 +615,81 @@ TEST_F(InfoFrameTest, FiguresWorkedFromTotalsPastTheRangeShowMarks) {
   }
 }
 
+// A brand holding or a dollar balance whose value in yen is past what an amount holds, beside
+// debts that bring the net worth back inside the range: each holding is valued whole, so the net
+// worth shows its true figure (never the range's end nor a figure worked from it), and the assets'
+// total, itself past the range, shows the marks. The data set holds 100 shares of its brand at
+// 3,000 yen and a dollar account at 150 yen; each case on a fresh data set, a price and lines added
+// in September 2024, the date typed 2024/09/20.
+TEST_F(InfoFrameTest, HoldingsValuedPastTheRangeCountWholeInTheNetWorth) {
+  constexpr int64_t T = 1000000000000LL;  // a trillion
+  struct Line {
+    const char* date;
+    const char* acc;
+    const char* cat;
+    int64_t value;
+  };
+  const struct Case {
+    const char* name;
+    double price;  // the brand's price from 2024/09/01; 0: none added
+    std::vector<Line> lines;
+    int64_t worthAdded;         // what the price and lines add to the net worth
+    std::vector<size_t> marked;  // the asset lines past the range: 1 deposits, 2 securities, 4 total
+  } cases[] = {
+      {"100 shares at 20 trillion yen less debts of 1,800 trillion",
+       20.0 * T,
+       {{"2024/09/04", "2A000008", "7A000003", -900 * T}, {"2024/09/05", "2A000008", "7A000003", -900 * T}},
+       2000 * T - 300000 - 1800 * T,
+       {2, 4}},
+      {"10 trillion dollars at 150 yen less a debt of 900 trillion",
+       0,
+       {{"2024/09/02", "1A000003", "6A000001", 10 * T}, {"2024/09/04", "2A000008", "7A000003", -900 * T}},
+       1500 * T - 900 * T,
+       {1, 4}},
+      {"both, less debts of 2,700 trillion",
+       20.0 * T,
+       {{"2024/09/02", "1A000003", "6A000001", 10 * T},
+        {"2024/09/04", "2A000008", "7A000003", -900 * T},
+        {"2024/09/05", "2A000008", "7A000003", -900 * T},
+        {"2024/09/06", "2A000007", "7A000003", -900 * T}},
+       2000 * T - 300000 + 1500 * T - 2700 * T,
+       {1, 2, 4}},
+  };
+  const QString marks = nk::AmountOverflowText();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    data.reset();
+    data = std::make_unique<infotest::InfoDataSet>();
+    nk::ResetSumBeyondRangeTold();
+    nktest::ScopedMessageResponder answers(mrOk);
+    frame_->FrameInit();
+    Run({TypeDate(QStringLiteral("2024/09/20"))});
+    const Currency before = nk::OutsideAmountText(frame_->CarryLabel->text());
+    if (c.price != 0) {
+      TBRateTable& b = *data->form->BRateTable;
+      b.Open(1);
+      b.Append();
+      b.SetBKey(QStringLiteral("100012024/09/01"));
+      b.SetBRate(c.price);
+      b.Post();
+      b.Close();
+      BRateCacheClear();
+    }
+    data->form->ActualTable->Open(2);
+    for (const Line& l : c.lines) data->Line(l.date, l.acc, l.cat, l.value);
+    data->form->ActualTable->Close();
+    data->form->ViewerMake(false);
+    frame_->FrameInit();
+    Run({TypeDate(QStringLiteral("2024/09/20"))});
+    const QString worth = frame_->CarryLabel->text();
+    EXPECT_FALSE(worth.contains(marks)) << worth.toStdString();
+    EXPECT_EQ(nk::OutsideAmountText(worth), (before + Currency::FromInt(c.worthAdded)).Within()) << worth.toStdString();
+    for (const size_t n : c.marked)
+      EXPECT_TRUE(frame_->CarryLabels[n]->text().contains(marks)) << n << ": " << frame_->CarryLabels[n]->text().toStdString();
+    nk::ResetSumBeyondRangeTold();
+  }
+}
+
 // The message of a sum past the range comes with the marks it explains: balances past the range
 // in accounts the window does not show one by one, whose folder and totals come back inside, show
 // their true figures and tell nothing; a folder past the range shows the marks and tells once. The
@@ -1156,10 +1232,11 @@ TEST_F(InfoFrameTest, ReportHandsThePageShownOneValuePerLine) {
 
 }  // namespace
 
-// A dollar account's balance stopped at the range's end, its true value lost, is no figure to
-// convert: at a rate below 1 it would read as a plain amount. The deposits' line shows the marks
-// of a figure past the range.
-TEST_F(InfoFrameTest, ABalanceStoppedAtTheRangeEndIsNotConverted) {
+// A dollar account's balance past the range (1,800 trillion dollars and the opening 1,000) at a
+// rate below 1 is converted whole: the deposits' line shows its true yen value, 900 trillion more
+// than before those lines, never the marks of a lost figure nor a figure converted from the balance
+// stopped at the range's end.
+TEST_F(InfoFrameTest, ABalancePastTheRangeIsConvertedWhole) {
   nk::ResetSumBeyondRangeTold();
   nktest::ScopedMessageResponder answers(mrOk);
   data->form->MRateTable->Open(1);
@@ -1169,6 +1246,9 @@ TEST_F(InfoFrameTest, ABalanceStoppedAtTheRangeEndIsNotConverted) {
   data->form->MRateTable->Post();
   data->form->MRateTable->Close();
   MRateCache.assign(std::size_t(MTypeList->Count()), {});
+  frame_->FrameInit();
+  Run({TypeDate(QStringLiteral("2024/05/20"))});
+  const Currency before = nk::OutsideAmountText(frame_->CarryLabels[1]->text());
   data->form->ActualTable->Open(2);
   data->Line("2024/05/13", "1A000003", "6A000001", 900000000000000LL);
   data->Line("2024/05/14", "1A000003", "6A000001", 900000000000000LL);
@@ -1176,6 +1256,8 @@ TEST_F(InfoFrameTest, ABalanceStoppedAtTheRangeEndIsNotConverted) {
   data->form->ViewerMake(false);
   frame_->FrameInit();
   Run({TypeDate(QStringLiteral("2024/05/20"))});
-  EXPECT_EQ(frame_->CarryLabels[1]->text(), nk::AmountOverflowText()) << "預金口座の残高";
+  EXPECT_EQ(nk::OutsideAmountText(frame_->CarryLabels[1]->text()), (before + Currency::FromInt(900000000000000LL)).Within())
+      << "預金口座の残高 " << frame_->CarryLabels[1]->text().toStdString();
+  EXPECT_FALSE(frame_->CarryLabels[1]->text().contains(nk::AmountOverflowText()));
   nk::ResetSumBeyondRangeTold();
 }

@@ -354,6 +354,67 @@ TEST_F(Report01Test, AForeignBalancePastTheRangeIsValuedWhole) {
   EXPECT_EQ(listed, QStringList({"SYSLINE3|180000000000005;180000000000005"}));
 }
 
+// A holding whose value is past the amount range: 2 trillion shares of the yen brand bought at
+// 1 yen in 証券２ on March 20 (its price that day), priced 1,000 yen from March 25 (2,000
+// trillion), beside card debts of 1,800 trillion. The holding is valued whole, so the closing net
+// assets, back inside the range, are their true figure in the work table and in the window (on
+// main the holding's value stopped at the range's end first and the net assets read a figure
+// worked from it). The figures are compared with the same report of the price changes alone.
+TEST_F(Report01Test, AHoldingValuedPastTheRangeCountsWholeInTheNetAssets) {
+  constexpr int64_t T = 1000000000000LL;
+  form_->PutBRate("10001", "2024/03/20", 1);
+  form_->PutBRate("10001", "2024/03/25", 1000);
+  const auto netAssets = [&](Currency& shown) {
+    RequestKeys();
+    {
+      ScopedMessageResponder ok;
+      EXPECT_TRUE(MakeReportTable(*module_, request_, work_));
+    }
+    QString closing;
+    for (const QString& l : work_.KeyList) {
+      if (GetTabField(l, 1) == u"T09H930000") closing = GetTabField(l, 10);
+    }
+    bool found = false;
+    std::vector<std::function<void(TReport01Form*)>> steps;
+    for (int page = 0; page < 4; ++page)
+      steps.push_back([&](TReport01Form* f) {
+        if (found) return;
+        for (const TAccRow& r : f->ValueList)
+          if (r.Code == u"T09H930000") {
+            shown = r.Value[4];
+            found = true;
+          }
+        if (!found) UserKey(f, Qt::Key_PageDown);
+      });
+    steps.push_back([](TReport01Form* f) { UserKey(f, Qt::Key_Escape); });
+    ScopedMessageResponder ok;
+    OnWindow(steps);
+    EXPECT_TRUE(found);
+    return closing;
+  };
+  Currency before, after;
+  {
+    ScopedMessageResponder ok;
+    Rebuild();
+  }
+  const QString ordinary = netAssets(before);
+  ASSERT_FALSE(ordinary.isEmpty());
+  ::TDataForm* const report = ::DataForm;
+  ::DataForm = form_.get();
+  WriteSteps({{"2024/03/20", ttBuy, "10001", 2'000'000'000'000.0, 1, 2 * T, 0, 0, true, 301}});
+  ::DataForm = report;
+  Book(QStringLiteral("2024/03/26"), QStringLiteral("2A000007"), QStringLiteral("7A000001"), -900 * T, QStringLiteral("大物"));
+  Book(QStringLiteral("2024/03/27"), QStringLiteral("2A000007"), QStringLiteral("7A000001"), -900 * T, QStringLiteral("大物"));
+  {
+    ScopedMessageResponder ok;
+    Rebuild();
+  }
+  // The shares at 1,000 yen, less the 2 trillion paid for them and the debts.
+  const Currency expected = (before + Currency::FromInt(2000 * T - 2 * T - 1800 * T)).Within();
+  EXPECT_EQ(netAssets(after), nk::CurrencyText(expected));
+  EXPECT_EQ(after, expected);
+}
+
 // The work file's text.
 QString WorkFileText() {
   QFile f(ReportWorkFile());
