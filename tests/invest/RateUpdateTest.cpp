@@ -451,12 +451,13 @@ TEST_F(RateUpdateTest, OnTheXServerTheKindsChoiceBoxOpensItsListAndTakesOneChoic
       ++chosen;
       kindChosen(s, i);
     };
-    const QPoint rest = f.mapToGlobal(QPoint(f.width() - 20, 40));
     for (const nktest::FieldPopupCase& c : nktest::kFieldPopupOpenings) {
       if (c.open == nktest::PopupOpen::Down) continue;  // a choice box opens by the mouse
       SCOPED_TRACE(c.name);
       f.activateWindow();
       ASSERT_TRUE(QTest::qWaitForWindowActive(&f, nktest::kWindowWaitMs));
+      // Read once the window is active: the window manager may place it after it is first shown.
+      const QPoint rest = f.mapToGlobal(QPoint(f.width() - 20, 40));
       f.RateTypeCombo->SetItemIndex(0);
       nktest::ExpectChoiceBoxOpensAndTakesOneChoice(
           f.RateTypeCombo, c, rest,

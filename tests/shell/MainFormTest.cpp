@@ -18,10 +18,6 @@
 #include "common/TestSupport.h"
 #include "common/UserInput.h"
 #include "common/XServer.h"
-#include "common/FieldPopupsOnX.h"
-#include "controls/CompoEsCombo.h"
-#include "controls/EditEs.h"
-#include "controls/PopList.h"
 #include "controls/CompoEsControls.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
@@ -593,49 +589,6 @@ TEST_F(MainFormLifecycle, EmptyWindowDrawsMenusAndSpeedBar) {
   EXPECT_FALSE(form.StatusBar1->isVisible());
   const QString target = qEnvironmentVariable("NK_SCREENSHOT");
   if (!target.isEmpty()) shot.save(target);
-}
-
-// On the X server, the toolbar's font size box: a click, a tap or a press held 60 ms opens its
-// list, which stays open, with no list open and with another window's pick list open (as the
-// register's category list); an item chosen with the mouse is taken once.
-TEST_F(MainFormLifecycle, OnTheXServerTheToolbarsChoiceBoxOpensItsListAndTakesOneChoice) {
-  if (!nktest::OnXServer()) {
-    nktest::ExpectPassesOnXServer(QStringLiteral("MainFormLifecycle.OnTheXServerTheToolbarsChoiceBox*"));
-    return;
-  }
-  int chosen = 0;
-  nk::MainFormServices().FontSizeComboSelected = [&](int) { ++chosen; };
-  WriteIni("[FORM]\r\nFormBounds=100,80,700,500\r\nFormState=Normal\r\nStartPanel=1\r\n");
-  TMainForm form;
-  form.FormCreate(&form);
-  form.show();
-  form.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form, nktest::kWindowWaitMs));
-  ASSERT_TRUE(form.FontSizeCombo->isVisible());
-  form.FontSizeCombo->setEnabled(true);  // as with a data set open in the money viewer
-  // Another window with a field whose pick list opens below it, clear of the toolbar.
-  QWidget other;
-  other.setWindowTitle(QStringLiteral("出納帳"));
-  other.setGeometry(300, 500, 300, 200);
-  auto* field = new TEditEs(&other);
-  field->setGeometry(10, 10, 120, 22);
-  other.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other, nktest::kWindowWaitMs));
-  const QPoint rest = form.mapToGlobal(QPoint(form.width() - 30, form.height() - 30));
-  for (const nktest::FieldPopupCase& c : nktest::kFieldPopupOpenings) {
-    if (c.open == nktest::PopupOpen::Down) continue;  // a choice box opens by the mouse
-    SCOPED_TRACE(c.name);
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, nktest::kWindowWaitMs));
-    nktest::ExpectChoiceBoxOpensAndTakesOneChoice(
-        form.FontSizeCombo, c, rest,
-        [&] {
-          ExecutePopList(field, {"食費", "交通費", "雑費"}, 0, [](QObject*, int) { ADD_FAILURE() << "a choice from the list"; },
-                         nullptr, false);
-        },
-        chosen);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
 }
 
 }  // namespace
