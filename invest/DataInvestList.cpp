@@ -37,6 +37,7 @@
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
+#include "store/OutsideAmountText.h"
 #include "store/TypeDef.h"
 
 using namespace nk::invest;
@@ -46,11 +47,16 @@ namespace {
 using Row = QStringList;  // fields, index 0 = field 1
 
 Currency Cur(const Row& r, int f) { return f <= r.size() ? Currency::FromDouble(ParseFloat(r[f - 1])) : Currency(); }
+// An amount field whole: a figure past what an amount holds is written with all its digits.
+nk::WideSum WideCur(const Row& r, int f) { return f <= r.size() ? nk::OutsideWideText(r[f - 1]) : nk::WideSum(); }
 long double Dbl(const Row& r, int f) { return f <= r.size() ? ParseFloat(r[f - 1]) : 0; }
 void SetCur(Row& r, int f, Currency v) { r[f - 1] = nk::CurrencyText(v); }
 // A sum of rows, worked in 128 bits so that rows of both signs that pass the range's end and come
-// back give the true figure; only a figure itself past the range stops at its end.
-void SetCur(Row& r, int f, const nk::WideSum& v) { SetCur(r, f, v.Within()); }
+// back give the true figure; a figure itself past the range is written whole, narrowed where shown.
+void SetCur(Row& r, int f, const nk::WideSum& v) {
+  if (v.Beyond()) r[f - 1] = nk::WideFigureText(v);
+  else SetCur(r, f, Currency::FromRaw(static_cast<int64_t>(v.raw)));
+}
 void SetDbl(Row& r, int f, long double v) { r[f - 1] = nk::QuantityText(static_cast<double>(v)); }
 Row Split(const QString& line, int fields) {
   Row r = line.split(u'\t');
@@ -72,6 +78,10 @@ struct LRow {
   uint64_t v[32] = {};
   uint32_t set = 0;   // bit f: field f holds a number
   int count = 0;      // fields of the row
+  // Amount fields whose figure lies past what an amount holds (a holding valued at its price, a
+  // sum of them), whole; v holds the range's end on its side. Written with all their digits and
+  // narrowed where shown.
+  std::vector<std::pair<int, nk::WideSum>> beyond;
 };
 bool IsAmountField(int f) {
   switch (f) {
@@ -88,7 +98,26 @@ void SetCur(LRow& r, int f, Currency v) {
   r.v[f] = static_cast<uint64_t>(v.raw);
   r.set |= 1u << f;
 }
-void SetCur(LRow& r, int f, const nk::WideSum& v) { SetCur(r, f, v.Within()); }
+void SetCur(LRow& r, int f, const nk::WideSum& v);
+const nk::WideSum* Beyond(const LRow& r, int f) {
+  for (const auto& [field, v] : r.beyond)
+    if (field == f) return &v;
+  return nullptr;
+}
+// An amount field whole.
+nk::WideSum Wide(const LRow& r, int f) {
+  const nk::WideSum* w = Beyond(r, f);
+  return w ? *w : nk::WideSum(Cur(r, f));
+}
+void SetCur(LRow& r, int f, const nk::WideSum& v) {
+  std::erase_if(r.beyond, [f](const auto& b) { return b.first == f; });
+  if (!v.Beyond()) [[likely]] {
+    SetCur(r, f, Currency::FromRaw(static_cast<int64_t>(v.raw)));
+    return;
+  }
+  r.beyond.emplace_back(f, v);
+  SetCur(r, f, Currency::FromRaw(v.raw > 0 ? INT64_MAX : INT64_MIN));
+}
 void SetDbl(LRow& r, int f, long double v) {
   r.v[f] = std::bit_cast<uint64_t>(static_cast<double>(v));
   r.set |= 1u << f;
@@ -100,6 +129,7 @@ QString ToText(const LRow& r, std::vector<char16_t>& buffer) {
   const bool detail = r.name.isEmpty();
   size_t room = size_t(r.count) + sizeof r.key + sizeof r.date + sizeof r.code + sizeof r.ract + size_t(r.name.size());
   room += size_t(r.count) * size_t(std::max(nk::kQuantityTextRoom, nk::kCurrencyTextRoom));
+  room += r.beyond.size() * 48;  // a 128-bit sum's digits, sign and decimals
   if (buffer.size() < room) buffer.resize(room);
   char16_t* const begin = buffer.data();
   char16_t* p = begin;
@@ -115,7 +145,10 @@ QString ToText(const LRow& r, std::vector<char16_t>& buffer) {
     else if (f == 3) bytes(r.code, sizeof r.code);
     else if (f == 31) bytes(r.ract, sizeof r.ract);
     else if (!(r.set & (1u << f))) continue;
-    else if (IsAmountField(f)) p = nk::WriteCurrencyText(p, Cur(r, f));
+    else if (const nk::WideSum* w = IsAmountField(f) ? Beyond(r, f) : nullptr) {
+      const QString whole = nk::WideFigureText(*w);
+      p = std::copy(whole.utf16(), whole.utf16() + whole.size(), p);
+    } else if (IsAmountField(f)) p = nk::WriteCurrencyText(p, Cur(r, f));
     else p = nk::WriteQuantityText(p, Dbl(r, f));
   }
   return QString(reinterpret_cast<const QChar*>(begin), p - begin);
@@ -162,10 +195,11 @@ KeyInfo InfoOfKey(const QString& Key) {
 
 namespace {
 
-// InvestValueCalc for a key whose facts are known.
+// InvestValueCalc for a key whose facts are known; the market values whole (a holding's quantity at
+// its price may lie past what an amount holds), narrowed where shown.
 void ValueCalc(const KeyInfo& k, const QString& SDate, bool AsBase, int& ValueDec, int& AccDec, double Count,
-               double& Price, Currency& MV, Currency& MVAcc, Currency& MVBase, Currency Cost, Currency& CostAcc,
-               Currency& CostBase) {
+               double& Price, nk::WideSum& MV, nk::WideSum& MVAcc, nk::WideSum& MVBase, Currency Cost,
+               Currency& CostAcc, Currency& CostBase) {
   const long double rateA = DataForm->GetMRate(k.accMType, SDate);
   const long double rateB = DataForm->GetMRate(k.brandMType, SDate);
   const bool brandIsBase = IsBaseMType(k.brandMType);
@@ -178,11 +212,11 @@ void ValueCalc(const KeyInfo& k, const QString& SDate, bool AsBase, int& ValueDe
   ValueDec = AsBase ? dX : GetMTypeDecimals(k.brandMType);
   AccDec = GetMTypeDecimals(k.accMType);
   const long double units = static_cast<long double>(Count) / k.unit;
-  MV = RV(ValueDec, units * Price);
+  MV = WideRV(ValueDec, units * Price);
   const bool inBrandCurrency = !AsBase || brandIsBase;
   const long double pb = inBrandCurrency ? Price * rateB : Price;
-  MVBase = RV(dX, units * pb);
-  MVAcc = RV(AccDec, SafeDiv(units * pb, rateA));
+  MVBase = WideRV(dX, units * pb);
+  MVAcc = WideRV(AccDec, SafeDiv(units * pb, rateA));
   if (inBrandCurrency && !brandIsBase) {
     CostBase = RV(dX, Cost.ToExtended() * rateB);
     CostAcc = RV(AccDec, SafeDiv(Cost.ToExtended() * rateB, rateA));
@@ -197,7 +231,11 @@ void ValueCalc(const KeyInfo& k, const QString& SDate, bool AsBase, int& ValueDe
 void InvestValueCalc(const QString& Key, const QString& SDate, bool AsBase, int& ValueDec, int& AccDec, double Count,
                      double& Price, Currency& MV, Currency& MVAcc, Currency& MVBase, Currency Cost, Currency& CostAcc,
                      Currency& CostBase) {
-  ValueCalc(InfoOfKey(Key), SDate, AsBase, ValueDec, AccDec, Count, Price, MV, MVAcc, MVBase, Cost, CostAcc, CostBase);
+  nk::WideSum mv, mvAcc, mvBase;
+  ValueCalc(InfoOfKey(Key), SDate, AsBase, ValueDec, AccDec, Count, Price, mv, mvAcc, mvBase, Cost, CostAcc, CostBase);
+  MV = mv.Within();
+  MVAcc = mvAcc.Within();
+  MVBase = mvBase.Within();
 }
 
 namespace {
@@ -398,12 +436,14 @@ void ListMaker::AddRecord(const TInvRec& t) {
   } else if (mode == imHolder && IsOpeningType(T)) {
     int vDec = 0, aDec = 0;
     double price = -1;
-    Currency mv, mvAcc, mvBase, costAcc, costBaseV;
+    nk::WideSum mv, mvAcc, mvBase;
+    Currency costAcc, costBaseV;
     ValueCalc(Info(r), dateText, asBase, vDec, aDec, M, price, mv, mvAcc, mvBase, Currency(), costAcc, costBaseV);
-    // The book of what is held may lie past the range where its difference from the value does not.
-    Currency f17 = (nk::WideSum(mv) - WideRV(valueDec, M * avg / unit)).Within();
-    Currency f24 = (nk::WideSum(mvAcc) - WideRV(accDec, M * avgAcc / unit)).Within();
-    Currency f30 = (nk::WideSum(mvBase) - WideRV(dX, M * avgBase / unit)).Within();
+    // The book of what is held may lie past the range where its difference from the value does not;
+    // either may lie past it, kept whole into the sums.
+    nk::WideSum f17 = mv - WideRV(valueDec, M * avg / unit);
+    nk::WideSum f24 = mvAcc - WideRV(accDec, M * avgAcc / unit);
+    nk::WideSum f30 = mvBase - WideRV(dX, M * avgBase / unit);
     if (IsShortOpening(T)) {
       mv = -mv, f17 = -f17, mvAcc = -mvAcc, f24 = -f24, mvBase = -mvBase, f30 = -f30;
     }
@@ -444,7 +484,7 @@ void ListMaker::InsertHoldingRows() {
     long double signedCount = 0;
     for (size_t j = i; j < end; ++j) {
       const LRow& d = *rows[j];
-      for (int f : {7, 9, 15, 16, 17, 19, 20, 23, 24, 25, 26, 29, 30}) sums[f] += Cur(d, f);
+      for (int f : {7, 9, 15, 16, 17, 19, 20, 23, 24, 25, 26, 29, 30}) sums[f] += Wide(d, f);
       const long double n = Dbl(d, 13);
       signedCount = R6(IsNegativeCountType(d.type) ? signedCount - n : signedCount + n);
     }
@@ -481,7 +521,8 @@ void ListMaker::InsertHoldingRows() {
     if (spotHolder) {
       int valueDec = 0, accDec = 0;
       double price = -1;
-      Currency mv, mvAcc, mvBase, costAcc, costBase;
+      nk::WideSum mv, mvAcc, mvBase;
+      Currency costAcc, costBase;
       ValueCalc(k, dateText, asBase, valueDec, accDec, S, price, mv, mvAcc, mvBase, Currency(), costAcc, costBase);
       SetDbl(h, 12, S);
       SetDbl(h, 13, S);
@@ -489,13 +530,14 @@ void ListMaker::InsertHoldingRows() {
       SetCur(h, 15, mv);
       SetCur(h, 23, mvAcc);
       SetCur(h, 29, mvBase);
-      SetCur(h, 17, mv - RV(valueDec, S * avg / k.unit));
-      SetCur(h, 24, mvAcc - RV(accDec, S * avgAcc / k.unit));
-      SetCur(h, 30, mvBase - RV(dX, S * avgBase / k.unit));
+      // A holding valued past the range keeps its whole value and profit into the sums.
+      SetCur(h, 17, mv - WideRV(valueDec, S * avg / k.unit));
+      SetCur(h, 24, mvAcc - WideRV(accDec, S * avgAcc / k.unit));
+      SetCur(h, 30, mvBase - WideRV(dX, S * avgBase / k.unit));
     } else {
       SetDbl(h, 14, signedCount != 0 ? sums[15].ToExtended() / signedCount * k.unit : 0);
     }
-    SetCur(h, 6, book - Cur(h, 7));
+    SetCur(h, 6, book - Wide(h, 7));
     Unset(h, 18);
     out.push_back(&h);
     for (size_t j = i; j < end; ++j) out.push_back(rows[j]);
@@ -544,13 +586,13 @@ void ListMaker::InsertGroupRows() {
     nk::WideSum s[31];
     for (size_t j = i; j < end; ++j) {
       if (rows[j]->key[0] != '+' || rows[j]->key[1] != '2') continue;
-      for (int f : {19, 20, 21, 23, 24, 25, 26, 27, 29, 30}) s[f] += Cur(*rows[j], f);
+      for (int f : {19, 20, 21, 23, 24, 25, 26, 27, 29, 30}) s[f] += Wide(*rows[j], f);
     }
     const int src[5] = {7, 9, 10, 15, 17};
     const int base[5] = {25, 26, 27, 29, 30};
     const int acc[5] = {19, 20, 21, 23, 24};
     for (int x = 0; x < 5; ++x) SetCur(grp, src[x], inBase ? s[base[x]] : s[acc[x]]);
-    SetCur(grp, 6, Cur(grp, 10) - Cur(grp, 7));
+    SetCur(grp, 6, Wide(grp, 10) - Wide(grp, 7));
     for (int f : base) SetCur(grp, f, s[f]);
     out.push_back(&grp);
     for (size_t j = i; j < end; ++j) out.push_back(rows[j]);
@@ -580,7 +622,7 @@ void ListMaker::InsertTotalRows() {
     nk::WideSum s[31];
     for (size_t j = i; j < end; ++j) {
       if (rows[j]->key[1] != '1') continue;
-      for (int f : {25, 26, 27, 29, 30}) s[f] += Cur(*rows[j], f);
+      for (int f : {25, 26, 27, 29, 30}) s[f] += Wide(*rows[j], f);
     }
     LRow& tot = Make(18);
     std::memcpy(tot.key, rows[end - 1]->key, sizeof tot.key);
@@ -610,14 +652,14 @@ bool ReturnDetailType(TTRType T) {
 }
 
 void ListMaker::ReturnPass() {
-  Currency invested;
+  nk::WideSum invested;
   for (LRow* row : rows) {
     LRow& r = *row;
     if (r.key[0] == '+' && r.key[1] == '2') {
-      invested = Cur(r, 9);
-      SetDbl(r, 18, SafeDiv(Cur(r, 17).ToExtended(), invested.ToExtended()));
+      invested = Wide(r, 9);
+      SetDbl(r, 18, SafeDiv(Wide(r, 17).ToExtended(), invested.ToExtended()));
     } else if (r.key[0] == '.' && r.key[1] == '3' && ReturnDetailType(r.type)) {
-      SetDbl(r, 18, SafeDiv(Cur(r, 17).ToExtended(), invested.ToExtended()));
+      SetDbl(r, 18, SafeDiv(Wide(r, 17).ToExtended(), invested.ToExtended()));
     }
   }
 }
@@ -681,7 +723,7 @@ void TDataForm::InvestProfitCalc(TInvKind InvKind, bool BaseMTypeChecked, TDateT
     const KeyInfo& k = *known;
     // The profits are exact (the book value taken wide, as the holdings list's), narrowed once where
     // set into their fields; the group's sums add the exact figures.
-    const auto value = [&](double n, Currency cost, Currency& mv, Currency& mvAcc, Currency& mvBase, nk::WideSum& p,
+    const auto value = [&](double n, Currency cost, nk::WideSum& mv, nk::WideSum& mvAcc, nk::WideSum& mvBase, nk::WideSum& p,
                            nk::WideSum& pAcc, nk::WideSum& pBase, double& price, Currency& costAcc, Currency& costBase) {
       int valueDec = 0, accDec = 0;
       ValueCalc(k, sdate, BaseMTypeChecked, valueDec, accDec, n, price, mv, mvAcc, mvBase, cost, costAcc, costBase);
@@ -695,8 +737,8 @@ void TDataForm::InvestProfitCalc(TInvKind InvKind, bool BaseMTypeChecked, TDateT
       double n = static_cast<double>(Dbl(r, 13));
       double price = static_cast<double>(Dbl(r, 14));
       const Currency cost = Cur(r, 16);
-      Currency mv, mvAcc, mvBase, costAcc, costBase;
-      nk::WideSum p, pAcc, pBase;
+      nk::WideSum mv, mvAcc, mvBase, p, pAcc, pBase;
+      Currency costAcc, costBase;
       value(n, cost, mv, mvAcc, mvBase, p, pAcc, pBase, price, costAcc, costBase);
       if (IsShortOpening(T)) {
         n = -n, mv = -mv, p = -p, pAcc = -pAcc, pBase = -pBase, mvAcc = -mvAcc, mvBase = -mvBase;
@@ -727,8 +769,8 @@ void TDataForm::InvestProfitCalc(TInvKind InvKind, bool BaseMTypeChecked, TDateT
       } else {
         const double n = static_cast<double>(Dbl(r, 13));
         double price = static_cast<double>(Dbl(r, 14));
-        Currency mv, mvAcc, mvBase, costAcc, costBase;
-        nk::WideSum p, pAcc, pBase;
+        nk::WideSum mv, mvAcc, mvBase, p, pAcc, pBase;
+        Currency costAcc, costBase;
         value(n, Cur(r, 16), mv, mvAcc, mvBase, p, pAcc, pBase, price, costAcc, costBase);
         SetCur(r, 15, mv);
         SetCur(r, 17, p);
@@ -758,10 +800,10 @@ void TDataForm::InvestProfitCalc(TInvKind InvKind, bool BaseMTypeChecked, TDateT
       gValue = gProfit = gBase = gBaseProfit = Currency();
     } else if (line[1] == u'2') {
       const Row r = Split(line, 30);
-      gValue += Cur(r, inBase ? 29 : 23);
-      gProfit += Cur(r, inBase ? 30 : 24);
-      gBase += Cur(r, 29);
-      gBaseProfit += Cur(r, 30);
+      gValue += WideCur(r, inBase ? 29 : 23);
+      gProfit += WideCur(r, inBase ? 30 : 24);
+      gBase += WideCur(r, 29);
+      gBaseProfit += WideCur(r, 30);
     }
   }
   // 3. Total rows from the group rows above them.
@@ -776,8 +818,8 @@ void TDataForm::InvestProfitCalc(TInvKind InvKind, bool BaseMTypeChecked, TDateT
       InvestList.Put(i, r.join(u'\t'));
       tValue = tProfit = Currency();
     } else {
-      tValue += Cur(r, 29);
-      tProfit += Cur(r, 30);
+      tValue += WideCur(r, 29);
+      tProfit += WideCur(r, 30);
     }
   }
 }

@@ -7,7 +7,10 @@
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
 #include "data/CatalogueTree.h"
+#include "platform/AmountFit.h"
+#include "platform/CurrencyChecked.h"
 #include "store/Funcs.h"
+#include "store/OutsideAmountText.h"
 
 namespace nk::inv {
 
@@ -106,23 +109,30 @@ bool IsBlankCell(TInvType Type, const QString& Row, int c) {
 QString NumberCellText(TInvType Type, const QString& Row, int c, int d) {
   if (c < 4 || c > 17 || IsBlankCell(Type, Row, c)) return QString();
   const auto f = [&](int n) { return ParseFloat(GetTabField(Row, n)); };
+  // An amount field as shown: "#" marks for a figure past what an amount holds (the list writes it
+  // whole) or stopped at its end, whose value is not what it would read.
+  const auto a = [&](int n, bool negated = false) {
+    const nk::WideSum whole = nk::OutsideWideText(GetTabField(Row, n));
+    return whole.Beyond() || nk::AtRangeEnd(whole.Within()) ? nk::AmountOverflowText()
+                                                           : A((negated ? -whole : whole).ToExtended(), d);
+  };
   const RowKind k = KindOfRow(Row);
   const TTRType t = TypeOf(Row);
   switch (c) {
     case 4: return Q(f(4));
     case 5: return P(f(5), d);
-    case 6: return A(f(6), d);
-    case 7: return A(f(7), d);
+    case 6: return a(6);
+    case 7: return a(7);
     case 8: return Q(f(8));
-    case 9: return A(f(9), d);
-    case 10: return A(f(k == RowKind::Trade && In(t, kOpenings) ? 9 : 10), d);
+    case 9: return a(9);
+    case 10: return a(k == RowKind::Trade && In(t, kOpenings) ? 9 : 10);
     case 11: return P(f(11), d);
     default: break;
   }
   if (Type == itHolder) {
     if (c == 12) return P(f(14), d);
-    if (c == 13) return A(f(15), d);
-    if (c == 14) return A(f(17), d);
+    if (c == 13) return a(15);
+    if (c == 14) return a(17);
     return QString();
   }
   const bool dashes = Type == itReally && k != RowKind::Trade && ParseInt(GetTabField(Row, 15)) == 0;
@@ -133,16 +143,16 @@ QString NumberCellText(TInvType Type, const QString& Row, int c, int d) {
       if (Type == itReally) {
         if (k == RowKind::Trade && In(t, {ttDiv, ttInt, ttDis, ttIncome})) return QString();
         const bool shortHolding = k == RowKind::Holding && (Row[8] == u'5' || Row[8] == u'7');
-        if (shortHolding || (k == RowKind::Trade && t == ttBuyBack)) return A(-f(15), d);
+        if (shortHolding || (k == RowKind::Trade && t == ttBuyBack)) return a(15, true);
       }
-      return A(f(15), d);
+      return a(15);
     case 15:
       // Group and total rows hold no fee: an empty field shows empty, not as a fee of 0 beside a
       // profit that counts the fees of the rows above.
       if (Type == itExpect && (k == RowKind::Group || k == RowKind::Total) && GetTabField(Row, 16).isEmpty())
         return QString();
-      return A(f(Type == itReally ? 7 : 16), d);
-    case 16: return dashes ? QStringLiteral("---") : A(f(17), d);
+      return a(Type == itReally ? 7 : 16);
+    case 16: return dashes ? QStringLiteral("---") : a(17);
     case 17:
       return dashes ? QStringLiteral("---")
                     : FormatValueZero(QString(), 2, 2, f(18) * 100, QStringLiteral("n"), QString()) + u'%';

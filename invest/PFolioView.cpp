@@ -21,6 +21,7 @@
 #include "store/Data.h"
 #include "store/Funcs.h"
 #include "store/FuncsScreen.h"
+#include "store/OutsideAmountText.h"
 #include "store/TypeDef.h"
 
 namespace {
@@ -66,7 +67,9 @@ QString LegendName(const QString& name, const QString& suffix, TCanvas& cv, int 
   return brand + tail;
 }
 
-Currency Amount(const QString& row, int field) { return Currency::FromDouble(ParseFloat(GetTabField(row, field))); }
+// An amount field, whole: the list writes a holding's value past what an amount holds with all its
+// digits.
+nk::WideSum Amount(const QString& row, int field) { return nk::OutsideWideText(GetTabField(row, field)); }
 
 // Sums of one class of the groupings.
 // A kind's or risk class's sums, exact: holdings of both signs (sell positions count against the
@@ -76,9 +79,14 @@ struct ClassTotal {
   nk::WideSum i, m, p;
 };
 
-QString RowText(const QString& key, const QString& name, double q, Currency i, Currency m, Currency p) {
-  return QStringList{key, name, nk::QuantityText(q), nk::CurrencyText(i), nk::CurrencyText(m), nk::CurrencyText(p)}
-      .join(u'\t');
+// An amount as the list writes it; a sum past the range with all its digits, narrowed where shown.
+QString FigureText(const nk::WideSum& v) {
+  return v.Beyond() ? nk::WideFigureText(v) : nk::CurrencyText(Currency::FromRaw(static_cast<int64_t>(v.raw)));
+}
+
+QString RowText(const QString& key, const QString& name, double q, const nk::WideSum& i, const nk::WideSum& m,
+                const nk::WideSum& p) {
+  return QStringList{key, name, nk::QuantityText(q), FigureText(i), FigureText(m), FigureText(p)}.join(u'\t');
 }
 
 TRect Inflate(const TRect& r, int d) { return TRect(r.Left - d, r.Top - d, r.Right + d, r.Bottom + d); }
@@ -93,7 +101,7 @@ namespace nk {
 QStringList MakePFolioList(const QStringList& InvestRows, TPFolioType Type, int Order) {
   // Sorting entries: the value, then the class order digit of the groupings, then the row.
   struct Entry {
-    Currency v;
+    nk::WideSum v;
     QString tie;
     QString text;
   };
@@ -105,7 +113,7 @@ QStringList MakePFolioList(const QStringList& InvestRows, TPFolioType Type, int 
     const QString brand = index >= 0 && index < BrandList->Count() ? (*BrandList)[index] : QString();
     const QChar kind = row[8];
     double q = static_cast<double>(ParseFloat(GetTabField(row, 8)));
-    Currency i = Amount(row, 10), m = Amount(row, 15), p = Amount(row, 17);
+    nk::WideSum i = Amount(row, 10), m = Amount(row, 15), p = Amount(row, 17);
     if (kind == u'5' || kind == u'7') {
       // A sell position counts against the portfolio: negative quantity, investment and market
       // value whichever sign the list gives them (so it gets no wedge); its profit keeps the
@@ -114,7 +122,7 @@ QStringList MakePFolioList(const QStringList& InvestRows, TPFolioType Type, int 
       if (i.raw > 0) i = -i;
       if (m.raw > 0) m = -m;
     }
-    const Currency v = Order == 1 ? m : i;
+    const nk::WideSum v = Order == 1 ? m : i;
     if (Type == pfBrand) {
       entries.push_back({v, QString(), RowText(row.mid(8, 5), GetTabField(brand, 2) + PositionSuffix(kind), q, i, m, p)});
       continue;
@@ -131,8 +139,8 @@ QStringList MakePFolioList(const QStringList& InvestRows, TPFolioType Type, int 
     const int classes = Type == pfBType ? 4 : 3;
     for (int cls = 1; cls <= classes; ++cls) {
       const ClassTotal& t = totals[static_cast<size_t>(cls)];
-      const Currency i = t.i.Within(), m = t.m.Within(), p = t.p.Within();
-      const Currency v = Order == 1 ? m : i;
+      const nk::WideSum& i = t.i, &m = t.m, &p = t.p;
+      const nk::WideSum& v = Order == 1 ? m : i;
       if (v.IsZero()) continue;
       const QString name = (Type == pfBType ? kKindNames : kRiskNames).value(cls - 1);
       entries.push_back({v, QString::number(classes - cls), RowText(QString::number(cls), name, t.q, i, m, p)});
@@ -345,8 +353,7 @@ void TPFolioView::PFolioGridDrawCell(QObject*, int ACol, int ARow, const TRect& 
   cv->DrawText(LegendName(GetTabField(row, 2), suffix, *cv, name.Width()), name,
                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   const double share = Wedges.Share(n);
-  const uint8_t dec = static_cast<uint8_t>(std::clamp(BaseMTypeDecimals, 0, 6));
-  const QString value = FormatValueZero(QString(), dec, dec, Wedges.Value[n].ToExtended(), QStringLiteral("n"), QString());
+  const QString value = nk::PFolioFigureText(Wedges.Value[n], BaseMTypeDecimals);
   // A figure longer than its 16 characters keeps one blank before it: it would run into the share.
   const QString figure = value.size() >= 16 ? u' ' + value : QStringLiteral("%1").arg(value, 16);
   const QString text = (share >= 0 ? ShareText(share) + QStringLiteral(" %") : QStringLiteral("-- %")) + figure;
@@ -444,13 +451,12 @@ void TPFolioView::DrawPFolioHint(int X, int Y) {
   const int count = static_cast<int>(PFolioList.size());
   if (GraphIndex < 0 || GraphIndex >= count) return;
   const QString row = PFolioList[count - GraphIndex - 1];
-  const uint8_t dec = static_cast<uint8_t>(std::clamp(BaseMTypeDecimals, 0, 6));
-  const QString n = QStringLiteral("n");
   const bool brands = FFrame->PFolioType == pfBrand;
-  const QStringList values = {FormatValueZero(QString(), 0, 6, ParseFloat(GetTabField(row, 3)), n, QString()),
-                              FormatValueZero(QString(), dec, dec, ParseFloat(GetTabField(row, 4)), n, QString()),
-                              FormatValueZero(QString(), dec, dec, ParseFloat(GetTabField(row, 5)), n, QString()),
-                              FormatValueZero(QString(), dec, dec, ParseFloat(GetTabField(row, 6)), n, QString())};
+  const QStringList values = {
+      FormatValueZero(QString(), 0, 6, ParseFloat(GetTabField(row, 3)), QStringLiteral("n"), QString()),
+      nk::PFolioFigureText(GetTabField(row, 4), BaseMTypeDecimals),
+      nk::PFolioFigureText(GetTabField(row, 5), BaseMTypeDecimals),
+      nk::PFolioFigureText(GetTabField(row, 6), BaseMTypeDecimals)};
   int w = 0;
   for (const QString& v : values) w = std::max(w, static_cast<int>(v.size()));
   const double share = Wedges.Share(GraphIndex);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/AmountFit.h"
 #include "store/OutsideAmountText.h"
 #include "store/Funcs.h"
 
@@ -11,17 +12,23 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-// An amount field as Currency; a text beyond what Currency holds is taken at its limit (the rows
-// come from a file).
-Currency Amount(const QString& row, int field) {
-  return nk::OutsideAmountText(GetTabField(row, field));
-}
+// An amount field, whole: a figure past what an amount holds keeps its digits.
+nk::WideSum Amount(const QString& row, int field) { return nk::OutsideWideText(GetTabField(row, field)); }
 
 }  // namespace
 
 namespace nk {
 
-Currency PFolioValue(const QString& Row, int Order) { return Amount(Row, Order == 1 ? 5 : 4); }
+nk::WideSum PFolioValue(const QString& Row, int Order) { return Amount(Row, Order == 1 ? 5 : 4); }
+
+QString PFolioFigureText(const nk::WideSum& Value, int Dec, int Most) {
+  if (Value.Beyond() || AtRangeEnd(Value.Within())) return AmountOverflowText();
+  const auto d = static_cast<uint8_t>(std::clamp(Dec, 0, 6));
+  const auto m = Most < 0 ? d : static_cast<uint8_t>(std::clamp(Most, 0, 6));
+  return FormatValueZero(QString(), d, m, Value.ToExtended(), QStringLiteral("n"), QString());
+}
+
+QString PFolioFigureText(const QString& Text, int Dec) { return PFolioFigureText(OutsideWideText(Text), Dec); }
 
 double PieWedges::Share(int n) const {
   if (n < 0 || n >= Count() || TotalValue.IsZero() || Value[n].raw <= 0) return -1;
@@ -34,7 +41,7 @@ PieWedges MakePieWedges(const QStringList& PFolioList, int Order, int RadiusX, i
   w.RadiusY = RadiusY;
   const int count = static_cast<int>(PFolioList.size());
   for (int n = 0; n < count; ++n) {
-    const Currency v = PFolioValue(PFolioList[count - n - 1], Order);
+    const nk::WideSum v = PFolioValue(PFolioList[count - n - 1], Order);
     if (v.raw > 0) w.TotalValue += v;  // exact: a total past what an amount holds keeps every share true
     w.Value.push_back(v);
   }

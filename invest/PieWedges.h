@@ -21,14 +21,20 @@ namespace nk {
 inline constexpr int kPieRadiusX = 182;
 inline constexpr int kPieRadiusY = 176;
 
-// The ordering value of a portfolio row (an amount beyond what Currency holds at its limit).
-Currency PFolioValue(const QString& Row, int Order);
+// The ordering value of a portfolio row, whole (a holding's value past what an amount holds is
+// written with all its digits).
+nk::WideSum PFolioValue(const QString& Row, int Order);
+// A portfolio figure (an amount field's text) as shown: grouped with Dec decimals, or "#" marks
+// when it lies past what an amount holds or stopped at its end (its true value lost).
+// (Most decimals, when given, the most shown; else Dec.)
+QString PFolioFigureText(const QString& Text, int Dec);
+QString PFolioFigureText(const nk::WideSum& Value, int Dec, int Most = -1);
 
 // The wedges of a portfolio list (see the index rule above). Angles are clockwise from 12
 // o'clock in radians; points are relative to the centre with y counted upward.
 struct PieWedges {
   nk::WideSum TotalValue;             // sum of the positive ordering values, exact
-  std::vector<Currency> Value;        // ordering value of entry n
+  std::vector<nk::WideSum> Value;     // ordering value of entry n, whole
   std::vector<double> CenterListX;    // sine of the middle angle of wedge n (0 without wedge)
   std::vector<double> CenterListY;    // cosine of it
   std::vector<TPoint> PositionList;   // point 0 straight up, then the end of each wedge

@@ -47,12 +47,10 @@ TPoint RayPoint(double Angle, int RadiusX, int RadiusY) {
 
 }  // namespace
 
-Currency PFolioAmount(const QString& Row, int Order) { return nk::PFolioValue(Row, AmountOrder(Order)); }
+nk::WideSum PFolioAmount(const QString& Row, int Order) { return nk::PFolioValue(Row, AmountOrder(Order)); }
 
-QString PFolioShareText(Currency Amount, nk::WideSum Total) {
-  const QString amount =
-      FormatValueZero(QString(), static_cast<uint8_t>(std::clamp(BaseMTypeDecimals, 0, 6)), 0, Amount.ToExtended(),
-                      QStringLiteral("n"), QString());
+QString PFolioShareText(nk::WideSum Amount, nk::WideSum Total) {
+  const QString amount = nk::PFolioFigureText(Amount, BaseMTypeDecimals, 0);
   const QString padded = QStringLiteral("%1").arg(amount, 16);
   if (Total.IsZero() || Amount.raw <= 0) return QStringLiteral("-- %") + padded;
   const long double share = Amount.ToExtended() / Total.ToExtended() * 100;
@@ -91,9 +89,9 @@ std::vector<PFolioLegendLine> PFolioLegendLines(const QStringList& PFolioList, i
     PFolioLegendLine line;
     line.Swatch = last || BandHeight >= (i + 1) * Step + ColorTop;
     line.Overflow = !last && BandHeight < (i + 1) * Step + NameTop;
-    const Currency amount = PFolioAmount(row, Order);
+    const nk::WideSum amount = PFolioAmount(row, Order);
     line.Name = line.Overflow ? QStringLiteral("    他%1件").arg(count - i) : GetTabField(row, 2);
-    line.Value = PFolioShareText(line.Overflow ? rest.Within() : amount, Total);
+    line.Value = PFolioShareText(line.Overflow ? rest : amount, Total);
     rest -= amount;
     lines.push_back(line);
     if (line.Overflow) break;
@@ -150,7 +148,7 @@ void TReport39Form::ReadRequest() {
   // The total of the positive amounts (the rows are read once, so it holds for the window).
   TotalValue = nk::WideSum();
   for (const QString& row : PFolioList) {
-    const Currency a = PFolioAmount(row, PFolioOrder);
+    const nk::WideSum a = PFolioAmount(row, PFolioOrder);
     if (a.raw > 0) TotalValue += a;
   }
 }

@@ -27,10 +27,10 @@ class TPaintBox;
 namespace nk::repo {
 
 // The amount of a [PFOLIO] row: its valuation when Order is not 0, else its amount invested.
-Currency PFolioAmount(const QString& Row, int Order);
+nk::WideSum PFolioAmount(const QString& Row, int Order);
 // The share and amount text of a legend line: "12.34 %" and the amount right-aligned in 16
 // characters; "-- %" when there is no total or the amount is not positive.
-QString PFolioShareText(Currency Amount, nk::WideSum Total);
+QString PFolioShareText(nk::WideSum Amount, nk::WideSum Total);
 
 // The boundary points and drawn flags of the pie (MakePieData), relative to the centre with y
 // upwards, on an ellipse of RadiusX by RadiusY: PositionList[0] straight up, PositionList[i + 1]

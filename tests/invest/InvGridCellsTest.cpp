@@ -28,6 +28,13 @@ TEST_F(InvGridCellsTest, CellsByAnalysisAndRow) {
   const QString divRow = MakeRow(u".300000710000", {{2, "2024/02/20"}, {3, div}, {6, "5"}, {15, "5"}});
   const QString backRow = MakeRow(u".300000850000", {{2, "2024/05/01"}, {3, back}, {4, "300"}, {7, "600"},
                                                       {15, "-420000"}, {17, "28500"}});
+  // A holding valued past what an amount holds (the list writes it whole) and one stopped at the
+  // range's end: "#" marks, never the figure as if it were the value.
+  const QString huge = MakeRow(u"+200000140004", {{2, "金地金"}, {10, "800000000000000"}, {15, "2000000000000000"},
+                                                   {17, "1200000000000000"}});
+  const QString stopped = MakeRow(u"+200000140004", {{2, "金地金"}, {15, "922337203685477.5807"}, {17, "-922337203685477.5808"}});
+  const QString hugeShort = MakeRow(u"+200000850000", {{2, "トヨタ"}, {15, "-1500000000000000"}, {17, "28500"}});
+  const QString marks(17, u'#');
   const QString fund = MakeRow(u"+200000720001", {{2, "ファンド"}, {13, "30"}, {14, "125"}, {15, "3750"},
                                                    {17, "150"}, {18, "0.041666"}});
   struct Case {
@@ -52,6 +59,13 @@ TEST_F(InvGridCellsTest, CellsByAnalysisAndRow) {
       {"forecast: the return in percent", itExpect, fund, 17, 2, "4.17%"},
       {"forecast: a buy-back is blank from column 11", itExpect, backRow, 13, 0, ""},
       {"forecast: the sell quantity of a holding", itExpect, fund, 12, 2, "30"},
+      {"holdings: a market value past the range", itHolder, huge, 13, 0, marks},
+      {"holdings: a profit past the range", itHolder, huge, 14, 0, marks},
+      {"holdings: the investment beside them is shown", itHolder, huge, 10, 0, "800,000,000,000,000"},
+      {"holdings: a value stopped at the range's end", itHolder, stopped, 13, 0, marks},
+      {"holdings: a loss stopped at the range's end", itHolder, stopped, 14, 0, marks},
+      {"realised: a short holding's sale amount past the range", itReally, hugeShort, 14, 0, marks},
+      {"forecast: a market value past the range", itExpect, huge, 14, 0, marks},
   };
   for (const Case& c : cases) EXPECT_EQ(NumberCellText(c.type, c.row, c.col, c.decimals), c.text) << c.name;
 }

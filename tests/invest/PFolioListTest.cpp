@@ -74,9 +74,10 @@ TEST_F(PFolioListTest, GroupingsSumByKindAndRiskAndSkipEmptyClasses) {
             QStringList({"2\t中ﾘｽｸ\t101\t151000\t180900\t29900", "1\t高ﾘｽｸ\t80\t450000\t470000\t20000"}));
 }
 
-// Two stock holdings of 900,000,000,000,000 each: the kind's total stops at the range's end,
-// positive, as do its investment and market value; none wraps round to a negative figure.
-TEST_F(PFolioListTest, AKindTotalPastTheAmountRangeStopsAtItsEnd) {
+// Two stock holdings of 900,000,000,000,000 each: the kind's total lies past the range; its
+// investment and market value are written whole (narrowed where shown), positive; none stops at the
+// range's end or wraps round to a negative figure.
+TEST_F(PFolioListTest, AKindTotalPastTheAmountRangeIsWrittenWhole) {
   QStringList held;
   for (int brand : {0, 1}) {
     QStringList f = Holding('1', brand, 100, 0, 0, 0).split(u'\t');
@@ -87,7 +88,7 @@ TEST_F(PFolioListTest, AKindTotalPastTheAmountRangeStopsAtItsEnd) {
     const QStringList rows = nk::MakePFolioList(held, pfBType, order);
     ASSERT_EQ(rows.size(), 1) << order;
     EXPECT_EQ(GetTabField(rows[0], 2), QStringLiteral("株式"));
-    for (int field : {4, 5}) EXPECT_TRUE(GetTabField(rows[0], field).startsWith(u"922337203685477")) << rows[0].toStdString();
+    for (int field : {4, 5}) EXPECT_EQ(GetTabField(rows[0], field), "1800000000000000") << rows[0].toStdString();
   }
 }
 

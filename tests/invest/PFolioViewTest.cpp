@@ -283,5 +283,66 @@ TEST_F(PFolioViewTest, ANarrowWindowShowsTheWholePieSmaller) {
   }
 }
 
+// 金地金 held 2,000,000,000,000 at 1,000 yen today (bought at 400) beside a sell position of
+// 1,500,000,000,000 (opened at 500): each holding's market value lies past what an amount holds,
+// their kind's sum (その他) does not. The kind's row, legend and hint show the true sums; by
+// brand, a figure past the range shows "#" marks, never the range's end as if it were the value.
+TEST_F(PFolioViewTest, HoldingsValuedPastTheRangeShowTrueSumsOrMarks) {
+  form_->PutBRate("40001", FormatDateText(nk::Today()), 1000);
+  WriteSteps({{"2024/01/11", ttBuy, "40001", 2e12, 400, 800000000000000, 0, 0, true, 30},
+              {"2024/01/12", ttCreSell, "40001", 1.5e12, 500, 750000000000000, 0, 0, true, 31}});
+  frame_->FrameInit();
+  Run({Choose(frame_->InvTypeCombo, 4)});
+  TPFolioView* v = View();
+  Run({[&] { QTest::mouseClick(v->PFolioOrderGroup->Buttons(1), Qt::LeftButton); }});
+  const QString marks = QString(17, u'#');
+  const auto legend = [&] {
+    QStringList out;
+    for (const DrawnText& t : TextsDrawnBy(v->PFolioGrid->viewport())) out << t.text;
+    return out.join(u'|');
+  };
+  const auto hintOf = [&](int n) {
+    for (int dy = -170; dy <= 170; dy += 5)
+      for (int dx = -180; dx <= 180; dx += 5) {
+        if (nk::PieIndexAt(v->Wedges, dx, dy, -1) != n) continue;
+        Run({[&] { Hover(v->PFolioGraphPaintBox, Centre(dx, dy)); }});
+        return v->HintLines().join(u'|');
+      }
+    return QString();
+  };
+  // By brand: the holding is the largest wedge, nearly the whole pie; its figures past the range
+  // are marks.
+  ASSERT_FALSE(v->PFolioList.isEmpty());
+  // The list carries the holding whole: quantity, investment, market value, valuation profit.
+  EXPECT_EQ(v->PFolioList.last(), "40004\t金地金\t2000000000000\t800000000000000\t2000000000000000\t1200000000000000");
+  EXPECT_GT(v->Wedges.Share(0), 99.9);
+  EXPECT_TRUE(legend().contains(" % " + marks)) << legend().toStdString();
+  EXPECT_FALSE(legend().contains("922,337,203,685,47")) << legend().toStdString();
+  const QString brandHint = hintOf(0);
+  EXPECT_TRUE(brandHint.contains(QRegularExpression(" 時価評価額 +#{17}\\|"))) << brandHint.toStdString();
+  EXPECT_TRUE(brandHint.contains(QRegularExpression("  評価損益 +#{17}$"))) << brandHint.toStdString();
+  EXPECT_TRUE(brandHint.contains("  総投資額  ")) << brandHint.toStdString();
+  EXPECT_TRUE(brandHint.contains("800,000,000,000,000")) << brandHint.toStdString();
+  EXPECT_FALSE(brandHint.contains("922,337,203,685,47")) << brandHint.toStdString();
+  Save("pfolio_past_range_brand");
+
+  // By kind: その他 holds the sum of both, inside the range.
+  Run({Choose(v->PFolioTypeCombo, 1)});
+  int other = -1;
+  const int count = static_cast<int>(v->PFolioList.size());
+  for (int n = 0; n < count; ++n)
+    if (GetTabField(v->PFolioList[count - n - 1], 2) == "その他") other = n;
+  ASSERT_GE(other, 0) << v->PFolioList.join(u'/').toStdString();
+  const QString row = v->PFolioList[count - other - 1];
+  EXPECT_EQ(row.section(u'\t', 3), "50000000000000\t500000000000000\t450000000000000") << row.toStdString();
+  EXPECT_EQ(static_cast<double>(v->Wedges.Value[other].ToExtended()), 5e14);
+  EXPECT_TRUE(legend().contains(" 500,000,000,000,000")) << legend().toStdString();
+  const QString kindHint = hintOf(other);
+  EXPECT_TRUE(kindHint.contains(" 時価評価額  500,000,000,000,000")) << kindHint.toStdString();
+  EXPECT_TRUE(kindHint.contains("  評価損益  450,000,000,000,000")) << kindHint.toStdString();
+  EXPECT_TRUE(kindHint.contains("  総投資額   50,000,000,000,000")) << kindHint.toStdString();
+  Save("pfolio_past_range_kind");
+}
+
 }  // namespace
 }  // namespace nktest
