@@ -176,6 +176,7 @@ TEntrySplit SplitEntry(LedgerGrouping Kind, const QString& KeyCode, const QStrin
   }
   if (accMember && catMember) {
     (Amount.raw >= 0 ? s.InnerIn : s.InnerOut) += Amount;
+    s.InnerRest = nk::WideSum(Amount) - s.In - s.Out;
   }
   return s;
 }
