@@ -1,11 +1,17 @@
-// The account detail window over an investment account whose margin positions were closed in the
-// period: the account's own rows (its deposit, holdings and unsettled cash together) add up from
-// the opening through the in and out totals to the closing, in the account's own currency and in
-// yen, for the dollar account "証券" and the yen one "証券２", paged through with real keys.
+// The account detail window over an investment account whose margin positions were opened and
+// closed in the period (and, in the yen account, part of a holding sold): the account's own rows
+// (its deposit, holdings and unsettled cash together) add up from the opening through the in and
+// out totals to the closing, in the account's own currency and in yen, for the dollar account
+// "証券" and the yen one "証券２", paged through with real keys. (The buy-back's amount was counted
+// twice, as cash and as a movement inside the account: 440 + 154.28 - 417.14 for 317.14.)
 #include <functional>
 
 #include "data/LineRecords.h"
+#include "platform/DrawGrid.h"
+#include "platform/Fonts.h"
+#include "print/Printer.h"
 #include "reports/ledger/Report02.h"
+#include "store/FuncsScreen.h"
 #include "store/Funcs.h"
 #include "tests/common/UserInput.h"
 #include "tests/reports/ledger/Report02Fixture.h"
@@ -20,6 +26,10 @@ class Report02PositionsTest : public Report02Test {
  protected:
   void SetUp() override {
     Report02Test::SetUp();
+    CreatePrinterEx().SetPaperSize(kPaperA4, kOrientationPortrait);
+    nk::InstallFontSubstitutions();  // the Japanese fonts the program maps at start-up
+    int height = 0;
+    GetDigitSize(9, ReportCharWidth, height);
     LoadLayout(true);
     request_.Bounds = {0, 0, 1280, 1000};
   }
@@ -88,7 +98,11 @@ TEST_F(Report02PositionsTest, AnAccountWithClosedPositionsAddsUpFromOpeningToClo
         }
         UserKey(w, Qt::Key_PageDown);
       });
-    steps.push_back([&](QWidget* w) { UserKey(w, Qt::Key_Escape); });
+    steps.push_back([&](QWidget* w) {
+      const QString dir = qEnvironmentVariable("NK_SCREENSHOT_DIR");
+      if (!dir.isEmpty()) w->grab().save(dir + QStringLiteral("/report02_positions_%1.png").arg(&c - cases));
+      UserKey(w, Qt::Key_Escape);
+    });
     ASSERT_TRUE(RunOnModal([this] { ShowReport02(request_, work_); }, steps));
     EXPECT_EQ(pages, shown->PageCount);
     const TReport02Row* opening = nullptr;
