@@ -3,7 +3,9 @@
 // (its deposit, holdings and unsettled cash together) add up from the opening through the in and
 // out totals to the closing, in the account's own currency and in yen, for the dollar account
 // "証券" and the yen one "証券２", paged through with real keys. (The buy-back's amount was counted
-// twice, as cash and as a movement inside the account: 440 + 154.28 - 417.14 for 317.14.)
+// twice, as cash and as a movement inside the account: 440 + 154.28 - 417.14 for 317.14.) Also a key
+// holding only the deposit and the unsettled cash, as a calculated account may: the closing's profit
+// was counted on the deposit and again in the cash (200 + 50 - 150 for 50).
 #include <functional>
 
 #include "data/LineRecords.h"
@@ -50,12 +52,15 @@ class Report02PositionsTest : public Report02Test {
                 {"2024/04/20", ttSellBack, "10001", 10, 2500, 25000, 0, 7, true, 408}});
   }
   // The account's key as the menu writes it: its code, name and the codes of its rows.
-  static QString FolderKey(const QString& code) {
+  // With cashOnly, of its rows only the deposit and the unsettled cash: a key without the positions.
+  static QString FolderKey(const QString& code, bool cashOnly = false) {
     const int at = AccountList->IndexOfKey(code);
     const QString row = (*AccountList)[at];
     QStringList members{code};
-    for (int j = at + 1; j < AccountList->Count() && (*AccountList)[j].at(1) > row.at(1); ++j)
-      members << (*AccountList)[j].mid(2, 8);
+    for (int j = at + 1; j < AccountList->Count() && (*AccountList)[j].at(1) > row.at(1); ++j) {
+      const QString member = (*AccountList)[j].mid(2, 8);
+      if (!cashOnly || member.at(1) == u'S' || member.at(2) == u'4') members << member;
+    }
     return code + u'\t' + GetTabField(row, 2) + u'\t' + members.join(u';');
   }
 };
@@ -67,6 +72,7 @@ TEST_F(Report02PositionsTest, AnAccountWithClosedPositionsAddsUpFromOpeningToClo
     const char* date1;
     const char* date2;
     int order1;  // 0 the account's own currency, 1 yen
+    bool cashOnly = false;
   } cases[] = {
       {"dollar buy-back, dollars", "1A000003", "2024/03/01", "2024/03/31", 0},
       {"dollar buy-back, yen", "1A000003", "2024/03/01", "2024/03/31", 1},
@@ -76,13 +82,18 @@ TEST_F(Report02PositionsTest, AnAccountWithClosedPositionsAddsUpFromOpeningToClo
       {"yen buy-back, yen chosen", "1A000010", "2024/03/01", "2024/03/31", 1},
       {"yen sell-back", "1A000010", "2024/04/01", "2024/04/30", 0},
       {"yen sell-back, yen chosen", "1A000010", "2024/04/01", "2024/04/30", 1},
+      {"dollar buy-back, deposit and cash", "1A000003", "2024/03/01", "2024/03/31", 0, true},
+      {"dollar buy-back, deposit and cash, yen", "1A000003", "2024/03/01", "2024/03/31", 1, true},
+      {"dollar sell-back, deposit and cash", "1A000003", "2024/04/01", "2024/04/30", 0, true},
+      {"yen buy-back, deposit and cash", "1A000010", "2024/03/01", "2024/03/31", 0, true},
+      {"yen sell-back, deposit and cash", "1A000010", "2024/04/01", "2024/04/30", 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     request_.Date1 = QLatin1String(c.date1);
     request_.Date2 = QLatin1String(c.date2);
     request_.Order1 = c.order1;
-    Make({FolderKey(QLatin1String(c.account))});
+    Make({FolderKey(QLatin1String(c.account), c.cashOnly)});
     ScopedMessageResponder answers;
     TReport02Form* shown = nullptr;
     std::vector<TReport02Row> rows;
