@@ -350,8 +350,10 @@ void Pass::Line(const TActData& Original, const QString& JKey) {
     const TEntrySplit s = SplitEntry(kind_, k.obj.Code, k.members, line, k.mode, amount);
     k.in += s.In;
     k.out += s.Out;
-    k.innerIn += s.InnerIn;
-    k.innerOut += s.InnerOut;
+    // In and Out may already hold the line's amount (a closing's cash takes it whole, a sale's
+    // deposit and holding their sides): adding the whole amount again as an inner movement left an
+    // investment account's totals 140 dollars (19,600 yen) off its closing balance.
+    (s.InnerRest.raw >= 0 ? k.innerIn : k.innerOut) += s.InnerRest;
     k.sums.CountIn += s.CountIn;
     k.sums.CountOut += s.CountOut;
     if (k.quantities) {

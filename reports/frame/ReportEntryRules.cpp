@@ -123,6 +123,9 @@ TEntrySplit SplitEntry(LedgerGrouping Kind, const QString& KeyCode, const QStrin
   const bool ownCurrencyRule = Kind == LedgerGrouping::AccountTotals && Mode > 0;
   const bool trade = IsTradeAct(L.ActType, true);
   const bool accMember = member(L.AccNo), catMember = member(L.CatNo);
+  QString cash = L.AccNo;
+  if (cash.size() > 1) cash[1] = u'S';
+  const bool cashMember = accountSide && trade && IsPositionTrade(L.TRType) && member(cash);
   if (accountSide) {
     if (accMember) {
       if (catMember && trade && (L.TRType == ttBuyBack || L.TRType == ttSellBack)) {
@@ -160,26 +163,23 @@ TEntrySplit SplitEntry(LedgerGrouping Kind, const QString& KeyCode, const QStrin
         CountBySign(L.BCount, s);
       }
     }
-    if (trade && IsPositionTrade(L.TRType)) {
-      QString cash = L.AccNo;
-      if (cash.size() > 1) cash[1] = u'S';
-      if (member(cash)) {
-        const bool closing = L.TRType == ttBuyBack || L.TRType == ttSellBack;
-        const Currency own = closing                                             ? Amount
-                             : (L.TRType == ttPossSell || L.TRType == ttCreSell) ? L.IValue
-                                                                                 : nk::SaturatedNeg(L.IValue);
-        nk::WideSum x = own;
-        // Amount is already in the base currency in mode 0: converting it again multiplied a
-        // dollar account's buy-back cash by the rate twice (28,000 yen shown as 3,920,000).
-        if (Mode == 0 && !closing) x = ToBaseValueWide(nk::CachedAccMType(L.AccNo), L.JDate, own);
-        BySign(x, s);
-        CountBySign(L.BCount, s);
-      }
+    if (cashMember) {
+      const bool closing = L.TRType == ttBuyBack || L.TRType == ttSellBack;
+      const Currency own = closing                                             ? Amount
+                           : (L.TRType == ttPossSell || L.TRType == ttCreSell) ? L.IValue
+                                                                               : nk::SaturatedNeg(L.IValue);
+      nk::WideSum x = own;
+      // Amount is already in the base currency in mode 0: converting it again multiplied a
+      // dollar account's buy-back cash by the rate twice (28,000 yen shown as 3,920,000).
+      if (Mode == 0 && !closing) x = ToBaseValueWide(nk::CachedAccMType(L.AccNo), L.JDate, own);
+      BySign(x, s);
+      CountBySign(L.BCount, s);
     }
   }
-  if (accMember && catMember) {
-    (Amount.raw >= 0 ? s.InnerIn : s.InnerOut) += Amount;
-  }
+  if (accMember && catMember) (Amount.raw >= 0 ? s.InnerIn : s.InnerOut) += Amount;
+  // A trade between the deposit and the unsettled cash moves inside the key as well, though its
+  // position is not a member: the closing's cash took the deposit's part of the amount once more.
+  if (accMember + catMember + cashMember >= 2) s.InnerRest = nk::WideSum(Amount) - s.In - s.Out;
   return s;
 }
 

@@ -76,6 +76,10 @@ struct TEntrySplit {
   nk::WideSum Out;        // decrease (negative amounts)
   nk::WideSum InnerIn;    // movement between two members of the key, 0 or more
   nk::WideSum InnerOut;   // the same, negative
+  // Of a line with two of its sides (account, counter side, unsettled cash) inside the key: its
+  // amount less what In and Out already hold of it, the part that the key's totals must add to
+  // meet the running balance.
+  nk::WideSum InnerRest;
   double CountIn = 0;  // quantity in
   double CountOut = 0;
 };

@@ -163,6 +163,7 @@ TEST_F(ReportRulesTest, SplitEntrySidesAndSigns) {
     const char* members;
     TActData line;
     int64_t amount, in, out, innerIn, innerOut;
+    int64_t rest = 0;  // of a line inside the key: its amount less what in and out hold
   };
   const std::vector<Case> cases{
       {"income", ".31A000001", "1A000001", Entry("1A000001", "6A000001", 500), 500, 500, 0, 0, 0},
@@ -173,7 +174,7 @@ TEST_F(ReportRulesTest, SplitEntrySidesAndSigns) {
       {"transfer with CValue 0", ".22A000007", "2A000007", Entry("1A000001", "2A000007", -80, 0, "0000200"), 80, 80,
        0, 0, 0},
       {"inside the key", ".21F000001", "1A0000012A000007", Entry("1A000001", "2A000007", -80, 80, "0000200"), -80, 80,
-       -80, 0, -80},
+       -80, 0, -80, -80},
       {"category key", ".27A000001", "7A000001", Entry("1A000001", "7A000001", -300), -300, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -184,6 +185,7 @@ TEST_F(ReportRulesTest, SplitEntrySidesAndSigns) {
     EXPECT_EQ(s.Out, Currency::FromInt(c.out));
     EXPECT_EQ(s.InnerIn, Currency::FromInt(c.innerIn));
     EXPECT_EQ(s.InnerOut, Currency::FromInt(c.innerOut));
+    EXPECT_EQ(s.InnerRest, Currency::FromInt(c.rest));
   }
 }
 
