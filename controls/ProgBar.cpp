@@ -173,6 +173,12 @@ void WaitOutMinimum(TProgBarForm* form, qint64 left) {
   QObject::connect(timer, &QTimer::timeout, form, [form, left, clock] {
     ProgBarUnit& unit = Unit();
     const qint64 remaining = left - clock->elapsed();
+    if (remaining <= 0 && form->ProgressBar1->value() < kBarSteps) {
+      // A tick come late on a busy machine: the bar is shown full for a tick before the window goes.
+      form->ProgressBar1->setValue(kBarSteps);
+      form->ProgressBar1->repaint();
+      return;
+    }
     if (remaining <= 0) {
       if (unit.closing == form) unit.closing = nullptr;
       Discard(form);

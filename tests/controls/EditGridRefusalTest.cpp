@@ -142,7 +142,8 @@ TEST_F(RefusedValueInADialog, EachPressShowsTheMessageOnce) {
        [](Owner& o) {
          nktest::UserKey(o.frame->Edit, Qt::Key_N, Qt::AltModifier);
          // The button clicks a moment after its mnemonic, once it has shown itself pressed.
-         QTest::qWaitFor([&] { return !o.next->isDown(); }, nktest::kWindowWaitMs);
+         EXPECT_TRUE(QTest::qWaitFor([&] { return !o.next->isDown(); }, nktest::kWindowWaitMs))
+             << "次へ stayed drawn pressed after its mnemonic";
        },
        2},
       {"a click on another cell",
@@ -270,12 +271,13 @@ TEST_F(RefusedValueInADialog, ClicksOnOKOnAWindowSystem) {
                                               QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
     nktest::RunOnModal(
         [&] {
-          QTest::qWaitFor(
+          EXPECT_TRUE(QTest::qWaitFor(
               [&] {
                 return xdotool.state() == QProcess::NotRunning &&
                        !qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
               },
-              nktest::kWindowWaitMs);
+              nktest::kWindowWaitMs))
+              << "the click on OK did not finish, or its box stayed open";
           // Every event of the click has been read once a later pointer move has come through.
           const QPoint mark = o.dialog.mapToGlobal(QPoint(o.dialog.width() - 30, 5));
           nktest::XDoTool({"mousemove", "--sync", QString::number(mark.x()), QString::number(mark.y())});
@@ -287,7 +289,10 @@ TEST_F(RefusedValueInADialog, ClicksOnOKOnAWindowSystem) {
   const int result = nktest::RunModal(&o.dialog, {
                                                    [&] {
                                                      o.dialog.activateWindow();
-                                                     QTest::qWaitForWindowActive(&o.dialog, nktest::kWindowWaitMs);
+                                                     // Active as the server has it: the window manager's
+                                                     // focus, coming later, would land amid the clicks.
+                                                     ASSERT_TRUE(nktest::WaitForActiveOnServer(&o.dialog))
+                                                         << "the dialog did not become active on the X server";
                                                    },
                                                    [&] { o.TypeRefusedRate(); },
                                                    [&] { boxes.shown = 0; },
@@ -324,7 +329,10 @@ TEST_F(RefusedValueInADialog, APressHeldInTheTroughOnAWindowSystem) {
       &o.dialog, {
                      [&] {
                        o.dialog.activateWindow();
-                       QTest::qWaitForWindowActive(&o.dialog, nktest::kWindowWaitMs);
+                       // Active as the server has it: the window manager's focus, coming later,
+                       // would land amid the press.
+                       ASSERT_TRUE(nktest::WaitForActiveOnServer(&o.dialog))
+                           << "the dialog did not become active on the X server";
                      },
                      [&] { o.TypeRefusedRate(); },
                      [&] {

@@ -393,7 +393,8 @@ TEST_F(EditGridFixture, ARefusedValueAndAPressOnAButtonOnAWindowSystem) {
   };
   window.show();
   window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, nktest::kWindowWaitMs));
+  // Active as the server has it: the window manager's focus, coming later, would land amid the input.
+  ASSERT_TRUE(nktest::WaitForActiveOnServer(&window)) << "the window did not become active on the X server";
   for (const Target& t : targets) {
     SCOPED_TRACE(t.name);
     clicks = 0;
@@ -729,7 +730,8 @@ TEST_F(EditGridFixture, ACellsCalculatorOnAWindowSystem) {
   };
   window.show();
   window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window, nktest::kWindowWaitMs));
+  // Active as the server has it: the window manager's focus, coming later, would land amid the input.
+  ASSERT_TRUE(nktest::WaitForActiveOnServer(&window)) << "the window did not become active on the X server";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Fill(3);

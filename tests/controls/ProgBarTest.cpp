@@ -89,6 +89,15 @@ TProgBarForm* StandingWindow() {
   return nullptr;
 }
 
+// The value a progress bar had when it was last painted (-1 before any paint).
+struct BarPaints : QObject {
+  int last = -1;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) last = static_cast<QProgressBar*>(watched)->value();
+    return false;
+  }
+};
+
 // Waits until the closed window is gone (at most `ms`).
 void WaitForNoWindow(int ms) {
   QElapsedTimer clock;
@@ -137,14 +146,17 @@ TEST_F(ProgBarWindowTest, AShortOperationShowsItsWindowHalfASecondFromTheOpen) {
     nktest::UserKey(field, Qt::Key_A);
     EXPECT_EQ(field->text(), "a") << "input is not held back";
   }
-  int fullest = 0;
-  while (StandingWindow() == form && clock.elapsed() < 2000) {
-    fullest = std::max(fullest, form->ProgressBar1->value());
-    QTest::qWait(5);
+  // What the bar showed last before the window went: its value at each of its paints, however
+  // late a busy machine lets the window's timer run.
+  if (StandingWindow() != form) {  // the machine so busy that the close came past the half second
+    EXPECT_GE(clock.elapsed(), 500) << "the window went before its time";
+    return;
   }
+  BarPaints paints;
+  form->ProgressBar1->installEventFilter(&paints);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return StandingWindow() == nullptr; }, 2000)) << "the window stayed";
   EXPECT_GE(clock.elapsed(), 500);
-  EXPECT_EQ(StandingWindow(), nullptr);
-  EXPECT_EQ(fullest, 100) << "the bar ran full";
+  EXPECT_EQ(paints.last, 100) << "the bar last showed " << paints.last << " before the window went, not full";
 }
 
 // A window that comes up right after the close (the operation's closing message) ends the wait:

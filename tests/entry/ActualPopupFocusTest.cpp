@@ -53,7 +53,7 @@ TEST_F(ActualPopupOnXTest, ACellKeepsTheKeysAfterItsPopUpClosedWithoutAChoice) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(host_.get(), kWindowWaitMs));
+    ASSERT_TRUE(WaitForActiveOnServer(host_.get())) << "the register did not become active on the X server";
     const QPoint cell = frame_->Grid->CellRect(c.col, top).ToQRect().center();
     XClick(frame_->Grid->viewport(), cell);
     ASSERT_TRUE(QTest::qWaitFor(
@@ -82,7 +82,7 @@ TEST_F(ActualPopupOnXTest, ACellKeepsTheKeysAfterItsPopUpClosedWithoutAChoice) {
       // The user comes back through the window manager.
       XDoTool({"windowactivate", "--sync", QString::number(host_->winId())});
     }
-    ASSERT_TRUE(QTest::qWaitForWindowActive(host_.get(), kWindowWaitMs));
+    ASSERT_TRUE(WaitForActiveOnServer(host_.get())) << "the register did not become active on the X server";
     frame_->Edit->selectAll();
     XDoTool({"key", c.key});
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame_->Edit->text() == c.typed; }, kWindowWaitMs))
@@ -177,7 +177,7 @@ TEST_F(ActualPopupOnXTest, ADoubleClickOnAnotherLinesCellWithAListOpenWorksAsWit
         const Cell& cell = cells[i];
         SCOPED_TRACE(std::string(cell.what) + (list == 2 ? ", memo list" : listOpen ? ", category list" : ", no list") +
                      (tap ? ", a double tap" : ", by hand"));
-        ASSERT_TRUE(QTest::qWaitForWindowActive(host_.get(), kWindowWaitMs));
+        ASSERT_TRUE(WaitForActiveOnServer(host_.get())) << "the register did not become active on the X server";
         // The editor on line A's category cell, its list opened with the cell's button.
         const int from = list == 2 ? a + 1 : a;
         moveTo(cellAt(2, from));
@@ -296,7 +296,7 @@ TEST_F(ActualPopupOnXTest, ARightClickOnAnotherLineWithAListOpenOpensItsMenuOnce
   for (const bool listOpen : {false, true}) {
     for (const bool tap : {true, false}) {
       SCOPED_TRACE(std::string(listOpen ? "category list" : "no list") + (tap ? ", a tap" : ", released after 60 ms"));
-      ASSERT_TRUE(QTest::qWaitForWindowActive(host_.get(), kWindowWaitMs));
+      ASSERT_TRUE(WaitForActiveOnServer(host_.get())) << "the register did not become active on the X server";
       moveTo(cellAt(2, a));
       XDoTool({"click", "1"});
       ASSERT_TRUE(QTest::qWaitFor([&] { return frame_->Panel->isVisible() && frame_->EditCol == 2 && frame_->EditRow == a; },

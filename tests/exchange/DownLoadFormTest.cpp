@@ -245,7 +245,8 @@ TEST_F(DownLoadFormTest, EscInACellsPickListClosesOnlyTheListOnAWindowSystem) {
         [&] { UserClick(form.OpenBtn); },
         [&] { UserClick(form.Grid()->viewport(), cellPoint(c.col, 3)); },
         [&] {
-          ASSERT_TRUE(QTest::qWaitForWindowActive(&form, nktest::kWindowWaitMs));
+          // Active as the server has it: the window manager's focus, coming later, would close the list.
+          ASSERT_TRUE(nktest::WaitForActiveOnServer(&form)) << "the window did not become active on the X server";
           const QString open = QString::fromLatin1(c.open);
           const QPoint at = open == u"double-click"
                                 ? form.Grid()->viewport()->mapToGlobal(cellPoint(c.col, 3))
@@ -257,8 +258,8 @@ TEST_F(DownLoadFormTest, EscInACellsPickListClosesOnlyTheListOnAWindowSystem) {
           } else {
             nktest::XDoTool({"key", open});
           }
-          QTest::qWaitFor([] { return nktest::OpenPopup() != nullptr; }, nktest::kWindowWaitMs);
-          listOpen = nktest::OpenPopup() != nullptr;
+          listOpen = QTest::qWaitFor([] { return nktest::OpenPopup() != nullptr; }, nktest::kWindowWaitMs);
+          ASSERT_TRUE(listOpen) << "the list did not open";
           if (c.held) {
             nktest::XDoTool({"keydown", "Escape"});
             QTest::qWait(1500);  // past the repeat delay: the keyboard repeats the key meanwhile
@@ -266,7 +267,8 @@ TEST_F(DownLoadFormTest, EscInACellsPickListClosesOnlyTheListOnAWindowSystem) {
           } else {
             nktest::XDoTool({"key", "Escape"});
           }
-          QTest::qWaitFor([] { return nktest::OpenPopup() == nullptr; }, nktest::kWindowWaitMs);
+          EXPECT_TRUE(QTest::qWaitFor([] { return nktest::OpenPopup() == nullptr; }, nktest::kWindowWaitMs))
+              << "Esc did not close the list";
           // Every event of the key has been read once a later pointer move has come through (a
           // move onto the place the pointer already holds would keep --sync waiting: step off first).
           nktest::XDoTool({"mousemove", QString::number(at.x() + 2), QString::number(at.y())});

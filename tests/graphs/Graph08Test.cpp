@@ -216,12 +216,13 @@ TEST_F(YearOverYearTest, RunningTotalsPastTheAmountRangeStopAtItsEnd) {
         axisMax = form.AxisMax();
         const TRect r = form.BarRect(11, 1);
         const QPoint at(r.Left + 1, std::min(r.Top, r.Bottom) + 2);
-        QTest::qWaitFor(
+        ASSERT_TRUE(QTest::qWaitFor(
             [&, k = 0]() mutable {
               UserMove(form.GraphPaintBox, at + QPoint(++k % 2, 0));
               return form.TipShown() && form.HoverPeriod() == 11;
             },
-            3000);
+            3000))
+            << "no tip over the twelfth month's bar";
         later = form.TipLine(1).simplified();
         difference = form.TipLine(2).simplified();
         Shot(&form, QStringLiteral("月別前年比_累積_範囲の端.png"));

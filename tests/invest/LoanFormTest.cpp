@@ -926,7 +926,8 @@ TEST_F(LoanFormTest, EachClickAndTheCloseOnARefusedPrincipalShowOneBoxOnAWindowS
   bool open = true;
   const int result = Run(emRep, EqualPrincipal().Text(), [&](TLoanForm& f) {
     f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f, nktest::kWindowWaitMs));
+    // Active as the server has it: the window manager's focus, coming later, would land amid the input.
+    ASSERT_TRUE(nktest::WaitForActiveOnServer(&f)) << "the window did not become active on the X server";
     f.SLoanData = EqualPrincipal().Text();
     f.MakeNewSchedule(f.SLoanData);
     f.LoanModified = false;

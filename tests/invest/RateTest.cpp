@@ -321,7 +321,8 @@ TEST_F(RateDialogTest, EachClickAndTheCloseOnARefusedPriceShowOneBoxOnAWindowSys
   bool open = false, shown = false;
   WhenShown<TRateForm>([&](TRateForm& f) {
     f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f, nktest::kWindowWaitMs));
+    // Active as the server has it: the window manager's focus, coming later, would land amid the input.
+    ASSERT_TRUE(nktest::WaitForActiveOnServer(&f)) << "the window did not become active on the X server";
     TEditEs* e = Editor(f);
     ASSERT_TRUE(f.RateFrame->EditorShown());
     QGuiApplication::clipboard()->setText("1e20");

@@ -307,7 +307,9 @@ TEST_F(MainFormLifecycle, OnTheXServerTheStoredPlaceStaysTheUsersPlace) {
       ASSERT_TRUE(QTest::qWaitFor([&] { return form.windowHandle() != nullptr && form.isVisible(); }, nktest::kWindowWaitMs));
     }
     if (QByteArray(state) == "Max") {
-      // Restored by a double click on the title bar, as the window manager does it.
+      // Restored by a double click on the title bar, as the window manager does it: aimed once the
+      // server has the window where the program takes it to be.
+      ASSERT_TRUE(nktest::WaitForPlaceOnServer(&form)) << "the maximised window is not in place on the X server";
       const QRect f = form.frameGeometry();
       const QPoint title(f.center().x(), f.top() + (form.geometry().top() - f.top()) / 2);
       nktest::XDoTool({QStringLiteral("mousemove"), QString::number(title.x()), QString::number(title.y())});

@@ -249,7 +249,8 @@ TEST_F(BudViewMouseTest, ARightClickOnATitleSelectsItOnTheXServer) {
   Open(duYearly);
   Reset();
   frame->window()->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(frame->window(), nktest::kWindowWaitMs));
+  // Active as the server has it: the window manager's focus, coming later, would close the menu.
+  ASSERT_TRUE(nktest::WaitForActiveOnServer(frame->window())) << "the window did not become active on the X server";
   const Place p = At(Spot::PeriodTitle);
   const QPoint at = p.grid->viewport()->mapToGlobal(p.at);
   nktest::XDoTool({"mousemove", QString::number(at.x()), QString::number(at.y())});

@@ -980,7 +980,8 @@ TEST_F(InfoFrameTest, ThePiesHoverLabelGoesWhenAnotherWindowComesToTheFront) {
   frame_->DateEdit->end(false);
   window_->move(0, 0);
   window_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), nktest::kWindowWaitMs));
+  // Active and moved as the server has it: the pointer's place is worked out from the window's.
+  ASSERT_TRUE(nktest::WaitForActiveOnServer(window_.get())) << "the window did not become active on the X server";
   TPaintBoxEs* box = frame_->GraphPaintBox;
   const QPoint centre(nk::kPieCenterX, box->height() / 2);
   QWidget* label = frame_->HoverLabel;
@@ -1022,7 +1023,7 @@ TEST_F(InfoFrameTest, ThePiesHoverLabelGoesWhenAnotherWindowComesToTheFront) {
   pointAtPieBehind("another program in front");
 
   nktest::XDoTool({"windowactivate", "--sync", QString::number(window_->winId())});
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), nktest::kWindowWaitMs));
+  ASSERT_TRUE(nktest::WaitForActiveOnServer(window_.get())) << "the window did not become active again on the X server";
   pointAtPie();
   ASSERT_TRUE(QTest::qWaitFor([&] { return label->isVisible(); }, nktest::kWindowWaitMs)) << "back in the window";
 
@@ -1046,7 +1047,7 @@ TEST_F(InfoFrameTest, ThePointerOnTheLabelsLettersStaysWithThePie) {
   Run({TypeDate(QStringLiteral("2024/05/20"))});
   // Left where the window manager placed it: a move now could land after the pointer's.
   window_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), nktest::kWindowWaitMs));
+  ASSERT_TRUE(nktest::WaitForActiveOnServer(window_.get())) << "the window did not become active on the X server";
   TPaintBoxEs* box = frame_->GraphPaintBox;
   const QPoint centre(nk::kPieCenterX, box->height() / 2);
   auto* label = frame_->HoverLabel;
