@@ -120,7 +120,7 @@ TEST(CellPopupsOnX, TheValueChosenGoesIntoTheFieldAndTheKeysAfterItToo) {
   f.window.show();
   f.window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window, nktest::kWindowWaitMs));
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window, nktest::kWindowWaitMs));
+  ASSERT_TRUE(nktest::WaitForActiveOnServer(&f.window)) << "the window did not become active on the X server";
   const Target targets[] = {
       {"the grid's rate cell", false, true},
       {"the grid's date cell", true, true},

@@ -455,7 +455,7 @@ TEST_F(RateUpdateTest, OnTheXServerTheKindsChoiceBoxOpensItsListAndTakesOneChoic
       if (c.open == nktest::PopupOpen::Down) continue;  // a choice box opens by the mouse
       SCOPED_TRACE(c.name);
       f.activateWindow();
-      ASSERT_TRUE(QTest::qWaitForWindowActive(&f, nktest::kWindowWaitMs));
+      ASSERT_TRUE(nktest::WaitForActiveOnServer(&f)) << "the window did not become active on the X server";
       // Read once the window is active: the window manager may place it after it is first shown.
       const QPoint rest = f.mapToGlobal(QPoint(f.width() - 20, 40));
       f.RateTypeCombo->SetItemIndex(0);

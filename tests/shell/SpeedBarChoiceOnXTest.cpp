@@ -56,7 +56,7 @@ TEST_F(SpeedBarChoiceOnX, TheFontSizeBoxOpensItsListAndTakesOneChoice) {
     form->FontSizeComboSelected(4);  // back to 100 %, as the View menu sets it
     ASSERT_EQ(FontSize, 10);
     form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), kWindowWaitMs));
+    ASSERT_TRUE(nktest::WaitForActiveOnServer(form.get())) << "the window did not become active on the X server";
     ExpectChoiceBoxOpensAndTakesOneChoice(
         box, c, rest,
         [&] {
