@@ -17,6 +17,7 @@
 #include "data/CataloguePickLists.h"
 #include "data/Journal.h"
 #include "invest/InvestWidgets.h"
+#include "invest/PieWedges.h"
 #include "platform/DateTime.h"
 #include "store/Data.h"
 #include "store/Funcs.h"
@@ -463,11 +464,13 @@ QString TBRateView::SummaryText(int ARow, bool& Red) const {
       if (held) return text(dec, 6, field(14));
       return text(dec, 6, DataForm ? DataForm->GetBRate(BRateBrand, FormatDateText(FFrame->InvestDate)) : 0);
     }
-    case 7: return held ? text(dec, dec, field(15)) : QString();
+    // The holding's value and profit: "#" marks past what an amount holds (the list writes them
+    // whole), as the investment list and the portfolio show them.
+    case 7: return held ? nk::PFolioFigureText(GetTabField(row, 15), d) : QString();
     case 8:
       if (!held) return QString();
       Red = field(17) < 0 && nk::ColorToRGB(MinusColor) == clRed;
-      return text(dec, dec, field(17));
+      return nk::PFolioFigureText(GetTabField(row, 17), d);
     default: return QString();
   }
 }

@@ -8,7 +8,10 @@
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
 #include "data/CatalogueTree.h"
+#include "platform/AmountFit.h"
+#include "platform/CurrencyChecked.h"
 #include "store/Funcs.h"
+#include "store/OutsideAmountText.h"
 
 namespace nk::repo {
 namespace {
@@ -112,16 +115,33 @@ bool InvestCellBlank(InvestTable Table, const InvestLine& Line, int Col) {
   }
 }
 
-bool InvestCellValue(InvestTable Table, const InvestLine& Line, int Col, long double& Value) {
+namespace {
+
+// The field a cell shows (0: none).
+int CellField(InvestTable Table, const InvestLine& Line, int Col) {
   const Column* c = ColumnOf(Table, Col);
-  if (c == nullptr || InvestCellBlank(Table, Line, Col)) return false;
+  if (c == nullptr || InvestCellBlank(Table, Line, Col)) return 0;
   // An account or total line holds no fee: empty, as in the analysis window, not a fee of 0
   // beside a profit that counts the fees of the lines above.
-  if (Table == InvestTable::Expect && c->field == 16 && Line.Level() == u'1' && Line.Field(16).isEmpty()) return false;
-  const TTRType type = InvestTradeType(Line);
-  int field = c->field;
+  if (Table == InvestTable::Expect && c->field == 16 && Line.Level() == u'1' && Line.Field(16).isEmpty()) return 0;
   // (*) Margin trades show their own amount in the invested-total column.
-  if (field == 10 && In(type, {ttPossSell, ttPossBuy, ttCreSell, ttCreBuy})) field = 9;
+  if (c->field == 10 && In(InvestTradeType(Line), {ttPossSell, ttPossBuy, ttCreSell, ttCreBuy})) return 9;
+  return c->field;
+}
+
+// An amount field past what an amount holds (the list writes a holding valued past it with all its
+// digits) or stopped at the range's end: its true value is not what it would read.
+bool AmountLost(const QString& Text) {
+  const nk::WideSum whole = nk::OutsideWideText(Text);
+  return whole.Beyond() || nk::AtRangeEnd(whole.Within());
+}
+
+}  // namespace
+
+bool InvestCellValue(InvestTable Table, const InvestLine& Line, int Col, long double& Value) {
+  const int field = CellField(Table, Line, Col);
+  if (field == 0) return false;
+  const TTRType type = InvestTradeType(Line);
   Value = ParseFloat(Line.Field(field));
   if (Table == InvestTable::Really && Col == 10) {
     const bool negBrand = Line.Level() == u'2' && (Line.PositionKind() == u'5' || Line.PositionKind() == u'7');
@@ -145,6 +165,7 @@ QString InvestCellText(InvestTable Table, const InvestLine& Line, int Col, int D
     case Fmt::P:
       return FormatValueZero(QString(), dec, 6, v, n, QString());
     case Fmt::A:
+      if (AmountLost(Line.Field(CellField(Table, Line, Col)))) return nk::AmountOverflowText();
       return FormatValueZero(QString(), dec, dec, v, n, QString());
     case Fmt::R:
       return FormatValueZero(QString(), 2, 2, v * 100, n, QString()) + (Page ? QStringLiteral("%") : QString());

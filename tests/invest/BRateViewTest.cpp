@@ -135,6 +135,22 @@ TEST_F(BRateViewTest, AForeignFundIsSummedUpInItsOwnCurrency) {
   EXPECT_EQ(Summary(7), "3,765.00");
 }
 
+// 金地金 held 2,000,000,000,000 at 1,000 yen today (bought at 400): its market value and profit lie
+// past what an amount holds; the summary shows "#" marks for them, as the investment list and the
+// portfolio do, and its investment as digits.
+TEST_F(BRateViewTest, AHoldingValuedPastTheRangeShowsMarks) {
+  form_->PutBRate("40001", FormatDateText(nk::Today()), 1000);
+  WriteSteps({{"2024/01/11", ttBuy, "40001", 2e12, 400, 800000000000000, 0, 0, true, 30}});
+  frame_->FrameInit();
+  Run({Choose(frame_->InvTypeCombo, 3)});
+  Run({Pick(View()->BRateBrandBtn, Entry("金地金"))});
+  ASSERT_EQ(View()->BRateBrand, "40001");
+  const QString marks(17, u'#');
+  EXPECT_EQ(Summary(4), "800,000,000,000,000");
+  EXPECT_EQ(Summary(7), marks);
+  EXPECT_EQ(Summary(8), marks);
+}
+
 // The day's hint is drawn in the analysis overlay's font, ＭＳ ゴシック 10 point: its ink is as wide as
 // its text in that font.
 TEST_F(BRateViewTest, TheHintIsDrawnInTenPoint) {

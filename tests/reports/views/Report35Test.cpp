@@ -200,6 +200,25 @@ TEST_F(Report35Test, NumberColumnsShowTheirFieldsInTheirFormats) {
             "777");
 }
 
+// A holding valued past what an amount holds is written with all its digits; its amount cells show
+// "#" marks, as the analysis window does, for it and for a figure stopped at the range's end, on the
+// page and in the file; a figure just inside the range shows its digits.
+TEST_F(Report35Test, AmountsPastTheRangeShowMarks) {
+  std::vector<const char*> fields = kHolding;
+  fields[11] = "12345678901234567890123.5";  // field 15, the market value, past the range
+  fields[13] = "-922337203685477.5808";      // field 17, the profit, stopped at the range's end
+  fields[2] = "922337203685477.5806";        // field 6, just inside
+  const InvestLine line = SplitInvestLine(Line(".20000011000", "b", QString(), fields));
+  const QString marks(17, u'#');
+  for (bool page : {true, false}) {
+    EXPECT_EQ(InvestCellText(InvestTable::Holder, line, 11, 0, page), marks) << page;
+    EXPECT_EQ(InvestCellText(InvestTable::Holder, line, 12, 0, page), marks) << page;
+    EXPECT_EQ(InvestCellText(InvestTable::Expect, line, 12, 0, page), marks) << page;
+    EXPECT_EQ(InvestCellText(InvestTable::Really, line, 10, 0, page), marks) << page;
+    EXPECT_EQ(InvestCellText(InvestTable::Holder, line, 7, 0, page), "922,337,203,685,478") << page;
+  }
+}
+
 TEST_F(Report35Test, CurrencyColumnAndRowCurrency) {
   const InvestLine dollar = SplitInvestLine(Line(".20000011001", "f"));
   const InvestLine yen = SplitInvestLine(Line(".20000011000", "t"));
