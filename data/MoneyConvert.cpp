@@ -96,8 +96,10 @@ nk::WideSum ToBaseValueWide(const QString& MType, const QString& SDate, nk::Wide
   return RoundedWide(BaseMTypeDecimals, x);
 }
 
-Currency ConvertMTypeValue(const QString& FromMType, const QString& ToMType, const QString& SDate, Currency Value) {
-  long double x = Value.ToExtended();
+namespace {
+
+// A value of FromMType in ToMType on SDate, before rounding to ToMType's decimals.
+long double ConvertedBetween(const QString& FromMType, const QString& ToMType, const QString& SDate, long double x) {
   if (FromMType != ToMType) {
     if (!IsBaseMType(FromMType)) x *= MRateOf(FromMType, SDate);
     if (!IsBaseMType(ToMType)) {
@@ -105,7 +107,13 @@ Currency ConvertMTypeValue(const QString& FromMType, const QString& ToMType, con
       x = r == 0 ? 0 : x / r;
     }
   }
-  return RoundedMoneyConvert(GetMTypeDecimals(ToMType), x);
+  return x;
+}
+
+}  // namespace
+
+Currency ConvertMTypeValue(const QString& FromMType, const QString& ToMType, const QString& SDate, Currency Value) {
+  return RoundedMoneyConvert(GetMTypeDecimals(ToMType), ConvertedBetween(FromMType, ToMType, SDate, Value.ToExtended()));
 }
 
 nk::WideSum ConvertMTypeValueWide(const QString& FromMType, const QString& ToMType, const QString& SDate,
@@ -114,15 +122,7 @@ nk::WideSum ConvertMTypeValueWide(const QString& FromMType, const QString& ToMTy
     const Currency c = ConvertMTypeValue(FromMType, ToMType, SDate, Value.Within());
     if (!nk::AtRangeEnd(c)) [[likely]] return c;
   }
-  long double x = Value.ToExtended();
-  if (FromMType != ToMType) {
-    if (!IsBaseMType(FromMType)) x *= MRateOf(FromMType, SDate);
-    if (!IsBaseMType(ToMType)) {
-      const double r = MRateOf(ToMType, SDate);
-      x = r == 0 ? 0 : x / r;
-    }
-  }
-  return RoundedWide(GetMTypeDecimals(ToMType), x);
+  return RoundedWide(GetMTypeDecimals(ToMType), ConvertedBetween(FromMType, ToMType, SDate, Value.ToExtended()));
 }
 
 double GetBrandUnit(const QString& Brand, const QString& BUnit) {
