@@ -468,7 +468,7 @@ struct TReader {
   static void BySign(double q, double& inc, double& dec) { (q >= 0 ? inc : dec) += q; }
 
   // This line's share of the totals of the drill-down list.
-  void AddLineTotals(const TActData& L, Currency v, bool Balance) {
+  void AddLineTotals(const TActData& L, const nk::WideSum& v, bool Balance) {
     if (Balance) {
       if (Contained(L.AccNo)) {
         if (Contained(L.CatNo) && IsTradeMain(L) && (L.TRType == ttBuyBack || L.TRType == ttSellBack)) {
@@ -508,10 +508,8 @@ struct TReader {
         if (cash.size() > 1) cash[1] = u'S';
         if (Contained(cash)) {
           const bool closing = t == ttBuyBack || t == ttSellBack;
-          const Currency own = closing                               ? v
-                               : (t == ttPossSell || t == ttCreSell) ? L.IValue
-                                                                     : -L.IValue;
-          nk::WideSum a = own;
+          const Currency own = (t == ttPossSell || t == ttCreSell) ? L.IValue : -L.IValue;
+          nk::WideSum a = closing ? v : nk::WideSum(own);
           // v is already in the base currency in mode 0: converting it again multiplied a dollar
           // account's buy-back cash by the rate twice (28,000 yen shown as 3,920,000).
           if (Mode == 0 && !closing) a = ToBaseValueWide(nk::CachedAccMType(L.AccNo), L.JDate, own);
@@ -719,16 +717,18 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
       const TDateTime lineDate = days.Of(line.JDate);
       if (ReadType == rtAct) progress.Step(line.JDate, lineDate);
       r.AdvanceDays(lineDate, quantities);
-      Currency value;
-      if (GetObjRecValue(ObjRec, r.Mode != 0, line, value, members)) {
+      nk::WideSum whole;  // the line's value, past the range too (a trade of trillions of shares)
+      if (GetObjRecValueWide(ObjRec, r.Mode != 0, line, whole, members)) {
+        // The cells hold the value whole; the register reads it back as written.
+        const Currency value = nk::LineValueShown(whole);
         r.Room(r.Row + 2);
-        if (ReadType == rtPop) r.AddLineTotals(line, value, balance);  // only the list shows totals
+        if (ReadType == rtPop) r.AddLineTotals(line, whole, balance);  // only the list shows totals
         QString quantityItem;  // the quantity and its running sum of a brand holding
         if (quantities) {
           r.RunQty += line.BCount;
           quantityItem = JoinSemicolonFields(QuantityText(line.BCount), QuantityText(r.RunQty));
         } else {
-          r.Running += value;
+          r.Running += whole;
         }
         ++r.LineCount;
         const QString tradeCode = TRTypeToCode(line.TRType);
@@ -745,6 +745,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
           cells.Amounts(line.AValue, line.CValue);
           cells.Amounts(line.IValue, line.BValue);
           if (quantities) cells.Cell(quantityItem);
+          else if (whole.Beyond()) cells.Cell(nk::LinePairText(whole, r.Balance()));
           else cells.Amounts(value, r.Balance());
           r.Carry(r.Row, value, r.Balance(), r.LineCount);
           ActGridSetRowViews(Grid, r.Row, cells.Views());
@@ -769,7 +770,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
           }
           ActGridSetRow(Grid, r.Row, actNoText, line.JDate,
                         JoinSemicolonFields(line.CatNo, line.ActType, line.Brand, tradeCode), line.AccNo,
-                        CurrencyText(amount), quantities ? quantityItem : CurrencyPairText(value, r.Balance()), memo);
+                        CurrencyText(amount), quantities ? quantityItem : nk::LinePairText(whole, r.Balance()), memo);
           r.Row += 1;
         }
       }

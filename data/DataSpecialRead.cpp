@@ -276,8 +276,8 @@ Integer TDataForm::ActualEdyRead(TFileGrid* ActGrid, const QString& AccNo, const
       const QString actNo = nk::KeyActNo(a.JKey());
       TActData line;
       ActualDataGet(line, true, true);
-      Currency v;
-      if (!GetObjRecValue(obj, false, line, v)) continue;
+      nk::WideSum v;  // whole, as the balance it goes into
+      if (!GetObjRecValueWide(obj, false, line, v)) continue;
       const bool transfer = line.CatNo.startsWith(u'1') || line.CatNo.startsWith(u'2');
       const bool deposit = transfer ? line.AValue.raw > 0 : line.CatNo.startsWith(u'6');
       balance += v;

@@ -106,18 +106,19 @@ bool AddObjRecSide(const TObjRec& Cell, const nk::CellMembers* Members, int Side
   if (Side == 2 && !InCell(Cell, Members, Line.CatNo)) return false;
   if (Side == 3 && !IsTradeAct(Line.ActType, true)) return false;
   QString code;
-  Currency amount;
-  if (!GetActSideValue(Side, Line, code, amount)) return false;
+  nk::WideSum amount;
+  if (!GetActSideValueWide(Side, Line, code, amount)) return false;
   if (Side != 1 && Side != 2 && !InCell(Cell, Members, code)) return false;
   if ((code.startsWith(u'1') || code.startsWith(u'2')) && !IsLeafAccRow(Cell.Code)) {
     const QChar kind = nk::CharAt(Cell.Code, 4);
     const bool folder = (Cell.Code.startsWith(u'+') || Cell.Code.startsWith(u'-')) && (kind == u'A' || kind == u'I');
     if (folder) {
-      if (IsBrandAcc(code)) amount = GetBrandMTypeValue(nk::CachedAccMType(code), Line.Brand, Line.JDate, amount.ToDouble());
+      if (IsBrandAcc(code))
+        amount = GetBrandMTypeValueWide(nk::CachedAccMType(code), Line.Brand, Line.JDate, amount.ToDouble());
     } else if (IsBrandAcc(code)) {
-      amount = GetBrandBaseValue(Line.Brand, Line.JDate, amount.ToDouble());
+      amount = GetBrandBaseValueWide(Line.Brand, Line.JDate, amount.ToDouble());
     } else {
-      amount = ToBaseValue(nk::CachedAccMType(code), Line.JDate, amount);
+      amount = ToBaseValueWide(nk::CachedAccMType(code), Line.JDate, amount);
     }
   }
   Value += amount;
@@ -127,8 +128,8 @@ bool AddObjRecSide(const TObjRec& Cell, const nk::CellMembers* Members, int Side
 int AccountPosition(const QString& Code) { return AccountList ? AccountList->IndexOfKey(Code) : -1; }
 
 bool ObjRecValue(const TObjRec& Cell, const nk::CellMembers* Members, bool InOwnCurrency, TActData& Line,
-                 Currency& Value) {
-  nk::WideSum sides;  // the line's sides in the cell, narrowed once below
+                 nk::WideSum& Value) {
+  nk::WideSum sides;  // the line's sides in the cell, whole
   const QChar cls = nk::CharAt(Cell.Code, 3), kind = nk::CharAt(Cell.Code, 4);
   const auto add = [&](int side) { return AddObjRecSide(Cell, Members, side, Line, sides); };
   bool matched = false;
@@ -156,14 +157,14 @@ bool ObjRecValue(const TObjRec& Cell, const nk::CellMembers* Members, bool InOwn
     Value = {};
     return false;
   }
-  Value = sides.Within();
+  Value = sides;
   if ((cls == u'1' || cls == u'2') && !InOwnCurrency) {
     if (Cell.Code.startsWith(u'.')) {
-      Value = IsBrandRow(Cell.Code) ? GetBrandBaseValue(Line.Brand, Line.JDate, Value.ToDouble())
-                                    : ToBaseValue(Members ? Members->CellMType() : nk::CachedAccMType(Cell.Code.mid(2, 8)),
-                                                  Line.JDate, Value);
+      Value = IsBrandRow(Cell.Code) ? GetBrandBaseValueWide(Line.Brand, Line.JDate, Value.ToDouble())
+                                    : ToBaseValueWide(Members ? Members->CellMType() : nk::CachedAccMType(Cell.Code.mid(2, 8)),
+                                                      Line.JDate, Value);
     } else if (kind == u'A' || kind == u'I') {
-      Value = ToBaseValue(nk::CachedAccMType(Line.AccNo), Line.JDate, Value);
+      Value = ToBaseValueWide(nk::CachedAccMType(Line.AccNo), Line.JDate, Value);
     }
   }
   return matched;
@@ -172,11 +173,26 @@ bool ObjRecValue(const TObjRec& Cell, const nk::CellMembers* Members, bool InOwn
 }  // namespace
 
 bool GetObjRecValue(const TObjRec& Cell, bool InOwnCurrency, TActData& Line, Currency& Value) {
-  return ObjRecValue(Cell, nullptr, InOwnCurrency, Line, Value);
+  nk::WideSum whole;
+  const bool matched = ObjRecValue(Cell, nullptr, InOwnCurrency, Line, whole);
+  Value = whole.Within();
+  return matched;
 }
 
 bool GetObjRecValue(const TObjRec& Cell, bool InOwnCurrency, TActData& Line, Currency& Value,
                     const nk::CellMembers& Members) {
+  nk::WideSum whole;
+  const bool matched = ObjRecValue(Cell, &Members, InOwnCurrency, Line, whole);
+  Value = whole.Within();
+  return matched;
+}
+
+bool GetObjRecValueWide(const TObjRec& Cell, bool InOwnCurrency, TActData& Line, nk::WideSum& Value) {
+  return ObjRecValue(Cell, nullptr, InOwnCurrency, Line, Value);
+}
+
+bool GetObjRecValueWide(const TObjRec& Cell, bool InOwnCurrency, TActData& Line, nk::WideSum& Value,
+                        const nk::CellMembers& Members) {
   return ObjRecValue(Cell, &Members, InOwnCurrency, Line, Value);
 }
 

@@ -44,6 +44,12 @@ class CellMembers;
 // The same during a pass over the journal, with the cell's member test and facts made for it.
 bool GetObjRecValue(const TObjRec& Cell, bool InOwnCurrency, TActData& Line, Currency& Value,
                     const nk::CellMembers& Members);
+// Both kept whole: a line whose own brand or foreign value lies past the amount range (a trade of
+// two trillion shares at 1,000 yen) keeps its true value for the sums it goes into; the two above
+// are these narrowed, for a reader that shows the single figure.
+bool GetObjRecValueWide(const TObjRec& Cell, bool InOwnCurrency, TActData& Line, nk::WideSum& Value);
+bool GetObjRecValueWide(const TObjRec& Cell, bool InOwnCurrency, TActData& Line, nk::WideSum& Value,
+                        const nk::CellMembers& Members);
 // Value := Amount and true when Amount is not 0 and Code occurs in the cell's key list.
 bool GetObjRecKeyValue(const TObjRec& Cell, const QString& Code, Currency& Value, Currency Amount);
 // True when no memo word is given, or some trimmed, non-empty line contains one of them.

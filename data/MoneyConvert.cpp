@@ -282,15 +282,19 @@ bool IsAccNoCode(const SideCodeFacts& f) { return IsAccountClass(f.Class()) && f
 bool IsBrandCodeOf(const SideCodeFacts& f) { return f.SubKind() == u'5'; }
 bool IsIncExpCode(const SideCodeFacts& f) { return f.Class() == u'6' || f.Class() == u'7'; }
 
-Currency BaseValue(const SideCodeFacts& f, const SideLine& l, Currency Value) {
-  return ToBaseValueOf(f.BaseMType(), f.MType(), *l.date, Value);
+// Value in the base currency, whole: an amount whose conversion passes the range's end (a dollar
+// line of ten trillion at 150 yen) keeps its true value for the sums it goes into.
+nk::WideSum BaseValue(const SideCodeFacts& f, const SideLine& l, Currency Value) {
+  const Currency c = ToBaseValueOf(f.BaseMType(), f.MType(), *l.date, Value);
+  if (!nk::AtRangeEnd(c)) [[likely]] return c;
+  return ToBaseValueWide(f.MType(), *l.date, Value);
 }
 
 // Cash-flow row and amount of a line whose account side is the cash account (Acc), after the
 // account side of a transfer has been put first: the row by the counter code, the amount the
 // account side's in the base currency.
 void CashFlowSide(const SideCodeFacts& Acc, const SideCodeFacts& Cat, const SideLine& l, Currency AValue, SideCode& Code,
-                  Currency& Value) {
+                  nk::WideSum& Value) {
   Code.kind = SideCode::kCashFlow;
   Code.cashFlow = CashFlowRow(Acc.SubKind(), Cat.Class(), Cat.SubKind(), l.trType, AValue);
   Value = BaseValue(Acc, l, AValue);
@@ -301,14 +305,14 @@ void CashFlowSide(const SideCodeFacts& Acc, const SideCodeFacts& Cat, const Side
 namespace {
 
 // Side 1: the account.
-inline bool AccountSide(const SideLine& l, SideCode& Code, Currency& Value) {
+inline bool AccountSide(const SideLine& l, SideCode& Code, nk::WideSum& Value) {
   Code.kind = SideCode::kAcc;
   Value = l.aValue;
   return true;
 }
 
 // Side 2: an income or expense category (in the base currency), a counter account, a brand.
-inline bool CounterSide(const SideLine& l, SideCode& Code, Currency& Value) {
+inline bool CounterSide(const SideLine& l, SideCode& Code, nk::WideSum& Value) {
   const SideCodeFacts& acc = *l.acc;
   const SideCodeFacts& cat = *l.cat;
   Value = {};
@@ -329,17 +333,17 @@ inline bool CounterSide(const SideLine& l, SideCode& Code, Currency& Value) {
 }
 
 // Side 3: the unsettled cash of a margin trade.
-inline bool MarginSide(const SideLine& l, SideCode& Code, Currency& Value) {
+inline bool MarginSide(const SideLine& l, SideCode& Code, nk::WideSum& Value) {
   Value = {};
   if (!l.marginFlag || !IsMarginTrade(l.trType)) return false;
   Code.kind = SideCode::kMargin;
   const bool buying = l.trType == ttPossBuy || l.trType == ttBuyBack || l.trType == ttCreBuy;
-  Value = (buying ? -(l.aValue + l.iValue) : -(l.aValue - l.iValue)).Within();
+  Value = buying ? -(l.aValue + l.iValue) : -(l.aValue - l.iValue);
   return true;
 }
 
 // Side 4: the transfer category, with the amount of the side whose currency code is lower.
-inline bool MoveSide(const SideLine& l, SideCode& Code, Currency& Value) {
+inline bool MoveSide(const SideLine& l, SideCode& Code, nk::WideSum& Value) {
   Value = {};
   if (!l.moveFlag) return false;
   const SideCodeFacts& acc = *l.acc;
@@ -353,7 +357,7 @@ inline bool MoveSide(const SideLine& l, SideCode& Code, Currency& Value) {
 
 // Side 5: the cash flow of a line on the cash account, or of a transfer with the cash account
 // on one side only.
-inline bool CashSide(const SideLine& l, SideCode& Code, Currency& Value) {
+inline bool CashSide(const SideLine& l, SideCode& Code, nk::WideSum& Value) {
   const SideCodeFacts& acc = *l.acc;
   const SideCodeFacts& cat = *l.cat;
   Value = {};
@@ -381,7 +385,7 @@ inline bool CashSide(const SideLine& l, SideCode& Code, Currency& Value) {
 
 }  // namespace
 
-bool SideRule(int Side, const SideLine& l, SideCode& Code, Currency& Value) {
+bool SideRuleWide(int Side, const SideLine& l, SideCode& Code, WideSum& Value) {
   switch (Side) {
     case 1: return AccountSide(l, Code, Value);
     case 2: return CounterSide(l, Code, Value);
@@ -394,13 +398,22 @@ bool SideRule(int Side, const SideLine& l, SideCode& Code, Currency& Value) {
   }
 }
 
+bool SideRule(int Side, const SideLine& l, SideCode& Code, Currency& Value) {
+  WideSum whole;
+  const bool set = SideRuleWide(Side, l, Code, whole);
+  Value = whole.Within();
+  return set;
+}
+
 unsigned SideRules(const SideLine& l, SideCode (&Codes)[5], Currency (&Values)[5]) {
   unsigned posting = 0;
-  if (AccountSide(l, Codes[0], Values[0])) posting |= 1u;
-  if (CounterSide(l, Codes[1], Values[1])) posting |= 2u;
-  if (MarginSide(l, Codes[2], Values[2])) posting |= 4u;
-  if (MoveSide(l, Codes[3], Values[3])) posting |= 8u;
-  if (CashSide(l, Codes[4], Values[4])) posting |= 16u;
+  WideSum whole[5];
+  if (AccountSide(l, Codes[0], whole[0])) posting |= 1u;
+  if (CounterSide(l, Codes[1], whole[1])) posting |= 2u;
+  if (MarginSide(l, Codes[2], whole[2])) posting |= 4u;
+  if (MoveSide(l, Codes[3], whole[3])) posting |= 8u;
+  if (CashSide(l, Codes[4], whole[4])) posting |= 16u;
+  for (int i = 0; i < 5; ++i) Values[i] = whole[i].Within();
   return posting;
 }
 
@@ -426,6 +439,13 @@ nk::WideSum AccountSideAmountWide(const TActData& Line, int Mode, bool A4Key) {
 }
 
 bool GetActSideValue(int Side, const TActData& Line, QString& Code, Currency& Value) {
+  nk::WideSum whole;
+  const bool set = GetActSideValueWide(Side, Line, Code, whole);
+  Value = whole.Within();
+  return set;
+}
+
+bool GetActSideValueWide(int Side, const TActData& Line, QString& Code, nk::WideSum& Value) {
   const nk::SideCodeFacts acc(Line.AccNo), cat(Line.CatNo);
   nk::SideLine l;
   l.acc = &acc;
@@ -439,7 +459,7 @@ bool GetActSideValue(int Side, const TActData& Line, QString& Code, Currency& Va
   l.date = &Line.JDate;
   nk::SideCode rule;
   // Code is written only by the side that has one: the others leave it as the zero code.
-  const bool set = nk::SideRule(Side, l, rule, Value);
+  const bool set = nk::SideRuleWide(Side, l, rule, Value);
   if (set) {
     switch (rule.kind) {
       case nk::SideCode::kAcc: Code = Line.AccNo; break;

@@ -46,6 +46,9 @@ Currency GetAccInfoStartValue(const QString& Row);
 // category, 5 cash-flow category. True when the line posts to that side; Code is then the code
 // ("00000000" otherwise) and Value its amount (category sides in the base currency).
 bool GetActSideValue(int Side, const TActData& Line, QString& Code, Currency& Value);
+// The same kept whole: a side valued in the base currency past the amount range (a foreign line
+// whose value there does not fit an amount) keeps its true value for the sums it goes into.
+bool GetActSideValueWide(int Side, const TActData& Line, QString& Code, nk::WideSum& Value);
 
 // What a line moves on its account in the drill-down and ledger totals, in the account's currency
 // or (Mode 0) in the base currency: its amount; but a redistribution into a brand (the category a
@@ -121,6 +124,8 @@ struct SideCode {
 // GetActSideValue over the line's facts: false when the side has no code; otherwise its code's
 // rule and Value its amount. The code may still turn out to be the zero code (no posting).
 bool SideRule(int Side, const SideLine& Line, SideCode& Code, Currency& Value);
+// The same kept whole (see GetActSideValueWide).
+bool SideRuleWide(int Side, const SideLine& Line, SideCode& Code, WideSum& Value);
 // SideRule of sides 1 to 5 at once, into Codes[side - 1] and Values[side - 1]; bit side - 1 of
 // the result is set for each side that has a code.
 unsigned SideRules(const SideLine& Line, SideCode (&Codes)[5], Currency (&Values)[5]);

@@ -17,6 +17,7 @@
 #include "data/Periods.h"
 #include "platform/CurrencyChecked.h"
 #include "store/Funcs.h"
+#include "store/OutsideAmountText.h"
 #include "store/FuncsDate.h"
 
 namespace nk {
@@ -97,6 +98,22 @@ char16_t* WriteCurrencyText(char16_t* Out, Currency Value) {
   return Out;
 }
 
+Currency LineValueShown(const WideSum& Value) {
+  if (!Value.Beyond()) [[likely]] return Currency::FromRaw(static_cast<int64_t>(Value.raw));
+  return Currency::FromRaw(Value.raw > 0 ? INT64_MAX : INT64_MIN);
+}
+
+QString LinePairText(const WideSum& Value, Currency Total) {
+  if (!Value.Beyond()) [[likely]] return CurrencyPairText(LineValueShown(Value), Total);
+  return WideFigureText(Value) + u';' + CurrencyText(Total);
+}
+
+WideSum ReadLineValue(const QString& Text) {
+  Currency value;
+  if (ReadCurrencyText(Text, value)) [[likely]] return value;
+  return OutsideWideText(Text);
+}
+
 QString CurrencyPairText(Currency First, Currency Second) {
   char16_t buf[2 * kAmountRoom + 1];
   char16_t* end = buf + sizeof buf / sizeof buf[0];
@@ -165,7 +182,7 @@ WideSum RegisterBalanceBefore(TFileGrid& Grid, int Row) {
   const Currency shown = field(Row - 2, 2);
   if (!AtRangeEnd(shown)) return WideSum(shown);
   WideSum sum;
-  for (int row = 1; row < Row; row += 2) sum += field(row, 1);
+  for (int row = 1; row < Row; row += 2) sum += ReadLineValue(GetSemicolonField(Grid.Cells(6, row), 1));
   return sum;
 }
 

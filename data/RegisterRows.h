@@ -34,6 +34,14 @@ namespace nk {
 QString CurrencyText(Currency Value);
 // The two amount texts joined by ";", as one register cell holds them.
 QString CurrencyPairText(Currency First, Currency Second);
+// A line's value as the amount arrays beside a register hold it: past the range it stands at the
+// range's end on its side, with no stop noted (the cell keeps the whole value, see LinePairText).
+Currency LineValueShown(const WideSum& Value);
+// Column 6 of a register line, "value;total": the value whole (all its digits past the range, a
+// single trade worth more than an amount holds), the total as CurrencyPairText writes it.
+QString LinePairText(const WideSum& Value, Currency Total);
+// The value item of that cell read back whole; any other text as the general number reader takes it.
+WideSum ReadLineValue(const QString& Text);
 // Quantity text: the general floating-point form with 15 significant digits.
 QString QuantityText(double Value);
 

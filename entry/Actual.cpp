@@ -1499,20 +1499,20 @@ void TActualFrame::DropLine(int Top) {
     GridCarryCalc(-1);
     return;
   }
-  const Currency value = CarryValue[i0];
+  const nk::WideSum value = CarryValue[i0];
   const bool numbered = CarryNumber[i0] > 0;
   CarryValue.erase(CarryValue.begin() + i0);
   CarryTotal.erase(CarryTotal.begin() + i0);
   CarryWritten.erase(CarryWritten.begin() + i0);
   CarryNumber.erase(CarryNumber.begin() + i0);
   if (value.IsZero() && !numbered) return;
-  if (value.raw == INT64_MIN || CarriesLeaveRange(i0, -value)) {
+  if (value.raw <= INT64_MIN || value.raw > INT64_MAX || CarriesLeaveRange(i0, -nk::LineValueShown(value))) {
     GridCarryCalc(-1);
     return;
   }
   // Every total stays inside the range (checked above), so none stops here.
   for (size_t j = i0; j < CarryTotal.size(); ++j) {
-    CarryTotal[j] = (CarryTotal[j] - value).Within(CarryStopped);
+    CarryTotal[j] = (nk::WideSum(CarryTotal[j]) - value).Within(CarryStopped);
     if (numbered && CarryNumber[j] > 0) --CarryNumber[j];
     CarryWritten[j] = 0;
   }
@@ -1521,18 +1521,18 @@ void TActualFrame::DropLine(int Top) {
 
 void TActualFrame::WriteCarry(int i) {
   if (i < 0 || i >= static_cast<int>(CarryWritten.size()) || CarryWritten[i]) return;
-  Grid->SetCells(6, 2 * i + 1, nk::CurrencyPairText(CarryValue[i], CarryTotal[i]));
+  Grid->SetCells(6, 2 * i + 1, nk::LinePairText(CarryValue[i], CarryTotal[i]));
   Grid->SetCells(6, 2 * i + 2, CarryNumber[i] > 0 ? QString::number(CarryNumber[i]) : QString());
   CarryWritten[i] = 1;
 }
 
 // --- running total ---------------------------------------------------------------------------
 
-Currency TActualFrame::LineValue(int Row) {
+nk::WideSum TActualFrame::LineValue(int Row) {
   TActData line;
   ActGridToActData(line, *Grid, Row);
   Currency value;
-  if (ActualListType != 0) return ToBaseValue(GetAccMType(line.AccNo), line.JDate, line.AValue);
+  if (ActualListType != 0) return ToBaseValueWide(GetAccMType(line.AccNo), line.JDate, line.AValue);
   if (Budget()) {
     // A budget line's month is an accounting month ("yyyy/mm"): the register holds the months
     // whose labels run from the label of Date1 up to that of Date2, as the register was read.
@@ -1545,7 +1545,8 @@ Currency TActualFrame::LineValue(int Row) {
   const TDateTime date = ParseDate(line.JDate);
   if (date < ActObjRec.Date1 || date >= ActObjRec.Date2) return Currency();
   const QChar cls = nk::CharAtIndex(ActObjRec.Code, 2);
-  if (GetObjRecValue(ActObjRec, cls == u'1' || cls == u'2', line, value)) return value;
+  nk::WideSum whole;
+  if (GetObjRecValueWide(ActObjRec, cls == u'1' || cls == u'2', line, whole)) return whole;
   return Currency();
 }
 
@@ -1646,7 +1647,7 @@ void TActualFrame::FullCarryCalc(nk::RegisterCarries* Known) {
   int number = 0;
   if (known > 0) {
     // The read's arrays become the register's own (no second copy of a long register's totals).
-    CarryValue = std::move(Known->Values);
+    CarryValue.assign(Known->Values.begin(), Known->Values.end());
     CarryTotal = std::move(Known->Totals);
     CarryNumber = std::move(Known->Numbers);
     Known->Valid = false;
@@ -1656,7 +1657,7 @@ void TActualFrame::FullCarryCalc(nk::RegisterCarries* Known) {
   CarryValue.resize(size_t(known));
   CarryTotal.resize(size_t(known));
   CarryNumber.resize(size_t(known));
-  CarryValue.resize(size_t(lines), Currency());
+  CarryValue.resize(size_t(lines), nk::WideSum());
   CarryTotal.resize(size_t(lines), Currency());
   CarryNumber.resize(size_t(lines), 0);
   CarryWritten.assign(lines, 1);
@@ -1671,21 +1672,28 @@ void TActualFrame::FullCarryCalc(nk::RegisterCarries* Known) {
       return true;
     }
     const int i = (row - 1) / 2;
-    Currency value;
+    nk::WideSum value;
     if (cell == u"RECALC") {
       value = LineValue(row);
     } else {
       const qsizetype semi = cell.indexOf(u';');
       const QStringView first = semi < 0 ? cell : cell.left(semi);
-      if (!nk::ReadCurrencyText(first, value)) value = CurrencyOfText(first.toString());
+      // A value past the range is written with all its digits (nk::LinePairText) and read whole.
+      if (Currency narrow; nk::ReadCurrencyText(first, narrow)) value = narrow;
+      else value = nk::ReadLineValue(first.toString());
     }
     CarryValue[i] = value;
     CarryTotal[i] = CarryAdd(total, value);
-    char16_t* end = nk::WriteCurrencyText(expected, value);
-    *end++ = u';';
-    end = nk::WriteCurrencyText(end, CarryTotal[i]);
-    const QStringView text(expected, end - expected);
-    if (cell != text) writes.emplace_back(row, text.toString());
+    if (value.Beyond()) {
+      const QString text = nk::LinePairText(value, CarryTotal[i]);
+      if (cell != text) writes.emplace_back(row, text);
+    } else {
+      char16_t* end = nk::WriteCurrencyText(expected, nk::LineValueShown(value));
+      *end++ = u';';
+      end = nk::WriteCurrencyText(end, CarryTotal[i]);
+      const QStringView text(expected, end - expected);
+      if (cell != text) writes.emplace_back(row, text.toString());
+    }
     const bool sys = IsSysLine(rec.Cell(0), 0);
     if (!sys) ++number;
     CarryNumber[i] = sys ? 0 : number;
@@ -1711,10 +1719,13 @@ void TActualFrame::GridCarryCalc(int PRow) {
   // The opening line's value is the balance brought in, worked out by the read: its cells hold
   // no amount it could be recomputed from.
   const int i = (GetLineTopRow(PRow) - 1) / 2;
-  const Currency value = IsSysLine(Grid->Cells(0, 2 * i + 1), 0) ? CarryValue[i] : LineValue(2 * i + 1);
-  Currency delta;
-  // Totals that stopped at the range's end, or would leave it, are summed afresh from the top.
-  if (CarryValue[i].raw == INT64_MIN || !nk::CheckedAdd(value, -CarryValue[i], delta) || CarriesLeaveRange(i, delta)) {
+  const nk::WideSum value = IsSysLine(Grid->Cells(0, 2 * i + 1), 0) ? CarryValue[i] : LineValue(2 * i + 1);
+  const nk::WideSum moved = value - CarryValue[i];
+  const Currency delta = nk::LineValueShown(moved);
+  // Totals that stopped at the range's end, or would leave it, are summed afresh from the top (so
+  // is a line whose value lies past the range: the totals are then worked whole).
+  if (value.Beyond() || CarryValue[i].Beyond() || CarryValue[i].raw == INT64_MIN || moved.Beyond() ||
+      CarriesLeaveRange(i, delta)) {
     Grid->SetCells(6, 2 * i + 1, QStringLiteral("RECALC"));
     FullCarryCalc();
     return;
@@ -1730,7 +1741,7 @@ void TActualFrame::GridCarryCalc(int PRow) {
   if (!delta.IsZero()) Grid->InvalidateCol(6);
 }
 
-Currency TActualFrame::CarryAdd(nk::WideSum& Total, Currency Value) {
+Currency TActualFrame::CarryAdd(nk::WideSum& Total, const nk::WideSum& Value) {
   Total += Value;
   return Total.Within(CarryStopped);
 }

@@ -230,7 +230,8 @@ class TActualFrame : public QFrame {
   void BarChange(int value);
   void GridTopLeftChanged();
   bool StoreLine(int Row);
-  Currency LineValue(int Row);
+  // A line's value for the register's running total, whole (a trade worth more than an amount holds).
+  nk::WideSum LineValue(int Row);
   // The quantity a line adds in a brand-holding register (0 outside its period).
   double LineQuantity(int Row);
   void BrandCarryCalc();
@@ -284,7 +285,7 @@ class TActualFrame : public QFrame {
   void WriteCarry(int i);
   // Adds Value to the exact running Total and gives it as shown: stopped at the end of the range
   // (CarryStopped set) only when the total itself lies beyond it, as the viewer's sums stop.
-  Currency CarryAdd(nk::WideSum& Total, Currency Value);
+  Currency CarryAdd(nk::WideSum& Total, const nk::WideSum& Value);
   // A total from line From on stands at the range's end, or would leave the range moved by Delta.
   bool CarriesLeaveRange(int From, Currency Delta) const;
   // Tells the user, once while the register shows, that a running total stopped.
@@ -293,7 +294,7 @@ class TActualFrame : public QFrame {
   QStringList Titles;
   int CachedRow = -1;   // first row of the line in CachedLine; -1 none (one read per line per paint)
   TActData CachedLine;
-  std::vector<Currency> CarryValue;  // per line (index = (row - 1) / 2): its value for the register
+  std::vector<nk::WideSum> CarryValue;  // per line (index = (row - 1) / 2): its value for the register, whole
   std::vector<Currency> CarryTotal;  // per line: running total up to and including it
   std::vector<int> CarryWritten;     // per line: 1 when column 6 holds CarryValue;CarryTotal (and
                                      // the second row's column 6 its number)

@@ -48,7 +48,7 @@ void TDataForm::DataModuleCreate() {
 double TDataForm::GetMRate(const QString& MType, const QString& SDate) { return Engine->GetMRate(MType, SDate); }
 double TDataForm::GetBRate(const QString& Brand, const QString& SDate) { return Engine->GetBRate(Brand, SDate); }
 
-void TDataForm::AddReportRow(QChar Flag, const QString& Code, Currency Value, const QString& Date) {
+void TDataForm::AddReportRow(QChar Flag, const QString& Code, nk::WideSum Value, const QString& Date) {
   QString key;
   if (FRequest.Is({Kind::AccountTrendGraph, Kind::AccountShareTrendGraph, Kind::CategoryTrendGraph,
                Kind::CategoryShareTrendGraph, Kind::YearOverYearGraph}))
@@ -61,7 +61,12 @@ void TDataForm::AddReportRow(QChar Flag, const QString& Code, Currency Value, co
     key = Code + Date + Flag;
   else
     return;
-  FRows.Append(key, Value);
+  while (Value.Beyond()) {
+    const Currency part = Currency::FromRaw(Value.raw > 0 ? INT64_MAX : INT64_MIN);
+    FRows.Append(key, part);
+    Value -= part;
+  }
+  FRows.Append(key, Currency::FromRaw(static_cast<int64_t>(Value.raw)));
 }
 
 void TDataForm::ActDataGet(TActData& Line, bool WithTrade) { Engine->ActualDataGet(Line, WithTrade, false); }

@@ -117,7 +117,9 @@ class TDataForm : public QObject {
   void AddBudgetParentKeys();
   bool MakeLoanRows(QChar Flag);
   // Appends one row keyed for the graph; graphs without rows get none.
-  void AddReportRow(QChar Flag, const QString& Code, Currency Value, const QString& Date);
+  // A value past the amount range goes in as several rows of its key, each inside the range: every
+  // reader sums a key's rows whole.
+  void AddReportRow(QChar Flag, const QString& Code, nk::WideSum Value, const QString& Date);
   // Balance of an account row at Start (see the journal builder), exactly, also past the range.
   nk::WideSum GetOpeningBalance(const QString& Code, const QString& Row, TDateTime Start, TDateTime End);
   Currency GetViewerValue(const QString& Key);
@@ -143,7 +145,8 @@ class TDataForm : public QObject {
   // when a rate or price row's date is no day.
   std::vector<TDateTime> RevaluationDays(const KeyBuild& Key, TDateTime UpTo);
   void ReadRateDays();
-  Currency LineAmount(const KeyBuild& Key, const TActData& Line, bool& Falls) const;
+  // Whole: a single trade may be worth more than an amount holds.
+  nk::WideSum LineAmount(const KeyBuild& Key, const TActData& Line, bool& Falls) const;
   // Finishing of the key lines by graph.
   bool FinishKeyList();
   // The sum of the work table's rows of a key line's code that take accepts, negated when asked.

@@ -262,12 +262,12 @@ void TDataForm::ApplyLineToBalances(KeyBuild& Key, const TActData& Line) {
   }
 }
 
-Currency TDataForm::LineAmount(const KeyBuild& Key, const TActData& Line, bool& Falls) const {
+nk::WideSum TDataForm::LineAmount(const KeyBuild& Key, const TActData& Line, bool& Falls) const {
   TActData line = Line;
   if (FRequest.EndRateMode) line.JDate = FRequest.Date2;
-  Currency value;
+  nk::WideSum value;
   // A loan's movements in its own currency (see BuildKeys).
-  Falls = GetObjRecValue(Key.Cell, FRequest.Is({Kind::LoanGraph}), line, value);
+  Falls = GetObjRecValueWide(Key.Cell, FRequest.Is({Kind::LoanGraph}), line, value);
   // A single account whose lines move brand quantities: each counted side in the base currency,
   // the brand side at its price, instead of a quantity added to money.
   const bool accountGraph = FRequest.Is({Kind::AccountTrendGraph, Kind::AccountShareTrendGraph});
@@ -285,7 +285,7 @@ Currency TDataForm::LineAmount(const KeyBuild& Key, const TActData& Line, bool& 
       sum += ToBaseValueWide(nk::CachedAccMType(code), line.JDate, amount);
     }
   }
-  return brandSide ? sum.Within() : value;
+  return brandSide ? sum : value;
 }
 
 bool TDataForm::MakeActualRows(QChar Flag) {
@@ -361,7 +361,7 @@ bool TDataForm::MakeActualRows(QChar Flag) {
         KeyBuild& key = FKeys[k];
         if (key.Count > 0) AddRevaluationRows(key, Flag, day);
         bool falls = false;
-        const Currency amount = LineAmount(key, line, falls);
+        const nk::WideSum amount = LineAmount(key, line, falls);
         if (falls && InGroupList(grpNo)) AddReportRow(Flag, key.Code, amount, line.JDate);
         if (key.Count > 0) ApplyLineToBalances(key, line);
       }

@@ -83,14 +83,14 @@ const TrueEntries::Sums& TrueEntries::SumsOf(TDateTime From, TDateTime To) {
   const QString toKey = KeyDateText(To);
   TActData line;
   QString code;
-  Currency amount;
+  WideSum amount;  // whole: a single line may be worth more than an amount holds in the base currency
   for (bool more = a.Find(KeyDateText(From)) || !a.Eof(); more; more = a.Next()) {
     if (!(a.JKey().left(10) < toKey)) break;
     form_.ActualDataGet(line, true, false);
     const TDateTime d = ParseDate(line.JDate);
     if (d < From || d >= To) continue;
     for (int side = 1; side <= 5; ++side)
-      if (GetActSideValue(side, line, code, amount) && !amount.IsZero()) sums[code] += amount;
+      if (GetActSideValueWide(side, line, code, amount) && !amount.IsZero()) sums[code] += amount;
   }
   if (!back.isEmpty()) a.Find(back);
   return result;

@@ -20,6 +20,7 @@
 #include "data/CatalogueTrees.h"
 #include "data/AmountText.h"
 #include "data/RegisterRows.h"
+#include "platform/AmountFit.h"
 #include "platform/CurrencyChecked.h"
 #include "platform/ErrorText.h"
 #include "platform/Fonts.h"
@@ -123,9 +124,11 @@ Currency RunningBalance(const std::vector<QString>& Col5, int R) {
   const QString above = R > 1 ? GetSemicolonField(Col5[std::size_t(R - 1)], 2) : QString();
   const QString value = GetSemicolonField(Col5[std::size_t(R)], 1);
   Currency known;
-  if (R <= 1 || (nk::ReadCurrencyText(above, known) && !nk::AtRangeEnd(known))) return (Money(above) + Money(value)).Within();
+  // A line's value past the range is written with all its digits (nk::LinePairText), read whole.
+  if (R <= 1 || (nk::ReadCurrencyText(above, known) && !nk::AtRangeEnd(known)))
+    return (nk::WideSum(Money(above)) + nk::ReadLineValue(value)).Within();
   nk::WideSum run;
-  for (int r = 1; r <= R; ++r) run += Money(GetSemicolonField(Col5[std::size_t(r)], 1));
+  for (int r = 1; r <= R; ++r) run += nk::ReadLineValue(GetSemicolonField(Col5[std::size_t(r)], 1));
   bool stopped = false;
   return run.Within(stopped);
 }
@@ -525,6 +528,8 @@ QString PopCellText(TFileGrid& Grid, const TPopCellRules& R, int ACol, int ARow,
       }
       const uint8_t minDec = uint8_t(std::clamp(R.MinDec, 0, 4)), dec = uint8_t(std::clamp(R.MaxDec, 0, 4));
       const Currency value = Money(v1);
+      // A single line worth more than an amount holds shows the marks, never the range's end.
+      if (ACol == 4 && nk::ReadLineValue(v1).Beyond()) return nk::AmountOverflowText();
       if (ACol == 4) {
         if (value.IsZero()) {
           const Currency own = Money(GetSemicolonField(Grid.Cells(4, ARow), 1));

@@ -73,7 +73,9 @@ void BaseValueText(const ReportCall& Request, const QString& Date, const QString
                    Currency Amount) {
   const QString date = Request.PeriodEndValuation ? Request.Date2 : Date;
   const auto dec = uint8_t(BaseMTypeDecimals);
-  Text = FormatValue(dec, dec, kThousands, ToBaseValue(MType, date, Amount).ToExtended(), QString());
+  // Valued whole: an amount worth more than an amount holds in the base currency shows the marks.
+  const nk::WideSum value = ToBaseValueWide(MType, date, Amount);
+  Text = value.Beyond() ? nk::AmountOverflowText() : FormatValue(dec, dec, kThousands, value.ToExtended(), QString());
 }
 
 void GetActValueText(const ReportCall& Request, uint8_t Side, const QString& /*Key*/, const TActData& ActData,
@@ -136,13 +138,21 @@ Currency GetBrandOwnValue(const QString& Brand, const QString& Date, double Quan
   return GetBrandOwnValueWide(Brand, Date, Quantity).Within();
 }
 
-bool GetObjRecValue(const ReportCall& Request, const TObjRec& ObjRec, int Mode, TActData& ActData, Currency& Value) {
-  const bool matched = ::GetObjRecValue(ObjRec, Mode != 0, ActData, Value);
+bool GetObjRecValueWide(const ReportCall& Request, const TObjRec& ObjRec, int Mode, TActData& ActData,
+                        nk::WideSum& Value) {
+  const bool matched = ::GetObjRecValueWide(ObjRec, Mode != 0, ActData, Value);
   if (Mode >= 1 && Request.Kind == ReportKind::AccountTotals && IsBrandRow(ObjRec.Code)) {
     QString mtype;
     GetBrandMType(ActData.Brand, mtype);
-    if (!IsBaseMType(mtype)) Value = GetBrandOwnValue(ActData.Brand, ActData.JDate, Value.ToDouble());
+    if (!IsBaseMType(mtype)) Value = GetBrandOwnValueWide(ActData.Brand, ActData.JDate, Value.ToDouble());
   }
+  return matched;
+}
+
+bool GetObjRecValue(const ReportCall& Request, const TObjRec& ObjRec, int Mode, TActData& ActData, Currency& Value) {
+  nk::WideSum whole;
+  const bool matched = GetObjRecValueWide(Request, ObjRec, Mode, ActData, whole);
+  Value = whole.Within();
   return matched;
 }
 

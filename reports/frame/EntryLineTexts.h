@@ -60,5 +60,9 @@ nk::WideSum GetBrandOwnValueWide(const QString& Brand, const QString& Date, doub
 // 0 converts account amounts into the base currency); in the account totals a brand row with
 // Mode 1 or higher counts in its brand's own currency.
 bool GetObjRecValue(const ReportCall& Request, const TObjRec& ObjRec, int Mode, TActData& ActData, Currency& Value);
+// The same kept whole: a line whose value lies past the amount range keeps it for the sums and the
+// work tables, which narrow it where it is shown.
+bool GetObjRecValueWide(const ReportCall& Request, const TObjRec& ObjRec, int Mode, TActData& ActData,
+                        nk::WideSum& Value);
 
 }  // namespace nk::repo

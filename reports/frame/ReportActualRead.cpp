@@ -240,9 +240,9 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, co
       TActData valued = line;
       if (Request.PeriodEndValuation) valued.JDate = Request.Date2;
       TActData counted = valued;
-      Currency amount;
+      nk::WideSum amount;  // whole: a single trade may be worth more than an amount holds
       QString subKey;
-      if (GetObjRecValue(Request, ObjRec, r.mode, counted, amount) &&
+      if (GetObjRecValueWide(Request, ObjRec, r.mode, counted, amount) &&
           rules.Check(ReadType, counted, r.code8, ObjRec.KeyNoStr, line.GrpNo, subKey)) {
         const TEntrySplit s = SplitEntry(r.kind, ObjRec.Code, ObjRec.KeyNoStr, counted, r.mode, amount);
         bool keep = true;
@@ -270,7 +270,7 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, co
             amountCell = JoinSemicolonFields(QuantityText(counted.BCount), QuantityText(r.runQty));
           } else {
             r.balance += share;
-            amountCell = CurrencyPairText(share.Within(), r.balance.Within());
+            amountCell = nk::LinePairText(share, r.balance.Within());
           }
           const Currency inAmount = counted.AValue.raw != 0 ? counted.AValue : nk::SaturatedNeg(counted.CValue);
           ActGridSetRow(Grid, r.row++, actNo, shownDate,

@@ -343,8 +343,8 @@ void Pass::Line(const TActData& Original, const QString& JKey) {
     KeyState& k = keys_[size_t(j)];
     DrillIsMLine = k.mline;
     TActData line = valued;
-    Currency amount;
-    if (!GetObjRecValue(request_, k.obj, k.mode, line, amount)) continue;
+    nk::WideSum amount;  // whole: a single trade may be worth more than an amount holds
+    if (!GetObjRecValueWide(request_, k.obj, k.mode, line, amount)) continue;
     QString subKey;
     if (!rules_.Check(readType_, line, k.code, k.members, Original.GrpNo, subKey)) continue;
     const TEntrySplit s = SplitEntry(kind_, k.obj.Code, k.members, line, k.mode, amount);

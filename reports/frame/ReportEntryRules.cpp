@@ -114,7 +114,8 @@ bool IsPositionTrade(TTRType t) {
 
 }  // namespace
 
-TEntrySplit SplitEntry(LedgerGrouping Kind, const QString& KeyCode, const QString& Members, const TActData& L, int Mode, Currency Amount) {
+TEntrySplit SplitEntry(LedgerGrouping Kind, const QString& KeyCode, const QString& Members, const TActData& L, int Mode,
+                       const nk::WideSum& Amount) {
   TEntrySplit s;
   const auto member = [&](const QString& code) { return !code.isEmpty() && Members.contains(code); };
   const QChar cls = KeyCode.size() > 2 ? KeyCode.at(2) : QChar();
@@ -165,10 +166,8 @@ TEntrySplit SplitEntry(LedgerGrouping Kind, const QString& KeyCode, const QStrin
     }
     if (cashMember) {
       const bool closing = L.TRType == ttBuyBack || L.TRType == ttSellBack;
-      const Currency own = closing                                             ? Amount
-                           : (L.TRType == ttPossSell || L.TRType == ttCreSell) ? L.IValue
-                                                                               : nk::SaturatedNeg(L.IValue);
-      nk::WideSum x = own;
+      const Currency own = (L.TRType == ttPossSell || L.TRType == ttCreSell) ? L.IValue : nk::SaturatedNeg(L.IValue);
+      nk::WideSum x = closing ? Amount : nk::WideSum(own);
       // Amount is already in the base currency in mode 0: converting it again multiplied a
       // dollar account's buy-back cash by the rate twice (28,000 yen shown as 3,920,000).
       if (Mode == 0 && !closing) x = ToBaseValueWide(nk::CachedAccMType(L.AccNo), L.JDate, own);
@@ -179,7 +178,7 @@ TEntrySplit SplitEntry(LedgerGrouping Kind, const QString& KeyCode, const QStrin
   if (accMember && catMember) (Amount.raw >= 0 ? s.InnerIn : s.InnerOut) += Amount;
   // A trade between the deposit and the unsettled cash moves inside the key as well, though its
   // position is not a member: the closing's cash took the deposit's part of the amount once more.
-  if (accMember + catMember + cashMember >= 2) s.InnerRest = nk::WideSum(Amount) - s.In - s.Out;
+  if (accMember + catMember + cashMember >= 2) s.InnerRest = Amount - s.In - s.Out;
   return s;
 }
 

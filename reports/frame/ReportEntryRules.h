@@ -89,6 +89,6 @@ struct TEntrySplit {
 // GetObjRecValue gave, in a report of grouping Kind. Only keys of the account side (class "0", "1", "2", "4") get in, out
 // and quantities; every key gets the inner movement.
 TEntrySplit SplitEntry(LedgerGrouping Kind, const QString& KeyCode, const QString& Members, const TActData& Line, int Mode,
-                       Currency Amount);
+                       const nk::WideSum& Amount);
 
 }  // namespace nk::repo

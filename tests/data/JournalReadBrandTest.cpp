@@ -5,6 +5,7 @@
 
 #include "data/MoneyConvert.h"
 #include "store/Funcs.h"
+#include "store/OutsideAmountText.h"
 
 namespace nktest {
 namespace {
@@ -158,6 +159,34 @@ TEST_F(JournalReadBrandTest, HoldingInAnAmountRegisterIsValuedByItsPrices) {
                                       "132000;132000"}));
   EXPECT_EQ(grid_.Cells(0, 3), sell);
   EXPECT_EQ(grid_.Cells(6, 3), "-4800;" + nk::CurrencyText(last));
+}
+
+// 2,000,000,000,000 shares of トヨタ bought at 0.1 yen and priced at 1,000 yen (2,000 trillion yen,
+// past what an amount holds), 1,999,000,000,000 of them sold the next day: in a yen register over
+// the holding each line's value is carried whole, so the balance after the sale is the carry and
+// the 1,000,000,000 shares left at 1,000 yen, in the register and in the viewer's list alike.
+TEST_F(JournalReadBrandTest, ATradeWorthMoreThanTheRangeLeavesTheBalanceAfterItTrue) {
+  StorePrice("100012024/05/01", 1000);
+  const QString buy = "000000010000", sell = "000000020000";
+  Write(buy, Trade("2024/05/20", ttBuy, "10001", 2e12, 0.1));
+  Write(sell, Trade("2024/05/21", ttSell, "10001", 1.999e12, 0.1));
+  StorePrice("100012024/05/01", 1000);  // the price of the day, whatever the trades kept
+  form_->ViewerMake(false);
+  const TDateTime d1 = nk::EncodeDate(2024, 5, 1), d2 = nk::EncodeDate(2024, 6, 1);
+  const nk::WideSum carry(Currency::FromInt(100 * 1000));  // the starting 100 shares
+  for (const TReadType type : {rtAct, rtPop}) {
+    SCOPED_TRACE(type == rtAct ? "register" : "list");
+    ASSERT_GT(Read(type, ".24A100002", "1A500004", d1, d2), 0);
+    const int column = type == rtAct ? 6 : 5;
+    const auto balanceOf = [&](const QString& key) {
+      for (int r = 1; r < grid_.RowCount(); ++r)
+        if (grid_.Cells(0, r).startsWith(key)) return nk::OutsideWideText(GetSemicolonField(grid_.Cells(column, r), 2));
+      ADD_FAILURE() << key.toStdString();
+      return nk::WideSum();
+    };
+    EXPECT_EQ(balanceOf("SYSLINE1"), carry);
+    EXPECT_EQ(balanceOf(sell), carry + Currency::FromInt(1000000000000));
+  }
 }
 
 // Margin positions closed in the dollar investment account and in the yen one, read through a

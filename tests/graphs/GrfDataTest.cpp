@@ -206,6 +206,27 @@ TEST_F(GraphDataTest, ABrandHoldingWhoseValueIsPastTheRangeIsValuedWhole) {
   EXPECT_EQ(carried(), (plain + Yen(2000 * T - 100000 - 1800 * T)).Within());
 }
 
+// A dollar income of ten trillion at 150 yen (1,500 trillion yen, past what an amount holds) and one
+// of -9,999,999,000,000 dollars the next day: each line's yen value goes into the graph whole, so
+// the category's month and the account's trend read the true 150,000,000 yen (each line stopped at
+// the range's end first, and the two cancelled out).
+TEST_F(GraphDataTest, ALineWorthMoreThanTheRangeInYenGoesInWhole) {
+  engine_->PutMRate(QStringLiteral("US"), QStringLiteral("2020/05/01"), 150);
+  Store(Line(QStringLiteral("2020/05/10"), QStringLiteral("1A000002"), QStringLiteral("6A000001"), 1e13));
+  Store(Line(QStringLiteral("2020/05/11"), QStringLiteral("1A000002"), QStringLiteral("6A000001"), -(1e13 - 1e6)));
+  engine_->ViewerMake(false);
+  before_ = WorkFolderDigest();
+  RowList rows;
+  Request(kCatTrend, QStringLiteral("2020/05/01"), QStringLiteral("2020/05/31"), {Key(QStringLiteral("6A000001"))});
+  ASSERT_TRUE(Build(&rows));
+  EXPECT_EQ(SumOf(rows, QStringLiteral("6A000001")), Yen(150000000));
+  // In a calculated account over the dollar account: its change over the month, in yen.
+  Request(kAccTrend, QStringLiteral("2020/05/01"), QStringLiteral("2020/05/31"),
+          {Key(QStringLiteral("4A100002"), QStringLiteral("1A000002"))});
+  ASSERT_TRUE(Build(&rows));
+  EXPECT_EQ(SumOf(rows, QStringLiteral("4A1000022020/05/1")), Yen(150000000));
+}
+
 TEST_F(GraphDataTest, CategoryTrendSumsThePeriodAndFiltersByGroup) {
   const QList<QStringList> keys = {Key(QStringLiteral("6A000001")), Key(QStringLiteral("7A000001")),
                                    Key(QStringLiteral("7A000002")),
