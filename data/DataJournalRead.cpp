@@ -827,9 +827,10 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, TReadType ReadType, TFileGrid
       } else {
         nk::WideSum run;
         for (int row = first; row < r.Row; row += 2) {
-          const Currency v = Currency::FromDouble(ParseFloat(GetSemicolonField(Grid->Cells(6, row), 1)));
+          // A line worth more than an amount holds keeps all its digits (nk::LinePairText).
+          const nk::WideSum v = nk::ReadLineValue(GetSemicolonField(Grid->Cells(6, row), 1));
           run += v;
-          Grid->SetCells(6, row, CurrencyPairText(v, run.Within()));
+          Grid->SetCells(6, row, nk::LinePairText(v, run.Within()));
         }
       }
     }
