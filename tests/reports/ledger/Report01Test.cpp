@@ -18,6 +18,7 @@
 #include "controls/CompoEsControls.h"
 #include "controls/FileGrid.h"
 #include "controls/TStringListEs.h"
+#include "platform/AmountFit.h"
 #include "platform/Cp932.h"
 #include "platform/DrawGrid.h"
 #include "print/ExportWriter.h"
@@ -261,7 +262,7 @@ TEST_F(Report01Test, ABuyBackPastTheRangeOnOneSideListsItsTrueRunningTotal) {
   // The fixture's sale of 38,000 in March, the buy-back's 1,040 trillion, less 400 trillion.
   const QString trueIncrease = QStringLiteral("640000000038000");
   Currency cellValue;
-  QStringList shares, running;
+  QStringList shares, running, drawnShares;
   bool opened = false;
   std::vector<std::function<void(TReport01Form*)>> steps;
   for (int page = 0; page < 3; ++page)
@@ -283,6 +284,7 @@ TEST_F(Report01Test, ABuyBackPastTheRangeOnOneSideListsItsTrueRunningTotal) {
           if (g->Cells(0, i).startsWith(u"TOTLINE")) continue;
           shares << GetSemicolonField(g->Cells(5, i), 1);
           running << GetSemicolonField(g->Cells(5, i), 2);
+          drawnShares << nk::repo::ViewPopForm->CellText(4, i);
         }
         const QString dir = qEnvironmentVariable("NK_SCREENSHOT_DIR");
         if (!dir.isEmpty()) nk::repo::ViewPopForm->grab().save(dir + QStringLiteral("/report01_drill_past_range.png"));
@@ -294,9 +296,11 @@ TEST_F(Report01Test, ABuyBackPastTheRangeOnOneSideListsItsTrueRunningTotal) {
   OnWindow(steps);
   ASSERT_TRUE(opened);
   EXPECT_EQ(nk::CurrencyText(cellValue), trueIncrease);
-  // The sale, the buy-back (its share past the range: the range's end, drawn as the marks), the
+  // The sale, the buy-back (its share past the range kept whole, drawn as the marks), the
   // negative income.
-  EXPECT_EQ(shares, QStringList({"38000", "922337203685477.5807", "-400000000000000"}));
+  EXPECT_EQ(shares, QStringList({"38000", "1040000000000000", "-400000000000000"}));
+  ASSERT_EQ(drawnShares.size(), 3);
+  EXPECT_EQ(drawnShares[1], nk::AmountOverflowText());
   ASSERT_EQ(running.size(), 3);
   EXPECT_EQ(running[1], QStringLiteral("922337203685477.5807"));
   EXPECT_EQ(running[2], trueIncrease);
