@@ -382,7 +382,10 @@ void Pass::Closing() {
       case LedgerGrouping::AccountTotals:
         if (k.openingRows) value(kSys1, k.opening, {}, startText_);
         value(kTot0, {}, k.balance, endDate);
-        value(kTot1, k.in, k.out, endDate);
+        // What increase and decrease do not hold of a line with two of its sides in the key (a
+        // closing's profit paid into a deposit whose unsettled cash is a member too) goes with
+        // them: left out, the row did not add up from opening to closing.
+        value(kTot1, k.in + k.innerIn, k.out + k.innerOut, endDate);
         // The valuation row holds gain and loss together.
         if (g) value(kTot3, g->gain + g->loss, {}, endDate);
         break;
