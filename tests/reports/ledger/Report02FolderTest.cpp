@@ -3,8 +3,8 @@
 // account and back, and shares sold with their cash staying in the account, priced at other
 // figures on other days. For a month, a quarter and a year the report closes on the figure the
 // account totals report shows for the same day and the next period opens on it, in the account's
-// own currency and in yen; and every line's deposit or withdrawal is the step of the balance
-// column beside it. (The shares a line moved were counted as a number of shares, not their value:
+// own currency and in yen; every line's deposit or withdrawal is the step of the balance column
+// beside it, and the total row sums those columns. (The shares a line moved were counted as a number of shares, not their value:
 // 証券２ closed March at 16,030 where the account totals and April's opening read 0.)
 #include <functional>
 #include <map>
@@ -88,7 +88,11 @@ class Report02FolderTest : public Report02Test {
         }
         UserKey(w, Qt::Key_PageDown);
       });
-    steps.push_back([&](QWidget* w) { UserKey(w, Qt::Key_Escape); });
+    steps.push_back([&](QWidget* w) {
+      const QString dir = qEnvironmentVariable("NK_SCREENSHOT_DIR");
+      if (!dir.isEmpty()) w->grab().save(dir + QStringLiteral("/report02_folder_%1_%2.png").arg(key.left(8), date2.left(7).remove(u'/')));
+      UserKey(w, Qt::Key_Escape);
+    });
     ScopedMessageResponder answers;
     EXPECT_TRUE(RunOnModal([this] { ShowReport02(request_, work_); }, steps));
     EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'/').toStdString();
@@ -179,19 +183,26 @@ TEST_F(Report02FolderTest, ClosesOnTheAccountTotalsFigureAndOpensTheNextPeriodOn
       return t;
     }();
     EXPECT_EQ(CurrencyText(closing->Carry), CurrencyText(total->second));
-    // Every line's deposit less its withdrawal is the step of the balance column.
+    // Every line's deposit less its withdrawal is the step of the balance column, and the total
+    // row's in and out are the sums of the columns (valuation rows included).
     const TReport02Row* before = nullptr;
     QString date;
+    double in = 0, out = 0;
     for (const TReport02Row& r : rows) {
       if (r.ActNo.isEmpty() || r.ActNo == u"SYSLINE0" || r.ActNo.startsWith(u"TOTLINE")) continue;
       const TReport02Cells cells = Report02EntryCells(request_, r, date);
       date = r.ActData.JDate;
+      in += Number(cells.in);
+      out += Number(cells.out);
       if (before != nullptr && !r.ActNo.startsWith(u"SYSLINE"))
         EXPECT_DOUBLE_EQ(Number(cells.in) - Number(cells.out), (r.Carry - before->Carry).ToDouble())
             << r.ActData.JDate.toStdString() << " " << cells.category.toStdString() << " in " << cells.in.toStdString()
             << " out " << cells.out.toStdString();
       before = &r;
     }
+    const TReport02Cells sums = Report02TotalCells(request_, *closing);
+    EXPECT_DOUBLE_EQ(Number(sums.in), in);
+    EXPECT_DOUBLE_EQ(Number(sums.out), out);
   }
 }
 
