@@ -4,8 +4,9 @@
 // figures on other days. For a month, a quarter and a year the report closes on the figure the
 // account totals report shows for the same day and the next period opens on it, in the account's
 // own currency and in yen; every line's deposit or withdrawal is the step of the balance column
-// beside it, and the total row sums those columns. (The shares a line moved were counted as a number of shares, not their value:
-// 証券２ closed March at -8,510 where the account totals and April's opening read -25,000.)
+// beside it, and the total row sums those columns. (The shares a line moved were counted as a
+// number of shares, not their value: 証券２ closed March at -8,510 where the account totals and
+// April's opening read -25,000.)
 #include <functional>
 #include <map>
 
