@@ -470,6 +470,8 @@ struct TReader {
   // This line's share of the totals of the drill-down list.
   void AddLineTotals(const TActData& L, const nk::WideSum& v, bool Balance) {
     if (Balance) {
+      const nk::WideSum inBefore = In, outBefore = Out;
+      int sides = 0;  // of the account, counter side and unsettled cash, those in the key
       if (Contained(L.AccNo)) {
         if (Contained(L.CatNo) && IsTradeMain(L) && (L.TRType == ttBuyBack || L.TRType == ttSellBack)) {
           const double t = (-L.CValue).ToDouble();
@@ -507,6 +509,7 @@ struct TReader {
         QString cash = L.AccNo;
         if (cash.size() > 1) cash[1] = u'S';
         if (Contained(cash)) {
+          ++sides;
           const bool closing = t == ttBuyBack || t == ttSellBack;
           const Currency own = (t == ttPossSell || t == ttCreSell) ? L.IValue : -L.IValue;
           nk::WideSum a = closing ? v : nk::WideSum(own);
@@ -517,6 +520,11 @@ struct TReader {
           BySign(L.BCount, Increase, Decrease);
         }
       }
+      sides += int(Contained(L.AccNo)) + int(Contained(L.CatNo));
+      // Deviation: with two of the line's sides in the key, the sides' shares above may hold the
+      // line's amount more than once (a buy-back's profit in the deposit and again in the cash the
+      // closing moves: in 7,000, out 21,000 for a line of -21,000); the totals take only the rest.
+      if (sides >= 2) BySign(nk::WideSum(v) - (In - inBefore) - (Out - outBefore), In, Out);
     }
     if (Contained(L.AccNo) && Contained(L.CatNo)) BySign(v, Gain, Loss);
   }

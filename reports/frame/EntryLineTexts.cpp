@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "data/AccBalances.h"
+#include "data/Catalogue.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
 #include "data/CatalogueNames.h"
@@ -138,9 +140,39 @@ Currency GetBrandOwnValue(const QString& Brand, const QString& Date, double Quan
   return GetBrandOwnValueWide(Brand, Date, Quantity).Within();
 }
 
+namespace {
+
+// The sides of Line on the account-side key ObjRec, each valued as its member's balance is (a
+// brand side by its quantity's price, a foreign one at the day's rate in mode 0), summed whole.
+nk::WideSum MemberSidesValue(const TObjRec& ObjRec, int Mode, const TActData& Line) {
+  const QString keyMType = Mode == 2 ? nk::CachedAccMType(ObjRec.Code.mid(2, 8)) : BaseMTypeKey;
+  nk::WideSum sum;
+  for (int side = 1; side <= 3; ++side) {
+    TAccData side_;
+    Currency amount;
+    if (!GetActSideValue(side, Line, side_.AccNo, amount) || !ObjRec.KeyNoStr.contains(side_.AccNo)) continue;
+    side_.Value = amount;
+    side_.MType = nk::CachedAccMType(side_.AccNo);
+    if (IsBrandCode(side_.AccNo)) side_.Brand = Line.Brand;
+    sum += nk::AccBalanceValueWide(side_, Mode, keyMType, Line.JDate);
+  }
+  return sum;
+}
+
+}  // namespace
+
 bool GetObjRecValueWide(const ReportCall& Request, const TObjRec& ObjRec, int Mode, TActData& ActData,
                         nk::WideSum& Value) {
   const bool matched = ::GetObjRecValueWide(ObjRec, Mode != 0, ActData, Value);
+  // Deviation: a key of an account with rows under it (an investment account, a folder) is coded
+  // as a single account, for which the line rule adds a side's amount unvalued: shares moved or
+  // sold inside it counted by their number, and the report closed away from the account's balance
+  // (the account totals' folder rule values yen shares through dollars, a yen off). Every side
+  // is valued as the balances the report opens and closes on.
+  const QChar cls = nk::CharAt(ObjRec.Code, 3);
+  if (matched && (Request.Kind != ReportKind::AccountTotals || Mode == 0) &&
+      (cls == u'0' || cls == u'1' || cls == u'2' || cls == u'4'))
+    Value = MemberSidesValue(ObjRec, Mode, ActData);
   if (Mode >= 1 && Request.Kind == ReportKind::AccountTotals && IsBrandRow(ObjRec.Code)) {
     QString mtype;
     GetBrandMType(ActData.Brand, mtype);

@@ -249,17 +249,21 @@ Integer TDataForm::ActualRead(QWidget* CalledForm, const ReportCall& Request, co
         // The line's share of the column, exact: the running total takes it whole and each is
         // narrowed where it is shown.
         nk::WideSum share(amount);
+        // The line's increase and decrease with what they do not hold of a line with two of its
+        // sides in the key, as the report's rows take them.
+        nk::WideSum in = s.In, out = s.Out;
+        (s.InnerRest.raw >= 0 ? in : out) += s.InnerRest;
         if (r.kind == LedgerGrouping::AccountTotals) {
           switch (DrillColumnKind) {
-            case 0: keep = !s.In.IsZero(), share = s.In; break;
-            case 1: keep = !s.Out.IsZero(), share = -s.Out; break;
+            case 0: keep = !in.IsZero(), share = in; break;
+            case 1: keep = !out.IsZero(), share = -out; break;
             case 2: keep = false; break;
             default: break;
           }
         }
         if (keep) {
-          r.in += s.In;
-          r.out += s.Out;
+          r.in += in;
+          r.out += out;
           r.gain += s.InnerIn;
           r.loss += s.InnerOut;
           r.sums.CountIn += s.CountIn;

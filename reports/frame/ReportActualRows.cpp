@@ -47,6 +47,7 @@ QString DayText(TDateTime Day) { return nk::DateToText(Day); }
 struct KeyState {
   QString code;     // 8-character code
   QString members;  // field 3
+  bool several = false;  // the members hold other codes than the key's own
   TObjRec obj;      // what a line is tested against
   int mode = 0;
   QString mtype;
@@ -171,6 +172,8 @@ void Pass::Setup() {
     const QString& line = keysText_.at(j);
     k.code = GetTabField(line, 1);
     k.members = GetTabField(line, 3);
+    for (QStringView member : QStringView(k.members).split(u';'))
+      if (!member.isEmpty() && member != k.code) k.several = true;
     k.mline = kind_ == LedgerGrouping::AccountTotals && j >= requestedKeys_;
     QString code = QStringLiteral(".2") + k.code;
     if (kind_ == LedgerGrouping::AccountTotals) {
@@ -348,12 +351,19 @@ void Pass::Line(const TActData& Original, const QString& JKey) {
     QString subKey;
     if (!rules_.Check(readType_, line, k.code, k.members, Original.GrpNo, subKey)) continue;
     const TEntrySplit s = SplitEntry(kind_, k.obj.Code, k.members, line, k.mode, amount);
-    k.in += s.In;
-    k.out += s.Out;
-    // In and Out may already hold the line's amount (a closing's cash takes it whole, a sale's
-    // deposit and holding their sides): adding the whole amount again as an inner movement left an
-    // investment account's totals 140 dollars (19,600 yen) off its closing balance.
-    (s.InnerRest.raw >= 0 ? k.innerIn : k.innerOut) += s.InnerRest;
+    if (kind_ == LedgerGrouping::AccountDetail && k.several && !k.quantities) {
+      // Deviation: the rows of a key holding several accounts show what each line moved it by
+      // (Report02Rows); the totals sum those columns, not each member's side of a line (a sale
+      // inside an investment account gave 245,000 in and 270,000 out over rows of 29,000 and 54,000).
+      (amount.raw >= 0 ? k.in : k.out) += amount;
+    } else {
+      k.in += s.In;
+      k.out += s.Out;
+      // In and Out may already hold the line's amount (a closing's cash takes it whole, a sale's
+      // deposit and holding their sides): adding the whole amount again as an inner movement left an
+      // investment account's totals 140 dollars (19,600 yen) off its closing balance.
+      (s.InnerRest.raw >= 0 ? k.innerIn : k.innerOut) += s.InnerRest;
+    }
     k.sums.CountIn += s.CountIn;
     k.sums.CountOut += s.CountOut;
     if (k.quantities) {
@@ -382,7 +392,10 @@ void Pass::Closing() {
       case LedgerGrouping::AccountTotals:
         if (k.openingRows) value(kSys1, k.opening, {}, startText_);
         value(kTot0, {}, k.balance, endDate);
-        value(kTot1, k.in, k.out, endDate);
+        // What increase and decrease do not hold of a line with two of its sides in the key (a
+        // closing's profit paid into a deposit whose unsettled cash is a member too) goes with
+        // them: left out, the row did not add up from opening to closing.
+        value(kTot1, k.in + k.innerIn, k.out + k.innerOut, endDate);
         // The valuation row holds gain and loss together.
         if (g) value(kTot3, g->gain + g->loss, {}, endDate);
         break;

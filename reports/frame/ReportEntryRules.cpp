@@ -139,6 +139,10 @@ TEntrySplit SplitEntry(LedgerGrouping Kind, const QString& KeyCode, const QStrin
         CountBySign(L.BCount, s);
       } else {
         nk::WideSum x = AccountSideAmountWide(L, Mode, KeyCode.mid(3, 2) == u"A4");
+        // Deviation: in the account's own currency the step keeps a brand holding's side (shares
+        // moved into a dollar investment account) as a number of shares, added to dollars.
+        if (Mode == 2 && IsBrandCode(L.AccNo))
+          x = GetBrandMTypeValueWide(nk::CachedAccMType(KeyCode.mid(2, 8)), L.Brand, L.JDate, L.AValue.ToDouble());
         if (ownCurrencyRule && IsBrandCode(L.AccNo)) x = GetBrandOwnValueWide(L.Brand, L.JDate, L.AValue.ToDouble());
         if (L.CatNo.startsWith(u'6')) s.In += x;
         else if (L.CatNo.startsWith(u'7')) s.Out += x;

@@ -135,6 +135,9 @@ void ReadReport02Row(TDataForm& Form, const TReportTable2& Table, const QString&
                      TReport02Row& Row) {
   const QString key = Table.Key();
   Row.KeyNo = Code;
+  Row.Members = false;
+  for (QStringView member : QStringView(Keys).split(u';'))
+    if (!member.isEmpty() && member != Code) Row.Members = true;
   Row.ActNo = Table.ActNo();
   Row.PName = Table.PName();
   Row.Value1 = Table.PValue();
@@ -284,6 +287,12 @@ QString Report02ValueText(const ReportCall& Request, const TReport02Row& Row, in
   }
   if (IsSystemRow(Row.ActNo)) {
     GetSysLineValueText(Request, side, Row.KeyNo, Row.ActNo, text, &font, mtype, Row.Value1);
+  } else if (Row.Members) {
+    // Deviation: the register's cell of one account shows a line of a key holding several (a
+    // sale's cash inside an investment account, shares moved, a member's own currency) with an
+    // amount other than the balance's step; the row shows what the line moved the key by.
+    const Currency value = side == 0 ? Row.Value1 : nk::SaturatedNeg(Row.Value1);
+    if (value.raw > 0) text = Amount02Rows(value, AmountDecimals(Request, Row.KeyNo));
   } else if (IsBrandCode(Row.KeyNo) && IsBrandCode(Row.ActData.CatNo)) {
     GetBrandReportValueText(Request, side, Row.KeyNo, Row.ActData, text, &font, mtype);
   } else if (Row.KeyNo.mid(1, 2) == u"S4") {

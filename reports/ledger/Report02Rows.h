@@ -42,6 +42,7 @@ struct TReport02Row {
   double BCount2 = 0; // the quantity out on a total row
   double SCount = 0;  // quantity balance
   TActData ActData;   // the journal line (its date also on system and total rows)
+  bool Members = false;  // the account's key holds other codes than its own (rows under it, members)
 };
 
 class Report02RowIndex {

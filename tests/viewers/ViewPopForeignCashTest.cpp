@@ -69,63 +69,104 @@ class ViewPopForeignCashTest : public BaseViewFrameTest {
     BrandList->Clear();
   }
   QString savedUser_;
+
+  // 純資産's March list opened by a right click on its cell, read back: the moved totals ("in out"),
+  // the carry, totals and valuation worked into one figure, the last balance, and the rows.
+  struct MarchList {
+    QString moved, last;
+    nk::WideSum worked;  // the carry, in less out, valuation gains less losses
+    QStringList rows;
+  };
+  MarchList OpenMarch() {
+    MarchList list;
+    TViewPopForm pop(frame);
+    TObjRec shown;
+    nk::ResetBaseViewCalls();
+    nk::BaseViewServices().ViewPopShow = [&](const TObjRec& rec, bool, const QRect& rect, int size) {
+      shown = rec;
+      pop.ViewPopShow(frame, amActual, rec, rect, size);
+    };
+    struct Reset {
+      ~Reset() { nk::ResetBaseViewCalls(); }
+    } reset;
+    DispUnit = duMonthly;
+    ViewDate = ParsedDate("2024/03/15");
+    AccGridHeight = 400;
+    frame->FrameInit();
+    TDrawGrid* g = frame->AccGrid;
+    const int net = GridRowOf("4A100001", false);
+    EXPECT_GT(net, 0);
+    if (net <= 0) return list;
+    const TDateTime march = ParsedDate("2024/03/01");
+    for (int col = g->LeftCol(); col < g->ColCount() && shown.Date1 != march; ++col) {
+      const TRect r = g->CellRect(col, net);
+      EXPECT_GT(r.Bottom, r.Top) << "純資産's row is out of sight";
+      if (pop.isVisible()) Run([&] { nktest::UserKey(pop.Grid, Qt::Key_Escape); });
+      Run([&] { nktest::UserClick(g->viewport(), QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2), Qt::RightButton); });
+    }
+    EXPECT_TRUE(pop.isVisible());
+    EXPECT_EQ(shown.Date1, march);
+    EXPECT_TRUE(shown.KeyNoStr.contains(u"1S400003")) << shown.KeyNoStr.toStdString();
+    for (int r = 1; r < pop.Grid->RowCount(); ++r) {
+      const QString key = pop.Grid->Cells(0, r);
+      list.rows << key + u' ' + pop.Grid->Cells(1, r) + u' ' + pop.Grid->Cells(4, r) + u' ' + pop.Grid->Cells(5, r);
+      if (key == u"SYSLINE1") list.worked += Amount(GetSemicolonField(pop.Grid->Cells(5, r), 1));
+      if (key == u"TOTLINE1")
+        list.moved = nk::CurrencyText(Amount(pop.Grid->Cells(4, r))) + u' ' + nk::CurrencyText(Amount(pop.Grid->Cells(5, r)));
+      if (key == u"TOTLINE1" || key == u"TOTLINE3") {
+        list.worked += Amount(pop.Grid->Cells(4, r));
+        list.worked -= Amount(pop.Grid->Cells(5, r));
+      }
+      if (!key.startsWith(u"TOTLINE")) list.last = GetSemicolonField(pop.Grid->Cells(5, r), 2);
+    }
+    if (pop.isVisible()) Run([&] { nktest::UserKey(pop.Grid, Qt::Key_Escape); });
+    return list;
+  }
+  static Currency Amount(const QString& text) { return Currency::FromDouble(double(ParseFloat(text))); }
+  // The balance the viewer shows for 純資産 in March.
+  static Currency ViewerMarch() {
+    const TDateTime end = ParsedDate("2024/03/31");
+    int month = 1;
+    while (month < ColSize && !(end < ColDates[std::size_t(month)])) ++month;
+    return GetAccViewValue(AccountList->IndexOfKey(QStringLiteral("4A100001")), month);
+  }
 };
 
 TEST_F(ViewPopForeignCashTest, TheBuyBacksCashMovesOnceAtTheDaysRate) {
   nktest::ScopedMessageResponder answers(mrOk);
-  TViewPopForm pop(frame);
-  TObjRec shown;
-  nk::ResetBaseViewCalls();
-  nk::BaseViewServices().ViewPopShow = [&](const TObjRec& rec, bool, const QRect& rect, int size) {
-    shown = rec;
-    pop.ViewPopShow(frame, amActual, rec, rect, size);
-  };
-  struct Reset {
-    ~Reset() { nk::ResetBaseViewCalls(); }
-  } reset;
-  DispUnit = duMonthly;
-  ViewDate = ParsedDate("2024/03/15");
-  AccGridHeight = 400;
-  frame->FrameInit();
-  TDrawGrid* g = frame->AccGrid;
-  const int net = GridRowOf("4A100001", false);
-  ASSERT_GT(net, 0);
-  const TDateTime march = ParsedDate("2024/03/01");
-  for (int col = g->LeftCol(); col < g->ColCount() && shown.Date1 != march; ++col) {
-    const TRect r = g->CellRect(col, net);
-    ASSERT_GT(r.Bottom, r.Top) << "純資産's row is out of sight";
-    if (pop.isVisible()) Run([&] { nktest::UserKey(pop.Grid, Qt::Key_Escape); });
-    Run([&] { nktest::UserClick(g->viewport(), QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2), Qt::RightButton); });
-  }
-  ASSERT_TRUE(pop.isVisible());
-  ASSERT_EQ(shown.Date1, march);
-  ASSERT_TRUE(shown.KeyNoStr.contains(u"1S400003")) << shown.KeyNoStr.toStdString();
-  const auto amount = [](const QString& text) { return Currency::FromDouble(double(ParseFloat(text))); };
-  nk::WideSum worked;  // the carry, in less out, valuation gains less losses
-  QString moved, last;
-  QStringList shownRows;
-  for (int r = 1; r < pop.Grid->RowCount(); ++r) {
-    const QString key = pop.Grid->Cells(0, r);
-    shownRows << key + u' ' + pop.Grid->Cells(1, r) + u' ' + pop.Grid->Cells(4, r) + u' ' + pop.Grid->Cells(5, r);
-    if (key == u"SYSLINE1") worked += amount(GetSemicolonField(pop.Grid->Cells(5, r), 1));
-    if (key == u"TOTLINE1")
-      moved = nk::CurrencyText(amount(pop.Grid->Cells(4, r))) + u' ' + nk::CurrencyText(amount(pop.Grid->Cells(5, r)));
-    if (key == u"TOTLINE1" || key == u"TOTLINE3") {
-      worked += amount(pop.Grid->Cells(4, r));
-      worked -= amount(pop.Grid->Cells(5, r));
-    }
-    if (!key.startsWith(u"TOTLINE")) last = GetSemicolonField(pop.Grid->Cells(5, r), 2);
-  }
-  Run([&] { nktest::UserKey(pop.Grid, Qt::Key_Escape); });
+  const MarchList list = OpenMarch();
   // $200 of unsettled cash settled at 140 yen (converted a second time it was 3,920,000).
-  EXPECT_EQ(moved.toStdString(), "0 28000") << shownRows.join(u'\n').toStdString();
-  EXPECT_EQ(nk::CurrencyText(worked.Within()).toStdString(), nk::CurrencyText(amount(last)).toStdString());
+  EXPECT_EQ(list.moved.toStdString(), "0 28000") << list.rows.join(u'\n').toStdString();
+  EXPECT_EQ(nk::CurrencyText(list.worked.Within()).toStdString(), nk::CurrencyText(Amount(list.last)).toStdString());
   // The list ends on the balance the viewer shows for the month it was opened from.
-  const TDateTime end = ParsedDate("2024/03/31");
-  int month = 1;
-  while (month < ColSize && !(end < ColDates[std::size_t(month)])) ++month;
-  EXPECT_EQ(nk::CurrencyText(amount(last)).toStdString(),
-            nk::CurrencyText(GetAccViewValue(AccountList->IndexOfKey(QStringLiteral("4A100001")), month)).toStdString());
+  EXPECT_EQ(nk::CurrencyText(Amount(list.last)).toStdString(), nk::CurrencyText(ViewerMarch()).toStdString());
+}
+
+// 純資産 holding the investment account's deposit beside its unsettled cash (and its position too):
+// the buy-back's profit, paid into the deposit, was counted there and again in the cash the
+// closing moved, so the list's in and out totals did not meet its last balance.
+TEST_F(ViewPopForeignCashTest, WithTheDepositTooTheInAndOutTotalsMeetTheLastBalance) {
+  const struct {
+    const char* what;
+    const char* members;
+  } cases[] = {
+      {"deposit and cash", "1A000001;1A000002;2A000007;1A400003;1S400003"},
+      {"deposit, position and cash", "1A000001;1A000002;2A000007;1A400003;1A500005;1S400003"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int net = AccountList->IndexOfKey(QStringLiteral("4A100001"));
+    AccountList->Put(net, QStringLiteral(".24A100001\t純資産\t\t4A\t") + QLatin1String(c.members));
+    {
+      nktest::ScopedMessageResponder answers(mrOk);
+      form->ViewerMake(false);
+    }
+    nktest::ScopedMessageResponder answers(mrOk);
+    const MarchList list = OpenMarch();
+    EXPECT_EQ(nk::CurrencyText(list.worked.Within()).toStdString(), nk::CurrencyText(Amount(list.last)).toStdString())
+        << list.rows.join(u'\n').toStdString();
+    EXPECT_EQ(nk::CurrencyText(Amount(list.last)).toStdString(), nk::CurrencyText(ViewerMarch()).toStdString());
+  }
 }
 
 }  // namespace

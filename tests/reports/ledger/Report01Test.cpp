@@ -6,6 +6,7 @@
 // passes the amount range, its list's running total exact; positions closed in the dollar and
 // the yen investment account moving their unsettled cash once, at the day's rate.
 #include <map>
+#include <optional>
 
 #include <QCheckBox>
 #include <QDialog>
@@ -675,6 +676,65 @@ TEST_F(Report01Test, AClosedPositionMovesItsUnsettledCashOnceAtTheDaysRate) {
     ASSERT_TRUE(opened);
     EXPECT_EQ(nk::CurrencyText(listed), QString::number(c.column == 3 ? c.increase : c.decrease));
   }
+}
+
+// A calculated account holding the yen investment account's deposit and unsettled cash but not
+// its position: the buy-back's profit, paid into the deposit, was counted there and again in the
+// cash the closing moved (increase 5,000, decrease 20,000 for a line of -15,000), so the row did
+// not add up from opening to closing; the lists behind its increase and decrease cells, opened by
+// a click, add up to them.
+TEST_F(Report01Test, ACalculatedAccountOfDepositAndCashAddsUpThroughAClosing) {
+  ::TDataForm* const report = ::DataForm;
+  ::DataForm = form_.get();
+  WriteSteps({{"2024/02/05", ttCreSell, "10001", 10, 2000, 20000, 0, 0, true, 403},
+              {"2024/03/15", ttBuyBack, "10001", 10, 1500, 15000, 0, 1, true, 404},
+              {"2024/03/20", ttCreBuy, "10001", 10, 2000, 20000, 0, 0, true, 405},
+              {"2024/03/28", ttSellBack, "10001", 10, 2200, 22000, 0, 3, true, 406}});
+  ::DataForm = report;
+  {
+    ScopedMessageResponder ok;
+    Rebuild();
+  }
+  RequestKeys();
+  for (QString& key : work_.KeyList)
+    if (key.startsWith(u"4A100001")) key = QStringLiteral("4A100001\t純資産\t1A400010;1S400010");
+  {
+    ScopedMessageResponder ok;
+    ASSERT_TRUE(MakeReportTable(*module_, request_, work_));
+  }
+  scope.reset();
+  scope = std::make_unique<ViewPopScope>(host, request_, work_);
+  std::optional<TAccRow> net;
+  std::map<int, Currency> listed;
+  std::vector<std::function<void(TReport01Form*)>> steps;
+  for (int page = 0; page < 3; ++page)
+    steps.push_back([&](TReport01Form* f) {
+      for (int row = 0; row < int(f->ValueList.size()); ++row) {
+        const TAccRow& r = f->ValueList[std::size_t(row)];
+        if (r.Code != u".24A100001") continue;
+        net = r;
+        for (const int col : {3, 4}) {
+          if (!f->CanOpen(col, row)) continue;
+          const TRect cell = f->DetailGrid->CellRect(col, row);
+          const QPoint at(cell.Right - 8, (cell.Top + cell.Bottom) / 2);
+          UserMove(f->DetailGrid->viewport(), at);
+          UserClick(f->DetailGrid->viewport(), at);
+          if (!nk::repo::ViewPopForm->isVisible()) continue;
+          listed[col] = ListedSum();
+          UserKey(nk::repo::ViewPopForm->Grid, Qt::Key_Escape);
+        }
+      }
+      UserKey(f, Qt::Key_PageDown);
+    });
+  OnWindow(steps);
+  ASSERT_TRUE(net.has_value());
+  const TAccRow& r = *net;
+  EXPECT_EQ(nk::CurrencyText((r.Value[0] + r.Value[1] - r.Value[2] + r.Value[3]).Within()), nk::CurrencyText(r.Value[4]))
+      << nk::CurrencyText(r.Value[0]).toStdString() << " + " << nk::CurrencyText(r.Value[1]).toStdString() << " - "
+      << nk::CurrencyText(r.Value[2]).toStdString();
+  for (const auto& [col, sum] : listed)
+    EXPECT_EQ(nk::CurrencyText(sum), nk::CurrencyText(r.Value[std::size_t(col - 2)])) << "column " << col;
+  EXPECT_EQ(listed.size(), 2u);
 }
 
 }  // namespace
