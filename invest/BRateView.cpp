@@ -458,14 +458,14 @@ QString TBRateView::SummaryText(int ARow, bool& Red) const {
     case 1: return BrandKindName(BRateBrand.isEmpty() ? QChar() : BRateBrand[0]);
     case 2: return GetTabField(MTypeRow(mtype), 3);
     case 3: return held ? text(0, 6, field(8)) : QStringLiteral("0");
-    case 4: return held ? text(dec, dec, field(10)) : QString();
+    // The holding's investment, value and profit: "#" marks past what an amount holds (the list
+    // writes them whole), as the investment list and the portfolio show them.
+    case 4: return held ? nk::PFolioFigureText(GetTabField(row, 10), d) : QString();
     case 5: return held ? text(dec, 6, field(11)) : QString();
     case 6: {
       if (held) return text(dec, 6, field(14));
       return text(dec, 6, DataForm ? DataForm->GetBRate(BRateBrand, FormatDateText(FFrame->InvestDate)) : 0);
     }
-    // The holding's value and profit: "#" marks past what an amount holds (the list writes them
-    // whole), as the investment list and the portfolio show them.
     case 7: return held ? nk::PFolioFigureText(GetTabField(row, 15), d) : QString();
     case 8:
       if (!held) return QString();
