@@ -101,6 +101,14 @@ const std::vector<StepCase> kStepCases = {
      {{"2024/01/10", ttBuy, "10001", 100, 1000, 100000, 0, 0, true},
       {"2024/03/10", ttDiv, "10001", 0, 0, 3000, 0, 0, true}},
      "gain", "110001", {"100", "100000", "1000", "0", "0", "0"}},
+    // Figures past what an amount holds are kept whole, as the list writes them: no stop at the
+    // range's end.
+    {"two losses of nearly 900 trillion each: their sum past the range",
+     {{"2024/01/10", ttBuy, "10001", 1e12, 900, 900000000000000, 0, 0, true},
+      {"2024/02/13", ttBuy, "10001", 1e12, 900, 900000000000000, 0, 0, true},
+      {"2024/03/10", ttSell, "10001", 1e12, 0.000000001, 1000, 0, 0, true},
+      {"2024/03/20", ttSell, "10001", 1e12, 0.000000001, 1000, 0, 0, true}},
+     "", "110001", {"2000000000000", "922337203685477.5807", "900", "-1799999999998000", "2", "2"}},
     {"by brand a move between the accounts is no trade",
      {{"2024/01/10", ttBuy, "10001", 100, 1000, 100000, 0, 0, true},
       {"2024/03/10", ttMove, "10001", 40, 0, 0, 0, 0, false}},

@@ -538,6 +538,37 @@ TEST_F(Report35Test, FilesWriteShownLinesAndUnicodeNamesAsUtf16) {
   EXPECT_TRUE(lines.value(9).startsWith("合計\t")) << "the spacer line writes nothing";
 }
 
+// A dollar fund valued near the end of what an amount holds: every file (text, comma, HTML and
+// sheet) writes the figures the page shows, to the cent, and "#" marks only where the page shows
+// them (a figure past the range); none of them goes through a floating-point number's digits.
+TEST_F(Report35Test, FilesWriteTheFiguresThePageShowsNearTheRangesEnd) {
+  std::vector<const char*> fields = kHolding;
+  fields[6] = "12345678901234567890123.5";  // field 10, the investment, past the range
+  fields[11] = "400000000000000.45";        // field 15, the market value
+  fields[13] = "922337203685477.5806";      // field 17, the profit, just inside the range
+  const QString line = Line(".20000011001", QStringLiteral("米国株ファンド"), QString(), fields);
+  WriteInvestRequest(0, 1, 0, {line});
+  const InvestLine l = SplitInvestLine(line);
+  EXPECT_EQ(InvestCellText(InvestTable::Holder, l, 9, 2, true), QString(17, u'#'));
+  EXPECT_EQ(InvestCellText(InvestTable::Holder, l, 11, 2, true), "400,000,000,000,000.45");
+  EXPECT_EQ(InvestCellText(InvestTable::Holder, l, 12, 2, true), "922,337,203,685,477.58");
+  for (const char* ext : {"txt", "csv", "html", "slk"}) {
+    SCOPED_TRACE(ext);
+    const QString out = UserPath + QStringLiteral("near_the_end.") + QLatin1String(ext);
+    QFile::remove(out);
+    QString error;
+    ASSERT_TRUE(Report35::WriteReportFile(request_, out, error)) << error.toStdString();
+    const QByteArray bytes = ReadAllBytes(out);
+    QString text = bytes.startsWith("\xFF\xFE") ? QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                                                                      (bytes.size() - 2) / 2)
+                                                 : nk::FromAnsi(bytes.constData(), bytes.size());
+    text.remove(u',');  // grouped on the page and in the text files, plain in the sheet
+    EXPECT_TRUE(text.contains(QStringLiteral("400000000000000.45"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("922337203685477.58"))) << text.toStdString();
+    EXPECT_EQ(text.count(QString(17, u'#')), 1) << text.toStdString();
+  }
+}
+
 // Records every text the progress window's message line is painted with.
 class ProgressTexts : public QObject {
  public:
