@@ -128,7 +128,10 @@ BRateReport BRateReportOf(const TInvViewFrame& Frame) {
   r.MType = v->BRateMType;
   r.BrandName = v->BRateBrandEdit->text().trimmed();
   r.MTypeName = v->BRateMTypeEdit->text().trimmed();
-  r.Rows = v->BRateList;
+  // The holding rows in each brand's own currency, as the summary shows them: the report writes
+  // the legend under the brand currency's symbol and decimals, so rows valued in the base currency
+  // would put yen figures under "$" with the dollar's decimals.
+  r.Rows = v->BRateShowList;
   return r;
 }
 
@@ -284,7 +287,8 @@ void TBRateView::BRateListShow() {
   BRateList.clear();
   for (const QString& row : FList->Lines())
     if (row.size() > 1 && row[1] == u'2') BRateList << row;
-  // The summary shows each brand in its own currency, under that currency's symbol.
+  // The summary shows each brand in its own currency, under that currency's symbol and decimals:
+  // the base-currency rows there would show a dollar brand's yen value as dollars.
   DataForm->InvestListMake(ikBrand, imHolder, FFrame->InvestDate, *FList, false, u'2');
   BRateShowList.clear();
   for (const QString& row : FList->Lines())

@@ -116,7 +116,7 @@ TEST_F(BRateViewTest, ShowsTheFirstHeldBrandAndFollowsThePicks) {
   EXPECT_EQ(r.DateType, dtWeek);
   EXPECT_EQ(r.BrandName, "トヨタ自動車");
   EXPECT_EQ(r.MTypeName, "米ドル");
-  EXPECT_EQ(r.Rows, v->BRateList);
+  EXPECT_EQ(r.Rows, v->BRateShowList);
   // The period is kept with the analysis when the view closes.
   Run({[&] { QTest::mouseClick(frame_->CloseBtn, Qt::LeftButton); }});
   EXPECT_EQ(nk::MemIniFile(TempDBPath + "Nokaru.BTF").ReadString("INVEST", "BRateDateType", ""), "0");

@@ -161,6 +161,10 @@ TEST_F(Report35Test, NumberColumnsShowTheirFieldsInTheirFormats) {
   std::vector<const char*> unsoldFields = kHolding;
   unsoldFields[11] = "0";
   const InvestLine unsold = SplitInvestLine(Line(".20000011000", "b", QString(), unsoldFields));
+  // Proceeds past what a 32-bit whole number holds are a sale all the same.
+  std::vector<const char*> bigSaleFields = kHolding;
+  bigSaleFields[11] = "3000000000";
+  const InvestLine bigSale = SplitInvestLine(Line(".20000011000", "b", QString(), bigSaleFields));
   struct Case {
     InvestTable table;
     const InvestLine* line;
@@ -181,6 +185,7 @@ TEST_F(Report35Test, NumberColumnsShowTheirFieldsInTheirFormats) {
       {InvestTable::Really, &brand, 12, 0, true, "48,750"},
       {InvestTable::Really, &unsold, 12, 0, true, "---"},      // no sale: "---" on the page
       {InvestTable::Really, &unsold, 12, 0, false, "48,750"},  // the file writes the number
+      {InvestTable::Really, &bigSale, 12, 0, true, "48,750"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(InvestCellText(c.table, *c.line, c.col, c.decimals, c.page), c.text) << c.col;
