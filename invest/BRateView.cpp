@@ -128,7 +128,10 @@ BRateReport BRateReportOf(const TInvViewFrame& Frame) {
   r.MType = v->BRateMType;
   r.BrandName = v->BRateBrandEdit->text().trimmed();
   r.MTypeName = v->BRateMTypeEdit->text().trimmed();
-  r.Rows = v->BRateList;
+  // The holding rows in each brand's own currency, as the summary shows them: the report writes
+  // the legend under the brand currency's symbol and decimals, so rows valued in the base currency
+  // would put yen figures under "$" with the dollar's decimals.
+  r.Rows = v->BRateShowList;
   return r;
 }
 
@@ -284,7 +287,8 @@ void TBRateView::BRateListShow() {
   BRateList.clear();
   for (const QString& row : FList->Lines())
     if (row.size() > 1 && row[1] == u'2') BRateList << row;
-  // The summary shows each brand in its own currency, under that currency's symbol.
+  // The summary shows each brand in its own currency, under that currency's symbol and decimals:
+  // the base-currency rows there would show a dollar brand's yen value as dollars.
   DataForm->InvestListMake(ikBrand, imHolder, FFrame->InvestDate, *FList, false, u'2');
   BRateShowList.clear();
   for (const QString& row : FList->Lines())
@@ -458,14 +462,14 @@ QString TBRateView::SummaryText(int ARow, bool& Red) const {
     case 1: return BrandKindName(BRateBrand.isEmpty() ? QChar() : BRateBrand[0]);
     case 2: return GetTabField(MTypeRow(mtype), 3);
     case 3: return held ? text(0, 6, field(8)) : QStringLiteral("0");
-    case 4: return held ? text(dec, dec, field(10)) : QString();
+    // The holding's investment, value and profit: "#" marks past what an amount holds (the list
+    // writes them whole), as the investment list and the portfolio show them.
+    case 4: return held ? nk::PFolioFigureText(GetTabField(row, 10), d) : QString();
     case 5: return held ? text(dec, 6, field(11)) : QString();
     case 6: {
       if (held) return text(dec, 6, field(14));
       return text(dec, 6, DataForm ? DataForm->GetBRate(BRateBrand, FormatDateText(FFrame->InvestDate)) : 0);
     }
-    // The holding's value and profit: "#" marks past what an amount holds (the list writes them
-    // whole), as the investment list and the portfolio show them.
     case 7: return held ? nk::PFolioFigureText(GetTabField(row, 15), d) : QString();
     case 8:
       if (!held) return QString();

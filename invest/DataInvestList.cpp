@@ -154,8 +154,14 @@ QString ToText(const LRow& r, std::vector<char16_t>& buffer) {
   return QString(reinterpret_cast<const QChar*>(begin), p - begin);
 }
 
+// A converted amount as RV rounds it, kept whole past what an amount holds.
+nk::WideSum WholeRV(int Dec, long double X) {
+  const nk::WideSum w = WideRV(Dec, X);
+  return w.Beyond() ? w : nk::WideSum(RV(Dec, X));
+}
+
 // Amount invested by a trade (field 9 and its account and base twins), exact; narrowed where set.
-nk::WideSum Invested(TTRType T, Currency amount, Currency cost) {
+nk::WideSum Invested(TTRType T, const nk::WideSum& amount, const nk::WideSum& cost) {
   switch (T) {
     case ttPoss: case ttPossBuy: case ttBuy: case ttReDis: case ttReinv: case ttCreBuy: case ttExpend:
       return amount + cost;
@@ -243,7 +249,7 @@ namespace {
 // Latest state of a position holding (imHolder), by list key.
 struct PositionState {
   double count = 0;
-  Currency book, bookAcc, bookBase;
+  nk::WideSum book, bookAcc, bookBase;
   double avg = 0, avgAcc = 0, avgBase = 0;
 };
 
@@ -366,7 +372,7 @@ void ListMaker::AddRecord(const TInvRec& t) {
   const double avgBase = t.ISBRateB;
   const Currency book = valueIsBase ? bookBase : t.ISValue;
   const double avg = valueIsBase ? avgBase : t.ISBRate;
-  const Currency bookAcc = RV(accDec, SafeDiv(bookBase.ToExtended(), rateA));
+  const nk::WideSum bookAcc = WholeRV(accDec, SafeDiv(bookBase.ToExtended(), rateA));
   const double avgAcc = static_cast<double>(SafeDiv(avgBase, rateA));
 
   const bool position = IsOpeningType(T) || T == ttBuyBack || T == ttSellBack;
@@ -388,11 +394,13 @@ void ListMaker::AddRecord(const TInvRec& t) {
   PutField(r.code, Field(t.ITrade, sizeof t.ITrade));
   PutField(r.ract, closes);
   r.type = T;
-  const Currency amountBase = RV(dX, t.IBValue.ToExtended() * rateB);
-  const Currency costBase = RV(dX, t.IICost.ToExtended() * rateA);
-  const Currency amount = valueIsBase ? amountBase : t.IBValue;
-  const Currency cost = valueIsBase ? costBase : t.IBCost;
-  const Currency amountAcc = RV(accDec, SafeDiv(t.IBValue.ToExtended() * rateB, rateA));
+  // A trade's amounts in another currency, whole: a sale's worth in yen may lie past what an
+  // amount holds, and its gain with it.
+  const nk::WideSum amountBase = WholeRV(dX, t.IBValue.ToExtended() * rateB);
+  const nk::WideSum costBase = WholeRV(dX, t.IICost.ToExtended() * rateA);
+  const nk::WideSum amount = valueIsBase ? amountBase : nk::WideSum(t.IBValue);
+  const nk::WideSum cost = valueIsBase ? costBase : nk::WideSum(t.IBCost);
+  const nk::WideSum amountAcc = WholeRV(accDec, SafeDiv(t.IBValue.ToExtended() * rateB, rateA));
   SetDbl(r, 4, t.IBCount);
   SetDbl(r, 5, valueIsBase ? t.IBBRate * rateB : t.IBBRate);
   SetCur(r, 6, amount);
@@ -415,15 +423,16 @@ void ListMaker::AddRecord(const TInvRec& t) {
 
   if (mode == imRealDec && IsRealisedType(T)) {
     const double n = t.IBCount;
-    const Currency price15 = amount;
+    const nk::WideSum price15 = amount;
     const bool buyBack = T == ttBuyBack;
-    const auto profit = [&](Currency value, Currency c, int dec, long double average) {
+    // The gain whole: a loss of the fee and the book together may lie past what an amount holds.
+    const auto profit = [&](const nk::WideSum& value, const nk::WideSum& c, int dec, long double average) {
       const nk::WideSum held = WideRV(dec, n * average / unit);
-      return (buyBack ? nk::WideSum(value) + c - held : nk::WideSum(value) - c - held).Within();
+      return buyBack ? value + c - held : value - c - held;
     };
-    Currency f17 = profit(price15, cost, valueDec, avg);
-    Currency f24 = profit(amountAcc, t.IICost, accDec, avgAcc);
-    Currency f30 = profit(amountBase, costBase, dX, avgBase);
+    const nk::WideSum f17 = profit(price15, cost, valueDec, avg);
+    const nk::WideSum f24 = profit(amountAcc, t.IICost, accDec, avgAcc);
+    const nk::WideSum f30 = profit(amountBase, costBase, dX, avgBase);
     SetDbl(r, 13, n);
     SetDbl(r, 14, Dbl(r, 5));
     SetCur(r, 15, buyBack ? -price15 : price15);
@@ -489,7 +498,7 @@ void ListMaker::InsertHoldingRows() {
       signedCount = R6(IsNegativeCountType(d.type) ? signedCount - n : signedCount + n);
     }
     double S = static_cast<double>(Dbl(last, 8));
-    Currency book = Cur(last, 10), bookAcc = Cur(last, 21), bookBase = Cur(last, 27);
+    nk::WideSum book = Wide(last, 10), bookAcc = Wide(last, 21), bookBase = Wide(last, 27);
     long double avg = Dbl(last, 11), avgAcc = Dbl(last, 22), avgBase = Dbl(last, 28);
     if (mode == imHolder && IsPositionType(last.type)) {
       const auto st = states.find(Packed(listKey));

@@ -1,5 +1,6 @@
 #include "invest/InvGridCells.h"
 
+#include <cmath>
 #include <initializer_list>
 
 #include "controls/TStringListEs.h"
@@ -135,7 +136,9 @@ QString NumberCellText(TInvType Type, const QString& Row, int c, int d) {
     if (c == 14) return a(17);
     return QString();
   }
-  const bool dashes = Type == itReally && k != RowKind::Trade && ParseInt(GetTabField(Row, 15)) == 0;
+  // Nothing sold: proceeds that read as no whole unit (read as a number, not a 32-bit whole one, which
+  // would take proceeds of three billion or past the range for none).
+  const bool dashes = Type == itReally && k != RowKind::Trade && std::fabs(ParseFloat(GetTabField(Row, 15))) < 1;
   switch (c) {
     case 12: return Q(f(13));
     case 13: return P(f(14), d);

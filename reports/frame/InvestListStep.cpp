@@ -16,6 +16,7 @@
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
 #include "store/FuncsScreen.h"
+#include "store/OutsideAmountText.h"
 #include "store/TypeDef.h"
 
 namespace nk::repo {
@@ -49,8 +50,8 @@ bool IsInvestSaleCode(const QString& Code) { return nk::invest::IsRealisedType(C
 QStringList InvestKeySummary(const TStringListEs& List, const QString& Key, const QString& Name, int Order,
                              const QString& Date1) {
   QString carryCount = QStringLiteral("0"), carryAvg = QStringLiteral("0");
-  Currency carryBook;
-  nk::WideSum gain;  // exact over gains and losses
+  nk::WideSum carryBook;  // whole: the list writes a book value past what an amount holds with all its digits
+  nk::WideSum gain;       // exact over gains and losses, each read whole
   int trades = 0, sales = 0;
   const QString group = InvestGroupKey(Key, Order);
   const int start = InvestGroupStart(List, group);
@@ -61,21 +62,21 @@ QStringList InvestKeySummary(const TStringListEs& List, const QString& Key, cons
     if (f.size() < 28) continue;
     if (f[1] < Date1) {
       carryCount = f[7];
-      carryBook = Currency::FromDouble(ParseFloat(f[26]));
+      carryBook = nk::OutsideWideText(f[26]);
       carryAvg = f[27];
       continue;
     }
     ++trades;
     if (!IsInvestSaleCode(f[2])) continue;
     ++sales;
-    gain += Currency::FromDouble(ParseFloat(f[16]));
+    gain += nk::OutsideWideText(f[16]);
   }
   return {Key,
           Name,
           NumberText(ParseFloat(carryCount)),
-          nk::CurrencyText(carryBook),
+          nk::WideFigureText(carryBook),
           NumberText(ParseFloat(carryAvg)),
-          nk::CurrencyText(gain.Within()),
+          nk::WideFigureText(gain),
           QString::number(trades),
           QString::number(sales)};
 }

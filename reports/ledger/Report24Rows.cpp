@@ -1,10 +1,13 @@
 #include "reports/ledger/Report24Rows.h"
 
+#include <cmath>
+
 #include "controls/TStringListEs.h"
 #include "data/CatalogueAccess.h"
 #include "data/CatalogueCodes.h"
 #include "data/CatalogueNames.h"
 #include "data/CatalogueTree.h"
+#include "invest/PieWedges.h"
 #include "reports/frame/InvestListStep.h"
 #include "reports/frame/RCommon.h"
 #include "reports/frame/ReportLayout.h"
@@ -49,8 +52,9 @@ std::vector<TReport24Row> GroupBody(const QStringList& Keys, const TStringListEs
 }  // namespace
 
 bool ShowsCarryRow(const QString& KeyLine, bool SalesOnly) {
-  // The carried quantity read as a whole number: a carried quantity below 1 counts as none.
-  return !SalesOnly && ParseInt(GetTabField(KeyLine, 3)) != 0;
+  // A carried quantity below 1 counts as none; one past what a 32-bit whole number holds is carried
+  // all the same.
+  return !SalesOnly && std::fabs(ParseFloat(GetTabField(KeyLine, 3))) >= 1;
 }
 
 std::vector<TReport24Row> Report24GroupRows(const QStringList& Keys, const TStringListEs& List, int Index,
@@ -111,9 +115,7 @@ QString BrandQuantityText(long double X) { return FormatValueZero(QString(), 0, 
 
 QString BrandPriceText(long double X, int Dec) { return FormatValueZero(QString(), Dec8(Dec), 6, X, kN, QString()); }
 
-QString BrandAmountText(long double X, int Dec) {
-  return FormatValueZero(QString(), Dec8(Dec), Dec8(Dec), X, kN, QString());
-}
+QString BrandAmountText(const QString& Field, int Dec) { return nk::PFolioFigureText(Field, Dec8(Dec)); }
 
 int BrandDecimals(const QString& Key, int Order) { return GetMTypeDecimals(KeyBrandMType(Key, Order)); }
 
@@ -159,18 +161,19 @@ QString TradeTypeName(const QString& Key, const QString& TradeLine, int Order) {
 QStringList TradeNumberTexts(const QString& TradeLine, int Dec) {
   const QStringList f = TradeLine.split(u'\t');
   const auto x = [&f](int n) { return n <= f.size() ? ParseFloat(f[n - 1]) : 0.0L; };
-  QStringList out{BrandQuantityText(x(4)),   BrandPriceText(x(5), Dec),  BrandAmountText(x(6), Dec),
-                  BrandAmountText(x(7), Dec), BrandQuantityText(x(8)),    BrandAmountText(x(10), Dec),
+  const auto a = [&f](int n) { return f.value(n - 1); };
+  QStringList out{BrandQuantityText(x(4)),   BrandPriceText(x(5), Dec),  BrandAmountText(a(6), Dec),
+                  BrandAmountText(a(7), Dec), BrandQuantityText(x(8)),    BrandAmountText(a(10), Dec),
                   BrandPriceText(x(11), Dec)};
-  out << (IsInvestSaleCode(f.value(2)) ? BrandAmountText(x(17), Dec) : QString());
+  out << (IsInvestSaleCode(f.value(2)) ? BrandAmountText(a(17), Dec) : QString());
   return out;
 }
 
 QStringList CarryNumberTexts(const QString& KeyLine, int Dec) {
-  return {BrandQuantityText(ParseFloat(GetTabField(KeyLine, 3))), BrandAmountText(ParseFloat(GetTabField(KeyLine, 4)), Dec),
+  return {BrandQuantityText(ParseFloat(GetTabField(KeyLine, 3))), BrandAmountText(GetTabField(KeyLine, 4), Dec),
           BrandPriceText(ParseFloat(GetTabField(KeyLine, 5)), Dec)};
 }
 
-QString GainSumText(const QString& KeyLine, int Dec) { return BrandAmountText(ParseFloat(GetTabField(KeyLine, 6)), Dec); }
+QString GainSumText(const QString& KeyLine, int Dec) { return BrandAmountText(GetTabField(KeyLine, 6), Dec); }
 
 }  // namespace nk::repo

@@ -55,10 +55,12 @@ std::vector<TReport24Row> MakeReport24Page(const QStringList& Keys, const TStrin
                                            const TReport24Options& Options);
 
 // Number texts with thousands separators: a quantity with up to 6 decimals, a unit price with
-// Dec to 6 decimals, an amount with exactly Dec decimals. Zero shows as "0" (amounts "0.00").
+// Dec to 6 decimals, an amount field of the list with exactly Dec decimals. Zero shows as "0"
+// (amounts "0.00"). An amount past what an amount holds (the list writes it with all its digits)
+// or stopped at its end shows "#" marks, as the analysis window shows it.
 QString BrandQuantityText(long double X);
 QString BrandPriceText(long double X, int Dec);
-QString BrandAmountText(long double X, int Dec);
+QString BrandAmountText(const QString& Field, int Dec);
 
 // Decimal places of the currency of the group Key's brand (Order: the request's ORDER1, by which
 // the keys are made).

@@ -4,6 +4,7 @@
 #include "reports/frame/ReportLayout.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
+#include "store/OutsideAmountText.h"
 
 namespace nk::repo {
 namespace {
@@ -16,14 +17,14 @@ QList<int> SylkWidths(InvestTable t) {
   return {1, 21, 4, 4, 4, 10, 10, 10, 10, 10, 10, 10, 10, 8, 1};
 }
 
-// A line as the file writes it: its amounts (fields 6, 7, 9, 10, 15, 16 and 17) rounded to four
-// decimals before they are formatted.
+// A line as the file writes it: its amounts (fields 6, 7, 9, 10, 15, 16 and 17) read to the
+// ten-thousandth before they are formatted, exactly (a figure near or past the range's end keeps
+// every digit the page shows; a floating-point number would move its last ones).
 InvestLine FileLine(const QString& Line) {
   InvestLine l = SplitInvestLine(Line);
   for (int f : {6, 7, 9, 10, 15, 16, 17}) {
     if (f > l.Fields.size()) continue;
-    const long double v = RoundHalfUp(4, ParseFloat(l.Fields[f - 1]));
-    l.Fields[f - 1] = QString::number(static_cast<double>(v == 0 ? 0 : v), 'f', 4);
+    l.Fields[f - 1] = nk::WideFigureText(nk::OutsideWideText(l.Fields[f - 1]));
   }
   return l;
 }

@@ -154,8 +154,10 @@ QString InvestCellText(InvestTable Table, const InvestLine& Line, int Col, int D
   long double v = 0;
   if (!InvestCellValue(Table, Line, Col, v)) return QString();
   const QChar level = Line.Level();
+  // Nothing sold: proceeds that read as no whole unit (read as a number, not a 32-bit whole one, which
+  // would take proceeds of three billion or past the range for none).
   if (Page && Table == InvestTable::Really && (Col == 12 || Col == 13) && (level == u'1' || level == u'2') &&
-      ParseInt(Line.Field(15)) == 0)
+      std::fabs(ParseFloat(Line.Field(15))) < 1)
     return QStringLiteral("---");
   const auto dec = static_cast<uint8_t>(std::clamp(Decimals, 0, 6));
   const QString n = QStringLiteral("n");

@@ -4,11 +4,12 @@
 #include <cmath>
 
 #include "data/ReportRequest.h"
+#include "invest/PieWedges.h"
 #include "platform/IniFile.h"
-#include "platform/OutsideAmount.h"
 #include "store/CommonIni.h"
 #include "store/Funcs.h"
 #include "store/FuncsDate.h"
+#include "store/OutsideAmountText.h"
 
 namespace nk::repo {
 
@@ -20,8 +21,12 @@ QString Amount(uint8_t MinDec, uint8_t MaxDec, long double X) {
   return FormatValueZero(QString(), MinDec, MaxDec, X, QStringLiteral("n"), QString());
 }
 
-// Field f of a held row, within what an amount holds.
-long double HeldValue(const QString& Row, int f) { return nk::OutsideValue(ParseShownAmount(GetTabField(Row, f))); }
+// A quantity or price field of a held row (a number, not an amount): its figure, 0 for a text that
+// is not a finite number.
+long double HeldNumber(const QString& Row, int f) {
+  const long double v = ParseShownAmount(GetTabField(Row, f));
+  return std::isfinite(v) ? v : 0;
+}
 
 }  // namespace
 
@@ -41,19 +46,22 @@ BRateRequest ReadBRateRequest(const nk::MemIniFile& Ini, const QString& BaseMTyp
 }
 
 QString BRateHoldingText(const QString& Row, int ARow, uint8_t Decimals) {
-  const auto field = [&Row](int f) { return HeldValue(Row, f); };
+  const auto number = [&Row](int f) { return HeldNumber(Row, f); };
+  // The investment, value and profit as the analysis window and the investment list show them:
+  // "#" marks for a figure past what an amount holds (the list writes it whole) or stopped at its end.
+  const auto amount = [&Row, Decimals](int f) { return nk::PFolioFigureText(GetTabField(Row, f), Decimals); };
   switch (ARow) {
-    case 3: return Amount(0, 6, field(8));
-    case 4: return Amount(Decimals, 0, field(10));
-    case 5: return Amount(Decimals, 6, field(11));
-    case 6: return Amount(Decimals, 6, field(14));
-    case 7: return Amount(Decimals, 0, field(15));
-    case 8: return Amount(Decimals, 0, field(17));
+    case 3: return Amount(0, 6, number(8));
+    case 4: return amount(10);
+    case 5: return Amount(Decimals, 6, number(11));
+    case 6: return Amount(Decimals, 6, number(14));
+    case 7: return amount(15);
+    case 8: return amount(17);
   }
   return QString();
 }
 
-bool BRateHoldingLoss(const QString& Row) { return HeldValue(Row, 17) < 0; }
+bool BRateHoldingLoss(const QString& Row) { return nk::OutsideWideText(GetTabField(Row, 17)).raw < 0; }
 
 BRatePeriod MakeBRatePeriod(TDateTime InvestDate, TBRateDateType Type) {
   BRatePeriod p;

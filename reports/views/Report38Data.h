@@ -37,9 +37,9 @@ struct BRateRequest {
 BRateRequest ReadBRateRequest(const nk::MemIniFile& Ini, const QString& BaseMType);
 
 // The held row's legend value of legend row ARow (3 quantity .. 8 gain or loss), the amounts with
-// Decimals decimals (the brand currency's); a field beyond what an amount holds is read as
-// nk::OutsideValue reads it (not a number 0, else at most the largest whole figure an amount
-// holds).
+// Decimals decimals (the brand currency's). The quantity and prices show their figure (a text that
+// is not a finite number as 0); the investment, value and profit as the analysis window shows them
+// (nk::PFolioFigureText): their figure, or "#" marks past what an amount holds or at its end.
 QString BRateHoldingText(const QString& Row, int ARow, uint8_t Decimals);
 // Whether the held row's gain or loss is a loss.
 bool BRateHoldingLoss(const QString& Row);

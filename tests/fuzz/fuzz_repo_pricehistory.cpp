@@ -3,8 +3,9 @@
 // give the held brands' quantities and prices. Beyond surviving any bytes: a period of at least
 // two days ending on the valuation date, date labels on ascending days from the first to the last,
 // a series with one point per price whose axis takes in every price on whole steps with ascending
-// labels, every point inside the plot area, and legend amounts written as plain numbers of the
-// right sign and decimals.
+// labels, every point inside the plot area, and a legend whose quantity and prices are plain numbers
+// of the right sign and decimals and whose investment, value and profit are such numbers inside what
+// an amount holds and "#" marks exactly where the field lies past it or stopped at its end.
 #include <QStringList>
 
 
@@ -12,22 +13,25 @@
 
 #include "FuzzSupport.h"
 #include "UserFolders.h"
+#include "platform/AmountFit.h"
+#include "platform/CurrencyChecked.h"
 #include "platform/IniFile.h"
 #include "reports/views/Report38Data.h"
 #include "store/CommonIni.h"
 #include "store/Funcs.h"
+#include "store/OutsideAmountText.h"
 #include "store/TypeDef.h"
 
 namespace {
 
 using namespace nk::repo;
 
-// A legend amount: an optional "-", digits in groups of three, and at most MaxDec decimals; "-"
-// only for a negative value; no more digits than an amount holds.
-void CheckAmount(const QString& text, long double value, int maxDec) {
-  NKFUZZ_CHECK(!text.isEmpty() && text.size() <= 1 + 20 + 1 + maxDec);
+// A legend figure: an optional "-", digits in groups of three, and at most MaxDec decimals; "-"
+// only for a negative value.
+void CheckFigure(const QString& text, bool negative, int maxDec) {
+  NKFUZZ_CHECK(!text.isEmpty());
   qsizetype i = text.startsWith(u'-') ? 1 : 0;
-  NKFUZZ_CHECK(i == 0 || value < 0);
+  NKFUZZ_CHECK(i == 0 || negative);
   const qsizetype point = text.indexOf(u'.');
   const qsizetype end = point < 0 ? text.size() : point;
   NKFUZZ_CHECK(end > i);
@@ -40,6 +44,18 @@ void CheckAmount(const QString& text, long double value, int maxDec) {
     NKFUZZ_CHECK(text.size() - point - 1 >= 1 && text.size() - point - 1 <= maxDec);
     for (qsizetype k = point + 1; k < text.size(); ++k) NKFUZZ_CHECK(text[k].isDigit());
   }
+}
+
+// A legend amount of field text Field: "#" marks when the field is past what an amount holds or
+// stopped at its end, else its figure with no more digits than an amount holds.
+void CheckAmount(const QString& text, const QString& field, int maxDec) {
+  const nk::WideSum whole = nk::OutsideWideText(field);
+  if (whole.Beyond() || nk::AtRangeEnd(whole.Within())) {
+    NKFUZZ_CHECK(text == nk::AmountOverflowText());
+    return;
+  }
+  NKFUZZ_CHECK(text.size() <= 1 + 20 + 1 + maxDec);
+  CheckFigure(text, whole.raw < 0, maxDec);
 }
 
 void CheckSeries(const std::vector<double>& values, int decimals) {
@@ -102,11 +118,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int legendRow = 3; legendRow <= 8; ++legendRow) {
       static constexpr int kField[] = {0, 0, 0, 8, 10, 11, 14, 15, 17};
       static constexpr int kMaxDec[] = {0, 0, 0, 6, 2, 6, 6, 2, 2};
-      const long double value = ParseFloat(GetTabField(row, kField[legendRow]));
-      CheckAmount(BRateHoldingText(row, legendRow, 2), value, kMaxDec[legendRow]);
+      const QString field = GetTabField(row, kField[legendRow]);
+      const QString text = BRateHoldingText(row, legendRow, 2);
+      if (legendRow == 4 || legendRow >= 7) {
+        CheckAmount(text, field, kMaxDec[legendRow]);
+      } else {
+        const long double value = ParseShownAmount(field);
+        CheckFigure(text, std::isfinite(value) && value < 0, kMaxDec[legendRow]);
+        if (!std::isfinite(value)) NKFUZZ_CHECK(text == QStringLiteral("0.00") || text == QStringLiteral("0"));
+      }
     }
-    const long double gain = ParseFloat(GetTabField(row, 17));
-    NKFUZZ_CHECK(BRateHoldingLoss(row) == (std::isfinite(gain) && gain < 0));
+    NKFUZZ_CHECK(BRateHoldingLoss(row) == (nk::OutsideWideText(GetTabField(row, 17)).raw < 0));
   }
   nkfuzz::Say(QStringLiteral("%1 rows, %2 days").arg(request.Rows.size()).arg(period.Size));
   return 0;

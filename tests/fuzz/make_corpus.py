@@ -562,6 +562,13 @@ def price_history_seeds(folder):
                                   [held(".1", "巨大", "1e30", "-1e30", "1e300", "-1e300", "1e999", "-1e999"),
                                    held(".2", "小", "0.0000004", "-0.004", "1e-9", "0.00005", "NaN", "-0.5")]))
     write(folder, "undated", request([("BRateIndex", "7"), ("BRateDateType", "-1")], [toyota]))
+    # A holding valued past what an amount holds, written whole as the list writes it, and one stopped
+    # at the range's end.
+    write(folder, "past_range", request(keys, [
+        held(".240001", "金地金", "2000000000000", "1800000000000000", "900", "1000", "2000000000000000",
+             "200000000000000"),
+        held(".240002", "銀", "1", "922337203685477.5807", "1.8e+15", "1", "12345678901234567890123.5",
+             "-922337203685477.5808")]))
 
 
 def main():

@@ -26,6 +26,7 @@
 #include "common/UserInput.h"
 #include "controls/CompoEsControls.h"
 #include "controls/ShutGrid.h"
+#include "data/LineRecords.h"
 #include "invest/InvView.h"
 #include "platform/DrawGrid.h"
 #include "platform/Fonts.h"
@@ -53,6 +54,7 @@ struct ReportStop {
   bool pick = false;  // the option page starts with nothing checked: two rows are checked
   bool budgetRegister = false;  // chosen in the budget register of a budget cell
   bool large = false;            // over the large generated data set (NK_GALLERY_BIG)
+  bool pastRange = false;        // the stock also bought twice for 900 trillion: figures past the amount range
 };
 
 void PrintTo(const ReportStop& s, std::ostream* os) { *os << s.name; }
@@ -94,6 +96,9 @@ const ReportStop kStops[] = {
     {"InvestActualByBrand", kInv, "ReportMenu0", "InvViewReportMenu", 2, 1},
     {"InvestPriceHistory", kInv, "ReportMenu0", "InvViewReportMenu", 3, 0},
     {"InvestPortfolio", kInv, "ReportMenu0", "InvViewReportMenu", 4, 0},
+    // A holding whose investment and value lie past what an amount holds: "#" marks in their cells.
+    {"InvestHoldingsPastTheRange", kInv, "ReportMenu0", "InvViewReportMenu", 0, 1, false, false, false, true},
+    {"InvestPriceHistoryPastTheRange", kInv, "ReportMenu0", "InvViewReportMenu", 3, 0, false, false, false, true},
     {"ActualData", kCellRegister, "ReportMenu0", "ActualReportMenu"},
     {"BudgetData", kBud, "ReportMenu0", "BudgetReportMenu", -1, 0, false, true},
 };
@@ -161,6 +166,7 @@ class ReportGallery : public HouseholdTest, public ::testing::WithParamInterface
     } else {
       OpenHousehold();
       StoreSmallBudget();
+      if (GetParam().pastRange) StorePurchasesPastTheRange();
     }
     GraphColors = nk::DefaultGraphColors();  // the series colours the program's start-up sets
     form->resize(1280, 900);
@@ -198,6 +204,28 @@ class ReportGallery : public HouseholdTest, public ::testing::WithParamInterface
     }
     Store(Day(1, 5), wallet_, leisure, -12000, QStringLiteral("0000000"), QStringLiteral("コンサート"));
     Store(Day(0, 1), wallet_, leisure, -36261, QStringLiteral("0000000"), QStringLiteral("温泉旅行（家族四人・二泊三日）"));
+    DataForm->ViewerMake(false);
+    nk::MainFormServices().FrameReshow();
+  }
+
+  // Two purchases of the stock for 900,000,000,000,000 each (300,000,000,000 shares at 3,000): its
+  // investment and value lie past what an amount holds, its profit and prices inside it.
+  void StorePurchasesPastTheRange() {
+    for (const int back : {3, 2}) {
+      TTradeData buy;
+      TradeDataClear(buy);
+      buy.RDate = Day(back, 10);
+      buy.CatNo = QStringLiteral("00000000");
+      buy.Brand = QStringLiteral("10001");
+      buy.TRType = ttBuy;
+      buy.BCount = 300000000000;
+      buy.BBRate = 3000;
+      buy.IValue = Currency::FromInt(900000000000000);
+      buy.Notes = QStringLiteral("買い増し");
+      buy.AccNo = deposit_;
+      bool changed = false;
+      DataForm->TradeWrite(DataForm->GetNewMActNo(false) + QStringLiteral("0000"), buy, changed);
+    }
     DataForm->ViewerMake(false);
     nk::MainFormServices().FrameReshow();
   }

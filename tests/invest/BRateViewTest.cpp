@@ -116,7 +116,7 @@ TEST_F(BRateViewTest, ShowsTheFirstHeldBrandAndFollowsThePicks) {
   EXPECT_EQ(r.DateType, dtWeek);
   EXPECT_EQ(r.BrandName, "トヨタ自動車");
   EXPECT_EQ(r.MTypeName, "米ドル");
-  EXPECT_EQ(r.Rows, v->BRateList);
+  EXPECT_EQ(r.Rows, v->BRateShowList);
   // The period is kept with the analysis when the view closes.
   Run({[&] { QTest::mouseClick(frame_->CloseBtn, Qt::LeftButton); }});
   EXPECT_EQ(nk::MemIniFile(TempDBPath + "Nokaru.BTF").ReadString("INVEST", "BRateDateType", ""), "0");
@@ -149,6 +149,26 @@ TEST_F(BRateViewTest, AHoldingValuedPastTheRangeShowsMarks) {
   EXPECT_EQ(Summary(4), "800,000,000,000,000");
   EXPECT_EQ(Summary(7), marks);
   EXPECT_EQ(Summary(8), marks);
+}
+
+// 金地金 bought twice for 900,000,000,000,000 (1,000,000,000,000 at 900 each) and priced 1,000: the
+// investment and the value lie past what an amount holds and show "#" marks, as the investment list
+// shows them; the profit of 200,000,000,000,000 and the average price of 900 show their figures.
+TEST_F(BRateViewTest, AnInvestmentPastTheRangeShowsMarks) {
+  form_->PutBRate("40001", FormatDateText(nk::Today()), 1000);
+  WriteSteps({{"2024/01/11", ttBuy, "40001", 1e12, 900, 900000000000000, 0, 0, true, 30},
+              {"2024/02/13", ttBuy, "40001", 1e12, 900, 900000000000000, 0, 0, true, 31}});
+  frame_->FrameInit();
+  Run({Choose(frame_->InvTypeCombo, 3)});
+  Run({Pick(View()->BRateBrandBtn, Entry("金地金"))});
+  ASSERT_EQ(View()->BRateBrand, "40001");
+  const QString marks(17, u'#');
+  EXPECT_EQ(Summary(3), "2,000,000,000,000");
+  EXPECT_EQ(Summary(4), marks);
+  EXPECT_EQ(Summary(5), "900");
+  EXPECT_EQ(Summary(6), "1,000");
+  EXPECT_EQ(Summary(7), marks);
+  EXPECT_EQ(Summary(8), "200,000,000,000,000");
 }
 
 // The day's hint is drawn in the analysis overlay's font, ＭＳ ゴシック 10 point: its ink is as wide as

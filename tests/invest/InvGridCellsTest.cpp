@@ -35,6 +35,12 @@ TEST_F(InvGridCellsTest, CellsByAnalysisAndRow) {
   const QString stopped = MakeRow(u"+200000140004", {{2, "金地金"}, {15, "922337203685477.5807"}, {17, "-922337203685477.5808"}});
   const QString hugeShort = MakeRow(u"+200000850000", {{2, "トヨタ"}, {15, "-1500000000000000"}, {17, "28500"}});
   const QString marks(17, u'#');
+  // Realised rows whose proceeds pass what a 32-bit whole number holds, or the amount range: sold,
+  // so the gain shows (or its marks), never the dashes of nothing sold.
+  const QString bigSales = MakeRow(u"-100000510000", {{2, "証券"}, {15, "3000000000"}, {17, "500000000"}});
+  const QString hugeSales = MakeRow(u"-100000510000", {{2, "証券"}, {15, "1050000000000000"}, {17, "-930000000000000"}});
+  const QString wideSales =
+      MakeRow(u"-100000510000", {{2, "証券"}, {15, "12345678901234567890123"}, {17, "12345678901234567890123"}});
   const QString fund = MakeRow(u"+200000720001", {{2, "ファンド"}, {13, "30"}, {14, "125"}, {15, "3750"},
                                                    {17, "150"}, {18, "0.041666"}});
   struct Case {
@@ -66,6 +72,9 @@ TEST_F(InvGridCellsTest, CellsByAnalysisAndRow) {
       {"holdings: a loss stopped at the range's end", itHolder, stopped, 14, 0, marks},
       {"realised: a short holding's sale amount past the range", itReally, hugeShort, 14, 0, marks},
       {"forecast: a market value past the range", itExpect, huge, 14, 0, marks},
+      {"realised: proceeds of three billion are something sold", itReally, bigSales, 16, 0, "500,000,000"},
+      {"realised: a loss past the range beside proceeds past it", itReally, hugeSales, 16, 0, marks},
+      {"realised: a gain written with 23 digits", itReally, wideSales, 16, 0, marks},
   };
   for (const Case& c : cases) EXPECT_EQ(NumberCellText(c.type, c.row, c.col, c.decimals), c.text) << c.name;
 }

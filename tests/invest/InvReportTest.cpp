@@ -7,9 +7,11 @@
 #include <QFile>
 
 #include "common/TestSupport.h"
+#include "invest/BRateView.h"
 #include "platform/Cp932.h"
 #include "store/CommonIni.h"
 #include "tests/invest/InvViewFixture.h"
+#include "tests/invest/InvestDialogFixture.h"
 
 namespace nktest {
 namespace {
@@ -135,6 +137,43 @@ TEST_F(InvReportTest, PriceHistorySendsTheBrandItShows) {
   EXPECT_EQ(got.ReadString("REPORT", "BRateBrand", ""), "10001");
   EXPECT_EQ(got.ReadString("REPORT", "BRateMType", ""), "JP");
   EXPECT_TRUE(got.ReadString("REPORT", "BrandName", "").contains(QStringLiteral("トヨタ自動車")));
+}
+
+// A dollar fund's legend is written under the dollar's symbol with its decimals: the report gets
+// the holding's figures in dollars, as the window's summary shows them, not their value in yen.
+TEST_F(InvReportTest, PriceHistoryOfADollarBrandSendsItsFiguresInDollars) {
+  InstallStandIn();
+  OpenAt(3);
+  const QStringList entries = nk::MakeBrandPickList(frame_->BRateView->BRateList);
+  int entry = -1;
+  for (int i = 0; i < entries.size(); ++i)
+    if (GetTabField(entries[i], 1) == u"米国株ファンド") entry = i;
+  ASSERT_GE(entry, 0);
+  Run({[&] {
+    QTimer::singleShot(0, [entry] {
+      TPopListForm* p = OpenPickList();
+      ASSERT_NE(p, nullptr);
+      for (int i = p->CurrentRow; i < entry; ++i) QTest::keyClick(p->Grid, Qt::Key_Down);
+      for (int i = p->CurrentRow; i > entry; --i) QTest::keyClick(p->Grid, Qt::Key_Up);
+      QTest::keyClick(p->Grid, Qt::Key_Return);
+    });
+    QTest::mouseClick(frame_->BRateView->BRateBrandBtn, Qt::LeftButton);
+  }});
+  ASSERT_EQ(frame_->BRateView->BRateBrand, "20001");
+  Run({ClickReport()});
+  const nk::MemIniFile got(logDir_ + "/StandIn.ReportExec.BTF");
+  EXPECT_EQ(got.ReadString("REPORT", "BRateBrand", ""), "20001");
+  QStringList rows;
+  ReadIniList(logDir_ + "/StandIn.ReportExec.BTF", "BRATE", rows, 0);
+  const int index = got.ReadString("REPORT", "BRateIndex", "").toInt();
+  ASSERT_TRUE(index >= 0 && index < rows.size()) << index;
+  const QString row = rows[index];
+  // 30 units at $125: the price and the value in dollars.
+  EXPECT_EQ(ParseFloat(GetTabField(row, 8)), 30);
+  EXPECT_EQ(ParseFloat(GetTabField(row, 14)), 125);
+  EXPECT_EQ(ParseFloat(GetTabField(row, 15)), 3750);
+  // Every held row as the window's summary reads it.
+  EXPECT_EQ(rows, frame_->BRateView->BRateShowList);
 }
 
 TEST_F(InvReportTest, AResultOfOneMarksTheDataSetChangedAndAStaleRequestLeavesNothing) {

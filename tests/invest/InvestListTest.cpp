@@ -250,5 +250,35 @@ TEST_F(InvestListTest, ATradesAmountsPastTheRangeTogetherKeepTheirTrueSum) {
   EXPECT_EQ(F(h, 10), "6000000001800");
 }
 
+// A sale whose own figures lie past what an amount holds keeps them whole in the realised list: a
+// sale for nothing with a fee of 30 trillion after a book of 900 trillion loses 930 trillion (in
+// its own, the account's and the base currency), summed into its holding's row; a dollar sale of
+// 7 trillion is worth 1,050 trillion yen at 150, its gain in yen 900 trillion.
+TEST_F(InvestListTest, ASalesFiguresPastTheRangeAreWrittenWholeInTheRealisedList) {
+  const double shares = 500000000000;  // at 1,800: 900 trillion
+  const int64_t trillion = 1000000000000;
+  WriteSteps({{"2024/01/10", ttBuy, "10001", shares, 1800, 900 * trillion, 0, 0, true},
+              {"2024/02/10", ttSell, "10001", shares, 0, 0, 30 * trillion, 0, true},
+              {"2024/01/10", ttBuy, "20001", 100, 1e10, trillion, 0},
+              {"2024/02/10", ttSell, "20001", 100, 7e10, 7 * trillion, 0}});
+  Make(ikAccount, imRealDec);
+  // The two sales, told apart by their proceeds.
+  const auto sale = [&](bool forNothing) {
+    for (const QStringList& r : Rows())
+      if (r[0].startsWith(".3") && r[2] == kSell && (F(r, 15) == "0") == forNothing) return r;
+    return QStringList();
+  };
+  const QStringList yen = sale(true), dollar = sale(false);
+  ASSERT_FALSE(yen.isEmpty() || dollar.isEmpty()) << Outline().join('|').toStdString();
+  for (int f : {17, 24, 30}) EXPECT_EQ(F(yen, f), "-930000000000000") << f;
+  EXPECT_EQ(F(dollar, 17), "6000000000000");
+  EXPECT_EQ(F(dollar, 23), "7000000000000");
+  EXPECT_EQ(F(dollar, 29), "1050000000000000");
+  EXPECT_EQ(F(dollar, 30), "900000000000000");
+  const QStringList held = Row("+2", "トヨタ");
+  ASSERT_FALSE(held.isEmpty()) << Outline().join('|').toStdString();
+  EXPECT_EQ(F(held, 17), "-930000000000000");
+}
+
 }  // namespace
 }  // namespace nktest

@@ -324,6 +324,55 @@ TEST_F(Report24FileTest, AGroupWithoutRowsOfThePeriodIsStillWritten) {
   EXPECT_EQ(text.value(at + 2), total + QStringLiteral("\t\t\t\t\t\t\t\t\t\t0"));
 }
 
+// A brand bought twice for 900,000,000,000,000 before the period and sold whole for 2,000,000 in it: the
+// realised list writes the invested total and the loss with all their digits, past what an amount
+// holds. Their cells show "#" marks, as the analysis window shows such a figure, on the page and in
+// every file; never the range's end nor digits past the range. A figure stopped at the range's end
+// shows marks too; the quantity and the average price their figures, and the carried row is there
+// although its quantity is past what a 32-bit whole number holds.
+TEST_F(Report24FileTest, AmountsPastTheRangeShowMarksOnThePageAndInEveryFile) {
+  const auto trade = [](const char* date, const QString& code, const char* count, const char* price,
+                        const char* amount, const char* invested, const char* gain) {
+    QStringList f = Trade("10000", date, code, count, price, amount, gain).split(u'\t');
+    f[9] = QString::fromLatin1(invested);
+    f[10] = QStringLiteral("900");  // the average price
+    return f.join(u'\t');
+  };
+  list_.Assign({Group("10000", "トヨタ"),
+                trade("2024/01/10", kBuy, "1000000000000", "900", "900000000000000", "900000000000000", "0"),
+                trade("2024/02/13", kBuy, "1000000000000", "900", "900000000000000", "1800000000000000", "0"),
+                trade("2024/03/05", kSell, "2000000000000", "0.000001", "2000000", "0", "-1799999999998000"),
+                trade("2024/03/06", kBuy, "1", "1", "922337203685477.5807", "922337203685477.5807", "0")});
+  keys_ = {QStringLiteral("110001\t名前\t2000000000000\t1800000000000000\t900\t-1799999999998000\t2\t1")};
+  work_.KeyList = keys_;
+  work_.InvestList.Assign(list_.Lines());
+  const QString marks(17, u'#');
+
+  const TReport24Options o = Options(true, false);
+  const QStringList pages = MakeGroupPageList(keys_, list_, o);
+  ASSERT_EQ(pages.size(), 1);
+  const std::vector<TReport24Row> rows = MakeReport24Page(keys_, list_, pages[0], o);
+  QStringList page;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    QStringList cells;
+    for (int c = 3; c < 11; ++c) cells << Report24Cell(rows[r], r > 0 ? &rows[r - 1] : nullptr, c, 1, request_.Date1).Text;
+    page << cells.join(u'|');
+  }
+  ASSERT_GE(rows.size(), 4u) << page.join(u'\n').toStdString();
+  EXPECT_EQ(page.value(0), "||||2,000,000,000,000|" + marks + "|900|") << "the carried row (a quantity past 2^31 too)";
+  EXPECT_EQ(page.value(1), "2,000,000,000,000|0.000001|2,000,000|0|2,000,000,000,000|0|900|" + marks) << "the sale";
+  EXPECT_EQ(page.value(2), "1|1|" + marks + "|0|1|" + marks + "|900|") << "an amount stopped at the range's end";
+  EXPECT_TRUE(page.last().endsWith(u'|' + marks)) << "the total's gain: " << page.last().toStdString();
+
+  for (const TReportFileType type : {rfText, rfCsv, rfHtml, rfSylk}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    const QString all = Lines(type).join(u'\n');
+    EXPECT_GE(all.count(marks), 5) << all.toStdString();
+    for (const char* wrong : {"922,337", "922337", "1,800,000,000,000,000", "1800000000000000", "1,799,999", "1799999"})
+      EXPECT_FALSE(all.contains(QLatin1String(wrong))) << wrong << "\n" << all.toStdString();
+  }
+}
+
 TEST_F(Report24FileTest, HtmlMarksANegativeGainRed) {
   const QString html = Lines(rfHtml).join(u'\n');
   const qsizetype at = html.indexOf(QStringLiteral("-4,201"));

@@ -161,6 +161,10 @@ TEST_F(Report35Test, NumberColumnsShowTheirFieldsInTheirFormats) {
   std::vector<const char*> unsoldFields = kHolding;
   unsoldFields[11] = "0";
   const InvestLine unsold = SplitInvestLine(Line(".20000011000", "b", QString(), unsoldFields));
+  // Proceeds past what a 32-bit whole number holds are a sale all the same.
+  std::vector<const char*> bigSaleFields = kHolding;
+  bigSaleFields[11] = "3000000000";
+  const InvestLine bigSale = SplitInvestLine(Line(".20000011000", "b", QString(), bigSaleFields));
   struct Case {
     InvestTable table;
     const InvestLine* line;
@@ -181,6 +185,7 @@ TEST_F(Report35Test, NumberColumnsShowTheirFieldsInTheirFormats) {
       {InvestTable::Really, &brand, 12, 0, true, "48,750"},
       {InvestTable::Really, &unsold, 12, 0, true, "---"},      // no sale: "---" on the page
       {InvestTable::Really, &unsold, 12, 0, false, "48,750"},  // the file writes the number
+      {InvestTable::Really, &bigSale, 12, 0, true, "48,750"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(InvestCellText(c.table, *c.line, c.col, c.decimals, c.page), c.text) << c.col;
@@ -536,6 +541,37 @@ TEST_F(Report35Test, FilesWriteShownLinesAndUnicodeNamesAsUtf16) {
   EXPECT_TRUE(lines.value(7).contains("48,750\t19.40"));
   EXPECT_TRUE(lines.value(8).startsWith("　米国株ファンド\t投信\t$\t"));
   EXPECT_TRUE(lines.value(9).startsWith("合計\t")) << "the spacer line writes nothing";
+}
+
+// A dollar fund valued near the end of what an amount holds: every file (text, comma, HTML and
+// sheet) writes the figures the page shows, to the cent, and "#" marks only where the page shows
+// them (a figure past the range); none of them goes through a floating-point number's digits.
+TEST_F(Report35Test, FilesWriteTheFiguresThePageShowsNearTheRangesEnd) {
+  std::vector<const char*> fields = kHolding;
+  fields[6] = "12345678901234567890123.5";  // field 10, the investment, past the range
+  fields[11] = "400000000000000.45";        // field 15, the market value
+  fields[13] = "922337203685477.5806";      // field 17, the profit, just inside the range
+  const QString line = Line(".20000011001", QStringLiteral("米国株ファンド"), QString(), fields);
+  WriteInvestRequest(0, 1, 0, {line});
+  const InvestLine l = SplitInvestLine(line);
+  EXPECT_EQ(InvestCellText(InvestTable::Holder, l, 9, 2, true), QString(17, u'#'));
+  EXPECT_EQ(InvestCellText(InvestTable::Holder, l, 11, 2, true), "400,000,000,000,000.45");
+  EXPECT_EQ(InvestCellText(InvestTable::Holder, l, 12, 2, true), "922,337,203,685,477.58");
+  for (const char* ext : {"txt", "csv", "html", "slk"}) {
+    SCOPED_TRACE(ext);
+    const QString out = UserPath + QStringLiteral("near_the_end.") + QLatin1String(ext);
+    QFile::remove(out);
+    QString error;
+    ASSERT_TRUE(Report35::WriteReportFile(request_, out, error)) << error.toStdString();
+    const QByteArray bytes = ReadAllBytes(out);
+    QString text = bytes.startsWith("\xFF\xFE") ? QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                                                                      (bytes.size() - 2) / 2)
+                                                 : nk::FromAnsi(bytes.constData(), bytes.size());
+    text.remove(u',');  // grouped on the page and in the text files, plain in the sheet
+    EXPECT_TRUE(text.contains(QStringLiteral("400000000000000.45"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("922337203685477.58"))) << text.toStdString();
+    EXPECT_EQ(text.count(QString(17, u'#')), 1) << text.toStdString();
+  }
 }
 
 // Records every text the progress window's message line is painted with.

@@ -58,9 +58,13 @@ TEST(Report38Axis, PeriodsEndOnTheValuationDate) {
   for (const Case& c : cases) EXPECT_EQ(nk::BRatePeriodStart(day(2024, 3, 31), c.type), c.start) << c.type;
 }
 
-TEST(Report38Legend, HeldAmountsReadAsAmountsHoldThem) {
-  // The held row's fields 8, 10, 11, 14, 15, 17; a field no amount holds used to be written out
-  // in full (thousands of digits, or "inf").
+TEST(Report38Legend, HeldAmountsShowTheirFigureOrMarksPastTheRange) {
+  // The held row's fields 8, 10, 11, 14, 15, 17 as the investment list writes them (a sum past what
+  // an amount holds with all its digits) or as an outside file may hold them. The investment, value
+  // and profit show "#" marks where their figure is past the range or stopped at its end, as the
+  // analysis window and the investment list do; the quantity and prices are numbers, not amounts,
+  // and show their figure; a field no number holds is 0, never thousands of digits or "inf".
+  const QString marks(17, u'#');
   struct Case {
     QString field;
     int legendRow;
@@ -71,10 +75,20 @@ TEST(Report38Legend, HeldAmountsReadAsAmountsHoldThem) {
       {"0.000001", 3, "0.000001", false},
       {"910,000,000,000,000", 4, "910,000,000,000,000", false},
       {"-922,337,203,685,477", 8, "-922,337,203,685,477", true},
-      {"1e400", 3, "922,337,203,685,477", false},
-      {"-1e30", 8, "-922,337,203,685,477", true},
+      {"922337203685477.5806", 7, "922,337,203,685,478", false},  // just inside the range
+      {"922337203685477.5807", 7, marks, false},                  // stopped at the range's end
+      {"-922337203685477.5808", 8, marks, true},
+      {"1800000000000000", 4, marks, false},                      // two purchases of 900 trillion
+      {"2000000000000000", 7, marks, false},
+      {"12345678901234567890123.5", 7, marks, false},
+      {"-1200000000000000", 8, marks, true},
+      {"1e400", 7, marks, false},
+      {"-1e30", 8, marks, true},
       {"1e99999", 8, "0", false},  // beyond any number: 0, not a loss
       {"-12,500", 8, "-12,500", true},
+      {"2e+18", 3, "2,000,000,000,000,000,000", false},  // a quantity past the amount range
+      {"1.8e+15", 5, "1,800,000,000,000,000", false},    // an average price past it
+      {"1e99999", 6, "0", false},
   };
   static constexpr int kField[] = {0, 0, 0, 8, 10, 11, 14, 15, 17};
   for (const Case& c : cases) {
@@ -247,6 +261,45 @@ TEST_F(Report38Test, EachPlottedDayIsTheStoredValueInForceAndIsDrawnThere) {
   for (const char* want : {"評価日:2024/03/31", "相場価格の推移：トヨタ", "米ドル", "315,000", "354,000", "39,000",
                            "1,300", "24/03/01", "24/03/31", "150.00", "時価評価額は評価日の相場価格で計"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
+}
+
+// A holding valued past what an amount holds, as the investment list writes it: 2,000,000,000,000
+// units bought for 800,000,000,000,000 and priced 1,000, its value and profit written with all their
+// digits. The legend shows the investment and prices as digits and "#" marks for the value and profit,
+// as the analysis window does, on the screen and on the printed page; never the range's end. The
+// report writes no files.
+TEST_F(Report38Test, AHoldingValuedPastTheRangeShowsMarks) {
+  QStringList f(17, QStringLiteral("0"));
+  f[0] = QStringLiteral(".210001");
+  f[1] = QStringLiteral("トヨタ");
+  f[7] = QStringLiteral("2000000000000");
+  f[9] = QStringLiteral("800000000000000");
+  f[10] = QStringLiteral("400");
+  f[13] = QStringLiteral("1000");
+  f[14] = QStringLiteral("2000000000000000");
+  f[16] = QStringLiteral("1200000000000000");
+  ScopedMessageResponder messages;
+  QStringList legend;
+  bool fileOut = true;
+  const bool opened = Open(3, Keys(dtMonth), "BRATE", {f.join(u'\t')}, {[&](QWidget* w) {
+    auto* form = dynamic_cast<TReport38Form*>(w);
+    ASSERT_NE(form, nullptr);
+    for (int row = 3; row <= 8; ++row) legend << form->GetLegendCells(1, row);
+    EXPECT_FALSE(form->LegendCellRed(8));
+    fileOut = form->FileOutBtn->isEnabled();
+    Screenshot(w, QStringLiteral("report38_past_the_range.png"));
+  },
+  [&](QWidget* w) { UserClick(dynamic_cast<TReport38Form*>(w)->PrintBtn); },
+  [&](QWidget* w) { UserKey(w, Qt::Key_Escape); }});
+  EXPECT_TRUE(opened);
+  const QString marks(17, u'#');
+  EXPECT_EQ(legend, QStringList({"2,000,000,000,000", "800,000,000,000,000", "400", "1,000", marks, marks}));
+  EXPECT_FALSE(fileOut);
+  EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'/').toStdString();
+  const QString text = PdfText(QStringLiteral("report38_past_the_range.pdf"));
+  EXPECT_TRUE(text.contains(QStringLiteral("#####"))) << text.toStdString();
+  for (const char* absent : {"922,337", "2,000,000,000,000,000", "1,200,000,000,000,000"})
+    EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent << "\n" << text.toStdString();
 }
 
 // Three months to 2024/03/31: the days before the first stored price (2024/02/20) and before the
