@@ -344,6 +344,7 @@ bool TDownLoadForm::RunParser(const QString& Path, QString& Version, QString& Us
   const QString ext = QFileInfo(Path).suffix().toUpper();
   ParserLeftOut = {};
   ParserUnended = {};
+  BankFaults = {};
   OfxReading = {};
   QString notKind;
   int unclosedLine = 0;  // the line of a quote that never closed (comma text)
@@ -352,7 +353,7 @@ bool TDownLoadForm::RunParser(const QString& Path, QString& Version, QString& Us
     parse = [&](const auto& progress) { return ReadHandheldFile(Path, Version, User, &ParserLeftOut, progress); };
     notKind = QStringLiteral("指定したファイルはPalmデータファイルではありません。");
   } else if (ext == QLatin1String("OFX")) {
-    parse = [&](const auto& progress) { return ReadOfxFile(Path, &ParserLeftOut, progress, &OfxReading); };
+    parse = [&](const auto& progress) { return ReadOfxFile(Path, &ParserLeftOut, progress, &OfxReading, &BankFaults); };
     notKind = QStringLiteral("指定したファイルはMoney電子明細データファイルではありません。");
   } else if (ext == QLatin1String("API")) {
     parse = [&](const auto& progress) { return ReadAnserWebFile(Path, &ParserLeftOut, progress, &ParserUnended); };
@@ -574,9 +575,10 @@ void TDownLoadForm::LoadIntermediateFile(const QString& Version, const QString& 
 
   // Rows before their account's start date are left out only by their cleared check mark: said
   // with the refused lines, in one message.
-  // A last line read without its line end is told with them.
+  // A last line read without its line end is told with them, and the bank list's lines that
+  // gave no name (their banks' accounts show the code).
   QStringList notes{nk::DLLeftOutMessage(refusedBy), nk::StartDateNote(beforeStart),
-                    nk::UnendedLastLineNote(ParserUnended)};
+                    nk::UnendedLastLineNote(ParserUnended), nk::BankListNote(BankFaults)};
   notes.removeAll(QString());
   if (!notes.isEmpty()) ShowInfoMessage(notes.join(QStringLiteral("\r\r")));
   if (rows == 0) {

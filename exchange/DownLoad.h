@@ -23,6 +23,7 @@
 #include "controls/EditEs.h"
 #include "exchange/ConvertName.h"
 #include "exchange/DLFile.h"
+#include "exchange/OfxFile.h"
 #include "platform/Color.h"
 #include "platform/Currency.h"
 #include "platform/DrawGrid.h"
@@ -159,6 +160,7 @@ class TDownLoadForm : public QDialog {
   QStringList PopupLines;
   nk::DLLeftOut ParserLeftOut{};  // transactions the last parser run left out, by their fault
   nk::TUnendedLastLine ParserUnended;  // the statement's last line, read without its line end
+  nk::BankListFaults BankFaults;       // the bank list's lines that gave no name (an OFX statement)
   TTextEncodingUsed OfxReading;   // how the last OFX statement read was decoded
   QString StartFolder;  // the folder the open dialog started in
 };

@@ -236,7 +236,8 @@ QString OfxAmountText(const QString& Value) {
 
 Currency OfxAmount(const QString& Value) { return ImportAmount(OfxAmountText(Value)); }
 
-QStringList ReadBankList() {
+QStringList ReadBankList(bool* LastLineCut) {
+  if (LastLineCut) *LastLineCut = false;
   const QString path = ResolveFileCase(ResourcePath + QStringLiteral("Bank.lst"));
   QStringList lines;
   if (!QFileInfo::exists(path)) return lines;
@@ -247,7 +248,10 @@ QStringList ReadBankList() {
       ReadTextLine(line, TLineEnds::Any);
       // A last line cut inside a character would give its bank a cut name (and teach it to
       // the account table): it is left out, and the bank's code is shown instead.
-      if (!ReadTextLastLineCut()) lines << line;
+      if (!ReadTextLastLineCut())
+        lines << line;
+      else if (LastLineCut)
+        *LastLineCut = true;
     }
     CloseReadText();
   } catch (const Exception&) {
@@ -295,22 +299,66 @@ QString BankItem(QString item) {
   return TrimSpaces(item);
 }
 
-// Bank code -> name: the first line of the code that has a name field (lines after the heading).
-// The lines are comma text as a spreadsheet writes it: a quoted name (one holding a comma) is
-// the text inside its quotes, and a quote not closed on its line ends with the line. Only the
-// comma separates: the control characters (a tab among them) are taken out before the split, as
-// from the items, so a tab inside a name does not cut it.
-QHash<QString, QString> BankNames(const QStringList& BankList) {
+bool IsDigits(const QString& Text) {
+  if (Text.isEmpty()) return false;
+  for (QChar c : Text)
+    if (c < u'0' || c > u'9') return false;
+  return true;
+}
+
+// Bank code -> name: the first line of the code that has a name (lines after the heading). The
+// lines are comma text as a spreadsheet writes it: a quoted name (one holding a comma) is the
+// text inside its quotes, and a quote not closed on its line ends with the line. Only the comma
+// separates: the control characters (a tab among them) are taken out before the split, as from
+// the items, so a tab inside a name does not cut it. A line that gives no name (a code or a name
+// missing, a code that is not a number, a code named before) is counted in Faults (when given);
+// a blank line or an empty row of a spreadsheet holds nothing and is not.
+QHash<QString, QString> BankNames(const QStringList& BankList, nk::BankListFaults* Faults = nullptr) {
   QHash<QString, QString> names;
   for (qsizetype i = 1; i < BankList.size(); ++i) {
+    const int lineNo = static_cast<int>(i) + 1;
     QString line = BankList[i];
     line.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
     const QStringList items = nk::SplitCommaText(line, false);
-    if (items.size() < 2) continue;
-    const QString code = BankItem(items[0]);
-    if (!names.contains(code)) names.insert(code, BankItem(items[1]));
+    const QString code = items.isEmpty() ? QString() : BankItem(items[0]);
+    const QString name = items.size() < 2 ? QString() : BankItem(items[1]);
+    if (code.isEmpty() && name.isEmpty() &&
+        std::all_of(items.cbegin(), items.cend(), [](const QString& item) { return BankItem(item).isEmpty(); }))
+      continue;
+    std::vector<int>* fault = nullptr;
+    if (code.isEmpty() || name.isEmpty())
+      fault = Faults ? &Faults->incomplete : nullptr;
+    else if (!IsDigits(code))
+      fault = Faults ? &Faults->notNumber : nullptr;
+    else if (names.contains(code))
+      fault = Faults ? &Faults->repeated : nullptr;
+    else {
+      names.insert(code, name);
+      continue;
+    }
+    if (fault) fault->push_back(lineNo);
   }
   return names;
+}
+
+// The bank list's names, its faults told to Faults (when given).
+QHash<QString, QString> ReadBankNames(nk::BankListFaults* Faults) {
+  if (Faults) *Faults = {};
+  bool cut = false;
+  const QStringList lines = nk::ReadBankList(&cut);
+  const QHash<QString, QString> names = BankNames(lines, Faults);
+  if (Faults && cut) Faults->cutLine = static_cast<int>(lines.size()) + 1;
+  return names;
+}
+
+// "2, 5, 9 行目", the first ten numbers and how many more.
+QString LineNumbers(const std::vector<int>& Lines) {
+  constexpr size_t kListed = 10;
+  QStringList listed;
+  for (size_t i = 0; i < Lines.size() && i < kListed; ++i) listed << QString::number(Lines[i]);
+  QString text = listed.join(QStringLiteral(", ")) + QStringLiteral(" 行目");
+  if (Lines.size() > kListed) text += QStringLiteral("ほか %1 行").arg(Lines.size() - kListed);
+  return text;
 }
 
 QString AccountName(const QHash<QString, QString>& Banks, const QString& BankId, const QString& AcctId) {
@@ -324,6 +372,24 @@ QString AccountName(const QHash<QString, QString>& Banks, const QString& BankId,
 void MakeOfxAccountName(const QString& BankId, const QString& AcctId, const QStringList& BankList, QString& Name) {
   Name = AccountName(BankNames(BankList), BankId, AcctId);
 }
+
+namespace nk {
+
+QString BankListNote(const BankListFaults& Faults) {
+  if (!Faults.Any()) return {};
+  QString note = QStringLiteral("銀行リストファイル（Bank.lst）に、読み込めない行がありました。");
+  const std::pair<const char16_t*, const std::vector<int>*> kinds[] = {
+      {u"　　銀行コードと銀行名がそろっていない：", &Faults.incomplete},
+      {u"　　銀行コードが数字ではない：", &Faults.notNumber},
+      {u"　　銀行コードが前の行と同じ：", &Faults.repeated}};
+  for (const auto& [text, lines] : kinds)
+    if (!lines->empty()) note += u'\r' + QString::fromUtf16(text) + LineNumbers(*lines);
+  if (Faults.cutLine > 0)
+    note += QStringLiteral("\r　　最後の行が文字の途中で切れている：%1 行目").arg(Faults.cutLine);
+  return note + QStringLiteral("\r\rこれらの行は読み込みませんでした。銀行名の分からない口座は、銀行コードで表示しています。");
+}
+
+}  // namespace nk
 
 namespace {
 
@@ -451,7 +517,7 @@ bool PostedDateWhole(const QString& value) {
 }  // namespace
 
 int ReadOfxFile(const QString& FileName, nk::DLLeftOut* LeftOut, const std::function<bool(qint64)>& Progress,
-                TTextEncodingUsed* Reading) {
+                TTextEncodingUsed* Reading, nk::BankListFaults* BankFaults) {
   if (Reading) *Reading = {};
   nk::DLLeftOut leftOut{};
   const auto leave = [&](nk::DLLineFault fault) { ++leftOut[static_cast<int>(fault)]; };
@@ -462,7 +528,7 @@ int ReadOfxFile(const QString& FileName, nk::DLLeftOut* LeftOut, const std::func
     if (LeftOut) *LeftOut = leftOut;
     return -1;
   }
-  const QHash<QString, QString> banks = BankNames(nk::ReadBankList());
+  const QHash<QString, QString> banks = ReadBankNames(BankFaults);
   OfxTokens tokens(file, Progress);
 
   int result = -1;

@@ -20,11 +20,30 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 #include "exchange/DLFile.h"
 #include "platform/Currency.h"
 #include "platform/Exception.h"
 #include "store/FileDef.h"
+
+namespace nk {
+
+// The lines of the bank list that give no bank its name, by their numbers (counted from 1 over
+// the file's lines, the heading too). The list only lends names: a bank without one shows its
+// code, and the statement comes in all the same.
+struct BankListFaults {
+  std::vector<int> incomplete;  // a code or a name missing (a blank line or empty row is none)
+  std::vector<int> notNumber;   // a code that is not a number
+  std::vector<int> repeated;    // a code an earlier line already gave its name
+  int cutLine = 0;              // the last line, cut inside a character (left out); 0: none
+  bool Any() const { return !incomplete.empty() || !notNumber.empty() || !repeated.empty() || cutLine > 0; }
+};
+
+// What the statement import says of them; empty when there are none.
+QString BankListNote(const BankListFaults& Faults);
+
+}  // namespace nk
 
 // Writes one DLFile.TXT line per transaction with a date and an amount (date, description,
 // account name, deposit, withdrawal, empty, account type). Returns the lines written, 0 for an
@@ -37,8 +56,10 @@
 // nk::kDLReadStopped.
 // Reading (when given) tells how the text was decoded, and whether bytes its encoding cannot
 // read (UTF-8 or UTF-16) were read as U+FFFD (see nk::ReadingGuessNote).
+// BankFaults (when given) gets the lines of the bank list that gave no name (nk::BankListNote).
 int ReadOfxFile(const QString& FileName, nk::DLLeftOut* LeftOut = nullptr,
-                const std::function<bool(qint64)>& Progress = {}, TTextEncodingUsed* Reading = nullptr);
+                const std::function<bool(qint64)>& Progress = {}, TTextEncodingUsed* Reading = nullptr,
+                nk::BankListFaults* BankFaults = nullptr);
 
 // Cuts the next token off Text: with Sep found in Text, the text before it (Sep dropped);
 // else a tag "<...>" (to the end when ">" is missing); else the text before the next "<".
@@ -94,7 +115,8 @@ class EBankListError : public Exception {
   using Exception::Exception;
 };
 // The lines of Bank.lst (ResourcePath, any letter case); empty when it is missing. A last line
-// cut inside a character is left out. Raises EBankListError when the file cannot be read.
-QStringList ReadBankList();
+// cut inside a character is left out (LastLineCut, when given, says so). Raises EBankListError
+// when the file cannot be read.
+QStringList ReadBankList(bool* LastLineCut = nullptr);
 
 }  // namespace nk

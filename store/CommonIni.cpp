@@ -114,7 +114,7 @@ int CommaQuoteMovesFrom(QStringView text, bool blankSeparates) {
   return -1;
 }
 
-int CommaItemCount(QStringView text, bool blankSeparates) {
+int CommaItemCount(QStringView text, bool blankSeparates, int limit) {
   // The walk of SplitCommaText, item by item.
   const auto isSeparator = ItemSeparator(blankSeparates);
   const qsizetype n = text.size();
@@ -122,7 +122,7 @@ int CommaItemCount(QStringView text, bool blankSeparates) {
   int items = 0;
   while (i < n && isSeparator(text[i])) ++i;
   while (i < n) {
-    ++items;
+    if (++items >= limit) return limit;
     if (text[i] == u'"') {
       for (++i; i < n; ++i) {
         if (text[i] != u'"') continue;

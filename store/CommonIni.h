@@ -18,6 +18,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
+
 class TStringListEs;
 namespace nk {
 class MemIniFile;
@@ -40,8 +42,10 @@ bool CommaQuotesEndItems(QStringView text, bool blankSeparates = true);
 // an import that reads only the first fields of a line need not refuse a line whose stray quote
 // stands after them.
 int CommaQuoteMovesFrom(QStringView text, bool blankSeparates = true);
-// The number of items SplitCommaText gives, counted without building them.
-int CommaItemCount(QStringView text, bool blankSeparates = true);
+// The number of items SplitCommaText gives, counted without building them, up to limit: a text of
+// limit items or more gives limit, and the walk stops there (a caller comparing with a known count
+// need not walk the rest of a long line).
+int CommaItemCount(QStringView text, bool blankSeparates = true, int limit = std::numeric_limits<int>::max());
 // Items -> one comma-text line.
 QString JoinCommaText(const QStringList& items);
 

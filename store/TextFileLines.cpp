@@ -3,6 +3,7 @@
 #include "store/CommonIni.h"
 #include "store/FileDef.h"
 
+#include <limits>
 #include <vector>
 
 namespace nk {
@@ -90,8 +91,11 @@ class UnendedJudge {
   // Set before the line is handed over, so a reader's visit can tell it.
   void See(const QString& Text, bool Ended, int LineNo) {
     if (!out_ || Blank(Text)) return;
-    const int cells = quotes_ == TRecordQuotes::Comma ? CommaItemCount(Text, /*blankSeparates=*/false)
-                                                      : static_cast<int>(Text.count(u'\t')) + 1;
+    // Only fewer cells than the fewest so far count: a comma line is walked no further than that.
+    const int cells = quotes_ == TRecordQuotes::Comma
+                          ? CommaItemCount(Text, /*blankSeparates=*/false,
+                                           fewest_ < 0 ? std::numeric_limits<int>::max() : fewest_)
+                          : static_cast<int>(Text.count(u'\t')) + 1;
     if (Ended) {
       if (fewest_ < 0 || cells < fewest_) fewest_ = cells;
       return;

@@ -858,23 +858,31 @@ TEST_F(DownLoadFormTest, BankListLinesGiveTheirNamesWhateverTheLinesAround) {
   const QString three = QStringLiteral("0001,みずほ銀行\r\n0005,三菱ＵＦＪ銀行\r\n0009,三井住友銀行\r\n");
   const QString million(1000000, QChar(u'長'));
   const QStringList named = {"みずほ銀行(555)", "三菱ＵＦＪ銀行(555)", "三井住友銀行(555)"};
+  // A line that gives no bank its name is named in one message; the statement comes in all the same.
+  const auto notRead = [](const char* kinds) {
+    return QStringList{QStringLiteral("銀行リストファイル（Bank.lst）に、読み込めない行がありました。\r") +
+                       QString::fromUtf8(kinds) +
+                       QStringLiteral("\r\rこれらの行は読み込みませんでした。銀行名の分からない口座は、銀行コードで表示しています。")};
+  };
   struct Case {
     const char* what;
     QByteArray bytes;
     QStringList accounts;  // the account text of the statement's three lines
+    QStringList messages = {};
   } cases[] = {
       {"Shift_JIS", nk::ToAnsi(head + three), named},
       {"UTF-8 with a mark", "\xEF\xBB\xBF" + (head + three).toUtf8(), named},
       {"UTF-8 without a mark", (head + three).toUtf8(), named},
       {"lines ending in LF alone", nk::ToAnsi(head + three).replace("\r\n", "\n"), named},
       {"a line dated before 1980 among them",
-       nk::ToAnsi(head + QStringLiteral("1979/12/31,古い日付\r\n") + three), named},
+       nk::ToAnsi(head + QStringLiteral("1979/12/31,古い日付\r\n") + three), named,
+       notRead("　　銀行コードが数字ではない：2 行目")},
       {"full-width digits in a code",
        nk::ToAnsi(head + QStringLiteral("０００１,全角の銀行\r\n0005,三菱ＵＦＪ銀行\r\n0009,三井住友銀行\r\n")),
-       {"(0001 , 555)", named[1], named[2]}},
+       {"(0001 , 555)", named[1], named[2]}, notRead("　　銀行コードが数字ではない：2 行目")},
       {"a quoted name broken over two lines",
        nk::ToAnsi(head + QStringLiteral("0001,\"みずほ\r\n銀行\"\r\n0005,三菱ＵＦＪ銀行\r\n0009,三井住友銀行\r\n")),
-       {"みずほ(555)", named[1], named[2]}},
+       {"みずほ(555)", named[1], named[2]}, notRead("　　銀行コードと銀行名がそろっていない：3 行目")},
       {"a name of a million characters",
        nk::ToAnsi(head + QStringLiteral("0001,") + million + QStringLiteral("\r\n0005,三菱ＵＦＪ銀行\r\n0009,三井住友銀行\r\n")),
        {QString(40, QChar(u'長')), named[1], named[2]}},
@@ -904,7 +912,80 @@ TEST_F(DownLoadFormTest, BankListLinesGiveTheirNamesWhateverTheLinesAround) {
                      [&] {
                        for (int r = 1; r < form.Grid()->RowCount(); ++r) accounts << form.Grid()->Cells(3, r).left(40);
                      }});
-    EXPECT_EQ(messages, QStringList());
+    EXPECT_EQ(messages, c.messages);
+    EXPECT_EQ(accounts, c.accounts);
+  }
+}
+
+// The bank list's own bad lines, each kind alone and together: a line without a code or a name, a
+// code that is no number, a code an earlier line gave its name, a last line cut inside a character.
+// The statement import names them by their line numbers (the heading is line 1), once, in one
+// message, and still brings every statement line in; a bank whose line was not read shows its
+// code. Blank lines and a spreadsheet's empty rows lose nothing and are not named.
+TEST_F(DownLoadFormTest, BankListLinesNotReadAreNamedOnceWhileTheStatementComesIn) {
+  QByteArray statement = "OFXHEADER:100\r\nDATA:OFXSGML\r\nENCODING:UTF-8\r\n\r\n<OFX>\r\n";
+  for (const char* bank : {"0001", "0005", "0009"})
+    statement += QByteArray("<BANKACCTFROM>\r\n<BANKID>") + bank + "\r\n<ACCTID>555\r\n</BANKACCTFROM>\r\n"
+                 "<STMTTRN>\r\n<DTPOSTED>20240402\r\n<TRNAMT>-1000\r\n<NAME>電気\r\n</STMTTRN>\r\n";
+  statement += "</OFX>\r\n";
+  const QString head = QStringLiteral("銀行コード,銀行名\r\n");
+  const QString mizuho = QStringLiteral("0001,みずほ銀行\r\n");
+  const QString ufj = QStringLiteral("0005,三菱ＵＦＪ銀行\r\n");
+  const QString smbc = QStringLiteral("0009,三井住友銀行\r\n");
+  const QStringList named = {"みずほ銀行(555)", "三菱ＵＦＪ銀行(555)", "三井住友銀行(555)"};
+  const QString lead = QStringLiteral("銀行リストファイル（Bank.lst）に、読み込めない行がありました。\r");
+  const QString tail = QStringLiteral("\r\rこれらの行は読み込みませんでした。銀行名の分からない口座は、銀行コードで表示しています。");
+  QString manyShort;  // 23 lines of a code alone, lines 2 to 24
+  for (int i = 0; i < 23; ++i) manyShort += QStringLiteral("%1\r\n").arg(100 + i, 4, 10, QChar(u'0'));
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    QStringList accounts;  // the account text of the statement's three lines
+    QString kinds;         // the message's lines of kinds; empty: no message
+  } cases[] = {
+      {"a good list", nk::ToAnsi(head + mizuho + ufj + smbc), named, {}},
+      {"blank lines and empty rows",
+       nk::ToAnsi(head + mizuho + QStringLiteral("\r\n,,\r\n \t \r\n") + ufj + QStringLiteral(" , \r\n") + smbc), named, {}},
+      {"a code without its name's cell", nk::ToAnsi(head + QStringLiteral("0001\r\n") + mizuho + ufj + smbc), named,
+       QStringLiteral("　　銀行コードと銀行名がそろっていない：2 行目")},
+      {"an empty name", nk::ToAnsi(head + mizuho + QStringLiteral("0005,　\r\n") + smbc),
+       {named[0], "(0005 , 555)", named[2]}, QStringLiteral("　　銀行コードと銀行名がそろっていない：3 行目")},
+      {"a name without its code", nk::ToAnsi(head + mizuho + QStringLiteral(",名前だけ銀行\r\n") + ufj + smbc), named,
+       QStringLiteral("　　銀行コードと銀行名がそろっていない：3 行目")},
+      {"codes that are no numbers",
+       nk::ToAnsi(head + QStringLiteral("000１,全角の混じった銀行\r\n0001,みずほ銀行\r\n0005a,文字の混じった銀行\r\n") + ufj +
+                  QStringLiteral("-9,負の銀行\r\n") + smbc),
+       named, QStringLiteral("　　銀行コードが数字ではない：2, 4, 6 行目")},
+      {"a code given twice", nk::ToAnsi(head + mizuho + ufj + QStringLiteral("0001,別の銀行\r\n") + smbc), named,
+       QStringLiteral("　　銀行コードが前の行と同じ：4 行目")},
+      {"a last line cut inside its last character", nk::ToAnsi(head + mizuho + ufj + smbc).chopped(3),
+       {named[0], named[1], "(0009 , 555)"}, QStringLiteral("　　最後の行が文字の途中で切れている：4 行目")},
+      {"every kind at once",
+       nk::ToAnsi(head + QStringLiteral("ABCD,英字の銀行\r\n") + mizuho + QStringLiteral("0005\r\n\r\n") + ufj +
+                  QStringLiteral("0005,二つ目\r\n0009,三井住友\r\n")).chopped(3),
+       {named[0], named[1], "(0009 , 555)"},
+       QStringLiteral("　　銀行コードと銀行名がそろっていない：4 行目\r　　銀行コードが数字ではない：2 行目\r"
+                      "　　銀行コードが前の行と同じ：7 行目\r　　最後の行が文字の途中で切れている：8 行目")},
+      {"more lines than the message lists", nk::ToAnsi(head + manyShort + mizuho + ufj + smbc), named,
+       QStringLiteral("　　銀行コードと銀行名がそろっていない：2, 3, 4, 5, 6, 7, 8, 9, 10, 11 行目ほか 13 行")},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResourcePath = nktest::MakeScratchSubdir(QStringLiteral("banknotread%1").arg(n++)) + "/";
+    ASSERT_TRUE(nktest::WriteAllBytes(ResourcePath + "Bank.lst", c.bytes));
+    chosen_ = WriteFile(QStringLiteral("banknotread-statement%1").arg(n), "april.OFX", statement);
+    TDownLoadForm form(nullptr);
+    QStringList messages, accounts;
+    nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
+      messages << m.text;
+      return mrOk;
+    });
+    RunModal(&form, {[&] { UserClick(form.OpenBtn); },
+                     [&] {
+                       for (int r = 1; r < form.Grid()->RowCount(); ++r) accounts << form.Grid()->Cells(3, r);
+                     }});
+    EXPECT_EQ(messages, c.kinds.isEmpty() ? QStringList() : QStringList{lead + c.kinds + tail});
     EXPECT_EQ(accounts, c.accounts);
   }
 }

@@ -2,6 +2,8 @@
 // number of columns (at most the window's limit), the default roles, then every line split into
 // that many cells and converted into an import row, in register or budget mode. The first input
 // byte picks CSV (bit 0) and budget mode (bit 1); the rest is the file.
+#include <algorithm>
+
 #include "FuzzSupport.h"
 #include "exchange/ActImportRows.h"
 #include "platform/DateTime.h"
@@ -33,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     count = std::max(count, nk::CountImportCells(line, csv));
     // The count by which a last line without its line end is judged is the split's.
     if (csv) NKFUZZ_CHECK(nk::CommaItemCount(line, false) == nk::SplitCommaText(line, false).size());
+    if (csv) NKFUZZ_CHECK(nk::CommaItemCount(line, false, 3) == std::min<qsizetype>(3, nk::SplitCommaText(line, false).size()));
   }
   count = std::min(count, nk::kImportMaxCols);
   const nk::ImportColumns cols = nk::ImportColumnsOf(nk::ImportRoleNames(mode).mid(0, count), mode);

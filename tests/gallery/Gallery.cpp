@@ -12,6 +12,10 @@
 
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include "controls/CompoEsCal.h"
 
 #include "store/Common.h"
 #include "store/DataLifecycle.h"
@@ -101,6 +105,48 @@ TEST_F(Gallery, WindowsOfTheirOwn) {
       QTest::qWait(50);
     }
   }
+  catcher_->Pause(false);
+}
+
+// The date fields' pop-up calendars at the ends of their range and at the first month the
+// program holds, as a field opens them: the day calendar (its step buttons greyed at 1900年1月 and
+// 2099年12月) and the month calendar (its year buttons greyed in 1900 and 2099), at the run's font.
+TEST_F(Gallery, PopUpCalendarsAtTheirEnds) {
+  OpenHousehold();
+  Prepare();
+  catcher_->Pause(true);
+  QLineEdit field;
+  const auto take = [&](auto* cal, const QString& text, const QString& format, const QString& name) {
+    field.setText(text);
+    // Taken once it is shown and painted, then closed with Esc; closed unchosen if it never shows.
+    QTimer shot;
+    shot.setInterval(20);
+    QObject::connect(&shot, &QTimer::timeout, [&, cal, name] {
+      if (cal->Form() == nullptr || !cal->Form()->isVisible()) return;
+      shot.stop();
+      QApplication::processEvents();
+      shots_->Take(cal->Form(), name);
+      QTest::keyClick(cal->Form(), Qt::Key_Escape);
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [cal] {
+      if (cal->Form()) cal->Form()->Finish(false);
+    });
+    shot.start();
+    guard.start(5000);
+    cal->ExecuteFor(nullptr, &field, format, [](QObject*, TDateTime) {});
+  };
+  TCalEs day;
+  for (const auto& [text, name] : {std::pair{QStringLiteral("1900/01/01"), QStringLiteral("popup_day_calendar_1900_01")},
+                                   std::pair{QStringLiteral("1980/01/01"), QStringLiteral("popup_day_calendar_1980_01")},
+                                   std::pair{QStringLiteral("2099/12/31"), QStringLiteral("popup_day_calendar_2099_12")}})
+    take(&day, text, QStringLiteral("yyyy/mm/dd"), name);
+  TMCalEs month;
+  for (const auto& [text, name] : {std::pair{QStringLiteral("1900/01"), QStringLiteral("popup_month_calendar_1900")},
+                                   std::pair{QStringLiteral("1980/01"), QStringLiteral("popup_month_calendar_1980")},
+                                   std::pair{QStringLiteral("2099/12"), QStringLiteral("popup_month_calendar_2099")}})
+    take(&month, text, QStringLiteral("yyyy/mm"), name);
   catcher_->Pause(false);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QElapsedTimer>
 
 #include "common/TestSupport.h"
@@ -99,6 +101,10 @@ TEST(CommaText, KeepsTheColumnsAfterBlanksThatFollowAQuote) {
   for (const Case& c : cases) {
     EXPECT_EQ(nk::SplitCommaText(c.line, false), c.items) << c.line.toStdString();
     EXPECT_EQ(nk::CommaItemCount(c.line, false), c.items.size()) << c.line.toStdString();
+    // Counted up to a limit: the limit when there are as many items or more.
+    for (int limit = 1; limit <= c.items.size() + 1; ++limit)
+      EXPECT_EQ(nk::CommaItemCount(c.line, false, limit), std::min<int>(limit, c.items.size()))
+          << c.line.toStdString() << " limit " << limit;
   }
 }
 
@@ -118,6 +124,10 @@ TEST(CommaText, AControlCharacterIsACharacterOfItsItem) {
   for (const Case& c : cases) {
     EXPECT_EQ(nk::SplitCommaText(c.line, false), c.items) << c.line.toStdString();
     EXPECT_EQ(nk::CommaItemCount(c.line, false), c.items.size()) << c.line.toStdString();
+    // Counted up to a limit: the limit when there are as many items or more.
+    for (int limit = 1; limit <= c.items.size() + 1; ++limit)
+      EXPECT_EQ(nk::CommaItemCount(c.line, false, limit), std::min<int>(limit, c.items.size()))
+          << c.line.toStdString() << " limit " << limit;
     EXPECT_EQ(nk::CommaQuoteMovesFrom(c.line, false), c.movesFrom) << c.line.toStdString();
   }
 }
