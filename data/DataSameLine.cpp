@@ -4,6 +4,7 @@
 // another row of the import grid is "claimed" and skipped, so two equal statement lines find two
 // equal stored lines instead of both finding the first. The claimed numbers are collected from
 // the grid once (a set), not by a grid scan per candidate: a grid cell read is a file read.
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -141,4 +142,21 @@ QString nk::GetSameActNo(TDataForm& Form, const ClaimedActNos& Claims, Integer R
                          SameLineSearch Search) {
   return FindSameActNo(*Form.ActualTable, PDate, PAccNo, PCatNo, PValue, PPayDate, Search == SameLineSearch::AnyCategory,
                        [&](const QString& ActNo) { return Claims.IsClaimedByOther(ActNo, Row); });
+}
+
+std::vector<QString> nk::MatchStoredLines(TDataForm& Form, Integer First, Integer Last,
+                                          const std::function<SameLineRow(Integer)>& RowAt) {
+  std::vector<QString> lines(static_cast<size_t>(std::max(Last + 1, 0)));
+  std::vector<SameLineRow> rows;
+  for (Integer r = First; r <= Last; ++r) rows.push_back(RowAt(r));
+  ClaimedActNos claims;
+  for (const SameLineSearch search : {SameLineSearch::Exact, SameLineSearch::AnyCategory})
+    for (Integer r = First; r <= Last; ++r) {
+      QString& line = lines[static_cast<size_t>(r)];
+      if (!line.isEmpty()) continue;
+      const SameLineRow& row = rows[static_cast<size_t>(r - First)];
+      line = GetSameActNo(Form, claims, r, row.date, row.accNo, row.catNo, row.value, row.payDate, search);
+      if (!line.isEmpty()) claims.Claim(r, line);
+    }
+  return lines;
 }

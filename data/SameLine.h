@@ -9,6 +9,9 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 #include "platform/Currency.h"
 #include "store/TypeDef.h"
 
@@ -43,5 +46,19 @@ enum class SameLineSearch { Exact, AnyCategory };
 QString GetSameActNo(TDataForm& Form, const ClaimedActNos& Claims, Integer Row, const QString& PDate,
                      const QString& PAccNo, const QString& PCatNo, Currency PValue, const QString& PPayDate,
                      SameLineSearch Search);
+
+// One row of an import as the equal-line search reads it.
+struct SameLineRow {
+  QString date, accNo, catNo;
+  Currency value;
+  QString payDate;
+};
+
+// The stored line each of the rows First .. Last is, or an empty text: every row's exact search
+// first, then the rows left without a line under any category, each stored line taken by one row
+// only. Run again whenever a row changes, so that a row never keeps a line another row now
+// matches exactly.
+std::vector<QString> MatchStoredLines(TDataForm& Form, Integer First, Integer Last,
+                                      const std::function<SameLineRow(Integer)>& RowAt);
 
 }  // namespace nk

@@ -537,27 +537,16 @@ void TDownLoadForm::LoadIntermediateFile(const QString& Version, const QString& 
 
   // Equal stored lines, each claimed by one row only; a line before its account's start date
   // starts excluded.
-  std::unique_ptr<nk::ClaimedActNos> claims;
   std::optional<nk::HeldTables> held;
   if (!Handheld() && DataForm != nullptr) {
-    claims = std::make_unique<nk::ClaimedActNos>();
     held.emplace(std::initializer_list<TBTree*>{DataForm->ActualTable});
+    const std::vector<QString> lines = StoredLinesOfRows();
+    for (int r = 1; r <= rows; ++r) {
+      if (lines[static_cast<size_t>(r)].isEmpty()) continue;
+      g->SetCells(2, r, lines[static_cast<size_t>(r)]);
+      CheckList[r] = 1;
+    }
   }
-  // Every row's own category first: a row takes a line stored under another category only when
-  // no row of the statement matches that line exactly.
-  std::vector<char> matched(static_cast<size_t>(rows) + 1, 0);
-  if (claims)
-    for (const nk::SameLineSearch search : {nk::SameLineSearch::Exact, nk::SameLineSearch::AnyCategory})
-      for (int r = 1; r <= rows; ++r) {
-        if (matched[static_cast<size_t>(r)]) continue;
-        const QString no = nk::GetSameActNo(*DataForm, *claims, r, g->Cells(0, r), g->Cells(7, r), SameLineCategory(r),
-                                            SignedAmount(r), g->Cells(8, r), search);
-        if (no.isEmpty()) continue;
-        matched[static_cast<size_t>(r)] = 1;
-        claims->Claim(r, no);
-        g->SetCells(2, r, no);
-        CheckList[r] = 1;
-      }
   QHash<QString, QString> startOf;  // account -> its start date
   int beforeStart = 0;              // rows that start excluded for lying before it
   for (int r = 1; r <= rows; ++r) {

@@ -109,7 +109,6 @@ class TDownLoadForm : public QDialog {
   void AgurippaBtnClick();
   void HelpBtnClick();
   bool CheckImportRows();
-  void FindStoredLineNo(int Row, QString& LineNo);
 
   // The close box ends the window as its Cancel button does (2).
   void reject() override;
@@ -140,7 +139,10 @@ class TDownLoadForm : public QDialog {
   void LPopupSelected(int Index);
   void TransferChosen();
   void AfterChoice(int Row, const QString& Code, bool Category);
-  void LookUpStoredLine(int Row);
+  void LookUpStoredLines();
+  // The stored line each row of the grid is (an empty text for none), by nk::MatchStoredLines.
+  std::vector<QString> StoredLinesOfRows();
+  bool BeforeAccountStart(int Row);
   QString CodeName(int ACol, int ARow, const QString& Code);
   Currency RowAmount(int Col, int Row);
   Currency SignedAmount(int Row);

@@ -15,6 +15,7 @@
 #include "data/CatalogueCodes.h"
 #include "data/CatalogueNames.h"
 #include "data/CataloguePickLists.h"
+#include "data/SameLine.h"
 #include "exchange/DownLoad.h"
 #include "exchange/CheckColumn.h"
 #include "exchange/ExchangeCalls.h"
@@ -260,26 +261,37 @@ void TDownLoadForm::LPopupSelected(int Index) {
 // stored line is looked up again.
 void TDownLoadForm::AfterChoice(int Row, const QString& Code, bool Category) {
   if (Category) nk::MoveAmountToKind(*Grid(), Row, 4, Code, Currency());
-  LookUpStoredLine(Row);
+  LookUpStoredLines();
 }
 
-void TDownLoadForm::LookUpStoredLine(int Row) {
-  if (Handheld()) return;
-  QString no;
-  FindStoredLineNo(Row, no);
-  Grid()->SetCells(2, Row, no);
-  if (!no.isEmpty() && Row < static_cast<int>(CheckList.size())) CheckList[Row] = 1;
-  Grid()->InvalidateRow(Row);
-}
-
-void TDownLoadForm::FindStoredLineNo(int Row, QString& LineNo) {
-  LineNo.clear();
-  if (DataForm == nullptr) return;
+// After a row changed, every row's stored line is looked up again: the changed row may now match
+// exactly a line another row took under another category. A row that gains a line starts
+// excluded; one that loses it is new again (unless it lies before its account's start).
+void TDownLoadForm::LookUpStoredLines() {
+  if (Handheld() || DataForm == nullptr) return;
   TFileGrid* g = Grid();
-  // The row's own earlier match does not count against it.
-  g->SetCells(2, Row, QString());
-  LineNo = DataForm->GetSameActNo(g, Row, 2, g->Cells(0, Row), g->Cells(7, Row), SameLineCategory(Row), SignedAmount(Row),
-                                  g->Cells(8, Row));
+  const std::vector<QString> lines = StoredLinesOfRows();
+  for (int r = 1; r < g->RowCount(); ++r) {
+    const QString& line = lines[static_cast<size_t>(r)];
+    if (line == g->Cells(2, r)) continue;
+    g->SetCells(2, r, line);
+    if (r < static_cast<int>(CheckList.size())) CheckList[r] = line.isEmpty() && !BeforeAccountStart(r) ? 0 : 1;
+    g->InvalidateRow(r);
+  }
+}
+
+std::vector<QString> TDownLoadForm::StoredLinesOfRows() {
+  TFileGrid* g = Grid();
+  return nk::MatchStoredLines(*DataForm, 1, g->RowCount() - 1, [&](int r) {
+    return nk::SameLineRow{g->Cells(0, r), g->Cells(7, r), SameLineCategory(r), SignedAmount(r), g->Cells(8, r)};
+  });
+}
+
+bool TDownLoadForm::BeforeAccountStart(int Row) {
+  const QString acc = Grid()->Cells(7, Row);
+  if (acc.isEmpty() || AccountList == nullptr) return false;
+  const QString start = GetTabField(nk::RowOfCode(*AccountList, acc), 6);
+  return !start.isEmpty() && Grid()->Cells(0, Row) < start;
 }
 
 QString TDownLoadForm::SameLineCategory(int Row) {
@@ -318,7 +330,7 @@ void TDownLoadForm::TransferChosen() {
   DownLoadFrame->EditExit();
   g->SetCells(7, row, accNo2);
   nk::MoveAmountToKind(*g, row, 4, catNo2, amount);
-  LookUpStoredLine(row);
+  LookUpStoredLines();
   ViewReshowNeeded = true;
   EnterToNext();
   CheckPaintBox->update();
@@ -337,11 +349,14 @@ QString TDownLoadForm::GetGridEditText(int ACol, int ARow) {
                                       : QStringLiteral("に同じカテゴリーを設定しますか？"));
     // The row itself takes the code first, so that its stored line is seen by the others.
     g->SetCells(ACol, ARow, CurKeyNo);
+    bool others = false;
     nk::AssignSameText(*g, ARow, account ? 3 : 1, ACol, 4, !account, CurKeyNo, question, [&](int r) {
       g->SetCells(ACol, r, CurKeyNo);
       if (!account) nk::MoveAmountToKind(*g, r, 4, CurKeyNo, Currency());
-      LookUpStoredLine(r);
+      others = true;
     });
+    // Once for all the rows changed (each look-up goes over every row).
+    if (others) LookUpStoredLines();
     g->update();
   }
   CheckPaintBox->update();

@@ -390,7 +390,6 @@ void TEdyLoadForm::LoadHistory(const QStringList& Lines, bool LastLineCut) {
   if (LastLineCut) ++leftOut[static_cast<int>(nk::DLLineFault::CutLine)];
   int cutLines = 0, strippedLines = 0, beforeStart = 0;
   const QString start = EdyAccNo.isEmpty() ? QString() : GetTabField(AccountList->DataOfKey(EdyAccNo), 6);
-  nk::ClaimedActNos claims;
   std::vector<Currency> values;  // the signed amount of each row
   int row = 0;
   for (int n = 1; n <= total; ++n) {
@@ -448,20 +447,14 @@ void TEdyLoadForm::LoadHistory(const QStringList& Lines, bool LastLineCut) {
   // Lines already stored, every row's own category first: a row takes a line stored under another
   // category only when no row of the history matches that line exactly. A line before the
   // account's start date that is not stored starts excluded.
-  std::vector<char> matched(static_cast<size_t>(row), 0);
+  std::vector<QString> lines(static_cast<size_t>(row));
   if (!EdyAccNo.isEmpty() && DataForm != nullptr)
-    for (const nk::SameLineSearch search : {nk::SameLineSearch::Exact, nk::SameLineSearch::AnyCategory})
-      for (int r = 0; r < row; ++r) {
-        if (matched[static_cast<size_t>(r)]) continue;
-        const QString no = nk::GetSameActNo(*DataForm, claims, r, g->Cells(1, r), EdyAccNo, SameLineCategory(r),
-                                            values[static_cast<size_t>(r)], QString(), search);
-        if (no.isEmpty()) continue;
-        matched[static_cast<size_t>(r)] = 1;
-        claims.Claim(r, no);
-        g->SetCells(0, r, no);
-      }
+    lines = nk::MatchStoredLines(*DataForm, 0, row - 1, [&](int r) {
+      return nk::SameLineRow{g->Cells(1, r), EdyAccNo, SameLineCategory(r), values[static_cast<size_t>(r)], QString()};
+    });
   for (int r = 0; r < row; ++r) {
-    if (matched[static_cast<size_t>(r)]) {
+    if (!lines[static_cast<size_t>(r)].isEmpty()) {
+      g->SetCells(0, r, lines[static_cast<size_t>(r)]);
       CheckList[r] = 1;
     } else if (!start.isEmpty() && g->Cells(1, r) < start) {
       CheckList[r] = 1;

@@ -190,7 +190,7 @@ class TEdyLoadForm : public QDialog {
   void ActCategoryChosen(int Row);
   void EdyCategoryChosen(int Row, Currency Value);
   bool NewCategoryChosen(const QString& Code);
-  void FindStoredLineNo(int Row, QString& LineNo);
+  void LookUpStoredLines();
   void CheckPaintBoxPaint();
   void CheckPaintBoxMouseDown(int X, int Y);
   void CheckPaintBoxMouseUp(int Button, int X, int Y);

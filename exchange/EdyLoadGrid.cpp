@@ -589,10 +589,7 @@ void TEdyLoadForm::EdyCategoryChosen(int Row, Currency Value) {
       g->SetCells(3, Row, QStringLiteral("0"));
     }
   }
-  QString lineNo;
-  FindStoredLineNo(Row, lineNo);
-  g->SetCells(0, Row, lineNo);
-  if (!lineNo.isEmpty() && Row < static_cast<int>(CheckList.size())) CheckList[Row] = 1;
+  LookUpStoredLines();
   ShowBalanceDifference();
   EdyFrame->Edit->setFocus();
   EdyFrame->GridNextCell(Qt::Key_Return, true);
@@ -600,15 +597,23 @@ void TEdyLoadForm::EdyCategoryChosen(int Row, Currency Value) {
   CheckPaintBox->update();
 }
 
-void TEdyLoadForm::FindStoredLineNo(int Row, QString& LineNo) {
-  LineNo.clear();
+// After a row changed, every row's stored line is looked up again: the changed row may now match
+// exactly a line another row took under another category. A row that gains a line starts
+// excluded; one that loses it is new again (unless it lies before the account's start).
+void TEdyLoadForm::LookUpStoredLines() {
   TFileGrid* g = EdyGrid();
   if (DataForm == nullptr || EdyAccNo.isEmpty()) return;
-  nk::ClaimedActNos claims;
-  for (int r = 0; r < g->RowCount(); ++r)
-    if (r != Row && !g->Cells(0, r).isEmpty()) claims.Claim(r, g->Cells(0, r));
-  LineNo = nk::GetSameActNo(*DataForm, claims, Row, g->Cells(1, Row), EdyAccNo, SameLineCategory(Row), SignedOf(g, Row),
-                            QString(), nk::SameLineSearch::AnyCategory);
+  const QString start = GetTabField(AccountList->DataOfKey(EdyAccNo), 6);
+  const std::vector<QString> lines = nk::MatchStoredLines(*DataForm, 0, g->RowCount() - 1, [&](int r) {
+    return nk::SameLineRow{g->Cells(1, r), EdyAccNo, SameLineCategory(r), SignedOf(g, r), QString()};
+  });
+  for (int r = 0; r < g->RowCount(); ++r) {
+    const QString& line = lines[static_cast<size_t>(r)];
+    if (line == g->Cells(0, r)) continue;
+    g->SetCells(0, r, line);
+    const bool beforeStart = !start.isEmpty() && !g->Cells(1, r).isEmpty() && g->Cells(1, r) < start;
+    if (r < static_cast<int>(CheckList.size())) CheckList[r] = line.isEmpty() && !beforeStart ? 0 : 1;
+  }
 }
 
 QString TEdyLoadForm::SameLineCategory(int Row) {

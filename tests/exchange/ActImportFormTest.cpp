@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <csignal>
@@ -28,6 +29,7 @@
 #include "store/Funcs.h"
 #include "store/NKTable.h"
 #include "store/DataLifecycle.h"
+#include "tests/common/XServer.h"
 #include "tests/common/Pixels.h"
 #include "tests/common/ProgressCancel.h"
 #include "tests/common/UserInput.h"
@@ -1012,6 +1014,54 @@ TEST_F(ActImportFormTest, ATableErrorStopsTheStore) {
   EXPECT_EQ(messages.last(), QStringLiteral("取り込みを中止しました。\r\r明細データは取り込まれていません。"));
   EXPECT_EQ(register_->RowCount(), 1);
   EXPECT_EQ(Keys().size(), 1);
+}
+
+// On a window system, Esc in an import row's category or account list, pressed once or held down
+// until the keyboard repeats it: the list closes, the import window stays with its rows.
+TEST_F(ActImportFormTest, EscInACellsPickListClosesOnlyTheListOnAWindowSystem) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("ActImportFormTest.EscInACellsPickListClosesOnlyTheListOnAWindowSystem"));
+    return;
+  }
+  chosen_ = WriteFile("esc.txt", kActualFile);
+  for (const int col : {2, 4})
+    for (const bool held : {false, true}) {
+      SCOPED_TRACE(std::string(col == 2 ? "category" : "account") + (held ? ", Esc held" : ", Esc"));
+      TActImportForm form(nullptr, amActual);
+      nktest::ScopedMessageResponder answers([](const nk::MessageRecord& m) { return m.type == mtConfirmation ? mrYes : mrOk; });
+      bool listOpen = false, windowOpen = false, listAfter = true;
+      RunModal(&form, {
+          [&] { UserClick(form.OpenBtn); },
+          [&] { UserClick(form.NextBtn); },
+          [&] { UserClick(form.ImportGrid()->viewport(), ImportCellPoint(form.ImportGrid(), col, 1)); },
+          [&] {
+            ASSERT_TRUE(nktest::WaitForActiveOnServer(&form)) << "the window did not become active on the X server";
+            ASSERT_TRUE(form.ImportFrame->EditorShown());
+            const QPoint at = form.ImportFrame->Btn->mapToGlobal(form.ImportFrame->Btn->rect().center());
+            nktest::XDoTool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+            listOpen = QTest::qWaitFor([] { return nktest::OpenPopup() != nullptr; }, nktest::kWindowWaitMs);
+            ASSERT_TRUE(listOpen) << "the list did not open";
+            if (held) {
+              nktest::XDoTool({"keydown", "Escape"});
+              QTest::qWait(1500);  // past the repeat delay: the keyboard repeats the key meanwhile
+              nktest::XDoTool({"keyup", "Escape"});
+            } else {
+              nktest::XDoTool({"key", "Escape"});
+            }
+            EXPECT_TRUE(QTest::qWaitFor([] { return nktest::OpenPopup() == nullptr; }, nktest::kWindowWaitMs));
+            // Every event of the key has been read once a later pointer move has come through.
+            nktest::XDoTool({"mousemove", QString::number(at.x() + 2), QString::number(at.y())});
+            nktest::XDoTool({"mousemove", "--sync", QString::number(at.x() + 1), QString::number(at.y())});
+            QCoreApplication::processEvents();
+            windowOpen = form.isVisible();
+            listAfter = nktest::OpenPopup() != nullptr;
+          },
+          [&] { UserClick(form.CancelBtn); },
+      });
+      EXPECT_TRUE(listOpen);
+      EXPECT_TRUE(windowOpen) << "Esc closed the import window with the list";
+      EXPECT_FALSE(listAfter);
+    }
 }
 
 }  // namespace

@@ -381,6 +381,55 @@ TEST_F(DownLoadFormTest, ARowNeverTakesTheStoredLineAnotherRowMatchesExactly) {
   EXPECT_EQ(stored.value(1).left(11), QStringLiteral("2024/05/06|")) << "the row without a category is new";
 }
 
+// The same when the exact match comes from a category the user chooses in the window: the その他
+// row first holds the stored 食費 line (no row matched it exactly); once 食費 is chosen for the
+// other row, that row is the stored line and the その他 row is new.
+TEST_F(DownLoadFormTest, ACategoryChosenThatMatchesAStoredLineExactlyTakesItFromARowOfAnotherCategory) {
+  const QString food = Store(Line("2024/05/05", "1A000001", "7A000001", -2200, "0020000"));
+  WriteIniList(nk::WorkSettingsFile(), kConvertAccSection, QStringList{"みずほ銀行(555)\t1A000001"}, 0);
+  WriteIniList(nk::WorkSettingsFile(), kConvertCatSection, QStringList{"雑貨店\t7A800000"}, 0);
+  chosen_ = WriteFile("chosenexact", "june.OFX",
+                      "OFXHEADER:100\r\nDATA:OFXSGML\r\nENCODING:UTF-8\r\n\r\n<OFX>\r\n<BANKACCTFROM>\r\n<BANKID>0001\r\n"
+                      "<ACCTID>555\r\n</BANKACCTFROM>\r\n"
+                      "<STMTTRN>\r\n<DTPOSTED>20240505\r\n<TRNAMT>-2200\r\n<NAME>雑貨店\r\n</STMTTRN>\r\n"
+                      "<STMTTRN>\r\n<DTPOSTED>20240505\r\n<TRNAMT>-2200\r\n<NAME>不明な店\r\n</STMTTRN>\r\n</OFX>\r\n");
+  nktest::ScopedMessageResponder answers([](const nk::MessageRecord& m) { return m.type == mtConfirmation ? mrNo : mrOk; });
+  TDownLoadForm form(nullptr);
+  const auto cellPoint = [&form](int col, int r) {
+    const TRect rect = form.Grid()->CellRect(col, r);
+    return QPoint(rect.Left + rect.Width() / 2, rect.Top + rect.Height() / 2);
+  };
+  QStringList opened, chosen;
+  bool picked = false;
+  const int result = RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] {
+        opened = Rows(form, {1, 2, 6});
+        UserClick(form.Grid()->viewport(), cellPoint(6, 2));
+      },
+      [&] { UserClick(form.DownLoadFrame->Btn); },
+      [&] {
+        picked = nktest::PickCode("7A000001");
+        if (!picked) nktest::OpenGroup("7H900000");
+      },
+      [&] {
+        if (!picked) picked = nktest::PickCode("7A000001");
+      },
+      [&] {
+        chosen = Rows(form, {1, 2, 6});
+        UserClick(form.AccessBtn);
+      },
+  });
+  ASSERT_EQ(result, mrOk);
+  ASSERT_TRUE(picked);
+  EXPECT_EQ(opened, QStringList({QStringLiteral("雑貨店|") + food + "|7A800000|1", QStringLiteral("不明な店|||0")}));
+  EXPECT_EQ(chosen, QStringList({QStringLiteral("雑貨店||7A800000|0"), QStringLiteral("不明な店|") + food + "|7A000001|1"}));
+  QStringList stored;
+  for (int r = 1; r + 1 < register_->RowCount(); r += 2)
+    stored << register_->Cells(1, r) + "|" + register_->Cells(2, r).left(8) + "|" + register_->Cells(6, r);
+  EXPECT_EQ(stored, QStringList{QStringLiteral("2024/05/05|7A800000|-2200;-2200")}) << "食費 stored twice, その他 missing";
+}
+
 // The check column keeps its marks while the grid is scrolled sideways: a column widened by its
 // edge, then the grid scrolled right with its scroll bar, the first column out of sight.
 TEST_F(DownLoadFormTest, CheckMarksStayWhenTheGridIsScrolledSideways) {

@@ -2,6 +2,7 @@
 // card read, categories and account lines edited, the balancing line added, marks toggled in the
 // check column, then the register's grid, the journal and the conversion tables looked at.
 #include "exchange/DLFile.h"
+#include "data/Journal.h"
 #include "data/LineOrders.h"
 #include "exchange/EdyLoad.h"
 
@@ -1152,6 +1153,52 @@ TEST_F(EdyLoadFormTest, UncategorisedLinesReadTwiceAreStoredOnce) {
                    }});
   EXPECT_EQ(marks, QStringList({"stored|1", "stored|1"}));
   EXPECT_EQ(Keys().size(), 2) << "nothing stored twice";
+}
+
+// A card read again after its shop was given another category: the その他 row first holds the
+// stored 食費 line (no row matched it exactly); once 食費 is chosen for the other row of that day
+// and amount, that row is the stored line and the その他 row is new and stored.
+TEST_F(EdyLoadFormTest, ACategoryChosenThatMatchesAStoredLineExactlyTakesItFromARowOfAnotherCategory) {
+  Tables({Card() + "\t" + kEdyAcc}, {"雑貨店:" + Card() + "\t7A000001"});
+  nktest::ScopedMessageResponder answers([](const nk::MessageRecord& m) { return m.type == mtConfirmation ? mrNo : mrOk; });
+  Script({"2 1000 3 " + History("first", {"2024/05/02\t雑貨店\t0\t500"})});
+  {
+    TEdyLoadForm form(nullptr);
+    ASSERT_EQ(RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { UserClick(form.AccessBtn); }}), mrOk);
+  }
+  ASSERT_EQ(Keys().size(), 1);
+  Tables({Card() + "\t" + kEdyAcc}, {"雑貨店:" + Card() + "\t7A800000"});
+  Script({"2 1000 4 " + History("again", {"2024/05/02\t雑貨店\t0\t500", "2024/05/02\t不明な店\t0\t500"})});
+  const auto rows = [](TEdyLoadForm& form) {
+    QStringList out;
+    for (int r = 0; r < 2; ++r)
+      out << form.EdyGrid()->Cells(2, r) + "|" + (form.EdyGrid()->Cells(0, r).isEmpty() ? "new" : "stored") + "|" +
+                 QString::number(form.CheckList[r]);
+    return out;
+  };
+  QStringList opened, chosen;
+  TEdyLoadForm form(nullptr);
+  const int result = RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] {
+        opened = rows(form);
+        UserClick(form.EdyGrid()->viewport(), CellPoint(form.EdyGrid(), 2, 1));
+      },
+      [&] { UserClick(form.EdyFrame->Btn); },
+      [&] { EXPECT_TRUE(PickCode("7A000001")); },
+      [&] {
+        chosen = rows(form);
+        UserClick(form.AccessBtn);
+      },
+  });
+  ASSERT_EQ(result, mrOk);
+  EXPECT_EQ(opened.value(0), "7A800000|stored|1");
+  EXPECT_EQ(opened.value(1).section(u'|', 1), "new|0");
+  EXPECT_EQ(chosen, QStringList({"7A800000|new|0", "7A000001|stored|1"}));
+  QStringList categories;
+  for (const QString& key : Keys()) categories << Stored(nk::KeyActNo(key)).CatNo;
+  categories.sort();
+  EXPECT_EQ(categories, QStringList({"7A000001", "7A800000"})) << "食費 stored twice, その他 missing";
 }
 
 }  // namespace
