@@ -354,10 +354,8 @@ TEST_F(AccountInvestLoanFormTest, TheHoldingsCellsCalendarAndCalculatorOnAWindow
         const QPoint next = f.NextBtn->mapToGlobal(f.NextBtn->rect().center());
         XDoTool({"mousemove", "--sync", QString::number(next.x()), QString::number(next.y()), "click", "1"});
         ASSERT_TRUE(onPage(nk::AccPage::DispInve)) << "the holdings page was not left";
-        for (int i = 0; i < 3 && f.isVisible(); ++i) {
-          UserClick(f.NextBtn);
-          QTest::qWaitFor([&f] { return !f.isVisible(); }, 200);
-        }
+        UserClick(f.NextBtn);
+        EXPECT_TRUE(QTest::qWaitFor([&f] { return !f.isVisible(); }, kWindowWaitMs)) << "the account was not stored";
       }();
       // Closed whatever happened above, so that a failure ends the case.
       if (f.isVisible()) {
