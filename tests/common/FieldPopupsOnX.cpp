@@ -51,7 +51,9 @@ void PointerTo(QPoint at) {
   // A move to where the pointer stands already sends nothing: go one pixel aside first.
   XDoTool(QStringList{"mousemove", "--sync"} + At(at + QPoint(1, 0)));
   XDoTool(QStringList{"mousemove", "--sync"} + At(at));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return seen.Last == at; }, kWindowWaitMs)) << "the pointer's move was not read";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return seen.Last == at; }, kWindowWaitMs))
+      << "the pointer's move to " << at.x() << "," << at.y() << " was not read (the last one read: " << seen.Last.x() << ","
+      << seen.Last.y() << "; a pop-up open: " << (QApplication::activePopupWidget() != nullptr) << ")";
 }
 
 void DriveFieldPopup(const FieldPopupPlace& place, const FieldPopupCase& c, PopupAnswer answer,
