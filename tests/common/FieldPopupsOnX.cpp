@@ -48,10 +48,18 @@ QStringList At(QPoint g) { return {QString::number(g.x()), QString::number(g.y()
 
 void PointerTo(QPoint at) {
   MoveSeen seen;
-  // A move to where the pointer stands already sends nothing: go one pixel aside first.
-  XDoTool(QStringList{"mousemove", "--sync"} + At(at + QPoint(1, 0)));
-  XDoTool(QStringList{"mousemove", "--sync"} + At(at));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return seen.Last == at; }, kWindowWaitMs)) << "the pointer's move was not read";
+  // A move to where the pointer stands already sends nothing: go one pixel aside first. Under
+  // load a move now and then never reaches the program (seen right after a click, likely while
+  // the window manager holds the pointer for the click it passes on): they are made again until
+  // one is read.
+  QElapsedTimer waited;
+  waited.start();
+  do {
+    XDoTool(QStringList{"mousemove", "--sync"} + At(at + QPoint(1, 0)));
+    XDoTool(QStringList{"mousemove", "--sync"} + At(at));
+  } while (!QTest::qWaitFor([&] { return seen.Last == at; }, 2000) && waited.elapsed() < kWindowWaitMs);
+  ASSERT_EQ(seen.Last, at) << "the pointer's move was not read (a pop-up open: "
+                           << (QApplication::activePopupWidget() != nullptr) << ")";
 }
 
 void DriveFieldPopup(const FieldPopupPlace& place, const FieldPopupCase& c, PopupAnswer answer,

@@ -11,9 +11,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
+#include "controls/CompoEsCal.h"
 #include "controls/CompoEsCalc.h"
+#include "controls/CompoEsPopup.h"
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
 #include "controls/EditGrid.h"
@@ -31,7 +34,9 @@
 #include "entry/ActualCalls.h"
 #include "store/Funcs.h"
 #include "tests/common/DrawnTexts.h"
+#include "tests/common/GridPopupsOnX.h"
 #include "tests/common/UserInput.h"
+#include "tests/common/XServer.h"
 #include "tests/data/JournalFixture.h"
 
 namespace nktest {
@@ -291,6 +296,82 @@ TEST_F(AccountInvestLoanFormTest, AHoldingsCalculatorResultIsStoredAsATypedOne) 
     EXPECT_EQ(amount, "200000");
   }
   CalcPopup = saved;
+}
+
+// On the X server, the holdings grid's acquisition-date calendar and quantity calculator, each
+// opened by the cell's button and by Down: the editor stays on its cell while the pop-up is open,
+// a choice shows in the cell and is in the account stored through 次へ, and after Esc or a click
+// on another cell the next key goes to the cell's editor.
+TEST_F(AccountInvestLoanFormTest, TheHoldingsCellsCalendarAndCalculatorOnAWindowSystem) {
+  if (!OnXServer()) {
+    ExpectPassesOnXServer(QStringLiteral("AccountInvestLoanFormTest.TheHoldingsCellsCalendarAndCalculatorOnAWindowSystem"));
+    return;
+  }
+  nk::CreateSharedPopups();
+  for (const GridPopupCase& c : GridPopupCases()) {
+    SCOPED_TRACE(c.Name());
+    ScopedMessageResponder answers(mrOk);
+    TAccountForm f;
+    f.CalledForm = "Viewer";
+    TEditGridFrame* grid = f.InvFrame;
+    const int col = c.calendar ? nk::kHoldDate : nk::kHoldQty;
+    const bool chosen = c.answer == PopupAnswer::Choose;
+    const QString choice = c.calendar ? QStringLiteral("2023/12/02") : QStringLiteral("5");
+    const auto onPage = [&f](nk::AccPage page) {
+      return QTest::qWaitFor([&f, page] { return f.Page() == page; }, kWindowWaitMs);
+    };
+    QTimer::singleShot(0, &f, [&] {
+      [&] {
+        UserClick(f.KindButtons["13"], QPoint(8, 12));
+        UserClick(f.NextBtn);
+        ASSERT_TRUE(onPage(nk::AccPage::Base1));
+        TypeInvestLoanText(f.NameEdit, "ネット証券");
+        UserClick(f.NextBtn);
+        ASSERT_TRUE(onPage(nk::AccPage::Base2));
+        Retype(f.DateEdit, "2024/01/04");
+        UserClick(f.NextBtn);
+        ASSERT_TRUE(onPage(nk::AccPage::Inve));
+        // A holding of 100 shares at 2,000 on the first row, an empty row after it.
+        const QStringList cells = {"", "10001", "2023/12/01", "00", "100", "2000", "200000", "0"};
+        grid->Grid->SetRowCount(3);
+        for (int i = 0; i < nk::kHoldingsCols; ++i) grid->Grid->SetCells(i, 1, cells[i]);
+        f.activateWindow();
+        ASSERT_TRUE(WaitForActiveOnServer(&f)) << "the window did not become active on the X server";
+        GridCellPopup cell;
+        cell.frame = grid;
+        cell.col = col;
+        cell.row = 1;
+        cell.otherCol = nk::kHoldPrice;
+        cell.otherRow = 1;
+        cell.rest = f.mapToGlobal(QPoint(f.width() - 20, 10));
+        cell.popup = [&c]() -> QWidget* {
+          QWidget* form = c.calendar ? static_cast<QWidget*>(CalendarPopup->Form()) : static_cast<QWidget*>(CalcPopup->Form());
+          return form && form->isVisible() ? form : nullptr;
+        };
+        DriveGridCellPopup(cell, c, c.calendar ? QStringLiteral("2023/12/01") : QStringLiteral("100"), choice);
+        if (!chosen) return;
+        // 次へ with the pointer, then on through the confirmation page, which stores.
+        const QPoint next = f.NextBtn->mapToGlobal(f.NextBtn->rect().center());
+        XDoTool({"mousemove", "--sync", QString::number(next.x()), QString::number(next.y()), "click", "1"});
+        ASSERT_TRUE(onPage(nk::AccPage::DispInve)) << "the holdings page was not left";
+        UserClick(f.NextBtn);
+        EXPECT_TRUE(QTest::qWaitFor([&f] { return !f.isVisible(); }, kWindowWaitMs)) << "the account was not stored";
+      }();
+      // Closed whatever happened above, so that a failure ends the case.
+      if (f.isVisible()) {
+        grid->DiscardEditor();
+        f.reject();
+      }
+    });
+    const int result = f.exec();
+    EXPECT_EQ(result == mrOk, chosen) << result;
+    if (!chosen || result != mrOk) continue;
+    // One holding: its number, brand, date, trade, quantity, price, amount and fees.
+    const QStringList info = GetAccInfo(nk::RowCode(f.AccData)).split(u'\t');
+    ASSERT_EQ(info.size(), 9) << info.join(u'|').toStdString();
+    EXPECT_EQ(info[3], c.calendar ? choice : QStringLiteral("2023/12/01"));
+    EXPECT_EQ(info[5], c.calendar ? QStringLiteral("100") : choice);
+  }
 }
 
 // The acquisition date takes held days only: the starting trade is stored on it. A day outside,

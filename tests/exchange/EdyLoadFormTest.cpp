@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "controls/EditEs.h"
@@ -32,7 +34,9 @@
 #include "tests/common/DayLines.h"
 #include "tests/common/DrawnTexts.h"
 #include "tests/common/Pixels.h"
+#include "tests/common/GridPopupsOnX.h"
 #include "tests/common/UserInput.h"
+#include "tests/common/XServer.h"
 #include "tests/exchange/StoreRun.h"
 #include "tests/exchange/EdyFixture.h"
 #include "tests/exchange/PickLists.h"
@@ -461,6 +465,70 @@ TEST_F(EdyLoadFormTest, AnAmountFromTheCellsCalculatorIsStored) {
     });
     EXPECT_TRUE(stood);
     EXPECT_EQ(cell, "150");
+  }
+}
+
+// On the X server, a stored account line's date calendar and amount calculator, each opened by
+// the cell's button and by Down: the editor stays on its cell while the pop-up is open, a choice
+// shows in the cell and is in the journal after 取り込み, and after Esc or a click on another
+// cell the next key goes to the cell's editor.
+TEST_F(EdyLoadFormTest, TheCellsCalendarAndCalculatorOnAWindowSystem) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("EdyLoadFormTest.TheCellsCalendarAndCalculatorOnAWindowSystem"));
+    return;
+  }
+  int caseNo = 0;
+  for (const nktest::GridPopupCase& c : nktest::GridPopupCases()) {
+    SCOPED_TRACE(c.Name());
+    // The line driven; the lines of the cases before stay in the journal.
+    const QString line = StoreExpense("2024/05/01", 300);
+    Tables({Card() + "\t" + kEdyAcc}, {"ｺﾝﾋﾞﾆ:" + Card() + "\t7A000001"});
+    Script({"2 2000 3 " + History(QStringLiteral("popups%1").arg(caseNo++), {"2024/05/03\tｺﾝﾋﾞﾆ\t0\t500"})});
+    TEdyLoadForm form(nullptr);
+    nktest::ScopedMessageResponder answers([](const nk::MessageRecord& m) { return m.type == mtConfirmation ? mrYes : mrOk; });
+    const int col = c.calendar ? 1 : 4;  // the date, the amount paid
+    const bool chosen = c.answer == nktest::PopupAnswer::Choose;
+    const QString choice = c.calendar ? QStringLiteral("2024/05/02") : QStringLiteral("5");
+    QTimer::singleShot(0, &form, [&] {
+      [&] {
+        UserClick(form.OpenBtn);
+        TFileGrid* a = form.ActGrid();
+        int row = -1;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+              for (int r = 2; r < a->RowCount(); ++r)
+                if (a->Cells(0, r) == line) row = r;
+              return row >= 0;
+            },
+            nktest::kWindowWaitMs))
+            << "the account's lines were not read";
+        form.activateWindow();
+        ASSERT_TRUE(nktest::WaitForActiveOnServer(&form)) << "the window did not become active on the X server";
+        nktest::GridCellPopup cell;
+        cell.frame = form.ActFrame;
+        cell.col = col;
+        cell.row = row;
+        cell.otherCol = c.calendar ? 4 : 1;  // beside it: the pop-up opens below or above the row
+        cell.otherRow = row;
+        cell.rest = form.mapToGlobal(QPoint(form.width() - 20, 10));
+        cell.popup = [] { return nktest::OpenPopup(); };
+        nktest::DriveGridCellPopup(cell, c, c.calendar ? QStringLiteral("2024/05/01") : QStringLiteral("300"), choice);
+        if (!chosen) return;
+        const QPoint store = form.AccessBtn->mapToGlobal(form.AccessBtn->rect().center());
+        nktest::XDoTool({"mousemove", "--sync", QString::number(store.x()), QString::number(store.y()), "click", "1"});
+        QTest::qWaitFor([&form] { return !form.isVisible(); }, nktest::kWindowWaitMs);
+      }();
+      // Closed whatever happened above, so that a failure ends the case.
+      if (form.isVisible()) {
+        form.ActFrame->DiscardEditor();
+        UserClick(form.CancelBtn);
+      }
+    });
+    const int result = form.exec();
+    EXPECT_EQ(result, chosen ? mrOk : mrCancel);
+    const TActData stored = Stored(line);
+    EXPECT_EQ(stored.JDate, chosen && c.calendar ? choice : QStringLiteral("2024/05/01"));
+    EXPECT_EQ(stored.AValue, Currency::FromInt(chosen && !c.calendar ? -5 : -300));
   }
 }
 

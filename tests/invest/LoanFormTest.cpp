@@ -17,6 +17,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include "controls/CompoEsCal.h"
 #include "controls/CompoEsCalc.h"
 #include "controls/CompoEsControls.h"
 #include "controls/EditEs.h"
@@ -36,6 +37,7 @@
 #include "tests/common/DayLines.h"
 #include "tests/common/UserInput.h"
 #include "tests/common/XServer.h"
+#include "tests/common/GridPopupsOnX.h"
 #include "tests/invest/LoanFixture.h"
 
 namespace nktest {
@@ -957,6 +959,68 @@ TEST_F(LoanFormTest, EachClickAndTheCloseOnARefusedPrincipalShowOneBoxOnAWindowS
   EXPECT_EQ(texts, QStringList(3, nk::AmountBeyondRangeMessage()));
   EXPECT_FALSE(open);
   EXPECT_EQ(result, mrCancel);
+}
+
+// On the X server, a repayment row's date calendar and interest calculator, each opened by the
+// cell's button and by Down: the editor stays on its cell while the pop-up is open, a choice
+// shows in the cell and comes back from the store once OK has returned the schedule, and after
+// Esc or a click on another cell the next key goes to the cell's editor.
+TEST_F(LoanFormTest, TheCellsCalendarAndCalculatorOnAWindowSystem) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("LoanFormTest.TheCellsCalendarAndCalculatorOnAWindowSystem"));
+    return;
+  }
+  constexpr int kRow = 3;
+  for (const GridPopupCase& c : GridPopupCases()) {
+    SCOPED_TRACE(c.Name());
+    ScopedMessageResponder responder(mrYes);  // "更新しますか？" at OK
+    const int col = c.calendar ? 1 : 4;        // the date, the interest
+    const bool chosen = c.answer == PopupAnswer::Choose;
+    QString choice;
+    const int result = Run(emRep, EqualPrincipal().Text(), [&](TLoanForm& f) {
+      [&] {
+        f.activateWindow();
+        ASSERT_TRUE(WaitForActiveOnServer(&f)) << "the window did not become active on the X server";
+        f.SLoanData = EqualPrincipal().Text();
+        f.MakeNewSchedule(f.SLoanData);
+        f.LoanModified = false;
+        const QString before = f.Grid()->Cells(col, kRow);
+        choice = c.calendar ? nk::DateToText(nk::TextToDate(before) + 1) : QStringLiteral("5");
+        GridCellPopup cell;
+        cell.frame = f.LoanFrame;
+        cell.col = col;
+        cell.row = kRow;
+        cell.otherCol = 3;  // the principal beside it: the pop-up opens below or above the row
+        cell.otherRow = kRow;
+        cell.rest = f.mapToGlobal(QPoint(f.width() - 20, 40));
+        cell.popup = [&f, &c]() -> QWidget* {
+          QWidget* form = c.calendar ? static_cast<QWidget*>(f.Cal->Form()) : static_cast<QWidget*>(f.Calc->Form());
+          return form && form->isVisible() ? form : nullptr;
+        };
+        DriveGridCellPopup(cell, c, before, choice);
+        if (!chosen) return;
+        const QPoint ok = f.OKBtn->mapToGlobal(f.OKBtn->rect().center());
+        XDoTool({"mousemove", "--sync", QString::number(ok.x()), QString::number(ok.y()), "click", "1"});
+        QTest::qWaitFor([&f] { return !f.isVisible(); }, kWindowWaitMs);
+      }();
+      // Closed whatever happened above, so that a failure ends the case.
+      if (f.isVisible()) {
+        f.LoanFrame->DiscardEditor();
+        Click(f.CancelBtn);
+      }
+    });
+    EXPECT_EQ(result, chosen ? mrOk : mrCancel);
+    if (chosen) {
+      // Stored as the callers store the schedule OK returns, and read back.
+      bool changed = false;
+      form_->LoanWrite(LoanFormInstance()->Grid(), accData, loanData, changed);
+      TFileGrid stored;
+      stored.SetColCount(10);
+      form_->LoanRead(&stored, QStringLiteral("2A000008"));
+      EXPECT_EQ(stored.Cells(col, kRow), choice);
+    }
+    ReleaseLoan();  // a window of its own for each case
+  }
 }
 
 // Deleting an equal-payment loan, its rate choice shows enabled with the second item chosen.

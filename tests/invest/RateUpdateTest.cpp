@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "controls/CompoEsCombo.h"
+#include "controls/CompoEsPopup.h"
 #include "controls/EditEs.h"
 #include "controls/EditGrid.h"
 #include "controls/FileGrid.h"
@@ -21,8 +22,10 @@
 #include "invest/Rate.h"
 #include "invest/RateUpdate.h"
 #include "store/Funcs.h"
+#include "store/FuncsDate.h"
 #include "tests/common/UserInput.h"
 #include "common/FieldPopupsOnX.h"
+#include "common/GridPopupsOnX.h"
 #include "common/XServer.h"
 #include "controls/PopList.h"
 #include <QTest>
@@ -472,6 +475,54 @@ TEST_F(RateUpdateTest, OnTheXServerTheKindsChoiceBoxOpensItsListAndTakesOneChoic
   });
   ExecuteRateUpdate("Viewer", rtMType);
   EXPECT_EQ(chosen, 4);
+}
+
+// On the X server, a value cell's calculator opened by the cell's button and by Down: the editor
+// stays on its cell while it is open, a choice shows in the cell and is stored by OK, and after
+// Esc or a click on another cell the next key goes to the cell's editor.
+TEST_F(RateUpdateTest, OnTheXServerTheValueCellsCalculatorTakesItsChoiceAndTheKeysAfterIt) {
+  if (!nktest::OnXServer()) {
+    nktest::ExpectPassesOnXServer(QStringLiteral("RateUpdateTest.OnTheXServerTheValueCellsCalculator*"));
+    return;
+  }
+  nk::CreateSharedPopups();
+  form_->PutMRate("EU", "2024/05/01", 160);
+  int caseNo = 0;  // each case on a day of its own, before the days of the cases before
+  for (const nktest::GridPopupCase& c : nktest::GridPopupCases()) {
+    if (c.calendar) continue;  // the day is the window's own field: the cells take figures only
+    SCOPED_TRACE(c.Name());
+    nktest::ScopedMessageResponder answers;
+    const QString day = FormatDateText(QStringLiteral("yyyy/mm/dd"), nk::EncodeDate(2024, 5, 30) - caseNo++);
+    const bool chosen = c.answer == nktest::PopupAnswer::Choose;
+    WhenShown<TRateUpdateForm>([&](TRateUpdateForm& f) {
+      [&] {
+        TypeDay(f, day);
+        f.activateWindow();
+        ASSERT_TRUE(nktest::WaitForActiveOnServer(&f)) << "the window did not become active on the X server";
+        nktest::GridCellPopup cell;
+        cell.frame = f.RateFrame;
+        cell.col = nk::kRateUpdateValueCol;
+        cell.row = RowOf(f, "EU");
+        cell.otherCol = 0;  // the currency's name beside it
+        cell.otherRow = cell.row;
+        cell.rest = f.mapToGlobal(QPoint(f.width() - 20, 40));
+        cell.popup = [] { return nktest::OpenPopup(); };
+        nktest::DriveGridCellPopup(cell, c, QStringLiteral("160.00"), QStringLiteral("5.00"));
+        if (!chosen) return;
+        const QPoint ok = f.OKBtn->mapToGlobal(f.OKBtn->rect().center());
+        nktest::XDoTool({"mousemove", "--sync", QString::number(ok.x()), QString::number(ok.y()), "click", "1"});
+        QTest::qWaitFor([&f] { return !f.isVisible(); }, nktest::kWindowWaitMs);
+      }();
+      // Closed whatever happened above, so that a failure ends the case.
+      if (f.isVisible()) {
+        f.RateFrame->DiscardEditor();
+        Click(f.CancelBtn);
+      }
+    });
+    ExecuteRateUpdate("Viewer", rtMType);
+    EXPECT_DOUBLE_EQ(form_->GetMRate("EU", day), chosen ? 5 : 160);
+    EXPECT_EQ(StoredOn("EU", day), chosen);
+  }
 }
 
 }  // namespace
