@@ -98,5 +98,28 @@ TEST_F(ActualWideLineTest, ADollarLinePastTheRangeInYenLeavesTheBalanceAfterItTr
   EXPECT_EQ(MovedSince(u"2024/05/18"_qs, after), expected);
 }
 
+// The line past the range cut from the line menu right after the read: the balances after it
+// lose its whole value (here they pass the range on the negative side and stop there), never
+// the range's end standing for it.
+TEST_F(ActualWideLineTest, CuttingTheLinePastTheRangeTakesItsWholeValueOut) {
+  ScopedMessageResponder boxes;
+  nk::ResetSumBeyondRangeTold();
+  form_->PutMRate(u"US"_qs, u"2015/01/01"_qs, 150);
+  MRateCacheClear();
+  Store(Line(u"2024/05/20"_qs, u"1A000002"_qs, u"6A000001"_qs, 10 * kT));
+  Store(Line(u"2024/05/21"_qs, u"1A000002"_qs, u"7A000001"_qs, -(10 * kT - 1000000)));
+  form_->ViewerMake(false);
+  OpenTotal();
+  Run({[] {}});
+  const int row = RowOf(u"2024/05/20"_qs);
+  ASSERT_GT(row, 0);
+  const QPoint at = frame_->Grid->CellRect(0, row).ToQRect().center();
+  Run({[&] { UserClick(frame_->Grid->viewport(), at, Qt::RightButton); }, [] { ChooseMenu("LineCutPopMenu"); }});
+  ASSERT_LT(RowOf(u"2024/05/20"_qs), 0) << "the line is cut";
+  // 2,028 yen less 1,499,999,850 million yen: past the range's negative end.
+  for (const QString& d : {u"2024/05/21"_qs, u"2024/05/24"_qs, u"2024/05/25"_qs})
+    EXPECT_EQ(BalanceAt(RowOf(d)), nk::WideSum(Currency::FromRaw(INT64_MIN))) << d.toStdString();
+}
+
 }  // namespace
 }  // namespace nktest
