@@ -15,6 +15,11 @@ QString SumBeyondRangeMessage() {
          QStringLiteral("範囲を超えた集計は、扱える最大の金額で表示されます。大きすぎる金額のデータを確認してください。");
 }
 
+QString RunningTotalBeyondRangeMessage() {
+  return QStringLiteral("集計した残高が扱える範囲を超えました。\r\r") +
+         QStringLiteral("範囲を超えた残高は「#」で表示されます。大きすぎる金額のデータを確認してください。");
+}
+
 namespace {
 bool gSumBeyondRangeTold = false;
 bool gRunningTotalBeyondRangeTold = false;
@@ -29,7 +34,7 @@ void TellSumBeyondRange() {
 void TellRunningTotalBeyondRange() {
   if (gRunningTotalBeyondRangeTold) return;
   gRunningTotalBeyondRangeTold = true;
-  ShowInfoMessage(SumBeyondRangeMessage());
+  ShowInfoMessage(RunningTotalBeyondRangeMessage());
 }
 
 void ResetSumBeyondRangeTold() { gSumBeyondRangeTold = gRunningTotalBeyondRangeTold = false; }

@@ -16,9 +16,11 @@ namespace nk {
 QString AmountBeyondRangeMessage();
 // The message of a sum that stopped at the end of the range.
 QString SumBeyondRangeMessage();
+// The message of a running balance past the range (a register's, shown as the marks).
+QString RunningTotalBeyondRangeMessage();
 // Shows that message for the viewer's sums, once in a session.
 void TellSumBeyondRange();
-// Shows it for a register's running totals, once in a session: a register's balance is another
+// Shows the running balance's for a register's running totals, once in a session: a register's balance is another
 // figure than the viewer's sums, and the viewer having told of its own does not tell the user
 // that the balance a register shows stopped at the range's end.
 void TellRunningTotalBeyondRange();

@@ -5,6 +5,7 @@
 
 #include "data/CatalogueCodes.h"
 #include "data/MoneyText.h"
+#include "platform/CurrencyChecked.h"
 #include "platform/Gdi.h"
 #include "store/Funcs.h"
 
@@ -108,6 +109,8 @@ bool RegisterTotalNegated(const QString& code) {
 
 QString RegisterTotalText(const QString& code, Currency value, Currency total, int decimals) {
   if (value.IsZero()) return QStringLiteral("--- ");
+  // A total standing at the range's end is one that passed it: its true figure is not known here.
+  if (nk::AtRangeEnd(total)) return nk::AmountOverflowText();
   if (RegisterTotalNegated(code)) total = -total;
   const auto dec = static_cast<uint8_t>(decimals);
   return FormatValueZero(QStringLiteral("0"), dec, dec, total.ToExtended(), QStringLiteral("n"), QStringLiteral("-"));

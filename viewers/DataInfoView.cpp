@@ -173,12 +173,12 @@ void TDataForm::InfoViewCatDisp(TDateTime PDate1, TDateTime PDate2, TDispUnit Di
   const QString toKey = nk::KeyDateText(PDate2);
   TActData line;
   QString code;
-  Currency amount;
+  nk::WideSum amount;  // whole: a single line may be worth more than an amount holds in the base currency
   for (bool more = a.Find(nk::KeyDateText(std::max(PDate1, ViewerLimitDate))) || !a.Eof(); more; more = a.Next()) {
     if (a.JKey().left(10) > toKey) break;
     ActualDataGet(line, true, false);
-    if (!GetActSideValue(2, line, code, amount) || amount.IsZero() || !IsIncExpCat(code)) continue;
-    postings.Post(code, amount);
+    if (!GetActSideValueWide(2, line, code, amount) || amount.IsZero() || !IsIncExpCat(code)) continue;
+    postings.Post(code, TViewSum(amount));
   }
 }
 
@@ -192,11 +192,11 @@ void TDataForm::InfoViewCashDisp(TDateTime PDate1, TDateTime PDate2, TStringList
   nk::InfoPostings incomes(IncCatList, Index1, Index2), expenses(ExpCatList, Index1, Index2);
   TActData line;
   QString cashCode;
-  Currency amount;
+  nk::WideSum amount;  // whole, as above
   for (bool more = a.Find(nk::KeyDateText(PDate1)) || !a.Eof(); more; more = a.Next()) {
     if (a.JKey().left(10) > toKey) break;
     ActualDataGet(line, true, false);
-    if (!GetActSideValue(5, line, cashCode, amount) || amount.IsZero()) continue;
+    if (!GetActSideValueWide(5, line, cashCode, amount) || amount.IsZero()) continue;
     QString key = line.CatNo;
     // A brand holding is of an account's class too: it is asked first, so a trade is filed
     // under its trade category and never taken for a transfer.
@@ -207,7 +207,7 @@ void TDataForm::InfoViewCashDisp(TDateTime PDate1, TDateTime PDate2, TStringList
       if (!IsCashAcc(line.AccNo)) key = line.AccNo;
       if (key.size() >= 3 && key[2] == u'4') key[2] = u'0';  // a deposit counts as its investment account
     }
-    (cashCode.size() >= 3 && cashCode[2] == u'6' ? incomes : expenses).Post(key, amount);
+    (cashCode.size() >= 3 && cashCode[2] == u'6' ? incomes : expenses).Post(key, TViewSum(amount));
   }
 }
 

@@ -304,8 +304,8 @@ class ViewFill {
   // ViewerLimitDate, to every column and graph point it belongs to.
   // Kept: column 0, the graph and the weekly month columns take every balance side, also a margin
   // trade's unsettled cash (side 3), as the viewer table's carries do, so those rows stay continuous.
-  void PostLateBalance(const char* code, TDateTime d, Currency v) {
-    if (v.IsZero()) return;
+  void PostLateBalance(const char* code, TDateTime d, const TViewSum& v) {
+    if (v.Sum.IsZero() && !v.Lost) return;
     if (d >= from_ && d < to_) {
       AddBalance(code, cols_.ColOfDate(d), v);
       AddGraph(code, cols_.GraphColOfDate(d), v);
@@ -343,7 +343,7 @@ class ViewFill {
     nk::KeyDateReader dates;
     TActData line;
     QString code;
-    Currency amount;
+    nk::WideSum whole;  // a single line may be worth more than an amount holds in the base currency
     for (bool more = a.Find(nk::KeyDateText(ViewerLimitDate)) || !a.Eof(); more; more = a.Next()) {
       const char* key = a.pRec->JKey;
       if (std::memcmp(key, endKey.constData(), 10) >= 0) break;
@@ -352,7 +352,8 @@ class ViewFill {
       if (d < ViewerLimitDate || d >= end) continue;
       form_.ActualDataGet(line, true, false);
       for (int side = 1; side <= 5; ++side) {
-        if (!GetActSideValue(side, line, code, amount) || amount.IsZero()) continue;
+        if (!GetActSideValueWide(side, line, code, whole) || whole.IsZero()) continue;
+        const TViewSum amount(whole);
         const QByteArray bytes = Latin(code.leftJustified(8, QChar(u'\0'), true));
         if (IsBalanceCode(bytes.constData())) {
           PostLateBalance(bytes.constData(), d, amount);

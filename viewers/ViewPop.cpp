@@ -549,6 +549,8 @@ QString PopCellText(TFileGrid& Grid, const TPopCellRules& R, int ACol, int ARow,
       }
       if (value.IsZero()) return QStringLiteral("--- ");
       Currency balance = Money(GetSemicolonField(pair, 2));
+      // A running total standing at the range's end passed it: its true figure is not known here.
+      if (nk::AtRangeEnd(balance)) return nk::AmountOverflowText();
       if (Color != nullptr) {
         const bool pos = balance > Currency(), neg = balance < Currency();
         if (cls == u'1' || cls == u'6') *Color = neg ? clRed : clBlack;

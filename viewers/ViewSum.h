@@ -15,6 +15,8 @@ struct TViewSum {
 
   TViewSum() = default;
   TViewSum(Currency a) : Sum(a), Lost(nk::AtRangeEnd(a)) {}  // NOLINT: an amount is a sum of one term
+  // A value worked whole (a single line worth more than an amount holds): known, never lost.
+  explicit TViewSum(const nk::WideSum& a) : Sum(a) {}
   // A sum stopped at the range's end on the side Negative says, whose true value is not known.
   static TViewSum Stopped(bool Negative) {
     TViewSum s(Currency::FromRaw(Negative ? INT64_MIN : INT64_MAX));

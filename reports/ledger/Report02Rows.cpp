@@ -11,6 +11,7 @@
 #include "data/Journal.h"
 #include "data/LineRecords.h"
 #include "data/MoneyConvert.h"
+#include "platform/AmountFit.h"
 #include "platform/CurrencyChecked.h"
 #include "platform/Gdi.h"
 #include "reports/frame/EntryLineTexts.h"
@@ -39,6 +40,12 @@ bool IsCarryRow(const QString& ActNo) { return ActNo == u"SYSLINE1" || ActNo == 
 QString Amount02Rows(Currency Value, int Decimals) {
   return FormatValueZero(QString(), uint8_t(Decimals), uint8_t(Decimals), Value.ToExtended(), QStringLiteral("n"),
                          QString());
+}
+// A balance or total, shown negated where asked: one standing at the range's end passed it, and
+// its true figure is not known here, so it shows the marks.
+QString Balance02Rows(Currency Value, bool Negated, int Decimals) {
+  if (nk::AtRangeEnd(Value)) return nk::AmountOverflowText();
+  return Amount02Rows(Negated ? nk::SaturatedNeg(Value) : Value, Decimals);
 }
 QString Quantity(double Value) {
   return FormatValueZero(QString(), 0, 6, static_cast<long double>(Value), QStringLiteral("n"), QString());
@@ -338,7 +345,7 @@ TReport02Cells Report02EntryCells(const ReportCall& Request, const TReport02Row&
   } else {
     c.balance = Row.Value1.IsZero() && !carry
                     ? QStringLiteral("--- ")
-                    : Amount02Rows(liability ? nk::SaturatedNeg(Row.Carry) : Row.Carry, AmountDecimals(Request, Row.KeyNo));
+                    : Balance02Rows(Row.Carry, liability, AmountDecimals(Request, Row.KeyNo));
   }
   return c;
 }
@@ -352,9 +359,9 @@ TReport02Cells Report02TotalCells(const ReportCall& Request, const TReport02Row&
     c.balance = Quantity(liability ? -Row.SCount : Row.SCount);
   } else {
     const int d = AmountDecimals(Request, Row.KeyNo);
-    c.in = Amount02Rows(Row.Value1, d);
-    c.out = Amount02Rows(nk::SaturatedNeg(Row.Value2), d);
-    c.balance = Amount02Rows(liability ? nk::SaturatedNeg(Row.Carry) : Row.Carry, d);
+    c.in = Balance02Rows(Row.Value1, false, d);
+    c.out = Balance02Rows(Row.Value2, true, d);
+    c.balance = Balance02Rows(Row.Carry, liability, d);
   }
   return c;
 }

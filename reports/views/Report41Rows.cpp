@@ -6,6 +6,7 @@
 #include "data/CatalogueNames.h"
 #include "data/Journal.h"
 #include "data/MoneyText.h"
+#include "platform/AmountFit.h"
 #include "platform/CurrencyChecked.h"
 #include "platform/Gdi.h"
 #include "store/OutsideAmountText.h"
@@ -163,7 +164,11 @@ QString ListBalanceText(const QString& ObjRecCode, const QString& DecimalsCode, 
     return FormatValueZero(QString(), 0, 6, ParseFloat(y), QStringLiteral("n"), QString());
   }
   if (nk::OutsideAmountText(x).IsZero()) return QStringLiteral("--- ");
-  Currency balance = nk::OutsideAmountText(y);
+  // A balance standing at the range's end (or past it) passed the range: its true figure is not
+  // known here.
+  const nk::WideSum whole = nk::OutsideWideText(y);
+  if (whole.Beyond() || nk::AtRangeEnd(whole.Within())) return nk::AmountOverflowText();
+  Currency balance = whole.Within();
   if (BalanceNegated(ObjRecCode.mid(2, 8))) balance = nk::SaturatedNeg(balance);
   return AmountText(balance, AmountDecimals(DecimalsCode));
 }

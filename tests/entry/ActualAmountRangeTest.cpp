@@ -206,7 +206,7 @@ TEST_F(ActualAmountRangeTest, ARunningTotalPastTheRangeStopsAtItsEnd) {
   // Every total from the first past the range on stays at the end; none turns positive.
   for (int r = last; r + 2 < frame_->Grid->RowCount(); r += 2)
     EXPECT_EQ(frame_->Grid->Cells(6, r).section(u';', 1, 1), nk::CurrencyText(total)) << r;
-  EXPECT_EQ(boxes.Texts(), QStringList{nk::SumBeyondRangeMessage()});
+  EXPECT_EQ(boxes.Texts(), QStringList{nk::RunningTotalBeyondRangeMessage()});
 }
 
 // Lines of +900 trillion twice, then -900 trillion twice (the last 1,000 short): the running
@@ -243,7 +243,7 @@ TEST_F(ActualAmountRangeTest, ARunningTotalThatPassesTheRangeEndAndComesBackIsEx
     EXPECT_EQ(frame_->Grid->Cells(6, row).section(u';', 1, 1), nk::CurrencyText(shown)) << c.date;
   }
   // The total beyond the range is told.
-  EXPECT_TRUE(boxes.Texts().contains(nk::SumBeyondRangeMessage())) << boxes.Texts().join(u'\n').toStdString();
+  EXPECT_TRUE(boxes.Texts().contains(nk::RunningTotalBeyondRangeMessage())) << boxes.Texts().join(u'\n').toStdString();
 }
 
 // A new line given an account from its list, the Tab after the choice moves on from the amount

@@ -6,6 +6,7 @@
 #include "data/LineRecords.h"
 #include "data/MoneyText.h"
 #include "entry/ActualLayout.h"
+#include "platform/AmountFit.h"
 #include "platform/Gdi.h"
 #include "tests/data/CatalogueFixture.h"
 
@@ -131,10 +132,12 @@ TEST(ActualLayout, TotalsOfDebtAndExpenseRegisters) {
               QString::fromLatin1(c.text));
   }
   EXPECT_EQ(nk::RegisterTotalText(u"2A000007"_qs, Currency(), Currency::FromInt(-2480), 0), u"--- ");
-  // A debt's running total stopped at the negative end of the range shows as the positive end.
-  const QString top = nk::RegisterTotalText(u"1A000001"_qs, Currency::FromInt(1), Currency::FromRaw(INT64_MAX), 0);
-  EXPECT_TRUE(top.startsWith(u"922,337,203,685,47")) << top.toStdString();
-  EXPECT_EQ(nk::RegisterTotalText(u"2A000007"_qs, Currency::FromInt(1), Currency::FromRaw(INT64_MIN), 0), top);
+  // A running total stopped at either end of the range passed it: the marks, never the end's figure.
+  for (const char* code : {"1A000001", "2A000007"})
+    for (const int64_t end : {INT64_MAX, INT64_MIN})
+      EXPECT_EQ(nk::RegisterTotalText(QString::fromLatin1(code), Currency::FromInt(1), Currency::FromRaw(end), 0),
+                nk::AmountOverflowText())
+          << code << " " << end;
 }
 
 TEST(ActualLayout, ColumnTitles) {

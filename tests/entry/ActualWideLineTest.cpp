@@ -8,6 +8,8 @@
 
 #include "data/AmountRange.h"
 #include "data/RegisterRows.h"
+#include "platform/AmountFit.h"
+#include "tests/common/DrawnTexts.h"
 #include "store/OutsideAmountText.h"
 
 namespace nktest {
@@ -61,9 +63,27 @@ TEST_F(ActualWideLineTest, ADollarLinePastTheRangeInYenLeavesTheBalanceAfterItTr
   const std::vector<QString> after = {u"2024/05/21"_qs, u"2024/05/24"_qs, u"2024/05/25"_qs};
   const std::vector<int64_t> expected = {150000000, 150250000, 150247900};
   EXPECT_EQ(MovedSince(u"2024/05/18"_qs, after), expected);
-  // The line itself takes the balance past the range: that balance stops at its end, and is told.
+  // The line itself takes the balance past the range: the cell keeps it at the range's end, and it is told.
   EXPECT_EQ(BalanceAt(RowOf(u"2024/05/20"_qs)), nk::WideSum(Currency::FromRaw(INT64_MAX)));
-  EXPECT_TRUE(boxes.Texts().contains(nk::SumBeyondRangeMessage())) << boxes.Texts().join(u'\n').toStdString();
+  EXPECT_TRUE(boxes.Texts().contains(nk::RunningTotalBeyondRangeMessage())) << boxes.Texts().join(u'\n').toStdString();
+  // The window draws that balance as the marks, never as the range's end; the next one as its figure.
+  // The rightmost text drawn on a line's first row: its total (right-aligned, so a text wider than
+  // the cell starts left of it).
+  const auto drawnBalance = [this](int Row) {
+    const QRect cell = frame_->Grid->CellRect(6, Row).ToQRect();
+    EXPECT_FALSE(cell.isEmpty()) << Row;
+    QString text;
+    qreal at = -1;
+    for (const nktest::DrawnText& t : nktest::TextsDrawnBy(frame_->Grid->viewport()))
+      if (t.at.y() >= cell.top() && t.at.y() <= cell.bottom() && t.at.x() < cell.right() && t.at.x() > at) {
+        at = t.at.x();
+        text = t.text;
+      }
+    return text;
+  };
+  EXPECT_EQ(drawnBalance(RowOf(u"2024/05/20"_qs)), nk::AmountOverflowText());
+  const QString next = drawnBalance(RowOf(u"2024/05/21"_qs));
+  EXPECT_FALSE(next.isEmpty() || next.contains(u'#')) << next.toStdString();
 
   // The register's own recount from its cells gives the same balances.
   frame_->GridCarryCalc(-1);
@@ -76,6 +96,29 @@ TEST_F(ActualWideLineTest, ADollarLinePastTheRangeInYenLeavesTheBalanceAfterItTr
   RetypeAmount(5, row, u"3000"_qs);
   EXPECT_EQ(BalanceAt(RowOf(u"2024/05/25"_qs)) - before, nk::WideSum(Currency::FromInt(450)));
   EXPECT_EQ(MovedSince(u"2024/05/18"_qs, after), expected);
+}
+
+// The line past the range cut from the line menu right after the read: the balances after it
+// lose its whole value (here they pass the range on the negative side and stop there), never
+// the range's end standing for it.
+TEST_F(ActualWideLineTest, CuttingTheLinePastTheRangeTakesItsWholeValueOut) {
+  ScopedMessageResponder boxes;
+  nk::ResetSumBeyondRangeTold();
+  form_->PutMRate(u"US"_qs, u"2015/01/01"_qs, 150);
+  MRateCacheClear();
+  Store(Line(u"2024/05/20"_qs, u"1A000002"_qs, u"6A000001"_qs, 10 * kT));
+  Store(Line(u"2024/05/21"_qs, u"1A000002"_qs, u"7A000001"_qs, -(10 * kT - 1000000)));
+  form_->ViewerMake(false);
+  OpenTotal();
+  Run({[] {}});
+  const int row = RowOf(u"2024/05/20"_qs);
+  ASSERT_GT(row, 0);
+  const QPoint at = frame_->Grid->CellRect(0, row).ToQRect().center();
+  Run({[&] { UserClick(frame_->Grid->viewport(), at, Qt::RightButton); }, [] { ChooseMenu("LineCutPopMenu"); }});
+  ASSERT_LT(RowOf(u"2024/05/20"_qs), 0) << "the line is cut";
+  // 2,028 yen less 1,499,999,850 million yen: past the range's negative end.
+  for (const QString& d : {u"2024/05/21"_qs, u"2024/05/24"_qs, u"2024/05/25"_qs})
+    EXPECT_EQ(BalanceAt(RowOf(d)), nk::WideSum(Currency::FromRaw(INT64_MIN))) << d.toStdString();
 }
 
 }  // namespace

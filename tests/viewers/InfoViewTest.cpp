@@ -47,6 +47,8 @@
 #include "viewers/AccCarries.h"
 #include "viewers/InfoView.h"
 #include "viewers/PieHoverLabel.h"
+#include "viewers/ViewerMatrices.h"
+#include "viewers/ViewerPeriods.h"
 #include "data/AmountRange.h"
 #include "tests/viewers/InfoFixture.h"
 
@@ -1260,5 +1262,48 @@ TEST_F(InfoFrameTest, ABalancePastTheRangeIsConvertedWhole) {
   EXPECT_EQ(nk::OutsideAmountText(frame_->CarryLabels[1]->text()), (before + Currency::FromInt(900000000000000LL)).Within())
       << "預金口座の残高 " << frame_->CarryLabels[1]->text().toStdString();
   EXPECT_FALSE(frame_->CarryLabels[1]->text().contains(nk::AmountOverflowText()));
+  nk::ResetSumBeyondRangeTold();
+}
+
+// A dollar salary of ten trillion at 150 yen (1,500 trillion yen, past what an amount holds) and a
+// correction of -9,999,999,000,000 dollars in a month past the viewer table's limit, so both are
+// read from the journal: each line goes into the month's sums whole, and the salary of the month
+// reads its true 150,000,000 yen in today's status and in the money viewer's cells, never the marks
+// of a sum whose true value is lost.
+TEST_F(InfoFrameTest, ADollarLinePastTheRangeInYenCountsWholeInTheMonthPastTheLimit) {
+  nk::ResetSumBeyondRangeTold();
+  nktest::ScopedMessageResponder answers(mrOk);
+  data->form->ActualTable->Open(2);
+  data->Line("2025/02/10", "1A000003", "6A000001", 10000000000000LL);
+  data->Line("2025/02/11", "1A000003", "6A000001", -9999999000000LL);
+  data->form->ActualTable->Close();
+  data->form->ViewerMake(false);
+  frame_->FrameInit();
+  Run({TypeDate(QStringLiteral("2025/02/20"))});
+  EXPECT_EQ(frame_->TermDateLabel->text().toStdString(), "月間（2025年2月1日～2025年2月28日）");
+  // 収入 and 収支合計 of the month.
+  EXPECT_EQ(frame_->ValueLabels[0][0]->text().toStdString(), "150,000,000");
+  EXPECT_EQ(frame_->ValueLabels[2][0]->text().toStdString(), "150,000,000");
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'\n').toStdString();
+
+  // The money viewer's month in day columns: the salary's day holds its whole 1,500 trillion yen
+  // (drawn as the marks, its true value known), the month's total the true 150,000,000.
+  const TDateTime view = ParsedDate("2025/02/10");
+  const int cs = GetColSize(duMonthly, view);
+  std::vector<TDateTime> dates(std::size_t(cs) + 1);
+  FillColDates(duMonthly, view, cs, dates);
+  data->form->BaseViewDisp(*AccountList, *CategoryList, duMonthly, cs, dates);
+  int col = -1;
+  for (int c = 1; c <= cs; ++c)
+    if (dates[std::size_t(c) - 1] == view) col = c;
+  ASSERT_GT(col, 0);
+  for (const char* code : {"6A000001", "6H900000"}) {
+    SCOPED_TRACE(code);
+    const int row = CategoryList->IndexOfKey(QString::fromLatin1(code));
+    const TViewSum day = GetCatViewSum(row, col);
+    EXPECT_FALSE(day.Lost);
+    EXPECT_EQ(day.Sum.raw, __int128(1500000000000000LL) * Currency::kScale);
+    EXPECT_EQ(GetCatViewValue(row, cs + 1), Currency::FromInt(150000000));
+  }
   nk::ResetSumBeyondRangeTold();
 }

@@ -263,7 +263,7 @@ TEST_F(Report01Test, ABuyBackPastTheRangeOnOneSideListsItsTrueRunningTotal) {
   // The fixture's sale of 38,000 in March, the buy-back's 1,040 trillion, less 400 trillion.
   const QString trueIncrease = QStringLiteral("640000000038000");
   Currency cellValue;
-  QStringList shares, running, drawnShares;
+  QStringList shares, running, drawnShares, drawnRunning;
   bool opened = false;
   std::vector<std::function<void(TReport01Form*)>> steps;
   for (int page = 0; page < 3; ++page)
@@ -286,6 +286,7 @@ TEST_F(Report01Test, ABuyBackPastTheRangeOnOneSideListsItsTrueRunningTotal) {
           shares << GetSemicolonField(g->Cells(5, i), 1);
           running << GetSemicolonField(g->Cells(5, i), 2);
           drawnShares << nk::repo::ViewPopForm->CellText(4, i);
+          drawnRunning << nk::repo::ViewPopForm->CellText(5, i);
         }
         const QString dir = qEnvironmentVariable("NK_SCREENSHOT_DIR");
         if (!dir.isEmpty()) nk::repo::ViewPopForm->grab().save(dir + QStringLiteral("/report01_drill_past_range.png"));
@@ -305,6 +306,10 @@ TEST_F(Report01Test, ABuyBackPastTheRangeOnOneSideListsItsTrueRunningTotal) {
   ASSERT_EQ(running.size(), 3);
   EXPECT_EQ(running[1], QStringLiteral("922337203685477.5807"));
   EXPECT_EQ(running[2], trueIncrease);
+  // The running total past the range is drawn as the marks, the true one after it as its figure.
+  ASSERT_EQ(drawnRunning.size(), 3);
+  EXPECT_EQ(drawnRunning[1], nk::AmountOverflowText());
+  EXPECT_EQ(drawnRunning[2], QStringLiteral("640,000,000,038,000"));
 }
 
 // A dollar balance past the amount range, at a rate below one (2 × 900 trillion dollars before

@@ -2,8 +2,8 @@
 // 150 yen (1,500 trillion yen, past what an amount holds) and a later one of -9,999,999,000,000
 // dollars: each line's value goes into the running balance whole, so the balance after the second
 // reads its true figure; the two lines' own yen cells show the marks, never the range's end, on
-// the page, in the window and in the file's four formats. (The balance after the first line lies
-// past the range itself and stands at its end, as every balance past it does.)
+// the page, in the window and in the file's four formats. The balance after the first line lies
+// past the range itself: it shows the marks too.
 #include <QFile>
 
 #include "platform/AmountFit.h"
@@ -82,6 +82,8 @@ TEST_F(Report02WideLineTest, ALineWorthMoreThanTheRangeInYenLeavesTheBalanceAfte
   const TReport02Cells backCells = Report02EntryCells(request_, back, QString());
   EXPECT_EQ(bigCells.in, AmountOverflowText());
   EXPECT_EQ(backCells.out, AmountOverflowText());
+  // The balance after the first line passed the range: the marks, never the range's end.
+  EXPECT_EQ(bigCells.balance, AmountOverflowText());
   const QString balance = FormatValueZero(QString(), 0, 0, expected.ToExtended(), QStringLiteral("n"), QString());
   EXPECT_EQ(backCells.balance, balance);
   // The window's page shows the same.
@@ -103,6 +105,8 @@ TEST_F(Report02WideLineTest, ALineWorthMoreThanTheRangeInYenLeavesTheBalanceAfte
     const QString figure = type == rfSylk ? nk::CurrencyText(expected) : balance;
     EXPECT_TRUE(text.contains(figure)) << text.toStdString();
     EXPECT_TRUE(text.contains(AmountOverflowText())) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("922,337,203,685,47")) || text.contains(QStringLiteral("922337203685477")))
+        << text.toStdString();
   }
 }
 

@@ -5,6 +5,7 @@
 #include "controls/FileGrid.h"
 #include "data/RegisterRows.h"
 #include "entry/ActualReport.h"
+#include "platform/AmountFit.h"
 #include "platform/Cp932.h"
 #include "reports/frame/EntryLineTexts.h"
 #include "reports/views/Report41.h"
@@ -159,6 +160,22 @@ TEST_F(ListRowsTest, TheBalancesSignAndDecimals) {
   ASSERT_EQ(d.size(), 1u);
   EXPECT_EQ(ListBalanceText(".31A000001", "1A000001", d[0]), "-12,346");
   EXPECT_EQ(List41FileCells(".31A000001", d[0]).Bal, "-12,345.68");
+}
+
+// A register's balance past the range stands at the range's end in its cell (after a dollar line
+// of ten trillion at 150 yen, written with all its digits): the list shows the marks, on the page
+// and in the file, whichever way the register's balance runs, never the range's end.
+TEST_F(ListRowsTest, ABalancePastTheRangeShowsTheMarks) {
+  const std::vector<TListEntry> e = Through({
+      {"000000000001", "2024/05/20", "6A000001", "1A000002", "10000000000000;10000000000000", "1500000000000000;922337203685477.5807"},
+      {"000000000002", "2024/05/21", "7A000001", "1A000002", "-1;-1", "-1500000000000000;-922337203685477.5808"},
+  });
+  ASSERT_GE(e.size(), 2u);
+  for (const char* objRec : {".31A000001", ".32A000007"})
+    for (const TListEntry& entry : {e[0], e[1]}) {
+      EXPECT_EQ(ListBalanceText(objRec, "1A000001", entry), nk::AmountOverflowText()) << objRec;
+      EXPECT_EQ(List41FileCells(objRec, entry).Bal, nk::AmountOverflowText()) << objRec;
+    }
 }
 
 TEST_F(ListRowsTest, CheckMarksInTheTextFile) {
