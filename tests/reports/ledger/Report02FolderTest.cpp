@@ -148,6 +148,7 @@ TEST_F(Report02FolderTest, ClosesOnTheAccountTotalsFigureAndOpensTheNextPeriodOn
     const char* next1;  // the next period, whose opening is the closing
     const char* next2;
     int order1;  // 0 the account's own currency, 1 yen
+    bool calculated = false;  // the key is a calculated account holding the account alone
   } cases[] = {
       {"yen account, a month", "1A000010", "2024/03/01", "2024/03/31", "2024/04/01", "2024/04/30", 0},
       {"yen account, a quarter", "1A000010", "2024/01/01", "2024/03/31", "2024/04/01", "2024/06/30", 0},
@@ -159,10 +160,22 @@ TEST_F(Report02FolderTest, ClosesOnTheAccountTotalsFigureAndOpensTheNextPeriodOn
       {"dollar account, a year, dollars", "1A000003", "2023/04/01", "2024/03/31", "2024/04/01", "2025/03/31", 0},
       {"dollar account, April, dollars", "1A000003", "2024/04/01", "2024/04/30", "2024/05/01", "2024/05/31", 0},
       {"dollar account, April, yen", "1A000003", "2024/04/01", "2024/04/30", "2024/05/01", "2024/05/31", 1},
+      {"calculated account of the yen account alone", "1A000010", "2024/03/01", "2024/03/31", "2024/04/01", "2024/04/30", 0,
+       true},
+      {"calculated account of the dollar account alone", "1A000003", "2024/01/01", "2024/03/31", "2024/04/01", "2024/06/30",
+       0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const QString key = FolderKey(QLatin1String(c.account));
+    QString key = FolderKey(QLatin1String(c.account));
+    if (c.calculated) {
+      // A calculated account's key: its own code, then what its one member stands for.
+      const QString code = QStringLiteral("4A100009");
+      if (AccountList->IndexOfKey(code) < 0)
+        AccountList->Insert(AccountList->IndexOfKey(QStringLiteral("4N900000")),
+                            QStringLiteral(".24A100009\t証券の計\t\t4A\t") + QLatin1String(c.account));
+      key = code + QStringLiteral("\t証券の計\t") + code + u';' + GetTabField(key, 3);
+    }
     const std::vector<TReport02Row> rows = DetailRows(key, QLatin1String(c.date1), QLatin1String(c.date2), c.order1);
     const std::vector<TReport02Row> next = DetailRows(key, QLatin1String(c.next1), QLatin1String(c.next2), c.order1);
     const std::map<QString, Currency> totals = TotalsClosings(QLatin1String(c.date1), QLatin1String(c.date2));
@@ -176,7 +189,7 @@ TEST_F(Report02FolderTest, ClosesOnTheAccountTotalsFigureAndOpensTheNextPeriodOn
     ASSERT_NE(carried, nullptr);
     EXPECT_EQ(CurrencyText((carried->Carry + closing->Value1 + closing->Value2).Within()), CurrencyText(closing->Carry));
     // The account's own row in yen; its "M" row in its own currency.
-    const bool own = c.order1 == 0 && QLatin1String(c.account) == u"1A000003";
+    const bool own = c.order1 == 0 && QLatin1String(c.account) == u"1A000003" && !c.calculated;
     const auto total = totals.find((own ? u'M' : u'.') + QLatin1String(c.account));
     ASSERT_NE(total, totals.end()) << [&] {
       std::string t;
