@@ -6,7 +6,9 @@
 // own currency and in yen; every line's deposit or withdrawal is the step of the balance column
 // beside it, and the total row sums those columns. (The shares a line moved were counted as a
 // number of shares, not their value: 証券２ closed March at -8,510 where the account totals and
-// April's opening read -25,000.)
+// April's opening read -25,000.) Every row of the account totals adds up from its opening to its
+// closing, the dollar account's own-currency row too (its yen shares' trades were counted in yen
+// there beside its dollars). A calculated account holding one of the accounts alone does the same.
 #include <functional>
 #include <map>
 
@@ -123,7 +125,13 @@ class Report02FolderTest : public Report02Test {
     for (int page = 0; page < 3; ++page)
       steps.push_back([&](QWidget* w) {
         auto* f = static_cast<TReport01Form*>(w);
-        for (const TAccRow& r : f->ValueList) closings[r.Code.left(1) + r.Code.mid(2, 8)] = r.Value[4];
+        for (const TAccRow& r : f->ValueList) {
+          closings[r.Code.left(1) + r.Code.mid(2, 8)] = r.Value[4];
+          // Each account row adds up from its opening to its closing.
+          if (r.Code.size() >= 10 && (r.Code.at(0) == u'.' || r.Code.at(0) == u'M' || r.Code.at(0) == u'-'))
+            EXPECT_EQ(CurrencyText((r.Value[0] + r.Value[1] - r.Value[2] + r.Value[3]).Within()), CurrencyText(r.Value[4]))
+                << r.Code.toStdString() << " " << date1.toStdString();
+        }
         UserKey(w, Qt::Key_PageDown);
       });
     steps.push_back([&](QWidget* w) { UserKey(w, Qt::Key_Escape); });
