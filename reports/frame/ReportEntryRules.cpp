@@ -121,7 +121,14 @@ TEntrySplit SplitEntry(LedgerGrouping Kind, const QString& KeyCode, const QStrin
   const QChar cls = KeyCode.size() > 2 ? KeyCode.at(2) : QChar();
   const bool accountSide = cls == u'0' || cls == u'1' || cls == u'2' || cls == u'4';
   // The account totals' own-currency copies value a brand holding in the brand's own currency.
-  const bool ownCurrencyRule = Kind == LedgerGrouping::AccountTotals && Mode > 0;
+  const bool ownCurrencyRule = Kind == LedgerGrouping::AccountTotals && Mode > 0 && [&] {
+    // Deviation: only a brand whose currency is not the base currency, as the copies' openings and
+    // valuations take it: a yen stock in a dollar account's row counted its trades in yen beside
+    // dollars (opening, increase and decrease of $-19,082.14 for a closing of $278.57).
+    QString brandMType;
+    GetBrandMType(L.Brand, brandMType);
+    return !IsBaseMType(brandMType);
+  }();
   const bool trade = IsTradeAct(L.ActType, true);
   const bool accMember = member(L.AccNo), catMember = member(L.CatNo);
   QString cash = L.AccNo;

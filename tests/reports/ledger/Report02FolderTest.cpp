@@ -6,7 +6,9 @@
 // own currency and in yen; every line's deposit or withdrawal is the step of the balance column
 // beside it, and the total row sums those columns. (The shares a line moved were counted as a
 // number of shares, not their value: 証券２ closed March at -8,510 where the account totals and
-// April's opening read -25,000.)
+// April's opening read -25,000.) Every row of the account totals adds up from its opening to its
+// closing, the dollar account's own-currency row too (its yen shares' trades were counted in yen
+// there beside its dollars). A calculated account holding one of the accounts alone does the same.
 #include <functional>
 #include <map>
 
@@ -123,7 +125,13 @@ class Report02FolderTest : public Report02Test {
     for (int page = 0; page < 3; ++page)
       steps.push_back([&](QWidget* w) {
         auto* f = static_cast<TReport01Form*>(w);
-        for (const TAccRow& r : f->ValueList) closings[r.Code.left(1) + r.Code.mid(2, 8)] = r.Value[4];
+        for (const TAccRow& r : f->ValueList) {
+          closings[r.Code.left(1) + r.Code.mid(2, 8)] = r.Value[4];
+          // Each account row adds up from its opening to its closing.
+          if (r.Code.size() >= 10 && (r.Code.at(0) == u'.' || r.Code.at(0) == u'M' || r.Code.at(0) == u'-'))
+            EXPECT_EQ(CurrencyText((r.Value[0] + r.Value[1] - r.Value[2] + r.Value[3]).Within()), CurrencyText(r.Value[4]))
+                << r.Code.toStdString() << " " << date1.toStdString();
+        }
         UserKey(w, Qt::Key_PageDown);
       });
     steps.push_back([&](QWidget* w) { UserKey(w, Qt::Key_Escape); });
@@ -148,6 +156,7 @@ TEST_F(Report02FolderTest, ClosesOnTheAccountTotalsFigureAndOpensTheNextPeriodOn
     const char* next1;  // the next period, whose opening is the closing
     const char* next2;
     int order1;  // 0 the account's own currency, 1 yen
+    bool calculated = false;  // the key is a calculated account holding the account alone
   } cases[] = {
       {"yen account, a month", "1A000010", "2024/03/01", "2024/03/31", "2024/04/01", "2024/04/30", 0},
       {"yen account, a quarter", "1A000010", "2024/01/01", "2024/03/31", "2024/04/01", "2024/06/30", 0},
@@ -159,10 +168,22 @@ TEST_F(Report02FolderTest, ClosesOnTheAccountTotalsFigureAndOpensTheNextPeriodOn
       {"dollar account, a year, dollars", "1A000003", "2023/04/01", "2024/03/31", "2024/04/01", "2025/03/31", 0},
       {"dollar account, April, dollars", "1A000003", "2024/04/01", "2024/04/30", "2024/05/01", "2024/05/31", 0},
       {"dollar account, April, yen", "1A000003", "2024/04/01", "2024/04/30", "2024/05/01", "2024/05/31", 1},
+      {"calculated account of the yen account alone", "1A000010", "2024/03/01", "2024/03/31", "2024/04/01", "2024/04/30", 0,
+       true},
+      {"calculated account of the dollar account alone", "1A000003", "2024/01/01", "2024/03/31", "2024/04/01", "2024/06/30",
+       0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const QString key = FolderKey(QLatin1String(c.account));
+    QString key = FolderKey(QLatin1String(c.account));
+    if (c.calculated) {
+      // A calculated account's key: its own code, then what its one member stands for.
+      const QString code = QStringLiteral("4A100009");
+      if (AccountList->IndexOfKey(code) < 0)
+        AccountList->Insert(AccountList->IndexOfKey(QStringLiteral("4N900000")),
+                            QStringLiteral(".24A100009\t証券の計\t\t4A\t") + QLatin1String(c.account));
+      key = code + QStringLiteral("\t証券の計\t") + code + u';' + GetTabField(key, 3);
+    }
     const std::vector<TReport02Row> rows = DetailRows(key, QLatin1String(c.date1), QLatin1String(c.date2), c.order1);
     const std::vector<TReport02Row> next = DetailRows(key, QLatin1String(c.next1), QLatin1String(c.next2), c.order1);
     const std::map<QString, Currency> totals = TotalsClosings(QLatin1String(c.date1), QLatin1String(c.date2));
@@ -176,7 +197,7 @@ TEST_F(Report02FolderTest, ClosesOnTheAccountTotalsFigureAndOpensTheNextPeriodOn
     ASSERT_NE(carried, nullptr);
     EXPECT_EQ(CurrencyText((carried->Carry + closing->Value1 + closing->Value2).Within()), CurrencyText(closing->Carry));
     // The account's own row in yen; its "M" row in its own currency.
-    const bool own = c.order1 == 0 && QLatin1String(c.account) == u"1A000003";
+    const bool own = c.order1 == 0 && QLatin1String(c.account) == u"1A000003" && !c.calculated;
     const auto total = totals.find((own ? u'M' : u'.') + QLatin1String(c.account));
     ASSERT_NE(total, totals.end()) << [&] {
       std::string t;
