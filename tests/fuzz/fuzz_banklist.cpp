@@ -13,6 +13,9 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   nkfuzz::Init();
+  // The statement read below writes its lines under the user folder.
+  UserPath = nkfuzz::Scratch() + "/user/";
+  QDir().mkpath(UserPath + "Temp");
   return 0;
 }
 
