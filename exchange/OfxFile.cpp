@@ -299,44 +299,36 @@ QString BankItem(QString item) {
   return TrimSpaces(item);
 }
 
-bool IsDigits(const QString& Text) {
-  if (Text.isEmpty()) return false;
-  for (QChar c : Text)
-    if (c < u'0' || c > u'9') return false;
-  return true;
-}
-
-// Bank code -> name: the first line of the code that has a name (lines after the heading). The
-// lines are comma text as a spreadsheet writes it: a quoted name (one holding a comma) is the
-// text inside its quotes, and a quote not closed on its line ends with the line. Only the comma
-// separates: the control characters (a tab among them) are taken out before the split, as from
-// the items, so a tab inside a name does not cut it. A line that gives no name (a code or a name
-// missing, a code that is not a number, a code named before) is counted in Faults (when given);
-// a blank line or an empty row of a spreadsheet holds nothing and is not.
+// Bank code -> name: the first line of the code gives its name, an empty one too (lines after the
+// heading). The lines are comma text as a spreadsheet writes it: a quoted name (one holding a comma)
+// is the text inside its quotes, and a quote not closed on its line ends with the line. Only the
+// comma separates: the control characters (a tab among them) are taken out before the split, as
+// from the items, so a tab inside a name does not cut it. A code is matched as written (a code
+// that is no number names a statement's bank of that code). A line that gives no name (a code or
+// a name missing, a code an earlier line already had) is counted in Faults (when given); a blank
+// line or an empty row of a spreadsheet holds nothing and is not.
 QHash<QString, QString> BankNames(const QStringList& BankList, nk::BankListFaults* Faults = nullptr) {
   QHash<QString, QString> names;
+  nk::BankListFaults none;
+  nk::BankListFaults& faults = Faults ? *Faults : none;
   for (qsizetype i = 1; i < BankList.size(); ++i) {
     const int lineNo = static_cast<int>(i) + 1;
     QString line = BankList[i];
     line.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
     const QStringList items = nk::SplitCommaText(line, false);
-    const QString code = items.isEmpty() ? QString() : BankItem(items[0]);
+    if (std::all_of(items.cbegin(), items.cend(), [](const QString& item) { return BankItem(item).isEmpty(); }))
+      continue;
+    const QString code = BankItem(items[0]);
     const QString name = items.size() < 2 ? QString() : BankItem(items[1]);
-    if (code.isEmpty() && name.isEmpty() &&
-        std::all_of(items.cbegin(), items.cend(), [](const QString& item) { return BankItem(item).isEmpty(); }))
-      continue;
-    std::vector<int>* fault = nullptr;
-    if (code.isEmpty() || name.isEmpty())
-      fault = Faults ? &Faults->incomplete : nullptr;
-    else if (!IsDigits(code))
-      fault = Faults ? &Faults->notNumber : nullptr;
-    else if (names.contains(code))
-      fault = Faults ? &Faults->repeated : nullptr;
-    else {
+    // A line without a code names no bank: a statement without a bank code would be given its name.
+    if (code.isEmpty()) {
+      faults.incomplete.push_back(lineNo);
+    } else if (names.contains(code)) {
+      faults.repeated.push_back(lineNo);
+    } else {
       names.insert(code, name);
-      continue;
+      if (name.isEmpty()) faults.incomplete.push_back(lineNo);
     }
-    if (fault) fault->push_back(lineNo);
   }
   return names;
 }
@@ -380,7 +372,6 @@ QString BankListNote(const BankListFaults& Faults) {
   QString note = QStringLiteral("銀行リストファイル（Bank.lst）に、読み込めない行がありました。");
   const std::pair<const char16_t*, const std::vector<int>*> kinds[] = {
       {u"　　銀行コードと銀行名がそろっていない：", &Faults.incomplete},
-      {u"　　銀行コードが数字ではない：", &Faults.notNumber},
       {u"　　銀行コードが前の行と同じ：", &Faults.repeated}};
   for (const auto& [text, lines] : kinds)
     if (!lines->empty()) note += u'\r' + QString::fromUtf16(text) + LineNumbers(*lines);

@@ -34,10 +34,9 @@ namespace nk {
 // code, and the statement comes in all the same.
 struct BankListFaults {
   std::vector<int> incomplete;  // a code or a name missing (a blank line or empty row is none)
-  std::vector<int> notNumber;   // a code that is not a number
-  std::vector<int> repeated;    // a code an earlier line already gave its name
+  std::vector<int> repeated;    // a code an earlier line already had (the first line names it)
   int cutLine = 0;              // the last line, cut inside a character (left out); 0: none
-  bool Any() const { return !incomplete.empty() || !notNumber.empty() || !repeated.empty() || cutLine > 0; }
+  bool Any() const { return !incomplete.empty() || !repeated.empty() || cutLine > 0; }
 };
 
 // What the statement import says of them; empty when there are none.

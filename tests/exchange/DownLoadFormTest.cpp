@@ -924,11 +924,10 @@ TEST_F(DownLoadFormTest, BankListLinesGiveTheirNamesWhateverTheLinesAround) {
       {"UTF-8 without a mark", (head + three).toUtf8(), named},
       {"lines ending in LF alone", nk::ToAnsi(head + three).replace("\r\n", "\n"), named},
       {"a line dated before 1980 among them",
-       nk::ToAnsi(head + QStringLiteral("1979/12/31,古い日付\r\n") + three), named,
-       notRead("　　銀行コードが数字ではない：2 行目")},
+       nk::ToAnsi(head + QStringLiteral("1979/12/31,古い日付\r\n") + three), named},
       {"full-width digits in a code",
        nk::ToAnsi(head + QStringLiteral("０００１,全角の銀行\r\n0005,三菱ＵＦＪ銀行\r\n0009,三井住友銀行\r\n")),
-       {"(0001 , 555)", named[1], named[2]}, notRead("　　銀行コードが数字ではない：2 行目")},
+       {"(0001 , 555)", named[1], named[2]}},
       {"a quoted name broken over two lines",
        nk::ToAnsi(head + QStringLiteral("0001,\"みずほ\r\n銀行\"\r\n0005,三菱ＵＦＪ銀行\r\n0009,三井住友銀行\r\n")),
        {"みずほ(555)", named[1], named[2]}, notRead("　　銀行コードと銀行名がそろっていない：3 行目")},
@@ -967,16 +966,19 @@ TEST_F(DownLoadFormTest, BankListLinesGiveTheirNamesWhateverTheLinesAround) {
 }
 
 // The bank list's own bad lines, each kind alone and together: a line without a code or a name, a
-// code that is no number, a code an earlier line gave its name, a last line cut inside a character.
-// The statement import names them by their line numbers (the heading is line 1), once, in one
-// message, and still brings every statement line in; a bank whose line was not read shows its
-// code. Blank lines and a spreadsheet's empty rows lose nothing and are not named.
+// code an earlier line already had, a last line cut inside a character. The statement import names
+// them by their line numbers (the heading is line 1), once, in one message, and still brings every
+// statement line in; a bank whose line gave no name shows its code. Blank lines and a spreadsheet's
+// empty rows lose nothing and are not named; a code that is no number is a code as written.
 TEST_F(DownLoadFormTest, BankListLinesNotReadAreNamedOnceWhileTheStatementComesIn) {
-  QByteArray statement = "OFXHEADER:100\r\nDATA:OFXSGML\r\nENCODING:UTF-8\r\n\r\n<OFX>\r\n";
-  for (const char* bank : {"0001", "0005", "0009"})
-    statement += QByteArray("<BANKACCTFROM>\r\n<BANKID>") + bank + "\r\n<ACCTID>555\r\n</BANKACCTFROM>\r\n"
-                 "<STMTTRN>\r\n<DTPOSTED>20240402\r\n<TRNAMT>-1000\r\n<NAME>電気\r\n</STMTTRN>\r\n";
-  statement += "</OFX>\r\n";
+  // A statement of one line for each bank code given.
+  const auto statementOf = [](const QStringList& banks) {
+    QByteArray statement = "OFXHEADER:100\r\nDATA:OFXSGML\r\nENCODING:UTF-8\r\n\r\n<OFX>\r\n";
+    for (const QString& bank : banks)
+      statement += "<BANKACCTFROM>\r\n<BANKID>" + bank.toUtf8() + "\r\n<ACCTID>555\r\n</BANKACCTFROM>\r\n"
+                   "<STMTTRN>\r\n<DTPOSTED>20240402\r\n<TRNAMT>-1000\r\n<NAME>電気\r\n</STMTTRN>\r\n";
+    return statement + "</OFX>\r\n";
+  };
   const QString head = QStringLiteral("銀行コード,銀行名\r\n");
   const QString mizuho = QStringLiteral("0001,みずほ銀行\r\n");
   const QString ufj = QStringLiteral("0005,三菱ＵＦＪ銀行\r\n");
@@ -991,20 +993,27 @@ TEST_F(DownLoadFormTest, BankListLinesNotReadAreNamedOnceWhileTheStatementComesI
     QByteArray bytes;
     QStringList accounts;  // the account text of the statement's three lines
     QString kinds;         // the message's lines of kinds; empty: no message
+    QStringList banks = {"0001", "0005", "0009"};  // the statement's bank codes
   } cases[] = {
       {"a good list", nk::ToAnsi(head + mizuho + ufj + smbc), named, {}},
       {"blank lines and empty rows",
        nk::ToAnsi(head + mizuho + QStringLiteral("\r\n,,\r\n \t \r\n") + ufj + QStringLiteral(" , \r\n") + smbc), named, {}},
-      {"a code without its name's cell", nk::ToAnsi(head + QStringLiteral("0001\r\n") + mizuho + ufj + smbc), named,
-       QStringLiteral("　　銀行コードと銀行名がそろっていない：2 行目")},
+      // The first line of a code names its bank, with no name too: the lines after it are not read.
+      {"a code without its name's cell or with an empty one before the code's named line",
+       nk::ToAnsi(head + QStringLiteral("0001\r\n0005,\r\n") + mizuho + ufj + smbc),
+       {"(0001 , 555)", "(0005 , 555)", named[2]},
+       QStringLiteral("　　銀行コードと銀行名がそろっていない：2, 3 行目\r　　銀行コードが前の行と同じ：4, 5 行目")},
       {"an empty name", nk::ToAnsi(head + mizuho + QStringLiteral("0005,　\r\n") + smbc),
        {named[0], "(0005 , 555)", named[2]}, QStringLiteral("　　銀行コードと銀行名がそろっていない：3 行目")},
       {"a name without its code", nk::ToAnsi(head + mizuho + QStringLiteral(",名前だけ銀行\r\n") + ufj + smbc), named,
        QStringLiteral("　　銀行コードと銀行名がそろっていない：3 行目")},
+      // A code is matched as written: one that is no number names the statement's bank of that code.
       {"codes that are no numbers",
-       nk::ToAnsi(head + QStringLiteral("000１,全角の混じった銀行\r\n0001,みずほ銀行\r\n0005a,文字の混じった銀行\r\n") + ufj +
-                  QStringLiteral("-9,負の銀行\r\n") + smbc),
-       named, QStringLiteral("　　銀行コードが数字ではない：2, 4, 6 行目")},
+       nk::ToAnsi(head + QStringLiteral("000１,全角の混じった銀行\r\n0001,みずほ銀行\r\nABCD,英字の銀行\r\n") + ufj +
+                  QStringLiteral("-9,負の銀行\r\n1979/12/31,日付の行\r\n") + smbc),
+       {"全角の混じった銀行(555)", named[0], "英字の銀行(555)", named[1], "負の銀行(555)", "日付の行(555)", named[2]},
+       {},
+       {"000１", "0001", "ABCD", "0005", "-9", "1979/12/31", "0009"}},
       {"a code given twice", nk::ToAnsi(head + mizuho + ufj + QStringLiteral("0001,別の銀行\r\n") + smbc), named,
        QStringLiteral("　　銀行コードが前の行と同じ：4 行目")},
       {"a last line cut inside its last character", nk::ToAnsi(head + mizuho + ufj + smbc).chopped(3),
@@ -1012,9 +1021,9 @@ TEST_F(DownLoadFormTest, BankListLinesNotReadAreNamedOnceWhileTheStatementComesI
       {"every kind at once",
        nk::ToAnsi(head + QStringLiteral("ABCD,英字の銀行\r\n") + mizuho + QStringLiteral("0005\r\n\r\n") + ufj +
                   QStringLiteral("0005,二つ目\r\n0009,三井住友\r\n")).chopped(3),
-       {named[0], named[1], "(0009 , 555)"},
-       QStringLiteral("　　銀行コードと銀行名がそろっていない：4 行目\r　　銀行コードが数字ではない：2 行目\r"
-                      "　　銀行コードが前の行と同じ：7 行目\r　　最後の行が文字の途中で切れている：8 行目")},
+       {named[0], "(0005 , 555)", "(0009 , 555)"},
+       QStringLiteral("　　銀行コードと銀行名がそろっていない：4 行目\r"
+                      "　　銀行コードが前の行と同じ：6, 7 行目\r　　最後の行が文字の途中で切れている：8 行目")},
       {"more lines than the message lists", nk::ToAnsi(head + manyShort + mizuho + ufj + smbc), named,
        QStringLiteral("　　銀行コードと銀行名がそろっていない：2, 3, 4, 5, 6, 7, 8, 9, 10, 11 行目ほか 13 行")},
   };
@@ -1023,7 +1032,7 @@ TEST_F(DownLoadFormTest, BankListLinesNotReadAreNamedOnceWhileTheStatementComesI
     SCOPED_TRACE(c.what);
     ResourcePath = nktest::MakeScratchSubdir(QStringLiteral("banknotread%1").arg(n++)) + "/";
     ASSERT_TRUE(nktest::WriteAllBytes(ResourcePath + "Bank.lst", c.bytes));
-    chosen_ = WriteFile(QStringLiteral("banknotread-statement%1").arg(n), "april.OFX", statement);
+    chosen_ = WriteFile(QStringLiteral("banknotread-statement%1").arg(n), "april.OFX", statementOf(c.banks));
     TDownLoadForm form(nullptr);
     QStringList messages, accounts;
     nktest::ScopedMessageResponder answers([&](const nk::MessageRecord& m) {
