@@ -276,9 +276,9 @@ void TDownLoadForm::LookUpStoredLines() {
     const QString& line = lines[static_cast<size_t>(r)];
     if (line == g->Cells(2, r)) continue;
     g->SetCells(2, r, line);
+    const bool byHand = r < static_cast<int>(ExcludedByHand.size()) && ExcludedByHand[r];
     if (r < static_cast<int>(CheckList.size()))
-      CheckList[r] = nk::MarkAfterStoredLineChange(CheckList[r], r < static_cast<int>(ExcludedByHand.size()) && ExcludedByHand[r],
-                                                   !line.isEmpty(), BeforeAccountStart(r));
+      CheckList[r] = nk::MarkAfterStoredLineChange(CheckList[r], byHand, !line.isEmpty(), BeforeAccountStart(r));
     g->InvalidateRow(r);
   }
 }

@@ -614,9 +614,9 @@ void TEdyLoadForm::LookUpStoredLines() {
     if (line == g->Cells(0, r)) continue;
     g->SetCells(0, r, line);
     const bool beforeStart = !start.isEmpty() && !g->Cells(1, r).isEmpty() && g->Cells(1, r) < start;
+    const bool byHand = r < static_cast<int>(ExcludedByHand.size()) && ExcludedByHand[r];
     if (r < static_cast<int>(CheckList.size()))
-      CheckList[r] = nk::MarkAfterStoredLineChange(CheckList[r], r < static_cast<int>(ExcludedByHand.size()) && ExcludedByHand[r],
-                                                   !line.isEmpty(), beforeStart);
+      CheckList[r] = nk::MarkAfterStoredLineChange(CheckList[r], byHand, !line.isEmpty(), beforeStart);
   }
 }
 
