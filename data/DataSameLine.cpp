@@ -147,6 +147,9 @@ QString nk::GetSameActNo(TDataForm& Form, const ClaimedActNos& Claims, Integer R
 std::vector<QString> nk::MatchStoredLines(TDataForm& Form, Integer First, Integer Last,
                                           const std::function<SameLineRow(Integer)>& RowAt) {
   std::vector<QString> lines(static_cast<size_t>(std::max(Last + 1, 0)));
+  // The journal stays open over all the rows' searches: opened for each search instead, a choice
+  // in a statement of thousands of rows took most of a second.
+  HeldTables held({Form.ActualTable});
   std::vector<SameLineRow> rows;
   for (Integer r = First; r <= Last; ++r) rows.push_back(RowAt(r));
   ClaimedActNos claims;

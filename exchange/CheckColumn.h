@@ -20,4 +20,13 @@ void PaintCheckColumn(TPaintBox* box, TFileGrid* grid, QWidget* form, TColor hea
 // The grid row at height Y of the box; -1 above the first data row or below the last.
 int CheckColumnRowAt(TFileGrid* grid, QWidget* box, QWidget* form, int Y);
 
+// The exclusion mark (1) of a row whose stored line changed when the lines were looked up again:
+// a line found sets it; a line lost takes back the mark the program set for it, but never a mark
+// the user set by hand, nor that of a row before its account's start date.
+inline int MarkAfterStoredLineChange(int Mark, bool ExcludedByHand, bool LineFound, bool BeforeStart) {
+  if (LineFound) return 1;
+  if (Mark == 0 || ExcludedByHand) return Mark;
+  return BeforeStart ? 1 : 0;
+}
+
 }  // namespace nk

@@ -534,6 +534,7 @@ void TDownLoadForm::LoadIntermediateFile(const QString& Version, const QString& 
   }
   g->SetRowCount(std::max(2, rows + 1));
   CheckList.assign(static_cast<size_t>(g->RowCount()), 0);
+  ExcludedByHand.assign(CheckList.size(), 0);
 
   // Equal stored lines, each claimed by one row only; a line before its account's start date
   // starts excluded.

@@ -97,6 +97,7 @@ class TDownLoadForm : public QDialog {
   QString FileName;
   bool DataReading = false;
   std::vector<int> CheckList;
+  std::vector<char> ExcludedByHand;  // per row: 1 while its mark is the one the user's click set
 
   TFileGrid* Grid() const;
   bool Handheld() const { return Source == 3; }

@@ -266,7 +266,8 @@ void TDownLoadForm::AfterChoice(int Row, const QString& Code, bool Category) {
 
 // After a row changed, every row's stored line is looked up again: the changed row may now match
 // exactly a line another row took under another category. A row that gains a line starts
-// excluded; one that loses it is new again (unless it lies before its account's start).
+// excluded; one that loses it is new again, unless the user left it out by hand or it lies before
+// its account's start.
 void TDownLoadForm::LookUpStoredLines() {
   if (Handheld() || DataForm == nullptr) return;
   TFileGrid* g = Grid();
@@ -275,7 +276,9 @@ void TDownLoadForm::LookUpStoredLines() {
     const QString& line = lines[static_cast<size_t>(r)];
     if (line == g->Cells(2, r)) continue;
     g->SetCells(2, r, line);
-    if (r < static_cast<int>(CheckList.size())) CheckList[r] = line.isEmpty() && !BeforeAccountStart(r) ? 0 : 1;
+    const bool byHand = r < static_cast<int>(ExcludedByHand.size()) && ExcludedByHand[r];
+    if (r < static_cast<int>(CheckList.size()))
+      CheckList[r] = nk::MarkAfterStoredLineChange(CheckList[r], byHand, !line.isEmpty(), BeforeAccountStart(r));
     g->InvalidateRow(r);
   }
 }
@@ -391,6 +394,7 @@ void TDownLoadForm::CheckPaintBoxMouseUp(int Button, int X, int Y) {
   if (row < 1 || row != g->Row() || X < 0 || X >= CheckPaintBox->width()) return;
   if (g->Cells(0, row).isEmpty() || row >= static_cast<int>(CheckList.size())) return;
   CheckList[row] = CheckList[row] == 1 ? 0 : 1;
+  if (row < static_cast<int>(ExcludedByHand.size())) ExcludedByHand[row] = CheckList[row] == 1;
   g->update();
 }
 

@@ -473,6 +473,7 @@ void TEdyLoadForm::LoadHistory(const QStringList& Lines, bool LastLineCut) {
   }
   g->SetRowCount(row);
   CheckList.resize(static_cast<size_t>(row));
+  ExcludedByHand.assign(CheckList.size(), 0);
   EdyFrame->show();
   PlaceEdyGrid();
   ShowEdyAccount();

@@ -129,6 +129,7 @@ class TEdyLoadForm : public QDialog {
   TDateTime AccDate = 0;
   Currency AccCarry;
   std::vector<int> CheckList;  // per Edy row: 1 = not to be stored
+  std::vector<char> ExcludedByHand;  // per Edy row: 1 while its mark is the one the user's click set
 
   TFileGrid* ActGrid() const;
   TFileGrid* EdyGrid() const;

@@ -26,6 +26,7 @@
 #include "data/RegisterRows.h"
 #include "data/SameLine.h"
 #include "exchange/ActImportRows.h"
+#include "exchange/CheckColumn.h"
 #include "exchange/EdyLoad.h"
 #include "exchange/ExchangeCalls.h"
 #include "exchange/ExchangeMarks.h"
@@ -599,7 +600,8 @@ void TEdyLoadForm::EdyCategoryChosen(int Row, Currency Value) {
 
 // After a row changed, every row's stored line is looked up again: the changed row may now match
 // exactly a line another row took under another category. A row that gains a line starts
-// excluded; one that loses it is new again (unless it lies before the account's start).
+// excluded; one that loses it is new again, unless the user left it out by hand or it lies before
+// the account's start.
 void TEdyLoadForm::LookUpStoredLines() {
   TFileGrid* g = EdyGrid();
   if (DataForm == nullptr || EdyAccNo.isEmpty()) return;
@@ -612,7 +614,9 @@ void TEdyLoadForm::LookUpStoredLines() {
     if (line == g->Cells(0, r)) continue;
     g->SetCells(0, r, line);
     const bool beforeStart = !start.isEmpty() && !g->Cells(1, r).isEmpty() && g->Cells(1, r) < start;
-    if (r < static_cast<int>(CheckList.size())) CheckList[r] = line.isEmpty() && !beforeStart ? 0 : 1;
+    const bool byHand = r < static_cast<int>(ExcludedByHand.size()) && ExcludedByHand[r];
+    if (r < static_cast<int>(CheckList.size()))
+      CheckList[r] = nk::MarkAfterStoredLineChange(CheckList[r], byHand, !line.isEmpty(), beforeStart);
   }
 }
 
@@ -719,6 +723,7 @@ void TEdyLoadForm::CheckPaintBoxMouseUp(int Button, int X, int Y) {
   if (row < 0 || row != EdyGrid()->Row() || X < 0 || X >= CheckPaintBox->width()) return;
   if (EdyGrid()->Cells(1, row).isEmpty() || row >= static_cast<int>(CheckList.size())) return;
   CheckList[row] = CheckList[row] == 1 ? 0 : 1;
+  if (row < static_cast<int>(ExcludedByHand.size())) ExcludedByHand[row] = CheckList[row] == 1;
   ShowBalanceDifference();
   EdyGrid()->update();
   CheckPaintBox->update();

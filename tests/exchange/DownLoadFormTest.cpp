@@ -430,6 +430,60 @@ TEST_F(DownLoadFormTest, ACategoryChosenThatMatchesAStoredLineExactlyTakesItFrom
   EXPECT_EQ(stored, QStringList{QStringLiteral("2024/05/05|7A800000|-2200;-2200")}) << "食費 stored twice, その他 missing";
 }
 
+// A row the user left out by hand stays left out whatever the stored lines do: the その他 row,
+// excluded by a click on its mark, takes the stored 食費 line while the 八百屋 row is put under
+// その他 too, and gives it back when 食費 is chosen again; its mark is the user's and stays, and
+// nothing is stored.
+TEST_F(DownLoadFormTest, ARowLeftOutByHandStaysLeftOutWhenItGivesBackAStoredLine) {
+  const QString food = Store(Line("2024/05/05", "1A000001", "7A000001", -2200, "0020000"));
+  WriteIniList(nk::WorkSettingsFile(), kConvertAccSection, QStringList{"みずほ銀行(555)\t1A000001"}, 0);
+  WriteIniList(nk::WorkSettingsFile(), kConvertCatSection, QStringList{"雑貨店\t7A800000", "八百屋\t7A000001"}, 0);
+  chosen_ = WriteFile("byhand", "june.OFX",
+                      "OFXHEADER:100\r\nDATA:OFXSGML\r\nENCODING:UTF-8\r\n\r\n<OFX>\r\n<BANKACCTFROM>\r\n<BANKID>0001\r\n"
+                      "<ACCTID>555\r\n</BANKACCTFROM>\r\n"
+                      "<STMTTRN>\r\n<DTPOSTED>20240505\r\n<TRNAMT>-2200\r\n<NAME>雑貨店\r\n</STMTTRN>\r\n"
+                      "<STMTTRN>\r\n<DTPOSTED>20240505\r\n<TRNAMT>-2200\r\n<NAME>八百屋\r\n</STMTTRN>\r\n</OFX>\r\n");
+  nktest::ScopedMessageResponder answers([](const nk::MessageRecord& m) { return m.type == mtConfirmation ? mrNo : mrOk; });
+  TDownLoadForm form(nullptr);
+  const auto cellPoint = [&form](int col, int r) {
+    const TRect rect = form.Grid()->CellRect(col, r);
+    return QPoint(rect.Left + rect.Width() / 2, rect.Top + rect.Height() / 2);
+  };
+  QStringList opened, moved, back;
+  QList<bool> picked;
+  const int result = RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] {
+        opened = Rows(form, {1, 2, 6});
+        UserClick(form.CheckPaintBox, CheckPoint(form, 1));  // the user leaves the その他 row out
+      },
+      [&] { UserClick(form.CheckPaintBox, CheckPoint(form, 2)); },  // and takes the 八百屋 row in
+      [&] { UserClick(form.Grid()->viewport(), cellPoint(6, 2)); },
+      [&] { UserClick(form.DownLoadFrame->Btn); },
+      [&] { picked << nktest::PickCode("7A800000"); },
+      [&] {
+        moved = Rows(form, {1, 2, 6});
+        UserClick(form.Grid()->viewport(), cellPoint(6, 2));
+      },
+      [&] { UserClick(form.DownLoadFrame->Btn); },
+      [&] { picked << nktest::PickCode("7A000001"); },
+      [&] {
+        back = Rows(form, {1, 2, 6});
+        UserClick(form.AccessBtn);
+      },
+  });
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(picked, QList<bool>({true, true}));
+  EXPECT_EQ(opened, QStringList({QStringLiteral("雑貨店||7A800000|0"), QStringLiteral("八百屋|") + food + "|7A000001|1"}));
+  EXPECT_EQ(moved, QStringList({QStringLiteral("雑貨店|") + food + "|7A800000|1", QStringLiteral("八百屋||7A800000|0")}));
+  EXPECT_EQ(back, QStringList({QStringLiteral("雑貨店||7A800000|1"), QStringLiteral("八百屋|") + food + "|7A000001|1"}))
+      << "the row the user left out is taken in again";
+  QStringList stored;
+  for (int r = 1; r + 1 < register_->RowCount(); r += 2)
+    if (!register_->Cells(1, r).isEmpty()) stored << register_->Cells(1, r) + "|" + register_->Cells(2, r).left(8);
+  EXPECT_TRUE(stored.isEmpty()) << stored.join(u',').toStdString();
+}
+
 // The check column keeps its marks while the grid is scrolled sideways: a column widened by its
 // edge, then the grid scrolled right with its scroll bar, the first column out of sight.
 TEST_F(DownLoadFormTest, CheckMarksStayWhenTheGridIsScrolledSideways) {

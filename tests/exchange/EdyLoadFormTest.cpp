@@ -1269,4 +1269,61 @@ TEST_F(EdyLoadFormTest, ACategoryChosenThatMatchesAStoredLineExactlyTakesItFromA
   EXPECT_EQ(categories, QStringList({"7A000001", "7A800000"})) << "食費 stored twice, その他 missing";
 }
 
+
+// A row the user left out by hand stays left out whatever the stored lines do: the その他 row,
+// excluded by a click on its mark, takes the stored 食費 line while the 八百屋 row is put under
+// その他 too, and gives it back when 食費 is chosen again; its mark is the user's and stays, and
+// nothing is stored twice.
+TEST_F(EdyLoadFormTest, ARowLeftOutByHandStaysLeftOutWhenItGivesBackAStoredLine) {
+  Tables({Card() + "\t" + kEdyAcc}, {"八百屋:" + Card() + "\t7A000001"});
+  nktest::ScopedMessageResponder answers([](const nk::MessageRecord& m) { return m.type == mtConfirmation ? mrNo : mrOk; });
+  Script({"2 1000 3 " + History("first", {"2024/05/02\t八百屋\t0\t500"})});
+  {
+    TEdyLoadForm form(nullptr);
+    ASSERT_EQ(RunModal(&form, {[&] { UserClick(form.OpenBtn); }, [&] { UserClick(form.AccessBtn); }}), mrOk);
+  }
+  ASSERT_EQ(Keys().size(), 1);
+  Tables({Card() + "\t" + kEdyAcc}, {"雑貨店:" + Card() + "\t7A800000", "八百屋:" + Card() + "\t7A000001"});
+  Script({"2 1000 4 " + History("again", {"2024/05/02\t雑貨店\t0\t500", "2024/05/02\t八百屋\t0\t500"})});
+  const auto rows = [](TEdyLoadForm& form) {
+    QStringList out;
+    for (int r = 0; r < 2; ++r)
+      out << form.EdyGrid()->Cells(2, r) + "|" + (form.EdyGrid()->Cells(0, r).isEmpty() ? "new" : "stored") + "|" +
+                 QString::number(form.CheckList[r]);
+    return out;
+  };
+  QStringList opened, moved, back;
+  QList<bool> picked;
+  TEdyLoadForm form(nullptr);
+  const int result = RunModal(&form, {
+      [&] { UserClick(form.OpenBtn); },
+      [&] {
+        opened = rows(form);
+        UserClick(form.EdyGrid()->viewport(), CellPoint(form.EdyGrid(), 2, 0));
+      },
+      [&] { UserClick(form.CheckPaintBox, QPoint(8, CheckY(form, 0))); },  // the user leaves the その他 row out
+      [&] { UserClick(form.EdyGrid()->viewport(), CellPoint(form.EdyGrid(), 2, 1)); },
+      [&] { UserClick(form.CheckPaintBox, QPoint(8, CheckY(form, 1))); },  // and takes the 八百屋 row in
+      [&] { UserClick(form.EdyGrid()->viewport(), CellPoint(form.EdyGrid(), 2, 1)); },
+      [&] { UserClick(form.EdyFrame->Btn); },
+      [&] { picked << PickCode("7A800000"); },
+      [&] {
+        moved = rows(form);
+        UserClick(form.EdyGrid()->viewport(), CellPoint(form.EdyGrid(), 2, 1));
+      },
+      [&] { UserClick(form.EdyFrame->Btn); },
+      [&] { picked << PickCode("7A000001"); },
+      [&] {
+        back = rows(form);
+        UserClick(form.AccessBtn);
+      },
+  });
+  ASSERT_EQ(result, mrOk);
+  EXPECT_EQ(picked, QList<bool>({true, true}));
+  EXPECT_EQ(opened, QStringList({"7A800000|new|0", "7A000001|stored|1"}));
+  EXPECT_EQ(moved, QStringList({"7A800000|stored|1", "7A800000|new|0"}));
+  EXPECT_EQ(back, QStringList({"7A800000|new|1", "7A000001|stored|1"})) << "the row the user left out is taken in again";
+  EXPECT_EQ(Keys().size(), 1) << "nothing stored";
+}
+
 }  // namespace
