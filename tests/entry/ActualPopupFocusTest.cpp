@@ -329,5 +329,121 @@ TEST_F(ActualPopupOnXTest, ARightClickOnAnotherLineWithAListOpenOpensItsMenuOnce
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
 }
 
+// With a cell's list open (line A's category list, its memo list; the budget register's category
+// list), a tap on the register's own buttons, the pointer resting there first and the press and
+// release arriving together as a touchpad sends them: the list closes without a choice and the
+// button works exactly once, as with no list open. The export button opens the export once; the
+// line's 追加 button goes to the empty last line. No button stays drawn pressed, and the next
+// press elsewhere fires nothing more.
+TEST_F(ActualPopupOnXTest, ATapOnTheRegistersButtonsWithAListOpenWorksOnce) {
+  if (!OnXServer()) {
+    ExpectPassesOnXServer(QStringLiteral("ActualPopupOnXTest.ATapOnTheRegistersButtons*"));
+    return;
+  }
+  ScopedMessageResponder boxes;
+  int exports = 0;
+  // The export the main window hands the register (its dialog is the export window's own test).
+  nk::ActualServices().ExecuteActExport = [&](TFileGrid*, TActualMode) {
+    ++exports;
+    return int(mrCancel);
+  };
+  TActData shop = Line(u"2024/05/15"_qs, u"1A000001"_qs, u"7A000001"_qs, -1980);
+  shop.Notes = u"特売 まとめ買い"_qs;  // a memo of the category: its list has a line
+  Store(shop);
+  // The export ran, or (the budget register holding no line) the register said there is nothing to export.
+  const QString nothing = u"外部のファイルへ書き出すデータがありません。"_qs;
+  int told = 0;  // such words said before the case
+  const auto fired = [&] { return exports + int(boxes.Texts().filter(nothing).size()) - told; };
+  PointerMoves moves;
+  qApp->installEventFilter(&moves);
+  const auto moveTo = [&](QPoint at) {
+    XDoTool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moves.Last == at; }, kWindowWaitMs));
+  };
+  const auto cellAt = [&](int col, int row) {
+    return frame_->Grid->viewport()->mapToGlobal(frame_->Grid->CellRect(col, row).ToQRect().center());
+  };
+  struct Button {
+    const char* what;
+    bool addButton;  // the line's 追加 button, else the export button
+  };
+  const Button buttons[] = {{"export button", false}, {"追加 button", true}};
+  enum class List { None, Category, Memo };
+  for (const bool budget : {false, true}) {
+    OpenRegister(budget);
+    ASSERT_TRUE(frame_->ExportBtn->isVisible() && frame_->ExportBtn->isEnabled()) << "the export button is usable";
+    // Line A: a stored line of the register; the budget register holds only its empty line.
+    int a = budget ? frame_->Grid->RowCount() - 2 : -1;
+    for (int r = 1; r < frame_->Grid->RowCount() && !budget; r += 2)
+      if (frame_->Grid->Cells(1, r) == u"2024/05/07") a = r;
+    ASSERT_GT(a, 0);
+    const QPoint off = frame_->TitlePanel->mapToGlobal(QPoint(8, frame_->TitlePanel->height() / 2));  // no control there
+    for (const List list : {List::None, List::Category, List::Memo}) {
+      if (budget && list == List::Memo) continue;
+      for (const Button& b : buttons) {
+        if (budget && b.addButton) continue;  // an empty line has no 追加
+        SCOPED_TRACE(std::string(b.what) + (budget ? ", budget register" : ", register") +
+                     (list == List::Category ? ", category list" : list == List::Memo ? ", memo list" : ", no list"));
+        ASSERT_TRUE(WaitForActiveOnServer(host_.get())) << "the register did not become active on the X server";
+        exports = 0;
+        told = int(boxes.Texts().filter(nothing).size());
+        // The editor on line A's category (or memo) cell, its list opened with the cell's button (or Down).
+        const int from = list == List::Memo ? a + 1 : a;
+        moveTo(cellAt(2, from));
+        XDoTool({"click", "1"});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame_->Panel->isVisible() && frame_->EditCol == 2 && frame_->EditRow == from; },
+                                    kWindowWaitMs));
+        if (list == List::Memo) {
+          XDoTool({"key", "Down"});
+          ASSERT_TRUE(QTest::qWaitFor([] { return OpenPopup() != nullptr && OpenPopup()->isVisible(); }, kWindowWaitMs));
+        } else if (list == List::Category) {
+          moveTo(frame_->Btn->mapToGlobal(frame_->Btn->rect().center()));
+          XDoTool({"click", "1"});
+          ASSERT_TRUE(QTest::qWaitFor([] { return OpenPopup() != nullptr && OpenPopup()->isVisible(); }, kWindowWaitMs));
+        }
+        const int lines = frame_->Grid->RowCount();
+        const int current = frame_->CurrentRow;
+        ASSERT_EQ(current, a);
+        // The 追加 half of the line's button cell (its right half), or the export button.
+        const TRect cell = frame_->Grid->CellRect(6, a + 1);
+        const QPoint at = b.addButton ? frame_->Grid->viewport()->mapToGlobal(
+                                            QPoint((cell.Left + 3 * cell.Right) / 4, (cell.Top + cell.Bottom) / 2))
+                                      : frame_->ExportBtn->mapToGlobal(frame_->ExportBtn->rect().center());
+        if (list != List::None) ASSERT_FALSE(OpenPopup()->geometry().contains(at)) << "the button lies under the list";
+        moveTo(at);
+        XDoTool({"click", "1"});
+        // Every event of the tap has been read once a later pointer move has come through.
+        moveTo(at + QPoint(0, -1));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(OpenPopup(), nullptr) << "no list is open";
+        EXPECT_EQ(fired(), b.addButton ? 0 : 1);
+        const int last = frame_->Grid->RowCount() - 2;
+        if (b.addButton) {
+          EXPECT_TRUE(IsZeroText(frame_->Grid->Cells(0, last))) << "the last line is the empty one";
+          EXPECT_EQ(frame_->CurrentRow, last) << "the empty last line is current";
+          EXPECT_EQ(frame_->Grid->RowCount(), lines) << "one empty last line, no more";
+        }
+        EXPECT_FALSE(frame_->ExportBtn->isDown()) << "the export button is not drawn pressed";
+        EXPECT_EQ(frame_->DownCol, -1) << "the line's button is not drawn pressed";
+        EXPECT_EQ(frame_->BtnKind, TActualFrame::bkNone) << "the line's button is not drawn pressed";
+        EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+        // The next press elsewhere, on an empty part of the title band: nothing more fires.
+        const int after = frame_->CurrentRow;
+        moveTo(off);
+        XDoTool({"click", "1"});
+        moveTo(off + QPoint(1, 0));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(fired(), b.addButton ? 0 : 1) << "the next press fired the export again";
+        EXPECT_EQ(frame_->CurrentRow, after);
+        EXPECT_EQ(frame_->Grid->RowCount(), lines);
+        EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+        frame_->SelectLine(a, false);  // back on line A for the next case
+      }
+    }
+  }
+  qApp->removeEventFilter(&moves);
+  EXPECT_EQ(boxes.Texts().filter(nothing).size(), boxes.Texts().size()) << boxes.Texts().join(u'\n').toStdString();
+}
+
 }  // namespace
 }  // namespace nktest
