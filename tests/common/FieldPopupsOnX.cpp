@@ -49,9 +49,11 @@ QStringList At(QPoint g) { return {QString::number(g.x()), QString::number(g.y()
 void PointerTo(QPoint at) {
   MoveSeen seen;
   // A move to where the pointer stands already sends nothing: go one pixel aside first. Under
-  // load a move now and then never reaches the program (seen right after a click, likely while
-  // the window manager holds the pointer for the click it passes on): they are made again until
-  // one is read.
+  // heavy load a pair of moves is now and then never read (caught once in 70 runs: the server's
+  // pointer stood on the point, no client held a grab of the pointer or the keyboard nor froze
+  // it, the program had no pop-up, no mouse grabber and no button down, and read no move at all
+  // for 10 s; so neither a window manager's nor a pop-up's grab keeps them): they are made again
+  // until one is read.
   QElapsedTimer waited;
   waited.start();
   do {

@@ -374,6 +374,70 @@ TEST_F(AccountInvestLoanFormTest, TheHoldingsCellsCalendarAndCalculatorOnAWindow
   }
 }
 
+// The same on the confirmation page's holdings grid of an account opened for a change (変更
+// unlocks it): a choice shows in the cell and is in the account stored by OK, and after Esc or a
+// click on another cell the next key goes to the cell's editor.
+TEST_F(AccountInvestLoanFormTest, TheChangedHoldingsCellsCalendarAndCalculatorOnAWindowSystem) {
+  if (!OnXServer()) {
+    ExpectPassesOnXServer(QStringLiteral("AccountInvestLoanFormTest.TheChangedHoldingsCellsCalendarAndCalculatorOnAWindowSystem"));
+    return;
+  }
+  nk::CreateSharedPopups();
+  AccountList->Insert(AccountList->IndexOfKey("2H900000"), "-21A000020\tネット証券\t\t13\tJP\t2024/01/04\t0");
+  for (const GridPopupCase& c : GridPopupCases()) {
+    SCOPED_TRACE(c.Name());
+    ScopedMessageResponder answers(mrOk);
+    // A holding of 100 shares at 2,000, as each case finds it.
+    ASSERT_TRUE(nk::WriteAccInfo("1A000020", "1\t1\t10001\t2023/12/01\t00\t100\t2000\t200000\t0"));
+    TAccountForm f;
+    f.CalledForm = "Viewer";
+    f.EditMode = emRep;
+    f.AccData = (*AccountList)[nk::IndexOfCode(*AccountList, "1A000020")];
+    f.SAccNo = "1A000020";
+    TEditGridFrame* grid = f.InvFrameI;
+    const bool chosen = c.answer == PopupAnswer::Choose;
+    const QString choice = c.calendar ? QStringLiteral("2023/12/02") : QStringLiteral("5");
+    QTimer::singleShot(0, &f, [&] {
+      [&] {
+        ASSERT_EQ(f.Page(), nk::AccPage::DispInve);
+        f.activateWindow();
+        ASSERT_TRUE(WaitForActiveOnServer(&f)) << "the window did not become active on the X server";
+        UserClick(f.PrevBtn);  // 変更
+        ASSERT_TRUE(grid->isEnabled()) << "変更 left the holdings locked";
+        GridCellPopup cell;
+        cell.frame = grid;
+        cell.col = c.calendar ? nk::kHoldDate : nk::kHoldQty;
+        cell.row = 1;
+        cell.otherCol = nk::kHoldPrice;
+        cell.otherRow = 1;
+        cell.rest = f.mapToGlobal(QPoint(f.width() - 20, 10));
+        cell.popup = [&c]() -> QWidget* {
+          QWidget* form = c.calendar ? static_cast<QWidget*>(CalendarPopup->Form()) : static_cast<QWidget*>(CalcPopup->Form());
+          return form && form->isVisible() ? form : nullptr;
+        };
+        DriveGridCellPopup(cell, c, c.calendar ? QStringLiteral("2023/12/01") : QStringLiteral("100"), choice);
+        if (!chosen) return;
+        // OK with the pointer stores the change.
+        const QPoint ok = f.NextBtn->mapToGlobal(f.NextBtn->rect().center());
+        XDoTool({"mousemove", "--sync", QString::number(ok.x()), QString::number(ok.y()), "click", "1"});
+        EXPECT_TRUE(QTest::qWaitFor([&f] { return !f.isVisible(); }, kWindowWaitMs)) << "the change was not stored";
+      }();
+      // Closed whatever happened above, so that a failure ends the case.
+      if (f.isVisible()) {
+        grid->DiscardEditor();
+        f.reject();
+      }
+    });
+    const int result = f.exec();
+    EXPECT_EQ(result == mrOk, chosen) << result;
+    if (!chosen || result != mrOk) continue;
+    const QStringList info = GetAccInfo("1A000020").split(u'\t');
+    ASSERT_EQ(info.size(), 9) << info.join(u'|').toStdString();
+    EXPECT_EQ(info[3], c.calendar ? choice : QStringLiteral("2023/12/01"));
+    EXPECT_EQ(info[5], c.calendar ? QStringLiteral("100") : choice);
+  }
+}
+
 // The acquisition date takes held days only: the starting trade is stored on it. A day outside,
 // typed into the cell, is refused with the date message and the editor stays on it.
 TEST_F(AccountInvestLoanFormTest, AnAcquisitionDateOutsideTheDaysHeldIsRefused) {
