@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -117,6 +118,23 @@ bool WaitForActiveOnServer(const QWidget* widget) {
   QCoreApplication::processEvents();
   return focused && QTest::qWaitFor([&] { return window->isActiveWindow() && FocusOnServer(window); }, kWindowWaitMs) &&
          WaitForPlaceOnServer(window);
+}
+
+bool ActivateOnServer(QWidget* widget) {
+  QWidget* window = widget->window();
+  window->activateWindow();
+  if (!OnXServer()) return WaitForActiveOnServer(window);
+  QElapsedTimer asked;
+  asked.start();
+  const bool focused = QTest::qWaitFor([&] {
+    if (FocusOnServer(window)) return true;
+    if (asked.elapsed() >= 2000) {
+      window->activateWindow();
+      asked.restart();
+    }
+    return false;
+  }, kWindowWaitMs);
+  return focused && WaitForActiveOnServer(window);
 }
 
 bool WaitForPlaceOnServer(const QWidget* widget) {

@@ -32,6 +32,10 @@ bool WaitForPlaceOnServer(const QWidget* window);
 // manager has given it the focus; that focus, coming later, then lands in the middle of what the
 // test does next (it closes a pop-up just opened). Returns whether it came in time.
 bool WaitForActiveOnServer(const QWidget* window);
+// Asks the window manager to activate the window of `widget` and waits as WaitForActiveOnServer
+// does. A busy window manager may drop the request (it came before it managed the window, or its
+// time stamp lost to another), so it is made again every two seconds until the focus comes.
+bool ActivateOnServer(QWidget* widget);
 
 // Runs xdotool with `args` (real input through the X server) while this program's loop turns,
 // and checks that it succeeded.

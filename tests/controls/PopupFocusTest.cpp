@@ -178,8 +178,7 @@ TEST(PopupFocusOnX, EscAfterAPopUpReachesTheWindowOnlyWhenPressedAgain) {
     auto* field = new TEditEs(window.get());
     field->setGeometry(10, 50, 120, 22);
     window->show();
-    window->activateWindow();
-    ASSERT_TRUE(nktest::WaitForActiveOnServer(window.get()));
+    ASSERT_TRUE(nktest::ActivateOnServer(window.get()));
     field->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, nktest::kWindowWaitMs));
     bool popupShown = false;

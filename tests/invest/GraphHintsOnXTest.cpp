@@ -38,8 +38,7 @@ class GraphHintsOnXTest : public InvGraphFixture {
   // to the pointer among those `keeps` (the graph's coordinates) says still bring a hint up.
   void PointOntoTheLetters(const QString& name, QWidget* graph, TScreenHint* hint, const QPoint& start, const std::function<bool(const QPoint&)>& keeps) {
     // Left where the window manager placed it: a move now would land after the pointer's.
-    window_->activateWindow();
-    ASSERT_TRUE(WaitForActiveOnServer(window_.get()));
+    ASSERT_TRUE(ActivateOnServer(window_.get()));
     Heard heard;
     heard.graph = graph;
     qApp->installEventFilter(&heard);

@@ -76,13 +76,11 @@ TEST_F(BaseViewGraphTest, TheTipShowsOnlyOverTheWindowInFrontAndGoesWithTheView)
   QWidget other;
   other.setGeometry(frame->window()->geometry().translated(40, 40));
   other.show();
-  other.activateWindow();
-  ASSERT_TRUE(nktest::WaitForActiveOnServer(&other));
+  ASSERT_TRUE(nktest::ActivateOnServer(&other));
   Run([&] { nktest::UserMove(graph, GraphPoint(0)); });
   EXPECT_FALSE(tip->isVisible()) << "over the window in front";
   other.hide();
-  frame->window()->activateWindow();
-  ASSERT_TRUE(nktest::WaitForActiveOnServer(frame->window()));
+  ASSERT_TRUE(nktest::ActivateOnServer(frame->window()));
   Run([&] { nktest::UserMove(graph, GraphPoint(1)); });
   ASSERT_TRUE(tip->isVisible());
   Run([&] { frame->hide(); });
@@ -99,8 +97,7 @@ TEST_F(BaseViewGraphTest, KeysTypedWhileTheTipShowsGoToTheViewer) {
   }
   QWidget* graph = frame->AccGraphPaintBox;
   nk::GraphTipBox* tip = frame->AccGraphTip;
-  frame->window()->activateWindow();
-  ASSERT_TRUE(nktest::WaitForActiveOnServer(frame->window()));
+  ASSERT_TRUE(nktest::ActivateOnServer(frame->window()));
   const auto pointer = [](const QPoint& at) { nktest::XDoTool({"mousemove", QString::number(at.x()), QString::number(at.y())}); };
   const int bank = GridRowOf("1A000002", false), card = GridRowOf("2A000007", false);
   const TRect cell = frame->AccGrid->CellRect(0, bank);
@@ -138,8 +135,7 @@ TEST_F(BaseViewGraphTest, TheTipStaysAsThePointerStepsOntoItAndRests) {
   } heard;
   heard.panel = frame->AccGraphPanel;
   qApp->installEventFilter(&heard);
-  frame->window()->activateWindow();
-  ASSERT_TRUE(nktest::WaitForActiveOnServer(frame->window()));
+  ASSERT_TRUE(nktest::ActivateOnServer(frame->window()));
   QPoint at = graph->mapToGlobal(GraphPoint(1));
   for (int step = 0; step < 4; ++step) {
     SCOPED_TRACE(step);
@@ -248,8 +244,7 @@ TEST_F(BaseViewGraphTest, TheTipPassesTheViewersEdgeButNotTheScreens) {
   const QRect screen = frame->screen()->geometry();
   // Under a window manager the window is placed as it is mapped: the pointer's place on the screen
   // is read once the window is up and active.
-  frame->window()->activateWindow();
-  ASSERT_TRUE(nktest::WaitForActiveOnServer(frame->window()));
+  ASSERT_TRUE(nktest::ActivateOnServer(frame->window()));
   // On a screen the pointer itself goes there: the server tells the window where its pointer
   // really is, and a move made up by the program alone may be followed by the server's leave.
   const auto pointAt = [&](const QPoint& at) {

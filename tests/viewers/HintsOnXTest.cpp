@@ -101,8 +101,7 @@ TEST(HintsOnX, TheWindowBeneathKeepsThePointerOverAHintsLetters) {
     window->showHint = [&kind](Described* d, const QPoint& at) { kind.show(d->hint, at); };
     window->move(100, 100);
     window->show();
-    window->activateWindow();
-    ASSERT_TRUE(nktest::WaitForActiveOnServer(window.get()));
+    ASSERT_TRUE(nktest::ActivateOnServer(window.get()));
 
     // Onto the window, a few pixels apart each time so that the server sends a move.
     const QPoint start = window->mapToGlobal(QPoint(200 + step++ % 3, 200));
