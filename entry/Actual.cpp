@@ -854,7 +854,7 @@ void TActualFrame::GridDrawCell(QObject*, int ACol, int ARow, const TRect& Rect,
       left += cv->TextWidth(symbol) + 2;
       cv->Font = amountFont;
     }
-    text = nk::AmountTextInWidth(text, *cv, r.Right - left);
+    if (!text.isEmpty()) text = nk::AmountTextInWidth(text, *cv, r.Right - left);
   }
   if (text.isEmpty() && current && !row2 && !underEditor && ACol >= 1 && ACol <= 5 && CellEditType(ACol, ARow) != etNone) {
     cv->Font.Assign(gridFont);
