@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "controls/AmountFit.h"
 #include "controls/CompoEsCal.h"
 #include "controls/CompoEsCalc.h"
 #include "controls/CompoEsControls.h"
@@ -363,9 +364,14 @@ void TAccountForm::ShowGridCell(TEditGridFrame* frame, int ACol, int ARow, const
   const TColor back = locked ? kLockedColor : clWhite;
   const QString symbol = ColumnSymbol(ACol, brand, AccMType);
   TCanvas* canvas = frame->Grid->Canvas();
+  // The room right of the symbol's box (drawn below over the cell's left) to the figure's inset.
+  const int symbolRoom = Rect.Width() - 8 - QFontMetrics(frame->Grid->font()).horizontalAdvance(symbol);
   const auto number = [&](uint8_t minDec, uint8_t maxDec) {
     const QString text = FormatValue(minDec, maxDec, QStringLiteral("n"), ParseFloat(row.value(ACol)), QString());
-    return ACol >= nk::kHoldPrice ? FitNumber(text, ColumnRoom(ACol, symbol)) : text;
+    if (ACol < nk::kHoldPrice) return text;
+    const QString fitted = FitNumber(text, ColumnRoom(ACol, symbol));
+    // Too wide beside the symbol: whole "#" marks in that room, none under the box.
+    return symbol.isEmpty() || canvas == nullptr ? fitted : nk::AmountTextInWidth(fitted, *canvas, symbolRoom);
   };
   const QString brandMType = nk::NoBrand(brand) ? AccMType : nk::BrandMTypeOf(brand);
   switch (ACol) {

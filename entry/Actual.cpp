@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "controls/AmountFit.h"
 #include "controls/ProgBar.h"
 #include "controls/TStringListEs.h"
 #include "data/CatalogueAccess.h"
@@ -843,6 +844,17 @@ void TActualFrame::GridDrawCell(QObject*, int ACol, int ARow, const TRect& Rect,
     r.Right = Rect.Right - kAmountInset;
     if (!GridFontName.isEmpty()) cv->Font.Name = GridFontName;
     text = nk::FitRegisterAmount(text, ActColLength[ACol]);
+    // The marks (or a figure too wide for the room beside the currency symbol) show as many whole
+    // "#" as that room holds: none cut at the cell's left edge, none under the symbol.
+    int left = Rect.Left;
+    if (!symbol.isEmpty()) {  // measured in the font it is drawn in below
+      const TFont amountFont = cv->Font;
+      cv->Font.Assign(gridFont);
+      cv->Font.Style = cv->Font.Style | fsBold;
+      left += cv->TextWidth(symbol) + 2;
+      cv->Font = amountFont;
+    }
+    if (!text.isEmpty()) text = nk::AmountTextInWidth(text, *cv, r.Right - left);
   }
   if (text.isEmpty() && current && !row2 && !underEditor && ACol >= 1 && ACol <= 5 && CellEditType(ACol, ARow) != etNone) {
     cv->Font.Assign(gridFont);

@@ -610,6 +610,42 @@ TEST_F(AccountInvestLoanFormTest, AHoldingPastTheRangeKeepsThePageOnItsCell) {
   EXPECT_EQ(answers.Texts(), QStringList{nk::AmountBeyondRangeMessage()});
 }
 
+// A dollar price too wide for its cell shows "#" marks that start after the "$" box at the cell's
+// left: none drawn under the box, none cut at the cell's edge.
+TEST_F(AccountInvestLoanFormTest, AHoldingsPriceTooWideShowsWholeMarksBesideItsSymbol) {
+  ScopedMessageResponder answers(mrOk);
+  BrandList->Add("20002\t米国株ファンド\tF02\t0\tUS\t0\t0\t0");
+  TAccountForm f;
+  f.CalledForm = "Viewer";
+  TEditGridFrame* grid = f.InvFrame;
+  std::vector<DrawnText> texts;
+  QRect cell;
+  int boxRight = 0;
+  RunModal(&f, ToHoldingsBrandList(f, {[&] { ChooseInPopList("20002"); },
+                                       [&] {
+                                         GridKey(grid, Qt::Key_Return);
+                                         GridType(grid, "2023/11/01");
+                                         GridType(grid, "10");
+                                         ASSERT_EQ(grid->Grid->Col(), nk::kHoldPrice);
+                                         GridType(grid, "12345678901234");
+                                         ASSERT_NE(grid->Grid->Col(), nk::kHoldPrice);
+                                         cell = grid->Grid->CellRect(nk::kHoldPrice, 1).ToQRect();
+                                         boxRight = cell.left() + 1 + QFontMetrics(grid->Grid->font()).horizontalAdvance(u"$"_qs) + 4;
+                                         texts = TextsDrawnBy(grid->Grid->viewport());
+                                         grid->DiscardEditor();
+                                         f.reject();
+                                       }}));
+  ASSERT_FALSE(cell.isEmpty());
+  int marks = 0;
+  for (const DrawnText& t : texts) {
+    if (t.at.y() < cell.top() || t.at.y() > cell.bottom() || t.at.x() >= cell.right()) continue;
+    if (t.text.isEmpty() || t.text.count(u'#') != t.text.size()) continue;
+    ++marks;
+    EXPECT_GE(t.at.x(), boxRight) << t.text.toStdString();
+  }
+  EXPECT_EQ(marks, 1) << "the price shows the marks";
+}
+
 // Two margin sells whose amounts fit one by one but not as the unsettled cash they make: OK on
 // the confirmation page refuses them with the range message, back on the holdings page at the
 // last position, and stores nothing.

@@ -8,8 +8,8 @@
 
 #include "data/AmountRange.h"
 #include "data/RegisterRows.h"
-#include "platform/AmountFit.h"
 #include "tests/common/DrawnTexts.h"
+#include "store/Common.h"
 #include "store/OutsideAmountText.h"
 
 namespace nktest {
@@ -81,7 +81,8 @@ TEST_F(ActualWideLineTest, ADollarLinePastTheRangeInYenLeavesTheBalanceAfterItTr
       }
     return text;
   };
-  EXPECT_EQ(drawnBalance(RowOf(u"2024/05/20"_qs)), nk::AmountOverflowText());
+  const QString marks = drawnBalance(RowOf(u"2024/05/20"_qs));
+  EXPECT_TRUE(!marks.isEmpty() && marks.count(u'#') == marks.size()) << marks.toStdString();
   const QString next = drawnBalance(RowOf(u"2024/05/21"_qs));
   EXPECT_FALSE(next.isEmpty() || next.contains(u'#')) << next.toStdString();
 
@@ -119,6 +120,57 @@ TEST_F(ActualWideLineTest, CuttingTheLinePastTheRangeTakesItsWholeValueOut) {
   // 2,028 yen less 1,499,999,850 million yen: past the range's negative end.
   for (const QString& d : {u"2024/05/21"_qs, u"2024/05/24"_qs, u"2024/05/25"_qs})
     EXPECT_EQ(BalanceAt(RowOf(d)), nk::WideSum(Currency::FromRaw(INT64_MIN))) << d.toStdString();
+}
+
+// A dollar register whose amounts are too wide for their columns: every cell that shows the
+// marks draws whole "#" inside the cell, and none under the bold "$" at the cell's left, at the
+// default and the largest font size.
+TEST_F(ActualWideLineTest, MarksStayWholeInTheirCellAndClearOfTheCurrencySymbol) {
+  ScopedMessageResponder boxes;
+  form_->PutMRate(u"US"_qs, u"2015/01/01"_qs, 150);
+  MRateCacheClear();
+  Store(Line(u"2024/05/20"_qs, u"1A000002"_qs, u"6A000001"_qs, 10 * kT));
+  Store(Line(u"2024/05/21"_qs, u"1A000002"_qs, u"7A000001"_qs, -(10 * kT - 1000000)));
+  form_->ViewerMake(false);
+  for (const int size : {10, 18}) {
+    SCOPED_TRACE(size);
+    FontSize = size;
+    CalcGridMetrics();
+    frame_->FrameShow(TObjRec{u".31A000002"_qs, nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1), u"1A000002"_qs},
+                      QString(), QString());
+    Run({[] {}});
+    QFont bold = frame_->Grid->font();
+    bold.setBold(true);
+    const std::vector<DrawnText> texts = TextsDrawnBy(frame_->Grid->viewport());
+    int marked = 0, besideSymbol = 0;
+    for (const QString& date : {u"2024/05/20"_qs, u"2024/05/21"_qs}) {
+      const int row = RowOf(date);
+      ASSERT_GT(row, 0) << date.toStdString();
+      for (int col = 4; col <= 6; ++col) {
+        const QRect cell = frame_->Grid->CellRect(col, row).ToQRect();
+        const DrawnText* symbol = nullptr;
+        std::vector<const DrawnText*> marks;
+        for (const DrawnText& t : texts) {
+          if (t.at.y() < cell.top() || t.at.y() > cell.bottom() || t.at.x() >= cell.right()) continue;
+          if (t.text == u"$" && t.bold && std::abs(t.at.x() - cell.left()) < 4) symbol = &t;
+          if (!t.text.isEmpty() && t.text.count(u'#') == t.text.size()) marks.push_back(&t);
+        }
+        for (const DrawnText* m : marks) {
+          if (m->at.x() + QFontMetrics(frame_->Grid->font()).horizontalAdvance(m->text) < cell.left()) continue;
+          ++marked;
+          SCOPED_TRACE(QStringLiteral("%1 column %2: %3").arg(date).arg(col).arg(m->text).toStdString());
+          EXPECT_GE(m->at.x(), cell.left()) << "the first mark is whole inside the cell";
+          if (symbol != nullptr) {
+            ++besideSymbol;
+            EXPECT_GE(m->at.x(), symbol->at.x() + QFontMetrics(bold).horizontalAdvance(u"$"_qs))
+                << "the marks start after the symbol";
+          }
+        }
+      }
+    }
+    EXPECT_GE(marked, 3) << "the amounts and the balance of 05/20 show marks";
+    EXPECT_GE(besideSymbol, 2) << "the income of 05/20 and the payment of 05/21 carry the symbol";
+  }
 }
 
 }  // namespace
