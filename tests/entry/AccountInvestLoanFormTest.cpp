@@ -302,6 +302,24 @@ TEST_F(AccountInvestLoanFormTest, AHoldingsCalculatorResultIsStoredAsATypedOne) 
 // opened by the cell's button and by Down: the editor stays on its cell while the pop-up is open,
 // a choice shows in the cell and is in the account stored through 次へ, and after Esc or a click
 // on another cell the next key goes to the cell's editor.
+
+// The first holding's date (calendar) or quantity (calculator) cell of `grid` in `f`; a click
+// while its pop-up is open goes to the price cell beside it.
+GridCellPopup HoldingsCell(TEditGridFrame* grid, const QWidget& f, const GridPopupCase& c) {
+  GridCellPopup cell;
+  cell.frame = grid;
+  cell.col = c.calendar ? nk::kHoldDate : nk::kHoldQty;
+  cell.row = 1;
+  cell.otherCol = nk::kHoldPrice;
+  cell.otherRow = 1;
+  cell.rest = f.mapToGlobal(QPoint(f.width() - 20, 10));
+  cell.popup = [calendar = c.calendar]() -> QWidget* {
+    QWidget* form = calendar ? static_cast<QWidget*>(CalendarPopup->Form()) : static_cast<QWidget*>(CalcPopup->Form());
+    return form && form->isVisible() ? form : nullptr;
+  };
+  return cell;
+}
+
 TEST_F(AccountInvestLoanFormTest, TheHoldingsCellsCalendarAndCalculatorOnAWindowSystem) {
   if (!OnXServer()) {
     ExpectPassesOnXServer(QStringLiteral("AccountInvestLoanFormTest.TheHoldingsCellsCalendarAndCalculatorOnAWindowSystem"));
@@ -314,7 +332,6 @@ TEST_F(AccountInvestLoanFormTest, TheHoldingsCellsCalendarAndCalculatorOnAWindow
     TAccountForm f;
     f.CalledForm = "Viewer";
     TEditGridFrame* grid = f.InvFrame;
-    const int col = c.calendar ? nk::kHoldDate : nk::kHoldQty;
     const bool chosen = c.answer == PopupAnswer::Choose;
     const QString choice = c.calendar ? QStringLiteral("2023/12/02") : QStringLiteral("5");
     const auto onPage = [&f](nk::AccPage page) {
@@ -335,19 +352,8 @@ TEST_F(AccountInvestLoanFormTest, TheHoldingsCellsCalendarAndCalculatorOnAWindow
         const QStringList cells = {"", "10001", "2023/12/01", "00", "100", "2000", "200000", "0"};
         grid->Grid->SetRowCount(3);
         for (int i = 0; i < nk::kHoldingsCols; ++i) grid->Grid->SetCells(i, 1, cells[i]);
-        f.activateWindow();
-        ASSERT_TRUE(WaitForActiveOnServer(&f)) << "the window did not become active on the X server";
-        GridCellPopup cell;
-        cell.frame = grid;
-        cell.col = col;
-        cell.row = 1;
-        cell.otherCol = nk::kHoldPrice;
-        cell.otherRow = 1;
-        cell.rest = f.mapToGlobal(QPoint(f.width() - 20, 10));
-        cell.popup = [&c]() -> QWidget* {
-          QWidget* form = c.calendar ? static_cast<QWidget*>(CalendarPopup->Form()) : static_cast<QWidget*>(CalcPopup->Form());
-          return form && form->isVisible() ? form : nullptr;
-        };
+        ASSERT_TRUE(ActivateOnServer(&f)) << "the window did not become active on the X server";
+        const GridCellPopup cell = HoldingsCell(grid, f, c);
         DriveGridCellPopup(cell, c, c.calendar ? QStringLiteral("2023/12/01") : QStringLiteral("100"), choice);
         if (!chosen) return;
         // 次へ with the pointer, then on through the confirmation page, which stores.
@@ -400,21 +406,10 @@ TEST_F(AccountInvestLoanFormTest, TheChangedHoldingsCellsCalendarAndCalculatorOn
     QTimer::singleShot(0, &f, [&] {
       [&] {
         ASSERT_EQ(f.Page(), nk::AccPage::DispInve);
-        f.activateWindow();
-        ASSERT_TRUE(WaitForActiveOnServer(&f)) << "the window did not become active on the X server";
+        ASSERT_TRUE(ActivateOnServer(&f)) << "the window did not become active on the X server";
         UserClick(f.PrevBtn);  // 変更
         ASSERT_TRUE(grid->isEnabled()) << "変更 left the holdings locked";
-        GridCellPopup cell;
-        cell.frame = grid;
-        cell.col = c.calendar ? nk::kHoldDate : nk::kHoldQty;
-        cell.row = 1;
-        cell.otherCol = nk::kHoldPrice;
-        cell.otherRow = 1;
-        cell.rest = f.mapToGlobal(QPoint(f.width() - 20, 10));
-        cell.popup = [&c]() -> QWidget* {
-          QWidget* form = c.calendar ? static_cast<QWidget*>(CalendarPopup->Form()) : static_cast<QWidget*>(CalcPopup->Form());
-          return form && form->isVisible() ? form : nullptr;
-        };
+        const GridCellPopup cell = HoldingsCell(grid, f, c);
         DriveGridCellPopup(cell, c, c.calendar ? QStringLiteral("2023/12/01") : QStringLiteral("100"), choice);
         if (!chosen) return;
         // OK with the pointer stores the change.

@@ -72,6 +72,10 @@ class DownLoadFormTest : public nktest::ImportRegisterTest {
     }
     return rows;
   }
+  static QPoint CellCentre(TDownLoadForm& form, int col, int r) {
+    const TRect rect = form.Grid()->CellRect(col, r);
+    return QPoint(rect.Left + rect.Width() / 2, rect.Top + rect.Height() / 2);
+  }
 };
 
 const char* const kStatement =
@@ -164,13 +168,9 @@ TEST_F(DownLoadFormTest, NewCategoryTakesTheSectionOfTheChosenLine) {
   };
   TDownLoadForm form(nullptr);
   nktest::ScopedMessageResponder answers([](const nk::MessageRecord&) { return mrOk; });
-  const auto cellPoint = [&form](int col, int r) {
-    const TRect rect = form.Grid()->CellRect(col, r);
-    return QPoint(rect.Left + rect.Width() / 2, rect.Top + rect.Height() / 2);
-  };
   RunModal(&form, {
       [&] { UserClick(form.OpenBtn); },
-      [&] { UserClick(form.Grid()->viewport(), cellPoint(6, 3)); },  // the salary row: a deposit
+      [&] { UserClick(form.Grid()->viewport(), CellCentre(form, 6, 3)); },  // the salary row: a deposit
       [&] { UserClick(form.DownLoadFrame->Btn); },
       [&] { EXPECT_TRUE(nktest::OpenGroup("7H900000")); },
       [&] {},
@@ -186,14 +186,10 @@ TEST_F(DownLoadFormTest, EscInACellsPickListClosesOnlyTheList) {
   chosen_ = WriteFile("esclist", "april.OFX", kStatement);
   TDownLoadForm form(nullptr);
   nktest::ScopedMessageResponder answers([](const nk::MessageRecord&) { return mrOk; });
-  const auto cellPoint = [&form](int col, int r) {
-    const TRect rect = form.Grid()->CellRect(col, r);
-    return QPoint(rect.Left + rect.Width() / 2, rect.Top + rect.Height() / 2);
-  };
   bool listOpen = false, windowOpen = false, listAfter = true;
   const int result = RunModal(&form, {
       [&] { UserClick(form.OpenBtn); },
-      [&] { UserClick(form.Grid()->viewport(), cellPoint(6, 3)); },
+      [&] { UserClick(form.Grid()->viewport(), CellCentre(form, 6, 3)); },
       [&] { UserClick(form.DownLoadFrame->Btn); },
       [&] {
         QWidget* list = nktest::OpenPopup();
@@ -236,20 +232,16 @@ TEST_F(DownLoadFormTest, EscInACellsPickListClosesOnlyTheListOnAWindowSystem) {
     chosen_ = WriteFile(QStringLiteral("esclistx%1").arg(&c - cases), "april.OFX", kStatement);
     TDownLoadForm form(nullptr);
     nktest::ScopedMessageResponder answers([](const nk::MessageRecord&) { return mrOk; });
-    const auto cellPoint = [&form](int col, int r) {
-      const TRect rect = form.Grid()->CellRect(col, r);
-      return QPoint(rect.Left + rect.Width() / 2, rect.Top + rect.Height() / 2);
-    };
     bool listOpen = false, windowOpen = false, listAfter = true;
     RunModal(&form, {
         [&] { UserClick(form.OpenBtn); },
-        [&] { UserClick(form.Grid()->viewport(), cellPoint(c.col, 3)); },
+        [&] { UserClick(form.Grid()->viewport(), CellCentre(form, c.col, 3)); },
         [&] {
           // Active as the server has it: the window manager's focus, coming later, would close the list.
           ASSERT_TRUE(nktest::WaitForActiveOnServer(&form)) << "the window did not become active on the X server";
           const QString open = QString::fromLatin1(c.open);
           const QPoint at = open == u"double-click"
-                                ? form.Grid()->viewport()->mapToGlobal(cellPoint(c.col, 3))
+                                ? form.Grid()->viewport()->mapToGlobal(CellCentre(form, c.col, 3))
                                 : form.DownLoadFrame->Btn->mapToGlobal(form.DownLoadFrame->Btn->rect().center());
           if (open == u"click" || open == u"double-click") {
             nktest::XDoTool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
@@ -307,15 +299,11 @@ TEST_F(DownLoadFormTest, AStatementTakenInAgainMarksEveryStoredRow) {
     messages << m.text;
     return m.type == mtConfirmation ? mrYes : mrOk;
   });
-  const auto cellPoint = [](TDownLoadForm& form, int col, int r) {
-    const TRect rect = form.Grid()->CellRect(col, r);
-    return QPoint(rect.Left + rect.Width() / 2, rect.Top + rect.Height() / 2);
-  };
   {
     TDownLoadForm form(nullptr);
     const int result = RunModal(&form, {
         [&] { UserClick(form.OpenBtn); },
-        [&] { UserClick(form.Grid()->viewport(), cellPoint(form, 6, 1)); },
+        [&] { UserClick(form.Grid()->viewport(), CellCentre(form, 6, 1)); },
         [&] { UserClick(form.DownLoadFrame->Btn); },  // the list opens at the expense section
         [&] { EXPECT_TRUE(nktest::PickCode("7A000002")); },
         [&] { UserClick(form.AccessBtn); },
@@ -395,17 +383,13 @@ TEST_F(DownLoadFormTest, ACategoryChosenThatMatchesAStoredLineExactlyTakesItFrom
                       "<STMTTRN>\r\n<DTPOSTED>20240505\r\n<TRNAMT>-2200\r\n<NAME>不明な店\r\n</STMTTRN>\r\n</OFX>\r\n");
   nktest::ScopedMessageResponder answers([](const nk::MessageRecord& m) { return m.type == mtConfirmation ? mrNo : mrOk; });
   TDownLoadForm form(nullptr);
-  const auto cellPoint = [&form](int col, int r) {
-    const TRect rect = form.Grid()->CellRect(col, r);
-    return QPoint(rect.Left + rect.Width() / 2, rect.Top + rect.Height() / 2);
-  };
   QStringList opened, chosen;
   bool picked = false;
   const int result = RunModal(&form, {
       [&] { UserClick(form.OpenBtn); },
       [&] {
         opened = Rows(form, {1, 2, 6});
-        UserClick(form.Grid()->viewport(), cellPoint(6, 2));
+        UserClick(form.Grid()->viewport(), CellCentre(form, 6, 2));
       },
       [&] { UserClick(form.DownLoadFrame->Btn); },
       [&] {
@@ -445,10 +429,6 @@ TEST_F(DownLoadFormTest, ARowLeftOutByHandStaysLeftOutWhenItGivesBackAStoredLine
                       "<STMTTRN>\r\n<DTPOSTED>20240505\r\n<TRNAMT>-2200\r\n<NAME>八百屋\r\n</STMTTRN>\r\n</OFX>\r\n");
   nktest::ScopedMessageResponder answers([](const nk::MessageRecord& m) { return m.type == mtConfirmation ? mrNo : mrOk; });
   TDownLoadForm form(nullptr);
-  const auto cellPoint = [&form](int col, int r) {
-    const TRect rect = form.Grid()->CellRect(col, r);
-    return QPoint(rect.Left + rect.Width() / 2, rect.Top + rect.Height() / 2);
-  };
   QStringList opened, moved, back;
   QList<bool> picked;
   const int result = RunModal(&form, {
@@ -458,12 +438,12 @@ TEST_F(DownLoadFormTest, ARowLeftOutByHandStaysLeftOutWhenItGivesBackAStoredLine
         UserClick(form.CheckPaintBox, CheckPoint(form, 1));  // the user leaves the その他 row out
       },
       [&] { UserClick(form.CheckPaintBox, CheckPoint(form, 2)); },  // and takes the 八百屋 row in
-      [&] { UserClick(form.Grid()->viewport(), cellPoint(6, 2)); },
+      [&] { UserClick(form.Grid()->viewport(), CellCentre(form, 6, 2)); },
       [&] { UserClick(form.DownLoadFrame->Btn); },
       [&] { picked << nktest::PickCode("7A800000"); },
       [&] {
         moved = Rows(form, {1, 2, 6});
-        UserClick(form.Grid()->viewport(), cellPoint(6, 2));
+        UserClick(form.Grid()->viewport(), CellCentre(form, 6, 2));
       },
       [&] { UserClick(form.DownLoadFrame->Btn); },
       [&] { picked << nktest::PickCode("7A000001"); },

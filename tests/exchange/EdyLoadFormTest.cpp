@@ -502,8 +502,7 @@ TEST_F(EdyLoadFormTest, TheCellsCalendarAndCalculatorOnAWindowSystem) {
             },
             nktest::kWindowWaitMs))
             << "the account's lines were not read";
-        form.activateWindow();
-        ASSERT_TRUE(nktest::WaitForActiveOnServer(&form)) << "the window did not become active on the X server";
+        ASSERT_TRUE(nktest::ActivateOnServer(&form)) << "the window did not become active on the X server";
         nktest::GridCellPopup cell;
         cell.frame = form.ActFrame;
         cell.col = col;

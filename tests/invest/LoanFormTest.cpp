@@ -979,8 +979,7 @@ TEST_F(LoanFormTest, TheCellsCalendarAndCalculatorOnAWindowSystem) {
     QString choice;
     const int result = Run(emRep, EqualPrincipal().Text(), [&](TLoanForm& f) {
       [&] {
-        f.activateWindow();
-        ASSERT_TRUE(WaitForActiveOnServer(&f)) << "the window did not become active on the X server";
+        ASSERT_TRUE(ActivateOnServer(&f)) << "the window did not become active on the X server";
         f.SLoanData = EqualPrincipal().Text();
         f.MakeNewSchedule(f.SLoanData);
         f.LoanModified = false;

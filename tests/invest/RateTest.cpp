@@ -619,8 +619,7 @@ TEST_F(RateDialogTest, TheCellsCalendarAndCalculatorOnAWindowSystem) {
         QString cell, typed;
         bool stood = true, onCell = false, buttonUp = false;
         const std::function<void(TRateForm&)> Drive = [&](TRateForm& f) {
-          f.activateWindow();
-          ASSERT_TRUE(nktest::WaitForActiveOnServer(&f)) << "the window did not become active on the X server";
+          ASSERT_TRUE(nktest::ActivateOnServer(&f)) << "the window did not become active on the X server";
           TFileGrid* g = f.RateFrame->Grid;
           const int row = g->RowCount() - 1;
           if (!calendar) g->SetCells(1, row, "100");

@@ -457,8 +457,7 @@ TEST_F(RateUpdateTest, OnTheXServerTheKindsChoiceBoxOpensItsListAndTakesOneChoic
     for (const nktest::FieldPopupCase& c : nktest::kFieldPopupOpenings) {
       if (c.open == nktest::PopupOpen::Down) continue;  // a choice box opens by the mouse
       SCOPED_TRACE(c.name);
-      f.activateWindow();
-      ASSERT_TRUE(nktest::WaitForActiveOnServer(&f)) << "the window did not become active on the X server";
+      ASSERT_TRUE(nktest::ActivateOnServer(&f)) << "the window did not become active on the X server";
       // Read once the window is active: the window manager may place it after it is first shown.
       const QPoint rest = f.mapToGlobal(QPoint(f.width() - 20, 40));
       f.RateTypeCombo->SetItemIndex(0);
@@ -497,8 +496,7 @@ TEST_F(RateUpdateTest, OnTheXServerTheValueCellsCalculatorTakesItsChoiceAndTheKe
     WhenShown<TRateUpdateForm>([&](TRateUpdateForm& f) {
       [&] {
         TypeDay(f, day);
-        f.activateWindow();
-        ASSERT_TRUE(nktest::WaitForActiveOnServer(&f)) << "the window did not become active on the X server";
+        ASSERT_TRUE(nktest::ActivateOnServer(&f)) << "the window did not become active on the X server";
         nktest::GridCellPopup cell;
         cell.frame = f.RateFrame;
         cell.col = nk::kRateUpdateValueCol;

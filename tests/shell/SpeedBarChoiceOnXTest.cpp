@@ -55,8 +55,7 @@ TEST_F(SpeedBarChoiceOnX, TheFontSizeBoxOpensItsListAndTakesOneChoice) {
     ++cases;
     form->FontSizeComboSelected(4);  // back to 100 %, as the View menu sets it
     ASSERT_EQ(FontSize, 10);
-    form->activateWindow();
-    ASSERT_TRUE(nktest::WaitForActiveOnServer(form.get())) << "the window did not become active on the X server";
+    ASSERT_TRUE(nktest::ActivateOnServer(form.get())) << "the window did not become active on the X server";
     ExpectChoiceBoxOpensAndTakesOneChoice(
         box, c, rest,
         [&] {

@@ -1048,8 +1048,7 @@ TEST_F(InfoFrameTest, ThePointerOnTheLabelsLettersStaysWithThePie) {
   frame_->FrameInit();
   Run({TypeDate(QStringLiteral("2024/05/20"))});
   // Left where the window manager placed it: a move now could land after the pointer's.
-  window_->activateWindow();
-  ASSERT_TRUE(nktest::WaitForActiveOnServer(window_.get())) << "the window did not become active on the X server";
+  ASSERT_TRUE(nktest::ActivateOnServer(window_.get())) << "the window did not become active on the X server";
   TPaintBoxEs* box = frame_->GraphPaintBox;
   const QPoint centre(nk::kPieCenterX, box->height() / 2);
   auto* label = frame_->HoverLabel;
