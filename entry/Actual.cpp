@@ -846,12 +846,13 @@ void TActualFrame::GridDrawCell(QObject*, int ACol, int ARow, const TRect& Rect,
     text = nk::FitRegisterAmount(text, ActColLength[ACol]);
     // The marks (or a figure too wide for the room beside the currency symbol) show as many whole
     // "#" as that room holds: none cut at the cell's left edge, none under the symbol.
-    int left = Rect.Left;
+    // From the text's own left margin: the text is cut where its rectangle begins.
+    int left = r.Left;
     if (!symbol.isEmpty()) {  // measured in the font it is drawn in below
       const TFont amountFont = cv->Font;
       cv->Font.Assign(gridFont);
       cv->Font.Style = cv->Font.Style | fsBold;
-      left += cv->TextWidth(symbol) + 2;
+      left = std::max(left, Rect.Left + cv->TextWidth(symbol) + 2);
       cv->Font = amountFont;
     }
     if (!text.isEmpty()) text = nk::AmountTextInWidth(text, *cv, r.Right - left);

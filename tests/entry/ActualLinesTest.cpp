@@ -4,6 +4,7 @@
 // store that fails), the line buttons and Ctrl+A.
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QMouseEvent>
 
 #include "controls/ProgBar.h"
@@ -13,6 +14,7 @@
 #include "store/Common.h"
 #include "store/DataLifecycle.h"
 #include "platform/Exception.h"
+#include "tests/common/DrawnTexts.h"
 #include "tests/entry/ActualFixture.h"
 
 namespace nktest {
@@ -291,6 +293,43 @@ TEST_F(ActualLinesTest, DraggedColumnBorderSnapsToCharactersAndIsStored) {
   Open();  // read back
   EXPECT_EQ(frame_->Grid->ColWidths(2), 30 * CharWidth);
   EXPECT_TRUE(boxes.Texts().isEmpty());
+}
+
+// An amount column dragged narrower pixel by pixel: the figure stays whole until it turns into
+// "#" marks; at no width does it (or the marks) start left of the cell's text margin, where the
+// cell cuts what it draws.
+TEST_F(ActualLinesTest, AnAmountColumnDraggedNarrowerNeverCutsTheFigure) {
+  ScopedMessageResponder boxes;
+  Open();
+  const int row = RowOf(u"250000"_qs);
+  ASSERT_GT(row, 0);
+  const TRect title = frame_->Grid->CellRect(4, 0);
+  const QPoint border(title.Right - 1, (title.Top + title.Bottom) / 2);
+  QStringList shown;
+  Run({[&] {
+    UserPress(frame_->Grid->viewport(), border);
+    const QRegularExpression amount(u"^[-0-9,#]+$"_qs);
+    QPoint at = border;
+    for (int dx = 0; dx < title.Width() - 4; ++dx) {
+      at = border - QPoint(dx, 0);
+      DragTo(at);
+      const QRect cell = frame_->Grid->CellRect(4, row).ToQRect();
+      QString text;
+      for (const DrawnText& t : TextsDrawnBy(frame_->Grid->viewport())) {
+        if (t.at.y() < cell.top() || t.at.y() > cell.bottom() || t.at.x() >= cell.right() ||
+            t.at.x() < frame_->Grid->CellRect(3, row).Left || !amount.match(t.text).hasMatch())
+          continue;
+        text = t.text;
+        EXPECT_GE(t.at.x(), cell.left() + 2) << "width " << cell.width() << ": " << t.text.toStdString();
+      }
+      shown << text;
+      if (text.contains(u'#')) break;
+    }
+    UserRelease(frame_->Grid->viewport(), at);
+  }});
+  ASSERT_FALSE(shown.isEmpty());
+  EXPECT_EQ(shown.first(), u"250,000"_qs);
+  EXPECT_TRUE(shown.last().count(u'#') == shown.last().size()) << shown.join(u' ').toStdString();
 }
 
 TEST_F(ActualLinesTest, CheckMarkClickOnAnotherLineStoresItAtOnce) {
