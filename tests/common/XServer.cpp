@@ -134,7 +134,14 @@ bool ActivateOnServer(QWidget* widget) {
     }
     return false;
   }, kWindowWaitMs);
-  return focused && WaitForActiveOnServer(window);
+  if (!focused) return false;
+  // Under load Qt may take the server's focus for its focus window without making the widget its
+  // active window (seen: the focus window ours, no active window, for a minute): the state Qt
+  // reaches on the same focus when it is not late, set here.
+  QCoreApplication::processEvents();
+  if (QApplication::activeWindow() == nullptr && QGuiApplication::focusWindow() == window->windowHandle())
+    QApplication::setActiveWindow(window);
+  return WaitForActiveOnServer(window);
 }
 
 bool WaitForPlaceOnServer(const QWidget* widget) {
