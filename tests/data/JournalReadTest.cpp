@@ -11,6 +11,13 @@ namespace {
 
 using JournalReadTest = ReadingTest<JournalTest>;
 
+// Field `field` of column `col` of the first row of `grid` keyed `key`; "none" when there is none.
+QString FieldOfRow(TFileGrid& grid, const char* key, int col, int field) {
+  for (int r = 1; r < grid.RowCount(); ++r)
+    if (grid.Cells(0, r) == QLatin1String(key)) return GetSemicolonField(grid.Cells(col, r), field);
+  return QStringLiteral("none");
+}
+
 TEST_F(JournalReadTest, PeriodWithoutLinesOrCarryWritesNothing) {
   form_->ViewerMake(false);
   EXPECT_EQ(Read(rtAct, ".22A000007", "2A000007", nk::EncodeDate(2024, 5, 1), nk::EncodeDate(2024, 6, 1)), 0);
@@ -280,19 +287,13 @@ TEST_F(JournalReadTest, AForeignMemberPastTheRangeIsValuedWhole) {
   form_->PutMRate("US", "2015/01/01", 0.5);
   form_->PutMRate("US", "2024/03/20", 0.6);
   Store(Line("2024/03/25", "1A000002", "7A000001", -20));
-  // Whole yen of field Field of column Col of the first row of Key; the text when it is none.
-  const auto cell = [&](const char* key, int col, int field) -> QString {
-    for (int r = 1; r < grid_.RowCount(); ++r)
-      if (grid_.Cells(0, r) == QLatin1String(key)) return GetSemicolonField(grid_.Cells(col, r), field);
-    return QStringLiteral("none");
-  };
   const auto read = [&] {
     QStringList got;
     form_->ViewerMake(false);
     if (Read(rtPop, ".24A100002", "1A000001;1A000002", d1, d2) <= 0) return got;
-    got << cell("SYSLINE1", 5, 1) << cell("SYSLINE3", 5, 1);
+    got << FieldOfRow(grid_, "SYSLINE1", 5, 1) << FieldOfRow(grid_, "SYSLINE3", 5, 1);
     if (Read(rtAct, ".24A100002", "1A000001;1A000002", d1, d2) <= 0) return got;
-    got << cell("SYSLINE1", 4, 2) << cell("SYSLINE1", 6, 1);
+    got << FieldOfRow(grid_, "SYSLINE1", 4, 2) << FieldOfRow(grid_, "SYSLINE1", 6, 1);
     return got;
   };
   const QStringList plain = read();
@@ -313,18 +314,13 @@ TEST_F(JournalReadTest, AForeignMemberWhoseValueIsPastTheRangeIsValuedWhole) {
   form_->PutMRate("US", "2015/01/01", 150);
   form_->PutMRate("US", "2024/03/20", 151);
   Store(Line("2024/03/25", "1A000002", "7A000001", -20));
-  const auto cell = [&](const char* key, int col, int field) -> QString {
-    for (int r = 1; r < grid_.RowCount(); ++r)
-      if (grid_.Cells(0, r) == QLatin1String(key)) return GetSemicolonField(grid_.Cells(col, r), field);
-    return QStringLiteral("none");
-  };
   const auto read = [&] {
     QStringList got;
     form_->ViewerMake(false);
     if (Read(rtPop, ".24A100002", "1A000001;1A000002", d1, d2) <= 0) return got;
-    got << cell("SYSLINE1", 5, 1) << cell("SYSLINE3", 5, 1);
+    got << FieldOfRow(grid_, "SYSLINE1", 5, 1) << FieldOfRow(grid_, "SYSLINE3", 5, 1);
     if (Read(rtAct, ".24A100002", "1A000001;1A000002", d1, d2) <= 0) return got;
-    got << cell("SYSLINE1", 6, 1);
+    got << FieldOfRow(grid_, "SYSLINE1", 6, 1);
     return got;
   };
   const QStringList plain = read();
